@@ -1,0 +1,49 @@
+// Armies (chains) and stone moves. make_move and take_back keep BD, the army
+// tables, the hash, the prisoners and the stacks of boards.h in step; every
+// trial make_move is undone by take_back in last-in first-out order.
+#pragma once
+#include <cstdint>
+#include <string>
+
+// Puts a stone of colour 1 or 2 on an empty board point (legality is the
+// caller's business). Returns 1, or 0 when a stack would overflow; then
+// nothing at all has changed and the caller must not call take_back for it.
+int32_t make_move(int32_t colour, int32_t point);
+// Undoes the stone on top of move_stack exactly.
+void take_back();
+
+// Legality codes of legal_move, tested in the order 4, 3, 2, 5.
+constexpr int32_t MOVE_LEGAL = 1;
+constexpr int32_t MOVE_KO = 2;             // the point is game_ko_point
+constexpr int32_t MOVE_SUICIDE = 3;
+constexpr int32_t MOVE_OCCUPIED = 4;       // occupied, pass point or off the board
+constexpr int32_t MOVE_EDIT_CAPTURE = 5;   // would capture while edit_mode is on
+int32_t legal_move(int32_t colour, int32_t point);
+int32_t is_suicide(int32_t colour, int32_t point);
+
+int32_t remove_army(int32_t army, int32_t capturing_colour);  // pushes a capture frame; returns pair count
+void restore_armies(int32_t captured_colour);                 // pops one capture frame
+
+int32_t count_army_libs(int32_t army);             // liberties counted afresh
+int32_t new_libs(int32_t army, int32_t point);     // liberties a stone just appended at point adds (may be -1)
+void list_army_libs(int32_t point);                // lib_list[1..lib_count]
+void list_army_libs2(int32_t point);               // lib_list2[1..]
+void list_libs_flag_atari(int32_t stone);          // lib_list[1..lib_count], atari_nearby
+int32_t capture_makes_ko(int32_t point);           // 1 when capturing the lone stone at point is a ko
+void reset_army_stamp();
+// Next visit mark; clears the stamp board when the mark passes 30000.
+int32_t next_army_stamp();
+
+int32_t army_libs_at(int32_t point);
+int32_t army_size_at(int32_t point);
+int32_t army_at(int32_t point);
+
+// Console helpers.
+int32_t parse_coord(const char* text);
+void show_illegal_move(int32_t code);
+
+// Rebuilds every army, its stone list, size and liberties, the hash and the
+// frame from BD alone and compares them with the kept tables. Returns true
+// when all agree; otherwise false with a description of the first
+// differences in *why (when why is not null).
+bool check_board_consistency(std::string* why);

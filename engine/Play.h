@@ -1,0 +1,30 @@
+// Game record and game flow: every game position is rebuilt by replaying the
+// record from an empty board, never with take_back.
+#pragma once
+#include <cstdint>
+
+void initplay();     // starts a record from the stones now on BD
+void clearboards();  // empties the board and the army state
+// Records and plays one game move (point 0 = pass). Returns 1, or 0 when the
+// record is full (399 entries) or the point is not a playable point; then
+// nothing changes.
+int32_t play_game_move(int32_t colour, int32_t point);
+void game_takeback();
+void goto_move(int32_t n);  // position before entry first_move + n; -1 asks at the console
+void step_forward();
+void rebuild_armies();
+void rebuild_armies_2();
+void rebuild_armies_3(int32_t count, const int32_t* points, const int32_t* colours);
+
+void clear_move_notes();
+void append_move_note(int32_t point, const char* text);
+void show_move_note(int32_t point);
+void add_move_comment();
+void clear_comments();
+void record_from_board();
+void clear_army_arrays();
+int32_t best_tried_point(int32_t limit);
+void append_pending_record_text(const char* text);
+
+void save_go_file(const char* name);
+void clear_ishi_command_list();

@@ -1,0 +1,28 @@
+// Do-nothing stand-ins for the entry points declared in pending.h.
+#include "pending.h"
+
+uint8_t* fan_buffer = nullptr;
+
+void update_influence(int32_t, int32_t, int32_t) {}
+void invalidate_shape_suggestions(int32_t) {}
+void invalidate_prevals(const char*) {}
+void make_distance_board(int32_t) {}
+void store_base_evaluation() {}
+void check_prestats() {}
+void clear_prestat_status() {}
+void clear_base_evaluation_copies() {}
+void clear_size_dependent_boards() {}
+void layout_fans() {}
+void make_corner_tables() {}
+int32_t edit_capture_test(int32_t, int32_t) { return 0; }
+void trace_point(const char*, int32_t) {}
+int32_t show_point(int32_t) { return 0; }
+int32_t getkey() { return 0; }
+void place_handicap() {}
+void load_patterns() {}
+void compile_quick_access_structure() {}
+void reset_breeder_thresholds() {}
+void init_shape_regions() {}
+void load_shape_block() {}
+void set_maxmovestotry() {}
+void change_board(const char*) {}

@@ -1,0 +1,52 @@
+// Entry points of engine units not built yet. Each has a do-nothing
+// definition in pending.cpp; the unit that builds the real one removes it
+// from both files.
+#pragma once
+#include <cstdint>
+
+// Influence boards BIBD/WIBD: add (sign 1) or remove a stone's templates.
+void update_influence(int32_t colour, int32_t point, int32_t sign);
+// Clears the shape suggestions (all for -1, near point otherwise).
+void invalidate_shape_suggestions(int32_t point);
+// Clears every cached evaluation; tag names the caller.
+void invalidate_prevals(const char* tag);
+// Fills the proximity board PROX from point (whole board for point <= 0).
+void make_distance_board(int32_t point);
+// Evaluates the position and keeps the base copies.
+void store_base_evaluation();
+// Drops prestat records whose neighbourhood changed.
+void check_prestats();
+// Clears the status of every prestat record.
+void clear_prestat_status();
+// Clears the base-evaluation copies BWSF/BWGC and the chooser's cached flag.
+void clear_base_evaluation_copies();
+// Clears the per-point evaluation boards that a size change must reset.
+void clear_size_dependent_boards();
+// Lays out the fan store for the current size.
+void layout_fans();
+// Fills the corner tables for the current size.
+void make_corner_tables();
+// 1 when a stone of colour at point would capture (set-up editing).
+int32_t edit_capture_test(int32_t colour, int32_t point);
+// Trace hook with source unit and line.
+void trace_point(const char* file, int32_t line);
+// Console redraw of one point (0: the whole board); returns display_enabled.
+int32_t show_point(int32_t point);
+// Next console key.
+int32_t getkey();
+// Places the handicap option's stones as recorded moves.
+void place_handicap();
+// Joseki library for the current size.
+void load_patterns();
+void compile_quick_access_structure();
+void reset_breeder_thresholds();
+// Shape database.
+void init_shape_regions();
+void load_shape_block();
+// Candidate budget for the current play level.
+void set_maxmovestotry();
+// Console board display by name.
+void change_board(const char* name);
+
+// Fan store of 50740 bytes, allocated by engine_init.
+extern uint8_t* fan_buffer;
