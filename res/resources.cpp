@@ -231,6 +231,41 @@ constexpr ToolbarResource kToolbars[] = {
 
 constexpr uint32_t kStatusPanes[] = {ID_PANE_LEVEL, ID_PANE_PRISONERS, ID_PANE_KOMI, ID_PANE_HANDICAP, 0};
 
+// The program's version information, read back from the executable file
+// by the About box. Layout: see app/core/file_version_reader.h.
+constexpr char kVersionStrings[] =
+    "CompanyName\0Quillon Software\0"
+    "FileDescription\0Velmora Go\0"
+    "FileVersion\0" "1.0.0.1\0"
+    "ProductName\0Velmora Go\0"
+    "ProductVersion\0" "1.0.0.1\0";
+
+struct VersionBlock {
+  char key[16];
+  uint32_t length;
+  uint32_t fixed[13];
+  uint16_t language;
+  uint16_t codePage;
+  char strings[sizeof kVersionStrings - 1];
+};
+
+constexpr VersionBlock MakeVersionBlock() {
+  VersionBlock b{};
+  constexpr char key[] = "VS_VERSION_INFO";
+  for (size_t i = 0; i < sizeof key; ++i) b.key[i] = key[i];
+  b.length = sizeof(VersionBlock);
+  const uint32_t fixed[13] = {0xFEEF04BD, 0x00010000, 0x00010000, 0x00000001, 0x00010000, 0x00000001,
+                              0x3F,       0,          0x40004,    1,          0,          0, 0};
+  for (int i = 0; i < 13; ++i) b.fixed[i] = fixed[i];
+  b.language = 0x0409;
+  b.codePage = 1252;
+  for (size_t i = 0; i < sizeof b.strings; ++i) b.strings[i] = kVersionStrings[i];
+  return b;
+}
+
+// Kept in the file even though no code refers to it.
+[[gnu::used]] constexpr VersionBlock kVersionBlock = MakeVersionBlock();
+
 template <typename T, size_t N>
 const T* FindById(const T (&table)[N], uint32_t id) {
   for (const T& entry : table)
