@@ -13,7 +13,6 @@ void clear_prestat_status() {}
 void clear_base_evaluation_copies() {}
 void clear_size_dependent_boards() {}
 void layout_fans() {}
-void make_corner_tables() {}
 int32_t edit_capture_test(int32_t, int32_t) { return 0; }
 void trace_point(const char*, int32_t) {}
 int32_t show_point(int32_t) { return 0; }
@@ -24,5 +23,4 @@ void compile_quick_access_structure() {}
 void reset_breeder_thresholds() {}
 void init_shape_regions() {}
 void load_shape_block() {}
-void set_maxmovestotry() {}
 void change_board(const char*) {}

@@ -24,8 +24,6 @@ void clear_base_evaluation_copies();
 void clear_size_dependent_boards();
 // Lays out the fan store for the current size.
 void layout_fans();
-// Fills the corner tables for the current size.
-void make_corner_tables();
 // 1 when a stone of colour at point would capture (set-up editing).
 int32_t edit_capture_test(int32_t colour, int32_t point);
 // Trace hook with source unit and line.
@@ -43,8 +41,6 @@ void reset_breeder_thresholds();
 // Shape database.
 void init_shape_regions();
 void load_shape_block();
-// Candidate budget for the current play level.
-void set_maxmovestotry();
 // Console board display by name.
 void change_board(const char* name);
 

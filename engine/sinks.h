@@ -1,12 +1,41 @@
-// Host-facing output and clock functions of the engine. In the reference
-// configuration they discard what they get and the clocks read 0; a host (or
-// a test) may attach a listener to see what the engine reports.
+// Host-facing output, clock and console functions of the engine. In the
+// reference configuration they discard what they get, the clocks read 0 and
+// the console reads return nothing; a host (or a test) may attach a listener
+// to see what the engine reports.
 #pragma once
 #include <cstdint>
 
 void debug_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void alert(const char* text);
 uint32_t clock_ms();
+int32_t minute_clock(int32_t value);   // 0
+int32_t show_progress(int32_t move);   // 0
+int32_t console_getch();               // 0: no key
+void console_gets(char* buffer);       // leaves the buffer as it is
+void set_text_colour(int32_t colour);  // colour 1, 2 or 3
+void restore_text_colour();
+void draw_point(int32_t point);
+void refresh_display();
+void display_label(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void mas_display_hook();
+void board_display_pause();
+
+// Reports "assertion failure: File <file> line <line>" to alert when the
+// condition is 0. Never stops the engine.
+void engine_assert(int32_t condition, const char* file, int32_t line);
+
+// Line editor of the console's line-input mode. Enter (13) ends the line
+// (zero-terminated, echoed, length reset); keys below 256 are appended and
+// echoed while there is room for 131 characters; extended keys (256 and up)
+// are not used. Returns 1 when the key was used.
+constexpr int CONSOLE_LINE_SIZE = 132;
+extern char console_line[CONSOLE_LINE_SIZE];  // the line being typed, zero-terminated after Enter
+extern int32_t console_line_length;           // characters typed so far, 0..131
+int32_t console_line_input(int32_t key);
+
+// qsort comparison of two int32_t for descending order: -1 when *a > *b,
+// 0 when equal, 1 otherwise.
+int compare_descending(const void* a, const void* b);
 
 // Optional listeners; null means discard. Tests use them to see alerts.
 using engine_alert_listener = void (*)(const char* text);

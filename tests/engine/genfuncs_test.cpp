@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "Genfuncs.h"
+#include "boards.h"
+#include "sinks.h"
+
+namespace {
+
+TEST(Genfuncs, MaxMovesToTryFollowsPlayLevel) {
+  struct Case {
+    int32_t level, budget;
+  } cases[] = {{110, 100}, {100, 1000}, {99, 32}, {95, 32}, {94, 30}, {70, 30}, {69, 25},
+               {50, 25},   {49, 20},    {30, 20}, {29, 15}, {20, 15}, {19, 10}, {10, 10},
+               {9, 5},     {5, 5},      {4, 1},   {0, 1}};
+  const int32_t saved = play_level;
+  for (const Case& c : cases) {
+    play_level = c.level;
+    maxmovestotry = -7;
+    set_maxmovestotry();
+    EXPECT_EQ(maxmovestotry, c.budget) << "level " << c.level;
+  }
+  // Levels no row names keep the budget they had.
+  play_level = 105;
+  maxmovestotry = 77;
+  set_maxmovestotry();
+  EXPECT_EQ(maxmovestotry, 77);
+  play_level = saved;
+  set_maxmovestotry();
+}
+
+TEST(Genfuncs, TimeForMove) {
+  const int32_t saved_used = engine_time_used, saved_move = movenumber;
+  engine_time_used = 0;
+  movenumber = 1;
+  EXPECT_EQ(play_level, 100);
+  EXPECT_EQ(time_for_move(), 23);  // 3600 / 126 - 5
+  movenumber = 300;                // 126 - 150 moves left: at least 2
+  EXPECT_EQ(time_for_move(), 1795);
+  engine_time_used = 3700;  // over the limit: truncates toward zero
+  movenumber = 1;
+  EXPECT_EQ(time_for_move(), -100 / 126 - 5);
+  engine_time_used = saved_used;
+  movenumber = saved_move;
+}
+
+TEST(Genfuncs, LookupCurve) {
+  // x: 0, 10, 20, ... 150; y: 0, 100, 100, 50, then rising by 7.
+  int32_t t[32];
+  for (int i = 0; i < 16; i++) t[i] = 10 * i;
+  t[16] = 0;
+  t[17] = 100;
+  t[18] = 100;
+  t[19] = 50;
+  for (int i = 4; i < 16; i++) t[16 + i] = 50 + 7 * (i - 3);
+  struct Case {
+    int32_t v, y;
+  } cases[] = {
+      {0, 0},      {5, 50},  {10, 100}, {15, 100}, {20, 100}, {25, 75},
+      {29, 55},    {30, 50}, {31, 50},  // 50 + 7 / 10 truncates
+      {149, 133},  {150, 134},           // v equal to the last x gives the last y
+      {151, 134},  {100000, 134},        // beyond the table: the last y, nothing read past it
+  };
+  for (const Case& c : cases) EXPECT_EQ(lookup_curve(t, c.v), c.y) << "v = " << c.v;
+}
+
+class Geometry : public ::testing::Test {
+ protected:
+  void set_size(int32_t n) {
+    boardsize = n;
+    stride = n + 1;
+    first_point = n + 2;
+    last_point = stride * stride - 1;
+    bisect = stride / 2;
+    std::memset(BD, OFFBOARD, sizeof BD);
+    for (int32_t y = 1; y <= n; y++)
+      for (int32_t x = 1; x <= n; x++) BD[y * stride + x] = EMPTY;
+    const int32_t s = stride;
+    const int32_t offsets[8] = {1, -1, -s, s, s + 1, -s + 1, -s - 1, s - 1};
+    for (int k = 0; k < 8; k++) nb_offsets[k] = offsets[k];
+  }
+  void TearDown() override { set_size(19); }
+};
+
+TEST_F(Geometry, LineOfPoint) {
+  set_size(19);
+  struct Case {
+    int32_t x, y, line, max_line;
+  } cases[] = {{1, 1, 1, 1}, {19, 19, 1, 1}, {10, 10, 10, 10}, {4, 16, 4, 4}, {3, 10, 3, 10}, {11, 2, 2, 9}};
+  for (const Case& c : cases) {
+    int32_t p = c.y * stride + c.x;
+    EXPECT_EQ(line_of_point(p), c.line) << c.x << "," << c.y;
+    EXPECT_EQ(max_line_of_point(p), c.max_line) << c.x << "," << c.y;
+  }
+  set_size(9);
+  EXPECT_EQ(line_of_point(55), 5);
+
+  static std::string alerts;
+  alerts.clear();
+  alert_listener = [](const char* t) { alerts += t; };
+  boardsize = 0;
+  bisect = 0;
+  stride = 0;
+  EXPECT_EQ(line_of_point(55), 0);  // no geometry: no division by zero
+  alert_listener = nullptr;
+  EXPECT_EQ(alerts, "bisect = 0!boardsize = 0!");
+}
+
+TEST_F(Geometry, NeighbourColoursAndCornerTables) {
+  set_size(9);
+  const int32_t centre = 5 * 10 + 5;
+  BD[centre + 1] = BLACK;  // orthogonal
+  BD[centre + 11] = WHITE; // diagonal
+  EXPECT_EQ(neighbour_colours(centre, BLACK, 0, 3), 1);
+  EXPECT_EQ(neighbour_colours(centre, WHITE, 0, 3), 2);
+  EXPECT_EQ(neighbour_colours(centre, BLACK, 0, 7), 3);
+  EXPECT_EQ(neighbour_colours(centre, BLACK, 4, 7), 2);
+  EXPECT_EQ(neighbour_colours(11, BLACK, 0, 7), 0) << "the frame is neither colour";
+
+  make_corner_tables();
+  const int32_t points[4] = {11, 19, 91, 99};
+  const int32_t a[4] = {12, 29, 92, 98};
+  const int32_t b[4] = {21, 18, 81, 89};
+  for (int k = 0; k < 4; k++) {
+    EXPECT_EQ(corner_points[k], points[k]) << k;
+    EXPECT_EQ(corner_neighbour_a[k], a[k]) << k;
+    EXPECT_EQ(corner_neighbour_b[k], b[k]) << k;
+  }
+  set_size(19);
+  make_corner_tables();
+  EXPECT_EQ(corner_points[3], 399);
+  EXPECT_EQ(corner_neighbour_b[1], 20 + 18);
+}
+
+TEST(Genfuncs, ClearBoards) {
+  static uint8_t bytes[BOARD_CELLS];
+  static int32_t words[BOARD_CELLS];
+  std::memset(bytes, 9, sizeof bytes);
+  std::memset(words, 9, sizeof words);
+  clear_byte_board(bytes);
+  clear_int_board(words);
+  for (int i = 0; i < BOARD_CELLS; i++) {
+    ASSERT_EQ(bytes[i], 0) << i;
+    ASSERT_EQ(words[i], 0) << i;
+  }
+}
+
+}  // namespace
