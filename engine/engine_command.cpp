@@ -31,6 +31,13 @@ int32_t board_size_index = 0;
 int32_t interface_play_level = 5;
 int32_t scoring_mode = 1;
 int32_t colour_to_move = 1;
+int32_t area_cache_valid = 0;
+int32_t cached_black_area = 0;
+int32_t cached_white_area = 0;
+int32_t reported_point_1 = 0;
+int32_t reported_point_2 = 0;
+uint8_t shown_board[421];
+static_assert(sizeof shown_board == sizeof BD);
 
 const board_size_record board_size_table[3] = {
     {9, 9, "9x9"}, {13, 13, "13x13"}, {19, 19, "19x19"}};
@@ -66,6 +73,27 @@ void position_bookkeeping() {
     set_engine_state(PHASE_PLAYING, STATE_KEEP);
     phase_cache = 2;
   }
+}
+
+void navigation_bookkeeping() {
+  int32_t m = movenumber;
+  int32_t entry = m == first_move ? m : m - 1;
+  bool recorded = entry >= 1 && entry < GAME_RECORD_SIZE && entry <= game_moves[0];
+  if (recorded) {
+    int32_t c = game_colours[entry];
+    // With no game move recorded the host decides who starts: keep the value.
+    if (c == 1 || c == 2) colour_to_move = convert_colour(m == first_move ? c : 3 - c);
+  }
+  std::memcpy(shown_board, BD, sizeof shown_board);
+  position_bookkeeping();
+  area_cache_valid = 0;
+}
+
+void clear_host_callbacks() {
+  event_callback = nullptr;
+  clock_callback = nullptr;
+  event_interval = 0;
+  clock_tick = 0;
 }
 
 // ---- Helpers ---------------------------------------------------------------
@@ -197,10 +225,10 @@ int32_t cmd_get_board(intptr_t a, intptr_t) {
 
 int32_t cmd_get_move_record(intptr_t a, intptr_t b) {
   auto n = static_cast<uintptr_t>(b);
-  auto count = static_cast<uintptr_t>(static_cast<uint32_t>(game_moves[0] - first_move + 1));
-  if (n < 1 || n > count || !a) return 0;
+  int32_t count = game_moves[0] - first_move + 1;
+  if (!a || count < 1 || n < 1 || n > static_cast<uintptr_t>(count)) return 0;
   int32_t entry = first_move + static_cast<int32_t>(n) - 1;
-  if (entry < 1 || entry >= GAME_RECORD_SIZE) return 0;
+  if (entry < 1 || entry >= GAME_RECORD_SIZE) return 0;  // a damaged record is not read past its end
   *reinterpret_cast<engine_move_record*>(a) = make_engine_move_record(
       convert_colour(game_colours[entry]), game_moves[entry], boardsize);
   return 1;

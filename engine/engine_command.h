@@ -258,3 +258,18 @@ extern int32_t board_size_index;      // 0, 1, 2 for 9x9, 13x13, 19x19; as the h
 extern int32_t interface_play_level;  // level last set through the interface
 extern int32_t scoring_mode;          // always 1 once set
 extern int32_t colour_to_move;        // side to move in host colours
+extern int32_t area_cache_valid;      // cached_*_area hold the current position's totals
+extern int32_t cached_black_area;     // host black's area total
+extern int32_t cached_white_area;     // host white's area total
+extern int32_t reported_point_1;      // internal points of score information type 4; always 0
+extern int32_t reported_point_2;
+extern uint8_t shown_board[421];      // copy of BD after the last play or navigation (console redraw)
+
+// Bookkeeping after a navigation or load changed the position: the side to
+// move (from the record, in host colours), shown_board, the phase rule and
+// the area cache.
+void navigation_bookkeeping();
+
+// The shutdown's part of the gateway: event and clock callbacks, interval
+// and tick cleared; the text callback stays.
+void clear_host_callbacks();

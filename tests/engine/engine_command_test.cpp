@@ -383,3 +383,173 @@ TEST_F(Bookkeeping, PhaseChangesOnlyWithTheVerdict) {
 }
 
 }  // namespace
+
+namespace {
+
+// A bare board of n lines: geometry and an empty BD, nothing else.
+void bare_board(int32_t n) {
+  boardsize = n;
+  stride = n + 1;
+  first_point = n + 2;
+  last_point = stride * stride - 1;
+  bisect = stride / 2;
+  std::memset(BD, OFFBOARD, sizeof BD);
+  for (int32_t y = 1; y <= n; y++)
+    for (int32_t x = 1; x <= n; x++) BD[y * stride + x] = EMPTY;
+}
+
+class BoardQueries : public Gateway {
+ protected:
+  void SetUp() override {
+    Gateway::SetUp();
+    bare_board(9);
+    std::memset(game_moves, 0, sizeof game_moves);
+    std::memset(game_colours, 0, sizeof game_colours);
+  }
+  void TearDown() override {
+    Gateway::TearDown();
+    bare_board(19);
+    movenumber = 1;
+    first_move = 1;
+    std::memset(game_moves, 0, sizeof game_moves);
+  }
+};
+
+TEST_F(BoardQueries, StoneAndBoardAgreeWithOrWithoutSwappedColours) {
+  BD[1 * 10 + 1] = BLACK;  // (1, 1) top left
+  BD[9 * 10 + 3] = WHITE;  // (3, 9) bottom row
+  for (int32_t swapped : {0, 1}) {
+    SCOPED_TRACE(swapped);
+    colours_swapped = swapped;
+    uint32_t board[81];
+    std::memset(board, 0xEE, sizeof board);
+    EXPECT_EQ(engine_command(ENGINE_CMD_GET_BOARD, reinterpret_cast<intptr_t>(board), 0), 0);
+    const uint32_t black = swapped ? 0x10002u : 0x10001u, white = swapped ? 0x10001u : 0x10002u;
+    EXPECT_EQ(board[0], black);
+    EXPECT_EQ(board[8 * 9 + 2], white);
+    int stones = 0;
+    for (uint32_t w : board) stones += w != 0;
+    EXPECT_EQ(stones, 2);
+    for (int32_t y = 1; y <= 9; y++)
+      for (int32_t x = 1; x <= 9; x++)
+        EXPECT_EQ(static_cast<uint32_t>(engine_command(ENGINE_CMD_GET_STONE, make_interface_point(x, y), 0)),
+                  board[(y - 1) * 9 + x - 1]);
+  }
+  // Off the board, including the frame column and negative halves.
+  for (uint32_t v : {make_interface_point(0, 1), make_interface_point(10, 1), make_interface_point(1, 10),
+                     make_interface_point(-1, 1), 0x7FFF7FFFu, 0u}) {
+    EXPECT_EQ(engine_command(ENGINE_CMD_GET_STONE, v, 0), 0) << std::hex << v;
+  }
+  EXPECT_EQ(engine_command(ENGINE_CMD_GET_BOARD, 0, 0), 0);
+}
+
+TEST_F(BoardQueries, MoveCountNumberAndRecords) {
+  EXPECT_EQ(engine_command(ENGINE_CMD_GET_MOVE_COUNT, 0, 0), 0);
+  EXPECT_EQ(engine_command(ENGINE_CMD_GET_MOVE_NUMBER, 0, 0), 1);
+  // Two set-up entries, then black (3, 2), a white pass and black (9, 9).
+  const int32_t points[] = {11, 12, 2 * 10 + 3, 0, 99};
+  const int32_t colours[] = {1, 1, 1, 2, 1};
+  for (int i = 0; i < 5; i++) {
+    game_moves[i + 1] = points[i];
+    game_colours[i + 1] = colours[i];
+  }
+  game_moves[0] = 5;
+  first_move = 3;
+  movenumber = 5;
+  EXPECT_EQ(engine_command(ENGINE_CMD_GET_MOVE_COUNT, 0, 0), 3);
+  EXPECT_EQ(engine_command(ENGINE_CMD_GET_MOVE_NUMBER, 0, 0), 3);
+
+  engine_move_record r{};
+  auto out = reinterpret_cast<intptr_t>(&r);
+  EXPECT_EQ(engine_command(ENGINE_CMD_GET_MOVE_RECORD, out, 1), 1);
+  EXPECT_EQ(r.flags, 0u);
+  EXPECT_EQ(r.stone, 0x10001u);
+  EXPECT_EQ(r.reserved, 0x7FFF7FFFu);
+  EXPECT_EQ(r.point, make_interface_point(3, 2));
+  EXPECT_EQ(engine_command(ENGINE_CMD_GET_MOVE_RECORD, out, 2), 1);
+  EXPECT_EQ(r.flags, 1u);
+  EXPECT_EQ(r.stone, 0x10002u);
+  EXPECT_EQ(r.reserved, 0u);
+  EXPECT_EQ(r.point, 0u);
+  colours_swapped = 1;
+  EXPECT_EQ(engine_command(ENGINE_CMD_GET_MOVE_RECORD, out, 3), 1);
+  EXPECT_EQ(r.stone, 0x10002u);
+  EXPECT_EQ(r.point, make_interface_point(9, 9));
+
+  r = {};
+  for (intptr_t n : {intptr_t{0}, intptr_t{4}, intptr_t{-1}}) {
+    EXPECT_EQ(engine_command(ENGINE_CMD_GET_MOVE_RECORD, out, n), 0) << n;
+  }
+  EXPECT_EQ(r.stone, 0u);
+  // A count that would reach past the record is refused, not read.
+  game_moves[0] = GAME_RECORD_SIZE + 10;
+  first_move = 1;
+  EXPECT_EQ(engine_command(ENGINE_CMD_GET_MOVE_RECORD, out, GAME_RECORD_SIZE + 5), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Bookkeeping, NavigationSetsSideToMoveShownBoardAndPhase) {
+  // One set-up stone (black), then white 45, black pass, white pass.
+  game_moves[1] = 11;
+  game_colours[1] = 1;
+  game_moves[2] = 45;
+  game_colours[2] = 2;
+  game_moves[3] = 0;
+  game_colours[3] = 1;
+  game_moves[4] = 0;
+  game_colours[4] = 2;
+  game_moves[0] = 4;
+  first_move = 2;
+  const uint8_t saved = BD[45];
+  BD[45] = WHITE;
+  area_cache_valid = 1;
+  struct Case {
+    int32_t movenumber, swapped, to_move, phase;
+  } cases[] = {
+      {2, 0, 2, PHASE_PLAYING},  // at the first game move: that move's colour
+      {2, 1, 1, PHASE_PLAYING},
+      {3, 0, 1, PHASE_PLAYING},  // after white 45
+      {5, 0, 1, PHASE_ENDED},    // after the two passes
+      {4, 1, 1, PHASE_PLAYING},  // after black's pass, colours swapped
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.movenumber * 10 + c.swapped);
+    movenumber = c.movenumber;
+    colours_swapped = c.swapped;
+    navigation_bookkeeping();
+    EXPECT_EQ(colour_to_move, c.to_move);
+    EXPECT_EQ(engine_phase, c.phase);
+    EXPECT_EQ(area_cache_valid, 0);
+    EXPECT_EQ(shown_board[45], WHITE);
+  }
+  // No game move recorded yet: the side to move is left to the host.
+  game_moves[0] = 1;
+  movenumber = 2;
+  colour_to_move = 2;
+  navigation_bookkeeping();
+  EXPECT_EQ(colour_to_move, 2);
+  BD[45] = saved;
+}
+
+TEST_F(Gateway, ClearingHostCallbacksKeepsTheTextCallback) {
+  engine_command(ENGINE_CMD_SET_EVENT_CALLBACK, word(count_event), 200);
+  engine_command(ENGINE_CMD_SET_CLOCK_CALLBACK, word(read_clock), 1);
+  engine_text_fn text = +[](const char*) {};
+  engine_command(ENGINE_CMD_SET_TEXT_CALLBACK, word(text), 0);
+  ASSERT_TRUE(engine_callbacks_registered());
+  clear_host_callbacks();
+  EXPECT_FALSE(engine_callbacks_registered());
+  EXPECT_EQ(event_interval, 0u);
+  EXPECT_EQ(clock_tick, 0u);
+  EXPECT_EQ(text_callback, text);
+  // Registering again works from the cleared state.
+  EXPECT_EQ(engine_command(ENGINE_CMD_SET_EVENT_CALLBACK, word(count_event), 5), 1);
+  EXPECT_EQ(engine_command(ENGINE_CMD_SET_CLOCK_CALLBACK, word(read_clock), 10), 1);
+  EXPECT_EQ(yield_ratio, 1u);
+  EXPECT_TRUE(engine_callbacks_registered());
+}
+
+}  // namespace
