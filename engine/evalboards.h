@@ -25,3 +25,31 @@ extern uint8_t (&TWEBD)[BOARD_CELLS];
 extern int32_t influence_pair[2][BOARD_CELLS];       // influence sums, uncapped
 extern int32_t (&BIBD)[BOARD_CELLS];
 extern int32_t (&WIBD)[BOARD_CELLS];
+
+// ---- Connection fans and influence ------------------------------------------
+extern uint8_t liberty_after_pair[2][BOARD_CELLS];   // empty point: liberties (low byte) of a stone played there; 0 on stones
+extern uint8_t (&BLH)[BOARD_CELLS];                  // colour-1 stone
+extern uint8_t (&WLH)[BOARD_CELLS];                  // colour-2 stone
+extern uint8_t dead_fan_pair[2][BOARD_CELLS];        // 1 at a trial point whose own neighbour is dead in the ladder sense
+extern uint8_t (&BDEADF)[BOARD_CELLS];
+extern uint8_t (&WDEADF)[BOARD_CELLS];
+extern int32_t DSPBD[BOARD_CELLS];                   // working cut point: army id of the stone opposite the open side; 0 elsewhere
+extern uint8_t SHDSP[BOARD_CELLS];                   // 1 = point of a black diagonal shape with a white peep (shape flag)
+extern uint8_t TSJDSP[BOARD_CELLS];                  // 1 = inside a black two-point-jump corner shape (shape flag)
+extern uint8_t OSJKN[BOARD_CELLS];                   // 1 = weak point of a black jump plus knight's move (shape flag)
+extern uint8_t TSJKN[BOARD_CELLS];                   // 1 = weak point of a black two-point jump plus knight's move (shape flag)
+extern uint8_t OSJDSP[BOARD_CELLS];                  // 1 = centre or link point of three black diagonal stones (shape flag)
+extern int32_t sole_fan_stone[2][BOARD_CELLS];       // per colour: the one stone whose fan reaches the point, 0 none or several
+extern uint8_t distance_pair[2][BOARD_CELLS];        // 0..4: best distance template value of a colour's stones
+extern uint8_t (&BDIST)[BOARD_CELLS];
+extern uint8_t (&WDIST)[BOARD_CELLS];
+extern uint8_t FFMBD[BOARD_CELLS];                   // 1 on stones whose fan was not stamped (TDDBD not 2)
+extern uint8_t fan_owner_pair[2][BOARD_CELLS];       // group reached by a colour's fans; 0 none, 255 two groups meet
+extern uint8_t (&BGFBD)[BOARD_CELLS];
+extern uint8_t (&WGFBD)[BOARD_CELLS];
+extern uint8_t opponent_fan_pair[2][BOARD_CELLS];    // 0..100: fans of stones counted for the other colour
+extern uint8_t (&OPBFBD)[BOARD_CELLS];
+extern uint8_t (&OPWFBD)[BOARD_CELLS];
+extern uint8_t WSFW2P[BOARD_CELLS];                  // 0..100: white fans scaled by white safety
+extern uint8_t AVSBD[BOARD_CELLS];                   // 0..100: average safety of a stone; 0 on empty points
+extern uint8_t GCBD[BOARD_CELLS];                    // fan group number of a stone (colour-1 groups first); 0 elsewhere

@@ -3,7 +3,6 @@
 
 uint8_t* fan_buffer = nullptr;
 
-void update_influence(int32_t, int32_t, int32_t) {}
 void invalidate_shape_suggestions(int32_t) {}
 void invalidate_prevals(const char*) {}
 void make_distance_board(int32_t) {}
@@ -12,7 +11,6 @@ void check_prestats() {}
 void clear_prestat_status() {}
 void clear_base_evaluation_copies() {}
 void clear_size_dependent_boards() {}
-void layout_fans() {}
 int32_t edit_capture_test(int32_t, int32_t) { return 0; }
 void trace_point(const char*, int32_t) {}
 int32_t show_point(int32_t) { return 0; }
@@ -24,3 +22,13 @@ void reset_breeder_thresholds() {}
 void init_shape_regions() {}
 void load_shape_block() {}
 void change_board(const char*) {}
+
+int32_t lookahead(int32_t, int32_t) { return 2; }
+int32_t loose_ladder(int32_t, int32_t) { return 2; }
+uint8_t UDDBD[421];
+uint8_t TDDBD[421];
+int32_t ladder_ko_test_all = 0;
+void push_damage_all(int32_t, int32_t, int32_t) {}
+int32_t push_damage_mode = 0;
+int32_t use_extended_fan_for_area = 1;
+void add_touching_group(int32_t, int32_t) {}

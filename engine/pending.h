@@ -4,8 +4,6 @@
 #pragma once
 #include <cstdint>
 
-// Influence boards BIBD/WIBD: add (sign 1) or remove a stone's templates.
-void update_influence(int32_t colour, int32_t point, int32_t sign);
 // Clears the shape suggestions (all for -1, near point otherwise).
 void invalidate_shape_suggestions(int32_t point);
 // Clears every cached evaluation; tag names the caller.
@@ -22,8 +20,6 @@ void clear_prestat_status();
 void clear_base_evaluation_copies();
 // Clears the per-point evaluation boards that a size change must reset.
 void clear_size_dependent_boards();
-// Lays out the fan store for the current size.
-void layout_fans();
 // 1 when a stone of colour at point would capture (set-up editing).
 int32_t edit_capture_test(int32_t colour, int32_t point);
 // Trace hook with source unit and line.
@@ -46,3 +42,17 @@ void change_board(const char* name);
 
 // Fan store of 50740 bytes, allocated by engine_init.
 extern uint8_t* fan_buffer;
+
+// Ladder reader: 1 captured, 2 escapes.
+int32_t lookahead(int32_t seed, int32_t whonext);
+// Loose-ladder reader: 1 captured, 2 escapes.
+int32_t loose_ladder(int32_t seed, int32_t whonext);
+extern uint8_t UDDBD[421];          // ladder result of a stone, own side moving first
+extern uint8_t TDDBD[421];          // ladder result of a stone, opponent moving first
+extern int32_t ladder_ko_test_all;  // ladder readers test every army in atari for a ko capture
+// Push damage over the board (colour, mode, save).
+void push_damage_all(int32_t colour, int32_t mode, int32_t save);
+extern int32_t push_damage_mode;           // push damage reads and raises the safety-scaled white fans
+extern int32_t use_extended_fan_for_area;  // switch: push damage widens the fans of the area boards
+// Adds a stone's group to the touching list of the current meeting point.
+void add_touching_group(int32_t point, int32_t value);

@@ -1,0 +1,54 @@
+// Shape windows: every hand-coded shape test names its cells as (dx, dy) in a
+// local frame (dx to the right, dy downwards, -4..4) and applies itself in
+// the eight TWIST orientations (0-3 rotations, 4-7 reflections).
+//
+// The board arrays have a frame only one cell wide, so a window reaching four
+// lines out would read outside the arrays, wrap into the next row, or (on 9x9
+// and 13x13) read cells left over from a larger board. These accessors decide
+// by column and row alone and answer "off the board" for any cell outside the
+// N x N board; every shape test reads its cells through them.
+#pragma once
+#include <cstdint>
+#include "boards.h"
+
+// Board steps (sx, sy) of the window cell (dx, dy) seen through orientation t;
+// the same transforms as TWIST.
+inline void twist_steps(int t, int dx, int dy, int& sx, int& sy) {
+  switch (t & 7) {
+    case 0: sx = dx;  sy = dy;  break;
+    case 1: sx = dy;  sy = -dx; break;
+    case 2: sx = -dx; sy = -dy; break;
+    case 3: sx = -dy; sy = dx;  break;
+    case 4: sx = dy;  sy = dx;  break;
+    case 5: sx = dx;  sy = -dy; break;
+    case 6: sx = -dy; sy = -dx; break;
+    default: sx = -dx; sy = dy; break;
+  }
+}
+
+// Point of the window cell (dx, dy) around p in orientation t, or 0 (the pass
+// point, whose BD cell is OFFBOARD) when the cell lies off the board or p is
+// not a board point.
+inline int32_t window_point(int32_t p, int t, int dx, int dy) {
+  if (p < first_point || p > last_point) return 0;
+  const int x = p % stride, y = p / stride;
+  if (x < 1 || x > boardsize) return 0;
+  int sx, sy;
+  twist_steps(t, dx, dy, sx, sy);
+  const int nx = x + sx, ny = y + sy;
+  if (nx < 1 || nx > boardsize || ny < 1 || ny > boardsize) return 0;
+  return ny * stride + nx;
+}
+
+// BD value of that cell, OFFBOARD outside the board.
+inline int window_cell(int32_t p, int t, int dx, int dy) {
+  const int32_t q = window_point(p, t, dx, dy);
+  return q == 0 ? OFFBOARD : BD[q];
+}
+
+// True when q is a point of the board (not the frame, not outside the arrays).
+inline bool on_board(int32_t q) {
+  if (q < first_point || q > last_point) return false;
+  const int x = q % stride;
+  return x >= 1 && x <= boardsize;
+}
