@@ -1,0 +1,297 @@
+#include "dialogs.h"
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/radiobut.h>
+#include <wx/sizer.h>
+#include <wx/statbmp.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+
+#include "file_version_reader.h"
+#include "hyperlink.h"
+#include "resource.h"
+
+namespace {
+
+wxArrayString ToArray(const std::vector<std::string>& items) {
+  wxArrayString out;
+  for (const auto& s : items) out.Add(wxString::FromUTF8(s));
+  return out;
+}
+
+wxChoice* MakeList(wxWindow* parent, int id, const std::vector<std::string>& items) {
+  return new wxChoice(parent, id, wxDefaultPosition, wxDefaultSize, ToArray(items));
+}
+
+// A list's index, -1 when nothing is selected.
+int32_t Selection(const wxChoice* list) { return list->GetSelection(); }
+
+void Select(wxChoice* list, int32_t index) {
+  list->SetSelection(index >= 0 && unsigned(index) < list->GetCount() ? index : wxNOT_FOUND);
+}
+
+// OK (default) and Cancel in a row at the bottom.
+wxSizer* ButtonRow(wxDialog* dlg) {
+  auto* row = new wxStdDialogButtonSizer();
+  auto* ok = new wxButton(dlg, wxID_OK, "OK");
+  ok->SetDefault();
+  row->AddButton(ok);
+  row->AddButton(new wxButton(dlg, wxID_CANCEL, "Cancel"));
+  row->Realize();
+  return row;
+}
+
+// Lays the dialog out and gives it at least its template's size.
+void Finish(wxDialog* dlg, wxSizer* top, int widthDu, int heightDu) {
+  dlg->SetSizer(top);
+  dlg->SetMinClientSize(dlg->ConvertDialogToPixels(wxSize(widthDu, heightDu)));
+  top->SetSizeHints(dlg);
+  dlg->CentreOnParent();
+}
+
+// Index of the button that is on, or -1.
+int32_t CheckedIndex(wxRadioButton* const* buttons, int count) {
+  for (int i = 0; i < count; ++i)
+    if (buttons[i]->GetValue()) return i;
+  return -1;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// New Game
+// ---------------------------------------------------------------------------
+CNewGameDialog::CNewGameDialog(wxWindow* parent)
+    : wxDialog(parent, wxID_ANY, "New Game", wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE) {
+  SetId(IDD_NEW_GAME);
+  auto* players = new wxFlexGridSizer(2, wxSize(8, 6));
+  players->Add(new wxStaticText(this, wxID_ANY, "&Black"), 0, wxALIGN_CENTRE_VERTICAL);
+  m_black = MakeList(this, IDC_BLACK_PLAYER, PlayerItems());
+  players->Add(m_black, 1, wxEXPAND);
+  players->Add(new wxStaticText(this, wxID_ANY, "&White"), 0, wxALIGN_CENTRE_VERTICAL);
+  m_white = MakeList(this, IDC_WHITE_PLAYER, PlayerItems());
+  players->Add(m_white, 1, wxEXPAND);
+  players->AddGrowableCol(1);
+
+  auto* levelSizer = new wxStaticBoxSizer(wxHORIZONTAL, this, "&Level");
+  m_levelGroup = levelSizer->GetStaticBox();
+  m_levelGroup->SetId(IDC_LEVEL_GROUP);
+  for (int i = 0; i < 5; ++i) {
+    m_levels[i] = new wxRadioButton(m_levelGroup, IDC_LEVEL_1 + i, wxString::Format("%d", i + 1),
+                                    wxDefaultPosition, wxDefaultSize, i == 0 ? wxRB_GROUP : 0);
+    levelSizer->Add(m_levels[i], 0, wxALL, 3);
+    m_levels[i]->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { m_levelShownUnset = false; });
+  }
+
+  auto* left = new wxBoxSizer(wxVERTICAL);
+  left->Add(players, 0, wxEXPAND);
+  left->Add(levelSizer, 0, wxEXPAND | wxTOP, 8);
+
+  auto* buttons = new wxBoxSizer(wxVERTICAL);
+  auto* ok = new wxButton(this, wxID_OK, "OK");
+  ok->SetDefault();
+  buttons->Add(ok, 0, wxEXPAND | wxBOTTOM, 4);
+  buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxEXPAND | wxBOTTOM, 4);
+  buttons->Add(new wxButton(this, IDC_NEW_GAME_OPTIONS, "&Options"), 0, wxEXPAND);
+
+  auto* top = new wxBoxSizer(wxHORIZONTAL);
+  top->Add(left, 1, wxEXPAND | wxALL, 8);
+  top->Add(buttons, 0, wxALL, 8);
+  Finish(this, top, 207, 83);
+
+  m_black->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnPlayerList(PlayerListEvent::BlackChanged); });
+  m_white->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnPlayerList(PlayerListEvent::WhiteChanged); });
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOptions(); }, IDC_NEW_GAME_OPTIONS);
+}
+
+void CNewGameDialog::ReadControls() {
+  m_work.blackPlayer = Selection(m_black);
+  m_work.whitePlayer = Selection(m_white);
+  if (!m_levelShownUnset) m_work.level = CheckedIndex(m_levels, 5);
+}
+
+void CNewGameDialog::WriteControls() {
+  Select(m_black, m_work.blackPlayer);
+  Select(m_white, m_work.whitePlayer);
+  m_levelShownUnset = m_work.level < 0 || m_work.level > 4;
+  if (!m_levelShownUnset) m_levels[m_work.level]->SetValue(true);
+  bool enable = LevelChoiceEnabled(m_work);
+  m_levelGroup->Enable(enable);
+  for (auto* b : m_levels) b->Enable(enable);
+}
+
+void CNewGameDialog::OnPlayerList(PlayerListEvent event) {
+  ReadControls();
+  ApplyPlayerChoiceRule(m_work, event);
+  WriteControls();
+}
+
+bool CNewGameDialog::TransferDataToWindow() {
+  m_work = m_values;
+  WriteControls();
+  return true;
+}
+
+bool CNewGameDialog::TransferDataFromWindow() {
+  OnPlayerList(PlayerListEvent::Confirmed);
+  m_values = m_work;
+  return true;
+}
+
+void CNewGameDialog::OnOptions() {
+  CNewGameOptionsDialog options(this);
+  options.SetBoardSizeIndex(m_work.boardSizeIndex);
+  options.SetHandicapIndex(OptionsHandicapIndex(m_work.handicapIndex));
+  options.SetKomiIndex(m_work.komiIndex);
+  if (options.ShowModal() != wxID_OK) return;
+  m_work.boardSizeIndex = options.GetBoardSizeIndex();
+  m_work.handicapIndex = options.GetHandicapIndex();
+  m_work.komiIndex = options.GetKomiIndex();
+}
+
+// ---------------------------------------------------------------------------
+// New Game Options
+// ---------------------------------------------------------------------------
+CNewGameOptionsDialog::CNewGameOptionsDialog(wxWindow* parent)
+    : wxDialog(parent, wxID_ANY, "New Game Options") {
+  SetId(IDD_NEW_GAME_OPTIONS);
+  auto* grid = new wxFlexGridSizer(2, wxSize(8, 6));
+  auto add = [&](const char* label, int id, const std::vector<std::string>& items) {
+    grid->Add(new wxStaticText(this, wxID_ANY, label), 0, wxALIGN_CENTRE_VERTICAL);
+    wxChoice* list = MakeList(this, id, items);
+    grid->Add(list, 1, wxEXPAND);
+    return list;
+  };
+  m_boardSizeList = add("&Board Size:", IDC_BOARD_SIZE, BoardSizeItems());
+  m_handicapList = add("&Handicap:", IDC_HANDICAP, HandicapItems());
+  m_komiList = add("&Komi:", IDC_KOMI, KomiItems());
+  grid->AddGrowableCol(1);
+
+  auto* top = new wxBoxSizer(wxVERTICAL);
+  top->Add(grid, 1, wxEXPAND | wxALL, 8);
+  top->Add(ButtonRow(this), 0, wxEXPAND | wxALL, 8);
+  Finish(this, top, 173, 68);
+}
+
+bool CNewGameOptionsDialog::TransferDataToWindow() {
+  Select(m_boardSizeList, m_boardSize);
+  Select(m_handicapList, m_handicap);
+  Select(m_komiList, m_komi);
+  return true;
+}
+
+bool CNewGameOptionsDialog::TransferDataFromWindow() {
+  m_boardSize = Selection(m_boardSizeList);
+  m_handicap = Selection(m_handicapList);
+  m_komi = Selection(m_komiList);
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Game Settings
+// ---------------------------------------------------------------------------
+CGameSettingsDialog::CGameSettingsDialog(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Game Settings") {
+  SetId(IDD_GAME_SETTINGS);
+  auto* group = new wxStaticBoxSizer(wxVERTICAL, this, "&Move numbering");
+  // Group order None, Last, All: the value is the position, not the id.
+  const struct { int id; const char* text; } buttons[3] = {
+      {IDC_NUMBERS_NONE, "&None"}, {IDC_NUMBERS_LAST, "&Last"}, {IDC_NUMBERS_ALL, "&All "}};
+  for (int i = 0; i < 3; ++i) {
+    m_buttons[i] = new wxRadioButton(group->GetStaticBox(), buttons[i].id, buttons[i].text,
+                                     wxDefaultPosition, wxDefaultSize, i == 0 ? wxRB_GROUP : 0);
+    m_buttons[i]->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { m_shownUnset = false; });
+    group->Add(m_buttons[i], 0, wxALL, 2);
+  }
+  auto* top = new wxBoxSizer(wxHORIZONTAL);
+  top->Add(group, 1, wxEXPAND | wxALL, 8);
+  auto* side = new wxBoxSizer(wxVERTICAL);
+  auto* ok = new wxButton(this, wxID_OK, "OK");
+  ok->SetDefault();
+  side->Add(ok, 0, wxEXPAND | wxBOTTOM, 4);
+  side->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxEXPAND);
+  top->Add(side, 0, wxALL, 8);
+  Finish(this, top, 140, 63);
+}
+
+bool CGameSettingsDialog::TransferDataToWindow() {
+  m_shownUnset = m_numbering < 0 || m_numbering > 2;
+  if (!m_shownUnset) m_buttons[m_numbering]->SetValue(true);
+  return true;
+}
+
+bool CGameSettingsDialog::TransferDataFromWindow() {
+  if (!m_shownUnset) m_numbering = CheckedIndex(m_buttons, 3);
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// About
+// ---------------------------------------------------------------------------
+const char* CAboutDialog::WebAddress() { return "https://www.quillon-software.example/velmora-go/"; }
+
+CAboutDialog::CAboutDialog(wxWindow* parent) : wxDialog(parent, wxID_ANY, "About Velmora Go") {
+  SetId(IDD_ABOUT);
+  // Text 527 with the version; its lines are separated by carriage returns.
+  std::string text(res::String(IDS_ABOUT_TEXT));
+  size_t at = text.find("%s");
+  if (at != std::string::npos) text.replace(at, 2, FileVersionText(""));
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r') {
+      if (i + 1 < text.size() && text[i + 1] == '\n') text.erase(i, 1);
+      else text[i] = '\n';
+    }
+  }
+
+  auto* frame = new wxStaticBoxSizer(wxHORIZONTAL, this, wxString());
+  wxTopLevelWindow* owner = parent ? dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(parent)) : nullptr;
+  wxIcon icon = owner ? owner->GetIcon() : wxIcon();
+  if (icon.IsOk()) frame->Add(new wxStaticBitmap(frame->GetStaticBox(), wxID_ANY, icon), 0, wxALL, 6);
+  auto* label = new wxStaticText(frame->GetStaticBox(), IDC_ABOUT_TEXT, wxString(), wxDefaultPosition,
+                                 wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL);
+  label->SetLabelText(wxString::FromUTF8(text));  // no '&' mnemonics
+  frame->Add(label, 1, wxALL | wxALIGN_CENTRE_VERTICAL, 6);
+
+  auto* link = new wxButton(this, IDC_ABOUT_LINK, WebAddress());
+  link->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnLink(); });
+  auto* ok = new wxButton(this, wxID_OK, "OK");
+  ok->SetDefault();
+
+  auto* top = new wxBoxSizer(wxVERTICAL);
+  top->Add(frame, 1, wxEXPAND | wxALL, 8);
+  auto* row = new wxBoxSizer(wxHORIZONTAL);
+  row->Add(link, 1, wxRIGHT, 8);
+  row->Add(ok, 0);
+  top->Add(row, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 8);
+  Finish(this, top, 225, 95);
+}
+
+void CAboutDialog::OnLink() { ShellOpen(WebAddress()); }
+
+void ShowAboutBox(wxWindow* parent) {
+  CAboutDialog about(parent);
+  about.ShowModal();
+}
+
+// ---------------------------------------------------------------------------
+// Engine start notice
+// ---------------------------------------------------------------------------
+CInitEngineDialog::CInitEngineDialog(wxWindow* parent)
+    : wxDialog(parent, wxID_ANY, "Velmora Go", wxDefaultPosition, wxDefaultSize, wxCAPTION) {
+  SetId(IDD_INIT_ENGINE);
+  auto* top = new wxBoxSizer(wxVERTICAL);
+  top->AddStretchSpacer();
+  top->Add(new wxStaticText(this, wxID_ANY, "Initializing engine ..."), 0, wxALIGN_CENTRE | wxALL, 8);
+  top->AddStretchSpacer();
+  Finish(this, top, 196, 38);
+  Show();
+  // The engine starts without returning to the event loop: let the notice
+  // draw itself first, taking no input.
+  if (wxTheApp) wxTheApp->SafeYieldFor(this, wxEVT_CATEGORY_UI);
+}
+
+void CInitEngineDialog::Close() {
+  if (wxWindow* parent = GetParent()) parent->Enable();
+  Destroy();
+}

@@ -1,0 +1,112 @@
+// The program's own dialogs: New Game, New Game Options, Game Settings,
+// About and the notice shown while the engine starts.
+//
+// The caller fills a dialog's values, runs ShowModal and reads the values
+// back after wxID_OK; after wxID_CANCEL the values are those it set.
+#pragma once
+
+#include <wx/dialog.h>
+
+#include <cstdint>
+#include <string>
+
+#include "dialog_values.h"
+
+class wxChoice;
+class wxRadioButton;
+class wxStaticBox;
+
+class CNewGameDialog : public wxDialog {
+ public:
+  explicit CNewGameDialog(wxWindow* parent);
+
+  void SetLevel(int32_t v) { m_values.level = v; }
+  void SetBlackPlayer(int32_t v) { m_values.blackPlayer = v; }
+  void SetWhitePlayer(int32_t v) { m_values.whitePlayer = v; }
+  void SetKomiIndex(int32_t v) { m_values.komiIndex = v; }
+  void SetHandicapIndex(int32_t v) { m_values.handicapIndex = v; }
+  void SetBoardSizeIndex(int32_t v) { m_values.boardSizeIndex = v; }
+  int32_t GetLevel() const { return m_values.level; }
+  int32_t GetBlackPlayer() const { return m_values.blackPlayer; }
+  int32_t GetWhitePlayer() const { return m_values.whitePlayer; }
+  int32_t GetKomiIndex() const { return m_values.komiIndex; }
+  int32_t GetHandicapIndex() const { return m_values.handicapIndex; }
+  int32_t GetBoardSizeIndex() const { return m_values.boardSizeIndex; }
+  const NewGameValues& Values() const { return m_values; }
+
+  bool TransferDataToWindow() override;
+  bool TransferDataFromWindow() override;
+
+ private:
+  void ReadControls();
+  void WriteControls();
+  void OnPlayerList(PlayerListEvent event);
+  void OnOptions();
+
+  NewGameValues m_values;  // what the caller set, replaced on OK
+  NewGameValues m_work;    // what the controls show while the dialog runs
+  bool m_levelShownUnset = false;  // a group always shows one button on; unset stays unset until clicked
+  wxChoice* m_black = nullptr;
+  wxChoice* m_white = nullptr;
+  wxStaticBox* m_levelGroup = nullptr;
+  wxRadioButton* m_levels[5] = {};
+};
+
+class CNewGameOptionsDialog : public wxDialog {
+ public:
+  explicit CNewGameOptionsDialog(wxWindow* parent);
+
+  void SetBoardSizeIndex(int32_t v) { m_boardSize = v; }
+  void SetHandicapIndex(int32_t v) { m_handicap = v; }
+  void SetKomiIndex(int32_t v) { m_komi = v; }
+  int32_t GetBoardSizeIndex() const { return m_boardSize; }
+  int32_t GetHandicapIndex() const { return m_handicap; }
+  int32_t GetKomiIndex() const { return m_komi; }
+
+  bool TransferDataToWindow() override;
+  bool TransferDataFromWindow() override;
+
+ private:
+  int32_t m_boardSize = -1, m_handicap = -1, m_komi = -1;
+  wxChoice* m_boardSizeList = nullptr;
+  wxChoice* m_handicapList = nullptr;
+  wxChoice* m_komiList = nullptr;
+};
+
+class CGameSettingsDialog : public wxDialog {
+ public:
+  explicit CGameSettingsDialog(wxWindow* parent);
+
+  // MoveNumbering: 0 none, 1 last, 2 all (the radio buttons' order).
+  void SetMoveNumbering(int32_t v) { m_numbering = v; }
+  int32_t GetMoveNumbering() const { return m_numbering; }
+
+  bool TransferDataToWindow() override;
+  bool TransferDataFromWindow() override;
+
+ private:
+  int32_t m_numbering = -1;
+  bool m_shownUnset = false;
+  wxRadioButton* m_buttons[3] = {};
+};
+
+class CAboutDialog : public wxDialog {
+ public:
+  explicit CAboutDialog(wxWindow* parent);
+  // The address that button 1110 shows and opens.
+  static const char* WebAddress();
+
+ private:
+  void OnLink();
+};
+
+// Runs the About box modally (the About command).
+void ShowAboutBox(wxWindow* parent);
+
+// Modeless notice over the (disabled) main window while the engine starts.
+class CInitEngineDialog : public wxDialog {
+ public:
+  explicit CInitEngineDialog(wxWindow* parent);
+  // Enables the parent window, when there is one, and destroys the dialog.
+  void Close();
+};

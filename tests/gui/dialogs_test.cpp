@@ -1,0 +1,382 @@
+// The game dialogs on screen: each opens with the values it was given,
+// enforces its rules while the user works it, hands the values back on OK
+// and nothing on Cancel.
+#include "dialogs.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/frame.h>
+#include <wx/radiobut.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/timer.h>
+#include <wx/weakref.h>
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "hyperlink.h"
+#include "resource.h"
+
+namespace {
+
+// Plays the user's part while modal dialogs run: each step waits (returns
+// false) until what it needs is on screen. A script that stalls cancels
+// every open dialog so a broken test fails instead of hanging.
+class Script : public wxTimer {
+ public:
+  using Step = std::function<bool()>;
+  explicit Script(std::vector<Step> steps) : m_steps(steps.begin(), steps.end()) { Start(10); }
+  ~Script() override { Stop(); }
+  bool Finished() const { return m_steps.empty(); }
+
+  void Notify() override {
+    if (m_steps.empty()) return Stop();
+    if (m_steps.front()()) {
+      m_steps.pop_front();
+      m_ticks = 0;
+    } else if (++m_ticks > 500) {
+      ADD_FAILURE() << "script stalled with " << m_steps.size() << " steps left";
+      m_steps.clear();
+      for (wxWindow* w : wxTopLevelWindows)
+        if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal()) d->EndModal(wxID_CANCEL);
+    }
+  }
+
+ private:
+  std::deque<Step> m_steps;
+  int m_ticks = 0;
+};
+
+// The shown dialog of type T, or nullptr.
+template <typename T>
+T* Open() {
+  for (wxWindow* w : wxTopLevelWindows)
+    if (auto* d = dynamic_cast<T*>(w); d && d->IsShown()) return d;
+  return nullptr;
+}
+
+template <typename T>
+T* Control(wxWindow* dlg, int id) {
+  auto* c = dynamic_cast<T*>(wxWindow::FindWindowById(id, dlg));
+  EXPECT_NE(c, nullptr) << "control " << id;
+  return c;
+}
+
+// What the user's actions send, as the toolkit would send them.
+void Choose(wxWindow* dlg, int id, int index) {
+  auto* list = Control<wxChoice>(dlg, id);
+  list->SetSelection(index);
+  wxCommandEvent ev(wxEVT_CHOICE, id);
+  ev.SetEventObject(list);
+  ev.SetInt(index);
+  list->ProcessWindowEvent(ev);
+}
+
+void ClickRadio(wxWindow* dlg, int id) {
+  auto* b = Control<wxRadioButton>(dlg, id);
+  b->SetValue(true);
+  wxCommandEvent ev(wxEVT_RADIOBUTTON, id);
+  ev.SetEventObject(b);
+  ev.SetInt(1);
+  b->ProcessWindowEvent(ev);
+}
+
+void Press(wxWindow* dlg, int id) {
+  auto* b = Control<wxButton>(dlg, id);
+  wxCommandEvent ev(wxEVT_BUTTON, id);
+  ev.SetEventObject(b);
+  b->ProcessWindowEvent(ev);
+}
+
+int Sel(wxWindow* dlg, int id) { return Control<wxChoice>(dlg, id)->GetSelection(); }
+
+std::vector<std::string> Items(wxWindow* dlg, int id) {
+  std::vector<std::string> out;
+  for (const wxString& s : Control<wxChoice>(dlg, id)->GetStrings()) out.push_back(s.utf8_string());
+  return out;
+}
+
+// Level group box and all five buttons enabled alike.
+bool LevelEnabled(wxWindow* dlg) {
+  bool group = Control<wxStaticBox>(dlg, IDC_LEVEL_GROUP)->IsEnabled();
+  for (int id = IDC_LEVEL_1; id <= IDC_LEVEL_5; ++id)
+    EXPECT_EQ(Control<wxRadioButton>(dlg, id)->IsEnabled(), group) << id;
+  return group;
+}
+
+int CheckedLevel(wxWindow* dlg) {
+  for (int id = IDC_LEVEL_1; id <= IDC_LEVEL_5; ++id)
+    if (Control<wxRadioButton>(dlg, id)->GetValue()) return id - IDC_LEVEL_1;
+  return -1;
+}
+
+void Fill(CNewGameDialog& d, int level, int black, int white, int komi, int handicap, int size) {
+  d.SetLevel(level);
+  d.SetBlackPlayer(black);
+  d.SetWhitePlayer(white);
+  d.SetKomiIndex(komi);
+  d.SetHandicapIndex(handicap);
+  d.SetBoardSizeIndex(size);
+}
+
+constexpr int H = kPlayerHuman, C = kPlayerComputer;
+
+TEST(NewGameDialog, ShowsValuesAndReturnsTheUsersChoiceOnOk) {
+  CNewGameDialog dlg(nullptr);
+  Fill(dlg, 2, H, C, 11, -1, 2);
+  Script script({[&] {
+    CNewGameDialog* d = Open<CNewGameDialog>();
+    if (!d) return false;
+    EXPECT_EQ(Sel(d, IDC_BLACK_PLAYER), H);
+    EXPECT_EQ(Sel(d, IDC_WHITE_PLAYER), C);
+    EXPECT_EQ(Items(d, IDC_BLACK_PLAYER), (std::vector<std::string>{"Human", "Computer"}));
+    EXPECT_EQ(CheckedLevel(d), 2);
+    EXPECT_TRUE(LevelEnabled(d));
+    Choose(d, IDC_BLACK_PLAYER, C);  // black takes the computer: white gives way
+    EXPECT_EQ(Sel(d, IDC_WHITE_PLAYER), H);
+    ClickRadio(d, IDC_LEVEL_5);
+    Press(d, wxID_OK);
+    return true;
+  }});
+  EXPECT_EQ(dlg.ShowModal(), wxID_OK);
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(dlg.GetBlackPlayer(), C);
+  EXPECT_EQ(dlg.GetWhitePlayer(), H);
+  EXPECT_EQ(dlg.GetLevel(), 4);
+  EXPECT_EQ(dlg.GetKomiIndex(), 11);
+  EXPECT_EQ(dlg.GetHandicapIndex(), -1);
+  EXPECT_EQ(dlg.GetBoardSizeIndex(), 2);
+}
+
+TEST(NewGameDialog, CancelKeepsTheCallersValues) {
+  CNewGameDialog dlg(nullptr);
+  Fill(dlg, 0, C, H, 1, 3, 1);
+  Script script({[&] {
+    CNewGameDialog* d = Open<CNewGameDialog>();
+    if (!d) return false;
+    Choose(d, IDC_WHITE_PLAYER, C);
+    ClickRadio(d, IDC_LEVEL_1 + 3);
+    Press(d, wxID_CANCEL);
+    return true;
+  }});
+  EXPECT_EQ(dlg.ShowModal(), wxID_CANCEL);
+  EXPECT_TRUE(script.Finished());
+  NewGameValues v = dlg.Values();
+  EXPECT_EQ(v.level, 0);
+  EXPECT_EQ(v.blackPlayer, C);
+  EXPECT_EQ(v.whitePlayer, H);
+  EXPECT_EQ(v.komiIndex, 1);
+  EXPECT_EQ(v.handicapIndex, 3);
+  EXPECT_EQ(v.boardSizeIndex, 1);
+}
+
+// The player lists never leave two computers, and the level is open only
+// while the computer plays.
+TEST(NewGameDialog, PlayerRuleWhileTheUserChooses) {
+  CNewGameDialog dlg(nullptr);
+  Fill(dlg, 1, H, H, 11, 0, 2);
+  struct Action { int list, index, wantBlack, wantWhite; bool levelEnabled; } actions[] = {
+      {IDC_WHITE_PLAYER, C, H, C, true},
+      {IDC_BLACK_PLAYER, C, C, H, true},
+      {IDC_WHITE_PLAYER, C, H, C, true},
+      {IDC_WHITE_PLAYER, H, H, H, false},
+      {IDC_BLACK_PLAYER, C, C, H, true},
+      {IDC_BLACK_PLAYER, H, H, H, false},
+  };
+  Script script({[&] {
+    CNewGameDialog* d = Open<CNewGameDialog>();
+    if (!d) return false;
+    EXPECT_FALSE(LevelEnabled(d));  // two humans from the start
+    for (const auto& a : actions) {
+      Choose(d, a.list, a.index);
+      EXPECT_EQ(Sel(d, IDC_BLACK_PLAYER), a.wantBlack) << a.list << " " << a.index;
+      EXPECT_EQ(Sel(d, IDC_WHITE_PLAYER), a.wantWhite) << a.list << " " << a.index;
+      EXPECT_EQ(LevelEnabled(d), a.levelEnabled) << a.list << " " << a.index;
+    }
+    Press(d, wxID_OK);
+    return true;
+  }});
+  EXPECT_EQ(dlg.ShowModal(), wxID_OK);
+  EXPECT_EQ(dlg.GetBlackPlayer(), H);
+  EXPECT_EQ(dlg.GetWhitePlayer(), H);
+  EXPECT_EQ(dlg.GetLevel(), 1);
+}
+
+// Two computers handed in by the caller are shown as they are; OK settles
+// them in black's favour.
+TEST(NewGameDialog, OkNeverReturnsTwoComputers) {
+  CNewGameDialog dlg(nullptr);
+  Fill(dlg, 3, C, C, 11, 0, 2);
+  Script script({[&] {
+    CNewGameDialog* d = Open<CNewGameDialog>();
+    if (!d) return false;
+    EXPECT_EQ(Sel(d, IDC_BLACK_PLAYER), C);
+    EXPECT_EQ(Sel(d, IDC_WHITE_PLAYER), C);
+    EXPECT_TRUE(LevelEnabled(d));
+    Press(d, wxID_OK);
+    return true;
+  }});
+  EXPECT_EQ(dlg.ShowModal(), wxID_OK);
+  EXPECT_EQ(dlg.GetBlackPlayer(), C);
+  EXPECT_EQ(dlg.GetWhitePlayer(), H);
+  EXPECT_EQ(dlg.GetLevel(), 3);
+}
+
+// Options opens over New Game: OK brings its three values back, Cancel
+// leaves them.
+TEST(NewGameDialog, OptionsDialogEditsSizeHandicapAndKomi) {
+  CNewGameDialog dlg(nullptr);
+  Fill(dlg, 0, H, C, 11, -1, 2);
+  Script script({
+      [&] {
+        if (!Open<CNewGameDialog>()) return false;
+        Open<CNewGameDialog>()->CallAfter([] { Press(Open<CNewGameDialog>(), IDC_NEW_GAME_OPTIONS); });
+        return true;
+      },
+      [&] {
+        auto* o = Open<CNewGameOptionsDialog>();
+        if (!o) return false;
+        EXPECT_EQ(Sel(o, IDC_BOARD_SIZE), 2);
+        EXPECT_EQ(Sel(o, IDC_HANDICAP), 0);  // unset handicap shows "0"
+        EXPECT_EQ(Sel(o, IDC_KOMI), 11);
+        EXPECT_EQ(Items(o, IDC_BOARD_SIZE), (std::vector<std::string>{"9", "13", "19"}));
+        auto handicaps = Items(o, IDC_HANDICAP);
+        EXPECT_EQ(handicaps, (std::vector<std::string>{"0", "2", "3", "4", "5", "6", "7", "8", "9"}));
+        auto komi = Items(o, IDC_KOMI);
+        EXPECT_EQ(komi.size(), 20u);
+        EXPECT_EQ(komi.front(), "0");
+        EXPECT_EQ(komi.back(), "9.5");
+        Choose(o, IDC_BOARD_SIZE, 0);
+        Choose(o, IDC_HANDICAP, 3);
+        Choose(o, IDC_KOMI, 13);
+        Press(o, wxID_OK);
+        return true;
+      },
+      [&] {
+        if (Open<CNewGameOptionsDialog>() || !Open<CNewGameDialog>()) return false;
+        Open<CNewGameDialog>()->CallAfter([] { Press(Open<CNewGameDialog>(), IDC_NEW_GAME_OPTIONS); });
+        return true;
+      },
+      [&] {
+        auto* o = Open<CNewGameOptionsDialog>();
+        if (!o) return false;
+        EXPECT_EQ(Sel(o, IDC_BOARD_SIZE), 0);  // shows what the first visit chose
+        EXPECT_EQ(Sel(o, IDC_HANDICAP), 3);
+        EXPECT_EQ(Sel(o, IDC_KOMI), 13);
+        Choose(o, IDC_BOARD_SIZE, 1);
+        Choose(o, IDC_KOMI, 0);
+        Press(o, wxID_CANCEL);
+        return true;
+      },
+      [&] {
+        if (Open<CNewGameOptionsDialog>() || !Open<CNewGameDialog>()) return false;
+        Press(Open<CNewGameDialog>(), wxID_OK);
+        return true;
+      },
+  });
+  EXPECT_EQ(dlg.ShowModal(), wxID_OK);
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(dlg.GetBoardSizeIndex(), 0);
+  EXPECT_EQ(dlg.GetHandicapIndex(), 3);
+  EXPECT_EQ(dlg.GetKomiIndex(), 13);
+}
+
+// The value is the button's place in the group (None, Last, All), not the
+// order of the control ids.
+TEST(GameSettingsDialog, RadioOrderAndOkCancel) {
+  struct Case { int32_t start; int click; bool ok; int32_t want; } cases[] = {
+      {0, IDC_NUMBERS_ALL, true, MOVE_NUMBERS_ALL},
+      {2, IDC_NUMBERS_LAST, true, MOVE_NUMBERS_LAST},
+      {1, IDC_NUMBERS_NONE, true, MOVE_NUMBERS_NONE},
+      {1, IDC_NUMBERS_ALL, false, MOVE_NUMBERS_LAST},
+      {2, 0, true, MOVE_NUMBERS_ALL},
+  };
+  const int ids[3] = {IDC_NUMBERS_NONE, IDC_NUMBERS_LAST, IDC_NUMBERS_ALL};
+  for (const auto& c : cases) {
+    CGameSettingsDialog dlg(nullptr);
+    dlg.SetMoveNumbering(c.start);
+    Script script({[&] {
+      auto* d = Open<CGameSettingsDialog>();
+      if (!d) return false;
+      for (int i = 0; i < 3; ++i) EXPECT_EQ(Control<wxRadioButton>(d, ids[i])->GetValue(), i == c.start);
+      if (c.click) ClickRadio(d, c.click);
+      Press(d, c.ok ? wxID_OK : wxID_CANCEL);
+      return true;
+    }});
+    EXPECT_EQ(dlg.ShowModal(), c.ok ? wxID_OK : wxID_CANCEL);
+    EXPECT_EQ(dlg.GetMoveNumbering(), c.want) << c.start << " " << c.click;
+  }
+}
+
+TEST(AboutDialog, ShowsTheVersionAndOpensTheAddress) {
+  std::vector<std::string> opened;
+  SetShellOpen([&](const std::string& a) { opened.push_back(a); return true; });
+  CAboutDialog dlg(nullptr);
+  Script script({[&] {
+    auto* d = Open<CAboutDialog>();
+    if (!d) return false;
+    std::string text = Control<wxStaticText>(d, IDC_ABOUT_TEXT)->GetLabel().utf8_string();
+    EXPECT_EQ(text.rfind("Velmora Go v1.0.0.1\n", 0), 0u) << text;
+    EXPECT_EQ(text.find('\r'), std::string::npos);
+    EXPECT_EQ(Control<wxButton>(d, IDC_ABOUT_LINK)->GetLabel(), CAboutDialog::WebAddress());
+    Press(d, IDC_ABOUT_LINK);
+    EXPECT_TRUE(d->IsShown());  // the link leaves the box open
+    Press(d, wxID_OK);
+    return true;
+  }});
+  EXPECT_EQ(dlg.ShowModal(), wxID_OK);
+  EXPECT_EQ(opened, (std::vector<std::string>{CAboutDialog::WebAddress()}));
+  SetShellOpen({});
+}
+
+TEST(HyperLink, VisitedOnlyAfterTheShellOpensIt) {
+  auto* frame = new wxFrame(nullptr, wxID_ANY, "link");
+  auto* link = new CHyperLink(frame, 1, "https://example.org/a");
+  frame->Show();
+  EXPECT_TRUE(link->GetFont().GetUnderlined());
+
+  std::vector<std::string> opened;
+  bool succeed = false;
+  SetShellOpen([&](const std::string& a) { opened.push_back(a); return succeed; });
+  wxMouseEvent click(wxEVT_LEFT_UP);
+  click.SetEventObject(link);
+  link->ProcessWindowEvent(click);  // the shell fails: still a fresh link
+  EXPECT_FALSE(link->Visited());
+  EXPECT_EQ(link->TextColour(), wxColour(0, 0, 255));
+  EXPECT_EQ(link->GetForegroundColour(), wxColour(0, 0, 255));
+
+  succeed = true;
+  link->SetAddress("https://example.org/b");
+  link->ProcessWindowEvent(click);
+  EXPECT_TRUE(link->Visited());
+  EXPECT_EQ(link->GetForegroundColour(), wxColour(0x80, 0, 0x80));
+  EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/a", "https://example.org/b"}));
+  SetShellOpen({});
+  frame->Destroy();
+}
+
+TEST(InitEngineDialog, ShownOverTheMainWindowAndClosedWithIt) {
+  auto* frame = new wxFrame(nullptr, wxID_ANY, "main");
+  frame->Show();
+  frame->Disable();
+  wxWeakRef<CInitEngineDialog> notice = new CInitEngineDialog(frame);
+  EXPECT_TRUE(notice->IsShown());
+  EXPECT_FALSE(notice->IsModal());
+  EXPECT_EQ(notice->GetTitle(), "Velmora Go");
+  bool found = false;
+  for (wxWindow* child : notice->GetChildren())
+    if (auto* t = dynamic_cast<wxStaticText*>(child)) found |= t->GetLabel() == "Initializing engine ...";
+  EXPECT_TRUE(found);
+  notice->Close();
+  EXPECT_TRUE(frame->IsEnabled());
+  wxTheApp->ProcessIdle();  // destroys what was scheduled for deletion
+  EXPECT_FALSE(notice);
+  frame->Destroy();
+}
+
+}  // namespace
