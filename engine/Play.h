@@ -23,7 +23,6 @@ void add_move_comment();
 void clear_comments();
 void record_from_board();
 void clear_army_arrays();
-int32_t best_tried_point(int32_t limit);
 void append_pending_record_text(const char* text);
 
 void save_go_file(const char* name);

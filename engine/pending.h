@@ -56,3 +56,13 @@ extern int32_t push_damage_mode;           // push damage reads and raises the s
 extern int32_t use_extended_fan_for_area;  // switch: push damage widens the fans of the area boards
 // Adds a stone's group to the touching list of the current meeting point.
 void add_touching_group(int32_t point, int32_t value);
+
+// Reads a number typed at the console (0 when none).
+int32_t read_console_number();
+// Copies the loaded joseki file's name into buffer; returns its length + 1.
+int32_t get_pattern_file_name(char* buffer);
+
+// Option values that appear in the game comment block.
+extern int32_t USE_COMPETITION_TIME_CONTROL;
+extern int32_t no_tenuki__quotient;
+extern int32_t show_stones;

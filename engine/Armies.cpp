@@ -1,0 +1,615 @@
+// Armies and stone moves: the only writer of BD and the army tables during
+// play and reading.
+#include "Armies.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "Misc.h"
+#include "boards.h"
+#include "pending.h"
+#include "sinks.h"
+
+namespace {
+
+inline int32_t stone_key(int32_t colour, int32_t point) { return hash_randoms[colour - 1][point]; }
+
+// Neighbour order of make_move: +1, -1, +S, -S on 19x19 (the fixed-offset
+// path), +1, -1, -S, +S (nb_offsets 0-3) on the other sizes. The order
+// decides which army survives a merge of equal sizes.
+constexpr int32_t kBigOrder[4] = {1, -1, 20, -20};
+
+struct neighbour_scan {
+  int32_t friends[4];
+  int32_t nfriends = 0;
+  int32_t enemies[4];
+  int32_t nenemies = 0;
+  int32_t libs = 0;
+};
+
+inline void scan_one(neighbour_scan& s, int32_t colour, int32_t n) {
+  const int32_t v = BD[n];
+  if (v == EMPTY) {
+    ++s.libs;
+  } else if (v == colour) {
+    const int32_t a = ARMYAT[n];
+    for (int32_t i = 0; i < s.nfriends; ++i)
+      if (s.friends[i] == a) return;
+    s.friends[s.nfriends++] = a;
+  } else if (v != OFFBOARD) {
+    const int32_t a = ARMYAT[n];
+    for (int32_t i = 0; i < s.nenemies; ++i)
+      if (s.enemies[i] == a) return;
+    s.enemies[s.nenemies++] = a;
+  }
+}
+
+inline void scan_neighbours(neighbour_scan& s, int32_t colour, int32_t point) {
+  if (stride == 20) {
+    scan_one(s, colour, point + kBigOrder[0]);
+    scan_one(s, colour, point + kBigOrder[1]);
+    scan_one(s, colour, point + kBigOrder[2]);
+    scan_one(s, colour, point + kBigOrder[3]);
+  } else {
+    scan_one(s, colour, point + nb_offsets[0]);
+    scan_one(s, colour, point + nb_offsets[1]);
+    scan_one(s, colour, point + nb_offsets[2]);
+    scan_one(s, colour, point + nb_offsets[3]);
+  }
+}
+
+inline int32_t count_empty_neighbours(int32_t point) {
+  const int32_t S = stride;
+  return (BD[point + 1] == EMPTY) + (BD[point - 1] == EMPTY) + (BD[point + S] == EMPTY) +
+         (BD[point - S] == EMPTY);
+}
+
+// The one empty orthogonal neighbour of point, in nb_offsets order; 0 none.
+inline int32_t first_empty_neighbour(int32_t point) {
+  for (int i = 0; i < 4; ++i)
+    if (BD[point + nb_offsets[i]] == EMPTY) return point + nb_offsets[i];
+  return 0;
+}
+
+// Counts the liberties of army with the stamp board, the stones' neighbours
+// visited in the given order.
+template <int32_t A, int32_t B, int32_t C, int32_t D>
+inline int32_t count_libs_fixed(int32_t army) {
+  const int32_t stamp = next_army_stamp();
+  int32_t libs = 0;
+  for (int32_t s = army; s != 0; s = NEXTM[s]) {
+    const int32_t n[4] = {s + A, s + B, s + C, s + D};
+    for (int i = 0; i < 4; ++i)
+      if (BD[n[i]] == EMPTY && army_stamp_board[n[i]] != stamp) {
+        army_stamp_board[n[i]] = stamp;
+        ++libs;
+      }
+  }
+  return libs;
+}
+
+}  // namespace
+
+int32_t next_army_stamp() {
+  if (++army_stamp > 30000) reset_army_stamp();
+  return army_stamp;
+}
+
+void reset_army_stamp() {
+  for (int32_t p = first_point; p <= last_point; ++p) army_stamp_board[p] = 0;
+  army_stamp = 1;
+}
+
+int32_t count_army_libs(int32_t army) {
+  if (stride == 20) return count_libs_fixed<1, -1, 20, -20>(army);
+  const int32_t stamp = next_army_stamp();
+  int32_t libs = 0;
+  for (int32_t s = army; s != 0; s = NEXTM[s])
+    for (int i = 0; i < 4; ++i) {
+      const int32_t n = s + nb_offsets[i];
+      if (BD[n] == EMPTY && army_stamp_board[n] != stamp) {
+        army_stamp_board[n] = stamp;
+        ++libs;
+      }
+    }
+  return libs;
+}
+
+int32_t new_libs(int32_t army, int32_t point) {
+  if (ASIZEI[army] == 2) return count_empty_neighbours(point) - 1;
+  int32_t count = 0;
+  for (int g = 0; g < 16; g += 4) {
+    const int32_t n = point + liberty_probe_offsets[g];
+    if (BD[n] != EMPTY) continue;
+    if (ARMYAT[point + liberty_probe_offsets[g + 1]] == army) continue;
+    if (ARMYAT[point + liberty_probe_offsets[g + 2]] == army) continue;
+    if (ARMYAT[point + liberty_probe_offsets[g + 3]] == army) continue;
+    ++count;
+  }
+  return count - 1;
+}
+
+int32_t remove_army(int32_t army, int32_t capturing_colour) {
+  const int32_t captured_colour = 3 - capturing_colour;
+  int32_t gainers[BOARD_CELLS];
+  int32_t gains[BOARD_CELLS];
+  int32_t ngainers = 0;
+  capture_stack[capture_top++] = CAPTURE_MARKER;
+  for (int32_t s = army; s != 0;) {
+    const int32_t next = NEXTM[s];
+    BD[s] = EMPTY;
+    hashcode ^= stone_key(captured_colour, s);
+    ++prisoners[captured_colour];
+    if (influence_tracking) update_influence(captured_colour, s, -1);
+    int32_t* frame = capture_stack + capture_top;
+    frame[0] = ASIZEI[s];
+    frame[1] = ALIBSI[s];
+    frame[2] = NEXTM[s];
+    frame[3] = ENDI[s];
+    frame[4] = ARMYAT[s];
+    frame[5] = s;
+    capture_top += 6;
+    // An empty point keeps no army data, so take_back restores every cell.
+    ARMYAT[s] = 0;
+    ASIZEI[s] = 0;
+    ALIBSI[s] = 0;
+    ENDI[s] = 0;
+    NEXTM[s] = 0;
+    // Each capturing army touching this stone gains one liberty for it.
+    int32_t seen[4];
+    int32_t nseen = 0;
+    for (int i = 0; i < 4; ++i) {
+      const int32_t n = s + nb_offsets[i];
+      if (BD[n] != capturing_colour) continue;
+      const int32_t a = ARMYAT[n];
+      bool dup = false;
+      for (int32_t j = 0; j < nseen; ++j) dup |= seen[j] == a;
+      if (dup) continue;
+      seen[nseen++] = a;
+      int32_t k = 0;
+      while (k < ngainers && gainers[k] != a) ++k;
+      if (k == ngainers) {
+        gainers[ngainers] = a;
+        gains[ngainers++] = 0;
+      }
+      ++gains[k];
+    }
+    s = next;
+  }
+  capture_stack[capture_top++] = CAPTURE_MARKER;
+  for (int32_t k = 0; k < ngainers; ++k) {
+    capture_stack[capture_top++] = gainers[k];
+    capture_stack[capture_top++] = gains[k];
+    ALIBSI[gainers[k]] += gains[k];
+  }
+  return ngainers;
+}
+
+void restore_armies(int32_t captured_colour) {
+  while (capture_stack[capture_top - 1] != CAPTURE_MARKER) {
+    const int32_t gain = capture_stack[--capture_top];
+    const int32_t a = capture_stack[--capture_top];
+    ALIBSI[a] -= gain;
+  }
+  --capture_top;
+  while (capture_stack[capture_top - 1] != CAPTURE_MARKER) {
+    capture_top -= 6;
+    const int32_t* frame = capture_stack + capture_top;
+    const int32_t s = frame[5];
+    ASIZEI[s] = frame[0];
+    ALIBSI[s] = frame[1];
+    NEXTM[s] = frame[2];
+    ENDI[s] = frame[3];
+    ARMYAT[s] = frame[4];
+    BD[s] = static_cast<uint8_t>(captured_colour);
+    hashcode ^= stone_key(captured_colour, s);
+    --prisoners[captured_colour];
+    if (influence_tracking) update_influence(captured_colour, s, 1);
+    if (llinfo) show_point(s);
+  }
+  --capture_top;
+}
+
+int32_t make_move(int32_t colour, int32_t point) {
+  neighbour_scan scan;
+  scan_neighbours(scan, colour, point);
+  // Refuse before touching anything when a stack would overflow.
+  if (absdepth >= MAX_ABSDEPTH) return 0;
+  {
+    int32_t need = 0;
+    for (int32_t i = 0; i < scan.nenemies; ++i)
+      if (ALIBSI[scan.enemies[i]] == 1) need += 2 + 14 * ASIZEI[scan.enemies[i]];
+    if (need && capture_top + need > CAPTURE_STACK_SIZE) return 0;
+  }
+
+  repetition_flag = 0;
+  if (influence_tracking) update_influence(colour, point, 1);
+  BD[point] = static_cast<uint8_t>(colour);
+  ++absdepth;
+  ko_point = -1;
+  hashcode ^= stone_key(colour, point);
+  move_record& rec = move_stack[absdepth];
+  rec.point = point;
+  rec.colour = colour;
+  rec.captured = 0;
+  NEXTM[point] = 0;
+
+  int32_t army;
+  if (scan.nfriends == 0) {
+    army = point;
+    ARMYAT[point] = point;
+    ASIZEI[point] = 1;
+    ENDI[point] = point;
+    ALIBSI[point] = scan.libs;
+    rec.friends = 0;
+    rec.army = 0;
+    rec.libs_before = 0;
+  } else if (scan.nfriends == 1) {
+    army = scan.friends[0];
+    rec.list[0] = ENDI[army];
+    NEXTM[ENDI[army]] = point;
+    ENDI[army] = point;
+    ARMYAT[point] = army;
+    ++ASIZEI[army];
+    rec.friends = 1;
+    rec.army = army;
+    rec.libs_before = ALIBSI[army];
+    ALIBSI[army] += new_libs(army, point);
+  } else {
+    // The largest army survives; ties go to the one met first.
+    int32_t best = 0;
+    for (int32_t i = 1; i < scan.nfriends; ++i)
+      if (ASIZEI[scan.friends[i]] > ASIZEI[scan.friends[best]]) best = i;
+    if (best != 0) {
+      const int32_t t = scan.friends[0];
+      scan.friends[0] = scan.friends[best];
+      scan.friends[best] = t;
+    }
+    army = scan.friends[0];
+    rec.friends = scan.nfriends;
+    rec.army = army;
+    rec.libs_before = ALIBSI[army];
+    for (int32_t i = 0; i < scan.nfriends; ++i) rec.list[i] = ENDI[scan.friends[i]];
+    for (int32_t i = 1; i < scan.nfriends; ++i) {
+      const int32_t f = scan.friends[i];
+      NEXTM[ENDI[army]] = f;
+      ENDI[army] = ENDI[f];
+      ASIZEI[army] += ASIZEI[f];
+      for (int32_t s = f; s != 0; s = NEXTM[s]) ARMYAT[s] = army;
+    }
+    NEXTM[ENDI[army]] = point;
+    ENDI[army] = point;
+    ARMYAT[point] = army;
+    ++ASIZEI[army];
+    ALIBSI[army] = count_army_libs(army);
+  }
+  for (int32_t i = 0; i < scan.nenemies; ++i) rec.list[scan.nfriends + i] = scan.enemies[i];
+  rec.enemies = scan.nenemies;
+
+  int32_t captured_stones = 0;
+  for (int32_t i = 0; i < scan.nenemies; ++i) {
+    const int32_t e = scan.enemies[i];
+    if (--ALIBSI[e] == 0) {
+      captured_stones += ASIZEI[e];
+      remove_army(e, colour);
+      ++rec.captured;
+    }
+  }
+  if (captured_stones == 1 && ASIZEI[army] == 1 && ALIBSI[army] == 1)
+    ko_point = first_empty_neighbour(point);
+
+  move_colour_stack[absdepth] = colour;
+  move_hash_stack[absdepth] = hashcode;
+  move_point_stack[absdepth] = point;
+  const int32_t lowest = absdepth - 10 < 1 ? 1 : absdepth - 10;
+  for (int32_t d = absdepth - 1; d >= lowest; --d)
+    if (move_hash_stack[d] == hashcode) {
+      repetition_flag = 1;
+      break;
+    }
+  return 1;
+}
+
+namespace {
+void report_hash_mismatch(int32_t point) {
+  debug_printf("Just taken off %d at %s\n", point, point_name(point));
+  debug_printf("move_hash_stack[absdepth(%d)](%d) != hashcode(%d)\n", absdepth,
+               move_hash_stack[absdepth], hashcode);
+  for (int32_t i = 1; i <= 50 && i <= MAX_ABSDEPTH; ++i)
+    debug_printf("%2d %s %d\n", i, point_name(move_point_stack[i]), move_hash_stack[i]);
+  trace_point("Armies", 854);
+  alert("error coming up!\n");
+}
+}  // namespace
+
+void take_back() {
+  if (absdepth <= 0) return;
+  repetition_flag = 0;
+  const move_record& rec = move_stack[absdepth];
+  const int32_t point = rec.point;
+  const int32_t colour = rec.colour;
+  if (influence_tracking) update_influence(colour, point, -1);
+  for (int32_t i = 0; i < rec.captured; ++i) restore_armies(3 - colour);
+  BD[point] = EMPTY;
+  hashcode ^= stone_key(colour, point);
+
+  if (rec.friends == 0) {
+    ASIZEI[point] = 0;
+    ALIBSI[point] = 0;
+    ENDI[point] = 0;
+  } else if (rec.friends == 1) {
+    const int32_t army = ARMYAT[rec.list[0]];
+    ENDI[army] = rec.list[0];
+    NEXTM[rec.list[0]] = 0;
+    --ASIZEI[army];
+  } else {
+    const int32_t army = rec.army;
+    int32_t size = ASIZEI[army] - 1;
+    ENDI[army] = rec.list[0];
+    int32_t next = NEXTM[rec.list[0]];
+    NEXTM[rec.list[0]] = 0;
+    for (int32_t i = 1; i < rec.friends; ++i) {
+      const int32_t a = next;  // first stone of the absorbed army is its id
+      for (int32_t s = a;; s = NEXTM[s]) {
+        ARMYAT[s] = a;
+        if (s == rec.list[i]) break;
+      }
+      next = NEXTM[rec.list[i]];
+      NEXTM[rec.list[i]] = 0;
+      size -= ASIZEI[a];
+    }
+    ASIZEI[army] = size;
+  }
+  NEXTM[point] = 0;
+  ARMYAT[point] = 0;
+  for (int32_t i = 0; i < rec.enemies; ++i) ++ALIBSI[rec.list[rec.friends + i]];
+  ALIBSI[rec.army] = rec.libs_before;
+  --absdepth;
+  if (hashcode != move_hash_stack[absdepth]) report_hash_mismatch(point);
+}
+
+int32_t is_suicide(int32_t colour, int32_t point) {
+  for (int i = 0; i < 4; ++i) {
+    const int32_t n = point + nb_offsets[i];
+    const int32_t v = BD[n];
+    if (v == EMPTY) return 0;
+    if (v == OFFBOARD) continue;
+    const int32_t libs = ALIBSI[ARMYAT[n]];
+    if (v == colour ? libs > 1 : libs == 1) return 0;
+  }
+  return 1;
+}
+
+int32_t legal_move(int32_t colour, int32_t point) {
+  if (point < first_point || point > last_point || BD[point] != EMPTY) return MOVE_OCCUPIED;
+  if (is_suicide(colour, point)) return MOVE_SUICIDE;
+  if (point == game_ko_point) return MOVE_KO;
+  if (edit_mode && edit_capture_test(colour, point)) return MOVE_EDIT_CAPTURE;
+  return MOVE_LEGAL;
+}
+
+namespace {
+// Liberties of the army at point into list[1..], last stone first.
+int32_t gather_libs(int32_t point, int32_t* list) {
+  const int32_t army = ARMYAT[point];
+  const int32_t want = ALIBSI[army];
+  int32_t found = 0;
+  if (want <= 0) return 0;
+  if (want == 1) {
+    auto one = [&](int32_t s) {
+      const int32_t n = first_empty_neighbour(s);
+      if (n) list[++found] = n;
+      return found;
+    };
+    if (one(ENDI[army])) return found;
+    for (int32_t s = army; s != 0 && !found; s = NEXTM[s]) one(s);
+    return found;
+  }
+  const int32_t stamp = next_army_stamp();
+  auto visit = [&](int32_t s) {
+    for (int i = 0; i < 4 && found < want; ++i) {
+      const int32_t n = s + nb_offsets[i];
+      if (BD[n] == EMPTY && army_stamp_board[n] != stamp) {
+        army_stamp_board[n] = stamp;
+        list[++found] = n;
+      }
+    }
+  };
+  visit(ENDI[army]);
+  for (int32_t s = army; s != 0 && found < want; s = NEXTM[s]) visit(s);
+  return found;
+}
+}  // namespace
+
+void list_army_libs(int32_t point) {
+  gather_libs(point, lib_list);
+  lib_count = ALIBSI[ARMYAT[point]];
+}
+
+void list_army_libs2(int32_t point) {
+  if (gather_libs(point, lib_list2) < ALIBSI[ARMYAT[point]]) trace_point("Armies", 1352);
+}
+
+void list_libs_flag_atari(int32_t stone) {
+  const int32_t colour = BD[stone];
+  const int32_t stamp = next_army_stamp();
+  lib_count = 0;
+  for (int32_t s = stone; s != 0; s = NEXTM[s])
+    for (int i = 0; i < 4; ++i) {
+      const int32_t n = s + nb_offsets[i];
+      const int32_t v = BD[n];
+      if (v == EMPTY) {
+        if (army_stamp_board[n] != stamp) {
+          army_stamp_board[n] = stamp;
+          lib_list[++lib_count] = n;
+        }
+      } else if (v != OFFBOARD && v != colour && ALIBSI[ARMYAT[n]] == 1) {
+        atari_nearby = 1;
+      }
+    }
+}
+
+int32_t capture_makes_ko(int32_t point) {
+  const int32_t army = ARMYAT[point];
+  if (BD[point] != BLACK && BD[point] != WHITE) return 0;
+  if (ASIZEI[army] != 1 || ALIBSI[army] != 1) return 0;
+  const int32_t liberty = first_empty_neighbour(point);
+  if (!liberty || !make_move(3 - BD[point], liberty)) return 0;
+  if (ko_point == -1) {
+    take_back();
+    return 0;
+  }
+  ko_side_point = liberty + (liberty - point);
+  if (BD[ko_side_point] == OFFBOARD) {
+    for (int i = 0; i < 4; ++i) {
+      const int32_t n = liberty + nb_offsets[i];
+      if (n != point && BD[n] != OFFBOARD) ko_side_point = n;
+    }
+  }
+  take_back();
+  return 1;
+}
+
+int32_t army_libs_at(int32_t point) { return ALIBSI[ARMYAT[point]]; }
+int32_t army_size_at(int32_t point) { return ASIZEI[ARMYAT[point]]; }
+int32_t army_at(int32_t point) { return ARMYAT[point]; }
+
+int32_t parse_coord(const char* text) {
+  if (!text || !*text) return 0;
+  if (text[0] == '-') return 0;
+  if ((text[0] == 'p' || text[0] == 'P') && (text[1] == 'a' || text[1] == 'A') &&
+      (text[2] == 's' || text[2] == 'S') && (text[3] == 's' || text[3] == 'S'))
+    return 0;
+  int32_t x;
+  const char c = text[0];
+  if (c >= 'A' && c <= 'Z')
+    x = c - 'A' + 1 - (c > 'I' ? 1 : 0);
+  else if (c >= 'a' && c <= 'z')
+    x = c - 'a' + 1 - (c > 'i' ? 1 : 0);
+  else
+    return 0;
+  int32_t row = 0;
+  for (const char* q = text + 1; *q >= '0' && *q <= '9' && row < 1000; ++q) row = row * 10 + (*q - '0');
+  return x + stride * (boardsize - row + 1);
+}
+
+void show_illegal_move(int32_t code) {
+  static const char* const texts[] = {"illegal ko", "illegal suicide", "not empty",
+                                      "illegal capture in edit mode"};
+  debug_printf("_cls");
+  if (code >= 2 && code <= 5) debug_printf("%s", texts[code - 2]);
+  debug_printf("\npress any key\n");
+  getkey();
+}
+
+bool check_board_consistency(std::string* why) {
+  std::string out;
+  char line[200];
+  auto fail = [&](const char* text) {
+    if (out.size() < 2000) out += text;
+  };
+  // Frame.
+  for (int32_t p = 0; p < BOARD_CELLS; ++p) {
+    const int32_t x = p % stride, y = p / stride;
+    const bool on = x >= 1 && x <= boardsize && y >= 1 && y <= boardsize;
+    if (on != (BD[p] != OFFBOARD) || on != (MNQBD[p] != 0)) {
+      std::snprintf(line, sizeof line, "frame wrong at %d: BD %d MNQBD %d\n", p, BD[p], MNQBD[p]);
+      fail(line);
+    }
+  }
+  // Armies rebuilt by flood fill from BD alone.
+  static int32_t chain_of[BOARD_CELLS];
+  std::memset(chain_of, 0, sizeof chain_of);
+  int32_t stones_total = 0;
+  for (int32_t p = first_point; p <= last_point; ++p) {
+    const int32_t c = BD[p];
+    if (c == EMPTY && (ARMYAT[p] | ASIZEI[p] | ALIBSI[p] | ENDI[p] | NEXTM[p]) != 0) {
+      std::snprintf(line, sizeof line, "army data on the empty point %s: %d %d %d %d %d\n", point_name(p),
+                    ARMYAT[p], ASIZEI[p], ALIBSI[p], ENDI[p], NEXTM[p]);
+      fail(line);
+    }
+    if ((c != BLACK && c != WHITE) || chain_of[p]) continue;
+    int32_t stack[BOARD_CELLS], chain[BOARD_CELLS];
+    int32_t sp = 0, n = 0;
+    stack[sp++] = p;
+    chain_of[p] = p;
+    bool libmark[BOARD_CELLS] = {};
+    int32_t libs = 0;
+    while (sp) {
+      const int32_t s = stack[--sp];
+      chain[n++] = s;
+      for (int i = 0; i < 4; ++i) {
+        const int32_t q = s + nb_offsets[i];
+        if (BD[q] == c && !chain_of[q]) {
+          chain_of[q] = p;
+          stack[sp++] = q;
+        } else if (BD[q] == EMPTY && !libmark[q]) {
+          libmark[q] = true;
+          ++libs;
+        }
+      }
+    }
+    stones_total += n;
+    const int32_t id = ARMYAT[p];
+    bool id_in_chain = false;
+    for (int32_t i = 0; i < n; ++i) {
+      if (chain[i] == id) id_in_chain = true;
+      if (ARMYAT[chain[i]] != id) {
+        std::snprintf(line, sizeof line, "ARMYAT[%s] = %d, its army is %d\n", point_name(chain[i]),
+                      ARMYAT[chain[i]], id);
+        fail(line);
+      }
+    }
+    if (!id_in_chain) {
+      std::snprintf(line, sizeof line, "army at %s has id %d outside the army\n", point_name(p), id);
+      fail(line);
+      continue;
+    }
+    int32_t walked = 0, last = id;
+    for (int32_t s = id; s != 0 && walked <= n; s = NEXTM[s]) {
+      if (s < 0 || s >= BOARD_CELLS || chain_of[s] != p || BD[s] != c) {
+        std::snprintf(line, sizeof line, "stone list of %s reaches %d\n", point_name(id), s);
+        fail(line);
+        break;
+      }
+      ++walked;
+      last = s;
+    }
+    if (walked != n) {
+      std::snprintf(line, sizeof line, "stone list of %s has %d stones, the army %d\n", point_name(id),
+                    walked, n);
+      fail(line);
+    }
+    if (ENDI[id] != last) {
+      std::snprintf(line, sizeof line, "ENDI[%s] = %d, list ends at %d\n", point_name(id), ENDI[id], last);
+      fail(line);
+    }
+    if (ASIZEI[id] != n) {
+      std::snprintf(line, sizeof line, "ASIZEI[%s] = %d, counted %d\n", point_name(id), ASIZEI[id], n);
+      fail(line);
+    }
+    if (ALIBSI[id] != libs) {
+      std::snprintf(line, sizeof line, "ALIBSI[%s] = %d, counted %d\n", point_name(id), ALIBSI[id], libs);
+      fail(line);
+    }
+  }
+  int32_t fresh = 0;
+  for (int32_t p = first_point; p <= last_point; ++p)
+    if (BD[p] == BLACK || BD[p] == WHITE) fresh ^= stone_key(BD[p], p);
+  if (fresh != hashcode) {
+    std::snprintf(line, sizeof line, "hashcode %d, stones hash to %d\n", hashcode, fresh);
+    fail(line);
+  }
+  if (ko_point != -1 && (ko_point < first_point || ko_point > last_point || BD[ko_point] != EMPTY)) {
+    std::snprintf(line, sizeof line, "ko_point %d is not an empty point\n", ko_point);
+    fail(line);
+  }
+  if (absdepth < 0 || absdepth > MAX_ABSDEPTH || capture_top < 0 || capture_top > CAPTURE_STACK_SIZE) {
+    std::snprintf(line, sizeof line, "stacks out of range: absdepth %d capture_top %d\n", absdepth,
+                  capture_top);
+    fail(line);
+  }
+  (void)stones_total;
+  if (why) *why = out;
+  return out.empty();
+}

@@ -1,0 +1,220 @@
+// Board geometry, point names and the random generator.
+#include "Misc.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "boards.h"
+#include "evalboards.h"
+#include "sinks.h"
+
+namespace {
+inline int32_t abs32(int32_t v) { return v < 0 ? -v : v; }
+inline int32_t min32(int32_t a, int32_t b) { return a < b ? a : b; }
+inline int32_t max32(int32_t a, int32_t b) { return a > b ? a : b; }
+uint32_t random_state = 0;
+}  // namespace
+
+void init_board_frame() {
+  std::memset(fan_board_pair, 0, sizeof fan_board_pair);
+  std::memset(trial_eye_board_pair, 0, sizeof trial_eye_board_pair);
+  std::memset(u_eye_patch_pair, 0, sizeof u_eye_patch_pair);
+  std::memset(t_eye_patch_pair, 0, sizeof t_eye_patch_pair);
+  std::memset(u_eye_cand_pair, 0, sizeof u_eye_cand_pair);
+  std::memset(t_eye_cand_pair, 0, sizeof t_eye_cand_pair);
+  std::memset(influence_pair, 0, sizeof influence_pair);
+  std::memset(MNQBD, 0, sizeof MNQBD);
+  std::memset(MAXQ, 0, sizeof MAXQ);
+  std::memset(WFA, 0, sizeof WFA);
+  // Everything is frame except the N x N interior.
+  std::memset(BD, OFFBOARD, sizeof BD);
+  for (int32_t y = 1; y <= boardsize; ++y)
+    for (int32_t x = 1; x <= boardsize; ++x) BD[y * stride + x] = EMPTY;
+  for (int32_t p = first_point; p <= last_point; ++p) {
+    if (BD[p] == OFFBOARD) continue;
+    const int32_t x = p % stride, y = p / stride;
+    const int32_t lx = bisect - abs32(bisect - x), ly = bisect - abs32(bisect - y);
+    MNQBD[p] = static_cast<uint8_t>(min32(lx, ly));
+    MAXQ[p] = static_cast<uint8_t>(max32(lx, ly));
+    if (MAXQ[p] <= 2)
+      WFA[p] = 80;
+    else if (MNQBD[p] <= 2)
+      WFA[p] = 50;
+    else if (MNQBD[p] == 3)
+      WFA[p] = 30;
+    else if (MNQBD[p] == 4)
+      WFA[p] = 20;
+    else
+      WFA[p] = 10;
+  }
+}
+
+void setup_offset_tables() {
+  const int32_t S = stride;
+  const int32_t nb[32] = {1,      -1,     -S,         S,          S + 1,  -S + 1,     -S - 1, S - 1,
+                          -2,     2,      2 * S,      -2 * S,     2 * S + 1, S + 2,   -S + 2, -2 * S + 1,
+                          -2 * S - 1, -S - 2, S - 2,  2 * S - 1,  3,      -3 * S,     -3,     3 * S,
+                          S + 3,  3 * S - 1, -S - 3,  -3 * S + 1, -S + 3, 3 * S + 1,  S - 3,  -3 * S - 1};
+  std::memcpy(nb_offsets, nb, sizeof nb);
+  std::memcpy(nb_offsets_b, nb, sizeof nb);
+  const int32_t two_step[4] = {2 * S + 2, -2 * S - 2, 2 * S - 2, -2 * S + 2};
+  for (int i = 0; i < 4; ++i) nb_offsets_b[20 + i] = two_step[i];
+  for (int i = 24; i < 32; ++i) nb_offsets_b[i] = 0;
+  const int32_t orth[4] = {1, -S, -1, S};
+  std::memcpy(orth_offsets, orth, sizeof orth);
+  const int32_t probe[16] = {S,  S - 1,  S + 1,  2 * S,  -S, -S - 1, -S + 1, -2 * S,
+                             1,  S + 1,  -S + 1, 2,      -1, -S - 1, S - 1,  -2};
+  std::memcpy(liberty_probe_offsets, probe, sizeof probe);
+
+  // Points between the centre and each outer ring point.
+  const int32_t paths[24][6] = {
+      {-1},
+      {1},
+      {S},
+      {-S},
+      {S, S + 1},
+      {1, S + 1},
+      {1, -S + 1},
+      {-S + 1, -S},
+      {-S, -S - 1},
+      {-1, -S - 1},
+      {-1, S - 1},
+      {S - 1, S},
+      {1, 2, S + 1, S + 2, -S + 1, -S + 2},
+      {-S, -2 * S, -S - 1, -2 * S - 1, -S + 1, -2 * S + 1},
+      {-1, -2, S - 2, -S - 2, S - 1, -S - 1},
+      {S, 2 * S, S - 1, 2 * S - 1, S + 1, 2 * S + 1},
+      {1, S + 2, S + 1, 2},
+      {S, 2 * S - 1, S - 1, 2 * S},
+      {-1, -S - 2, -2, -S - 1},
+      {-S, -2 * S + 1, -S + 1, -2 * S},
+      {1, -S + 2, -S + 1, 2},
+      {S, 2 * S + 1, S + 1, 2 * S},
+      {-1, S - 2, S - 1, -2},
+      {-S, -2 * S - 1, -S - 1, -2 * S},
+  };
+  std::memset(ring_path_offsets, 0, sizeof ring_path_offsets);
+  for (int k = 8; k < 32; ++k)
+    for (int j = 0; j < 6; ++j) ring_path_offsets[k][j] = paths[k - 8][j];
+}
+
+int32_t transform_point(int32_t x, int32_t y, int32_t t) {
+  const int32_t S = stride;
+  int32_t cx = x, cy = y;
+  switch (t & 7) {
+    case 0: cx = x; cy = y; break;
+    case 1: cx = y; cy = x; break;
+    case 2: cx = S - x; cy = y; break;
+    case 3: cx = S - y; cy = x; break;
+    case 4: cx = y; cy = S - x; break;
+    case 5: cx = x; cy = S - y; break;
+    case 6: cx = S - x; cy = S - y; break;
+    default: cx = S - y; cy = S - x; break;
+  }
+  return cy * S + cx;
+}
+
+void make_symmetry_table() {
+  for (int32_t x = 0; x < 20; ++x)
+    for (int32_t y = 0; y < 20; ++y)
+      for (int32_t t = 0; t < 8; ++t) symmetry_table[x][y][t] = transform_point(x, y, t);
+}
+
+int32_t symmetry_point(int32_t x, int32_t y) {
+  if (x < 0 || x > 19 || y < 0 || y > 19) return 0;
+  return symmetry_table[x][y][current_symmetry & 7];
+}
+
+void make_twist_tables() {
+  const int32_t S = stride;
+  for (int32_t dy = -4; dy <= 4; ++dy)
+    for (int32_t dx = -4; dx <= 4; ++dx) {
+      const int i = (dy + 4) * 9 + (dx + 4);
+      TWIST[0][i] = dx + dy * S;
+      TWIST[1][i] = dy - dx * S;
+      TWIST[2][i] = -(dx + dy * S);
+      TWIST[3][i] = dx * S - dy;
+      TWIST[4][i] = dx * S + dy;
+      TWIST[5][i] = dx - dy * S;
+      TWIST[6][i] = -(dx * S + dy);
+      TWIST[7][i] = dy * S - dx;
+    }
+  if (TWIST[0][43] == 0) alert("twist 43 is 0!");
+}
+
+void make_point_tables() {
+  for (int i = 0; i < 26; ++i) row_start[i] = i * stride;
+  std::memset(CLBD, 0, sizeof CLBD);
+  const int32_t d = boardsize == 19 ? 1 : 0;
+  const int32_t F = bisect + d, J = bisect - d;
+  for (int32_t p = first_point; p <= last_point; ++p) {
+    const int32_t x = p % stride, y = p / stride;
+    XORD[p] = static_cast<uint8_t>(x);
+    YORD[p] = static_cast<uint8_t>(y);
+    if (BD[p] == OFFBOARD) continue;
+    if (x > F && y > F)
+      CLBD[p] = 1;
+    else if (x < J && y > F)
+      CLBD[p] = 2;
+    else if (x > F && y < J)
+      CLBD[p] = 3;
+    else if (x < J && y < J)
+      CLBD[p] = 4;
+    const char letter = static_cast<char>(x <= 8 ? 'A' + x - 1 : 'A' + x);
+    const int32_t row = boardsize - y + 1;  // 1..19
+    char* name = point_names[p];
+    name[0] = letter;
+    if (row >= 10) {
+      name[1] = static_cast<char>('0' + row / 10);
+      name[2] = static_cast<char>('0' + row % 10);
+      name[3] = 0;
+    } else {
+      name[1] = static_cast<char>('0' + row);
+      name[2] = 0;
+    }
+  }
+}
+
+const char* point_name(int32_t point) {
+  if (point >= first_point && point <= last_point && MNQBD[point] != 0) return point_names[point];
+  if (point == 0) return "PAS";
+  if (point == -1) return "MKR";
+  // Room for any int; a few buffers so two names can share one printf.
+  static char buffers[4][24];
+  static int next = 0;
+  char* text = buffers[next];
+  next = (next + 1) & 3;
+  std::snprintf(text, sizeof buffers[0], "!?(%d)", point);
+  return text;
+}
+
+const char* point_letter_pairs(int32_t point) {
+  static char text[3];
+  if (point < 30 || point > last_point) return "@@";
+  text[0] = static_cast<char>('@' + point % stride);
+  text[1] = static_cast<char>('@' + point / stride);
+  text[2] = 0;
+  return text;
+}
+
+int32_t board_sanity_check(const char* text, int32_t line) {
+  if (BD[4] == OFFBOARD) return 1;
+  char message[160];
+  std::snprintf(message, sizeof message, "sanity check failure board[4] = %d at %s %d", BD[4],
+                text ? text : "", line);
+  alert(message);
+  return 0;
+}
+
+// Linear congruential generator with a 15-bit result, the classic range.
+void engine_srand(uint32_t seed) { random_state = seed; }
+
+int32_t engine_rand() {
+  random_state = random_state * 214013u + 2531011u;
+  return static_cast<int32_t>((random_state >> 16) & 0x7fff);
+}
+
+float random_between(float a, float b) {
+  return a + static_cast<float>(engine_rand()) * (b - a) / 32767.0f;
+}

@@ -1,0 +1,292 @@
+// Game record and game flow. Game positions are always rebuilt by replaying
+// the record on an empty board; take_back is for readers only.
+#include "Play.h"
+
+#include <cstring>
+
+#include "Armies.h"
+#include "Genfuncs.h"
+#include "M_go.h"
+#include "Misc.h"
+#include "boards.h"
+#include "evalboards.h"
+#include "mrtsrch.h"
+#include "pending.h"
+#include "sinks.h"
+
+namespace {
+
+void set_cursor(int32_t point) {
+  cursor_point = point;
+  cursor_x = point % stride;
+  cursor_y = point / stride;
+}
+
+bool playable(int32_t point) {
+  return point >= first_point && point <= last_point && BD[point] == EMPTY;
+}
+
+// Replays entries 1..movenumber-1 on the cleared board with the influence
+// tracked; returns the game ko point the last entry leaves.
+int32_t replay_record(bool mark_numbers) {
+  int32_t ko = 0;
+  influence_tracking = 1;
+  for (int32_t i = 1; i < movenumber && i < GAME_RECORD_SIZE; ++i) {
+    const int32_t p = game_moves[i];
+    ko = 0;
+    if (p == 0 || !playable(p)) continue;
+    if (!make_move(game_colours[i], p)) continue;
+    ko = ko_point;
+    if (mark_numbers) {
+      MNBD[p] = i;
+      cursor_point = p;
+    }
+  }
+  influence_tracking = 0;
+  return ko;
+}
+
+// Puts the stones of a saved board back with make_move, in board order, the
+// point last (when it holds a stone) after all the others.
+void replay_board(const uint8_t* saved, int32_t last) {
+  clear_army_arrays();
+  hashcode = 0;
+  absdepth = 0;
+  capture_top = 0;
+  for (int32_t p = first_point; p <= last_point; ++p)
+    if (BD[p] != OFFBOARD) BD[p] = EMPTY;
+  for (int32_t p = first_point; p <= last_point; ++p)
+    if (p != last && (saved[p] == BLACK || saved[p] == WHITE)) make_move(saved[p], p);
+  if (last > 0 && (saved[last] == BLACK || saved[last] == WHITE)) make_move(saved[last], last);
+}
+
+}  // namespace
+
+void clear_army_arrays() {
+  for (int32_t p = first_point; p <= last_point; ++p) {
+    ARMYAT[p] = 0;
+    NEXTM[p] = 0;
+    ASIZEI[p] = 0;
+    ALIBSI[p] = 0;
+    ENDI[p] = 0;
+  }
+}
+
+void clearboards() {
+  hashcode = 0;
+  capture_top = 0;
+  absdepth = 0;
+  clear_army_arrays();
+  for (int32_t p = first_point; p <= last_point; ++p)
+    if (BD[p] != OFFBOARD) BD[p] = EMPTY;
+  std::memset(influence_pair, 0, sizeof influence_pair);
+  clear_prestat_status();
+  prisoners[0] = prisoners[1] = prisoners[2] = 0;
+  std::memset(MNBD, 0, sizeof MNBD);
+  clear_base_evaluation_copies();
+  pending_record_text[0] = 0;
+  speed_up_factor = 100;
+  bestmove_ticks = 0;
+  invalidate_shape_suggestions(-1);
+}
+
+void record_from_board() {
+  int32_t n = 0;
+  for (int32_t p = first_point; p <= last_point && n < GAME_RECORD_SIZE - 1; ++p)
+    if (BD[p] == BLACK || BD[p] == WHITE) {
+      ++n;
+      game_moves[n] = p;
+      game_colours[n] = BD[p];
+    }
+  game_moves[0] = n;
+  movenumber = n + 1;
+}
+
+void initplay() {
+  base_evaluation_valid = 0;
+  bestmove_start_tick = clock_ms();
+  move_clock_start = clock_ms();
+  tt_clear();
+  clear_move_notes();
+  pending_record_text[0] = 0;
+  speed_up_factor = 100;
+  bestmove_ticks = 0;
+  invalidate_prevals("initplay");
+  prisoners[0] = prisoners[1] = prisoners[2] = 0;
+  game_ko_point = -1;
+  io_play_mode = 1;
+  clear_prestat_status();
+  record_from_board();
+  engine_time_used = 0;
+  chinese_rules = 0;
+  remove_dead_stones_mode = 0;
+  clear_comments();
+  make_auto_game_comment(comment_free, static_cast<int32_t>(game_comments + COMMENT_POOL_SIZE - comment_free));
+  comment_ptrs[0] = comment_free;
+  comment_free += std::strlen(comment_free) + 1;
+  invalidate_shape_suggestions(-1);
+}
+
+int32_t play_game_move(int32_t colour, int32_t point) {
+  if (movenumber < 1 || movenumber >= GAME_RECORD_SIZE) return 0;  // record full
+  if (colour != BLACK && colour != WHITE) return 0;
+  if (point != 0) {
+    if (!playable(point)) return 0;
+    influence_tracking = 1;
+    const int32_t ok = make_move(colour, point);
+    influence_tracking = 0;
+    if (!ok) return 0;
+  }
+  game_moves[movenumber] = point;
+  game_colours[movenumber] = colour;
+  game_moves[0] = movenumber;  // later entries are dropped
+  if (point != 0) {
+    MNBD[point] = movenumber;
+    set_cursor(point);
+    show_point(point);
+    invalidate_shape_suggestions(point);
+    game_ko_point = ko_point;
+  } else {
+    set_cursor(stride + 1);
+    trace_point("Play", 1089);
+    game_ko_point = 0;
+  }
+  ++movenumber;
+  if (play_level >= 100 && colour == BLACK && !two_player_mode) {
+    debug_printf("doing val_of_pos after black move\n");
+    store_base_evaluation();
+    check_prestats();
+  }
+  if (save_after_each_move && colour == computer_colour) save_go_file("");
+  make_distance_board(point);
+  return 1;
+}
+
+void game_takeback() {
+  if (movenumber <= first_move) return;
+  clearboards();
+  --movenumber;
+  game_ko_point = replay_record(false);
+  if (movenumber < 1) movenumber = 1;
+  rebuild_armies();
+  base_evaluation_valid = 0;
+}
+
+void goto_move(int32_t n) {
+  clearboards();
+  if (n == -1) {
+    debug_printf("_cls");
+    debug_printf("\n goto move (%d is last move)     ", game_moves[0] - first_move + 1);
+    n = read_console_number();
+  }
+  movenumber = first_move + n;
+  if (movenumber > game_moves[0] + 1) movenumber = game_moves[0] + 1;
+  if (movenumber < 1) movenumber = 1;
+  game_ko_point = replay_record(true);
+  set_cursor(cursor_point);
+  rebuild_armies();
+  base_evaluation_valid = 0;
+}
+
+void step_forward() {
+  influence_tracking = 1;
+  if (movenumber >= 1 && movenumber <= game_moves[0] && movenumber < GAME_RECORD_SIZE) {
+    const int32_t p = game_moves[movenumber];
+    int32_t ko = 0;
+    if (p != 0 && playable(p) && make_move(game_colours[movenumber], p)) {
+      MNBD[p] = movenumber;
+      invalidate_shape_suggestions(p);
+      ko = ko_point;
+    }
+    ++movenumber;
+    game_ko_point = ko;
+  }
+  influence_tracking = 0;
+  base_evaluation_valid = 0;
+  rebuild_armies();
+}
+
+void rebuild_armies() {
+  uint8_t saved[BOARD_CELLS];
+  std::memcpy(saved, BD, sizeof saved);
+  pending_record_text[0] = 0;
+  int32_t last = 0;
+  if (movenumber >= 2 && movenumber - 1 < GAME_RECORD_SIZE) last = game_moves[movenumber - 1];
+  if (last < first_point || last > last_point) last = 0;
+  replay_board(saved, last);
+  make_distance_board(last);
+  invalidate_shape_suggestions(-1);
+}
+
+void rebuild_armies_2() {
+  static uint8_t saved[BOARD_CELLS];
+  std::memcpy(saved, BD, sizeof saved);
+  replay_board(saved, 0);
+}
+
+void rebuild_armies_3(int32_t count, const int32_t* points, const int32_t* colours) {
+  uint8_t empty[BOARD_CELLS] = {};
+  replay_board(empty, 0);
+  for (int32_t i = 0; i < count && points && colours; ++i)
+    if ((colours[i] == BLACK || colours[i] == WHITE) && playable(points[i])) make_move(colours[i], points[i]);
+}
+
+void clear_move_notes() {
+  for (auto& note : move_notes) note[0] = 0;
+}
+
+void append_move_note(int32_t point, const char* text) {
+  if (point < 0 || point >= BOARD_CELLS || !text) return;
+  char* note = move_notes[point];
+  const size_t have = std::strlen(note), add = std::strlen(text);
+  if (have + add < MOVE_NOTE_SIZE) std::memcpy(note + have, text, add + 1);
+}
+
+void show_move_note(int32_t point) {
+  if (point < 0 || point >= BOARD_CELLS) return;
+  debug_printf("%s", move_notes[point]);
+}
+
+void add_move_comment() {
+  const int32_t index = movenumber - first_move + 1;
+  if (index < 0 || index >= GAME_RECORD_SIZE) return;
+  const size_t length = std::strlen(move_notes[0]);
+  // The pool is checked before anything is copied: a comment that does not
+  // fit whole is refused.
+  if (comment_free < game_comments ||
+      length + 1 > static_cast<size_t>(game_comments + COMMENT_POOL_SIZE - comment_free)) {
+    alert("comment space exceeded!");
+    return;
+  }
+  std::memcpy(comment_free, move_notes[0], length + 1);
+  comment_ptrs[index] = comment_free;
+  comment_free += length + 1;
+  for (const char* c = game_comments; c < comment_free; ++c)
+    if (static_cast<unsigned char>(*c) > 128) {
+      alert("dodgy characters appeared in comment space!");
+      break;
+    }
+}
+
+void clear_comments() {
+  for (auto& p : comment_ptrs) p = nullptr;
+  comment_free = game_comments;
+  game_comments[0] = 0;
+}
+
+void append_pending_record_text(const char* text) {
+  if (!text) return;
+  const size_t have = std::strlen(pending_record_text), add = std::strlen(text);
+  if (have + add < sizeof pending_record_text) std::memcpy(pending_record_text + have, text, add + 1);
+}
+
+void save_go_file(const char*) {
+  trace_point("Play", 954);
+  game_saved = 1;
+}
+
+void clear_ishi_command_list() {
+  debug_printf("unprocessed_ishi_command_list:\n{%s}\n", unprocessed_ishi_command_list);
+  unprocessed_ishi_command_list[0] = 0;
+  game_saved = 1;
+}

@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "Misc.h"
+#include "engine_fixture.h"
+#include "sinks.h"
+#include "state_snapshot.h"
+
+namespace {
+
+struct StressCounts {
+  int merges = 0, captures = 0, multi_captures = 0, kos = 0;
+};
+
+// Random legal play with ko respected, the checker after every stone, then
+// every stone taken back with the state compared at each step.
+StressCounts stress(int size, uint32_t seed, int stones) {
+  fresh_board(size);
+  engine_srand(seed);
+  StressCounts n;
+  std::vector<state_snapshot> before;
+  std::vector<int32_t> ko_before;
+  game_ko_point = -1;
+  const int32_t span = last_point - first_point + 1;
+  int passes = 0;
+  for (int i = 0; i < stones && passes < 2; ++i) {
+    // The first legal point from a random start; none is a pass.
+    int32_t p = 0, colour = i % 2 + 1;
+    const int32_t start = engine_rand() % span;
+    for (int32_t k = 0; k < span && !p; ++k) {
+      const int32_t q = first_point + (start + k) % span;
+      if (legal_move(colour, q) == MOVE_LEGAL) p = q;
+    }
+    passes = p ? 0 : passes + 1;
+    if (!p) continue;
+    before.push_back(state_snapshot::take());
+    ko_before.push_back(game_ko_point);
+    EXPECT_EQ(make_move(colour, p), 1);
+    game_ko_point = ko_point;
+    const move_record& r = move_stack[absdepth];
+    n.merges += r.friends >= 2;
+    n.captures += r.captured > 0;
+    n.multi_captures += r.captured > 1;
+    n.kos += ko_point != -1;
+    std::string why;
+    if (!check_board_consistency(&why)) {
+      ADD_FAILURE() << "size " << size << " stone " << i << " at " << point_name(p) << ":\n" << why;
+      return n;
+    }
+  }
+  while (!before.empty()) {
+    take_back();
+    const std::string diff = state_snapshot::take().differences(before.back());
+    if (!diff.empty()) {
+      ADD_FAILURE() << "size " << size << " take back to depth " << absdepth << ":\n" << diff;
+      return n;
+    }
+    std::string why;
+    if (!check_board_consistency(&why)) {
+      ADD_FAILURE() << "after take back: " << why;
+      return n;
+    }
+    before.pop_back();
+  }
+  return n;
+}
+
+const std::vector<std::string> kKoFixture = {
+    ".X.......",  //
+    "X........",  //
+    ".........",  //
+    "...XO....",  //
+    "..XO.O...",  //
+    "...XO....",  //
+};
+
+}  // namespace
+
+TEST(Armies, RandomPlayAndTakeBackRestoreEverything) {
+  // Each size sees merges, captures of several armies and kos.
+  for (int size : {9, 13, 19}) {
+    StressCounts total;
+    for (uint32_t seed : {1u, 2u, 3u}) {
+      const StressCounts n = stress(size, seed, 700);
+      total.merges += n.merges;
+      total.captures += n.captures;
+      total.multi_captures += n.multi_captures;
+      total.kos += n.kos;
+    }
+    EXPECT_GT(total.merges, 50) << size;
+    EXPECT_GT(total.captures, 50) << size;
+    EXPECT_GT(total.multi_captures, 5) << size;
+    EXPECT_GT(total.kos, 2) << size;
+  }
+}
+
+TEST(Armies, MergeSurvivorDependsOnNeighbourOrder) {
+  // Two armies of two stones above and below the joining point: 19x19 meets
+  // the one below first, the other sizes the one above.
+  for (int size : {9, 13, 19}) {
+    fresh_board(size);
+    set_position({".........", "...XX....", ".........", "...XX...."});
+    const int32_t above = ARMYAT[pt(4, 2)], below = ARMYAT[pt(4, 4)];
+    ASSERT_EQ(ASIZEI[above], ASIZEI[below]);
+    ASSERT_EQ(make_move(BLACK, pt(5, 3)), 1);
+    EXPECT_EQ(ARMYAT[pt(5, 3)], size == 19 ? below : above) << size;
+    EXPECT_EQ(ASIZEI[ARMYAT[pt(5, 3)]], 5);
+    expect_consistent();
+    take_back();
+    EXPECT_EQ(ARMYAT[pt(4, 2)], above);
+    EXPECT_EQ(ARMYAT[pt(4, 4)], below);
+    expect_consistent();
+  }
+}
+
+TEST(Armies, LegalMoveCodes) {
+  fresh_board(9);
+  set_position(kKoFixture);
+  const int32_t ko = pt(5, 5);
+  struct Case {
+    int32_t colour, point, ko_point, want;
+  } cases[] = {
+      {BLACK, pt(7, 7), -1, MOVE_LEGAL},  {WHITE, pt(1, 1), -1, MOVE_SUICIDE},
+      {BLACK, pt(1, 1), -1, MOVE_LEGAL},  {BLACK, ko, -1, MOVE_LEGAL},
+      {BLACK, ko, ko, MOVE_KO},           {WHITE, ko, ko, MOVE_KO},
+      {BLACK, pt(4, 4), -1, MOVE_OCCUPIED}, {BLACK, 0, -1, MOVE_OCCUPIED},
+      {BLACK, 10, -1, MOVE_OCCUPIED},     {BLACK, 20, -1, MOVE_OCCUPIED},
+      {BLACK, 100, -1, MOVE_OCCUPIED},    {BLACK, -5, -1, MOVE_OCCUPIED},
+      {WHITE, pt(1, 1), pt(1, 1), MOVE_SUICIDE},
+  };
+  for (const Case& c : cases) {
+    game_ko_point = c.ko_point;
+    EXPECT_EQ(legal_move(c.colour, c.point), c.want) << c.colour << " at " << c.point;
+  }
+}
+
+TEST(Armies, KoPointAndRepetition) {
+  struct Case {
+    std::vector<std::string> rows;
+    int32_t x, y, ko_x, ko_y;  // ko_x 0: no ko
+  } cases[] = {
+      {kKoFixture, 5, 5, 4, 5},
+      {{".XOO.", "..XX."}, 5, 1, 0, 0},        // two stones captured
+      {{".XOX.", "....."}, 3, 2, 0, 0},        // capturing stone keeps liberties
+  };
+  for (const Case& c : cases) {
+    fresh_board(9);
+    set_position(c.rows);
+    ASSERT_EQ(make_move(BLACK, pt(c.x, c.y)), 1);
+    EXPECT_GE(move_stack[absdepth].captured, 1);
+    EXPECT_EQ(ko_point, c.ko_x ? pt(c.ko_x, c.ko_y) : -1) << c.x << "," << c.y;
+    expect_consistent();
+  }
+  // The ko retaken repeats the position of two stones before.
+  fresh_board(9);
+  set_position(kKoFixture);
+  make_move(BLACK, pt(5, 5));
+  EXPECT_EQ(repetition_flag, 0);
+  make_move(WHITE, pt(4, 5));
+  EXPECT_EQ(repetition_flag, 1);
+  EXPECT_EQ(ko_point, pt(5, 5));
+  take_back();
+  EXPECT_EQ(repetition_flag, 0);
+}
+
+TEST(Armies, CaptureMakesKo) {
+  fresh_board(9);
+  set_position(kKoFixture);
+  const state_snapshot s = state_snapshot::take();
+  EXPECT_EQ(capture_makes_ko(pt(4, 5)), 1);
+  EXPECT_EQ(ko_side_point, pt(6, 5));
+  EXPECT_EQ(capture_makes_ko(pt(4, 4)), 0);  // two liberties
+  EXPECT_EQ(s.differences(state_snapshot::take()), "");
+  fresh_board(9);
+  set_position({".XOX."});
+  EXPECT_EQ(capture_makes_ko(pt(3, 1)), 0);
+  EXPECT_EQ(s.differences(state_snapshot::take()).empty(), false);
+}
+
+TEST(Armies, LibertyLists) {
+  fresh_board(9);
+  set_position({"XX.", "O..", "..."});
+  list_army_libs(pt(1, 1));
+  EXPECT_EQ(lib_count, 2);
+  std::vector<int32_t> libs(lib_list + 1, lib_list + 1 + lib_count);
+  std::sort(libs.begin(), libs.end());
+  EXPECT_EQ(libs, (std::vector<int32_t>{pt(3, 1), pt(2, 2)}));
+  atari_nearby = 0;
+  list_libs_flag_atari(pt(1, 2));
+  EXPECT_EQ(lib_count, 2);
+  EXPECT_EQ(atari_nearby, 0);
+  make_move(WHITE, pt(3, 1));
+  list_army_libs(pt(2, 1));
+  EXPECT_EQ(lib_count, 1);
+  EXPECT_EQ(lib_list[1], pt(2, 2));
+  list_libs_flag_atari(pt(1, 2));
+  EXPECT_EQ(atari_nearby, 1);
+}
+
+TEST(Armies, MakeMoveRefusesAtStackLimits) {
+  fresh_board(9);
+  set_position(kKoFixture);
+  const int32_t depth = absdepth;
+  absdepth = MAX_ABSDEPTH;
+  state_snapshot s = state_snapshot::take();
+  EXPECT_EQ(make_move(BLACK, pt(8, 8)), 0);
+  EXPECT_EQ(s.differences(state_snapshot::take()), "");
+  absdepth = depth;
+  // A capture that would not fit on capture_stack is refused; a quiet move
+  // still goes.
+  const int32_t top = capture_top;
+  capture_top = CAPTURE_STACK_SIZE - 4;
+  s = state_snapshot::take();
+  EXPECT_EQ(make_move(BLACK, pt(5, 5)), 0);
+  EXPECT_EQ(s.differences(state_snapshot::take()), "");
+  EXPECT_EQ(make_move(BLACK, pt(8, 8)), 1);
+  take_back();
+  capture_top = top;
+  expect_consistent();
+}
+
+namespace {
+std::vector<std::string> alerts;
+void keep_alert(const char* t) { alerts.emplace_back(t); }
+}  // namespace
+
+TEST(Armies, HashMismatchIsReportedAndClosesNoStream) {
+  fresh_board(9);
+  set_position({"X.O"});
+  std::FILE* f = std::tmpfile();
+  ASSERT_NE(f, nullptr);
+  move_hash_stack[absdepth - 1] ^= 1;
+  alerts.clear();
+  alert_listener = keep_alert;
+  take_back();
+  alert_listener = nullptr;
+  EXPECT_EQ(alerts, (std::vector<std::string>{"error coming up!\n"}));
+  EXPECT_GE(std::fputs("still open", f), 0);
+  EXPECT_EQ(std::fflush(f), 0);
+  EXPECT_GE(std::fputs("", stdout), 0);
+  std::fclose(f);
+  move_hash_stack[absdepth] ^= 1;
+  expect_consistent();
+}
+
+TEST(Armies, ConsistencyCheckerNamesWhatDiffers) {
+  fresh_board(9);
+  set_position({"XX.", "O.."});
+  std::string why;
+  ++ALIBSI[ARMYAT[pt(1, 1)]];
+  EXPECT_FALSE(check_board_consistency(&why));
+  EXPECT_NE(why.find("ALIBSI[A9] = 3, counted 2"), std::string::npos) << why;
+  --ALIBSI[ARMYAT[pt(1, 1)]];
+  hashcode ^= 5;
+  EXPECT_FALSE(check_board_consistency(&why));
+  EXPECT_NE(why.find("hashcode"), std::string::npos) << why;
+  hashcode ^= 5;
+  NEXTM[pt(1, 1)] = 0;
+  EXPECT_FALSE(check_board_consistency(&why));
+  EXPECT_NE(why.find("stone list"), std::string::npos) << why;
+}
