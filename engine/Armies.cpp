@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Fan.h"
 #include "Misc.h"
 #include "boards.h"
 #include "pending.h"

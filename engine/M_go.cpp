@@ -11,6 +11,7 @@
 #include <ctime>
 
 #include "Genfuncs.h"
+#include "Fan.h"
 #include "Misc.h"
 #include "engine_command.h"
 #include "Play.h"
