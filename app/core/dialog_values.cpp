@@ -34,3 +34,21 @@ std::vector<std::string> KomiItems() {
   for (int k = 0; k < 20; ++k) items.push_back(std::to_string(k / 2) + (k % 2 ? ".5" : ""));
   return items;
 }
+
+int32_t MoveNumberingFromDocFlags(int32_t docFlags) {
+  switch (docFlags & (kDocFlagNumbersNone | kDocFlagNumbersAll)) {
+    case kDocFlagNumbersNone: return MOVE_NUMBERS_NONE;
+    case 0: return MOVE_NUMBERS_LAST;
+    case kDocFlagNumbersAll: return MOVE_NUMBERS_ALL;
+    default: return -1;
+  }
+}
+
+int32_t DocFlagsWithMoveNumbering(int32_t docFlags, int32_t numbering) {
+  docFlags &= ~(kDocFlagNumbersNone | kDocFlagNumbersAll);
+  switch (numbering) {
+    case MOVE_NUMBERS_LAST: return docFlags;
+    case MOVE_NUMBERS_ALL: return docFlags | kDocFlagNumbersAll;
+    default: return docFlags | kDocFlagNumbersNone;
+  }
+}

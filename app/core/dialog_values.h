@@ -41,3 +41,12 @@ std::vector<std::string> KomiItems();       // "0", "0.5" .. "9.5"
 
 // Move numbering of the Game Settings dialog, in radio-button order.
 enum MoveNumbering : int32_t { MOVE_NUMBERS_NONE = 0, MOVE_NUMBERS_LAST = 1, MOVE_NUMBERS_ALL = 2 };
+
+// The Game Settings command's view of the document's display flags: 0x8
+// alone is "none", neither bit "last", 0x10 alone "all"; both bits match no
+// button (-1). Writing back replaces the two bits; an unknown value counts
+// as "none".
+inline constexpr int32_t kDocFlagNumbersNone = 0x8;
+inline constexpr int32_t kDocFlagNumbersAll = 0x10;
+int32_t MoveNumberingFromDocFlags(int32_t docFlags);
+int32_t DocFlagsWithMoveNumbering(int32_t docFlags, int32_t numbering);

@@ -183,9 +183,15 @@ bool CNewGameOptionsDialog::TransferDataToWindow() {
 }
 
 bool CNewGameOptionsDialog::TransferDataFromWindow() {
-  m_boardSize = Selection(m_boardSizeList);
-  m_handicap = Selection(m_handicapList);
-  m_komi = Selection(m_komiList);
+  // A list that shows nothing (its value was not one of the items, such as
+  // a komi of 10 from a loaded game) keeps the value it was given rather
+  // than handing back -1, which the caller would turn into a komi of -0.5.
+  auto take = [](const wxChoice* list, int32_t& value) {
+    if (Selection(list) >= 0) value = Selection(list);
+  };
+  take(m_boardSizeList, m_boardSize);
+  take(m_handicapList, m_handicap);
+  take(m_komiList, m_komi);
   return true;
 }
 

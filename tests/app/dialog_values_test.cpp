@@ -49,4 +49,21 @@ TEST(DialogValues, Lists) {
   EXPECT_EQ(OptionsHandicapIndex(4), 4);
 }
 
+TEST(DialogValues, MoveNumberingAndDocFlags) {
+  struct Case { int32_t flags, numbering; } read[] = {
+      {0x8 | 0x3, MOVE_NUMBERS_NONE}, {0x103, MOVE_NUMBERS_LAST}, {0x10 | 0x400, MOVE_NUMBERS_ALL},
+      {0x18, -1},
+  };
+  for (const auto& c : read) EXPECT_EQ(MoveNumberingFromDocFlags(c.flags), c.numbering) << c.flags;
+  struct Write { int32_t flags, numbering, want; } write[] = {
+      {0x18 | 0x103, MOVE_NUMBERS_LAST, 0x103},
+      {0x8 | 0x2, MOVE_NUMBERS_ALL, 0x10 | 0x2},
+      {0x10, MOVE_NUMBERS_NONE, 0x8},
+      {0x10 | 0x400, -1, 0x8 | 0x400},  // anything else counts as none
+      {0x10, 7, 0x8},
+  };
+  for (const auto& c : write)
+    EXPECT_EQ(DocFlagsWithMoveNumbering(c.flags, c.numbering), c.want) << c.flags << " " << c.numbering;
+}
+
 }  // namespace

@@ -286,6 +286,35 @@ TEST(NewGameDialog, OptionsDialogEditsSizeHandicapAndKomi) {
   EXPECT_EQ(dlg.GetKomiIndex(), 13);
 }
 
+// A value that no item shows (a komi of 10 from a loaded game) comes back
+// as it went in instead of as -1; Cancel returns nothing the user chose.
+TEST(NewGameOptionsDialog, OkAndCancel) {
+  struct Case { int32_t size, handicap, komi; int chooseKomi; bool ok; int32_t wantKomi; } cases[] = {
+      {2, 0, 20, -1, true, 20},
+      {1, 8, 20, 7, true, 7},
+      {0, 4, 11, 3, false, 11},
+  };
+  for (const auto& c : cases) {
+    CNewGameOptionsDialog dlg(nullptr);
+    dlg.SetBoardSizeIndex(c.size);
+    dlg.SetHandicapIndex(c.handicap);
+    dlg.SetKomiIndex(c.komi);
+    Script script({[&] {
+      auto* o = Open<CNewGameOptionsDialog>();
+      if (!o) return false;
+      EXPECT_EQ(Sel(o, IDC_KOMI), c.komi < 20 ? c.komi : -1);
+      if (c.chooseKomi >= 0) Choose(o, IDC_KOMI, c.chooseKomi);
+      Choose(o, IDC_HANDICAP, 1);
+      Press(o, c.ok ? wxID_OK : wxID_CANCEL);
+      return true;
+    }});
+    EXPECT_EQ(dlg.ShowModal(), c.ok ? wxID_OK : wxID_CANCEL);
+    EXPECT_EQ(dlg.GetKomiIndex(), c.wantKomi) << c.komi;
+    EXPECT_EQ(dlg.GetHandicapIndex(), c.ok ? 1 : c.handicap) << c.komi;
+    EXPECT_EQ(dlg.GetBoardSizeIndex(), c.size) << c.komi;
+  }
+}
+
 // The value is the button's place in the group (None, Last, All), not the
 // order of the control ids.
 TEST(GameSettingsDialog, RadioOrderAndOkCancel) {
