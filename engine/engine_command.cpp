@@ -1,9 +1,15 @@
 #include "engine_command.h"
 
+#include <cstdlib>
 #include <cstring>
 
+#include "Armies.h"
+#include "Fan.h"
 #include "Genfuncs.h"
+#include "M_go.h"
+#include "Play.h"
 #include "boards.h"
+#include "pending.h"
 
 // ---- State -----------------------------------------------------------------
 int32_t engine_phase = 0;
@@ -247,6 +253,135 @@ int32_t cmd_get_engine_info(intptr_t a, intptr_t) {
   return d.version;
 }
 
+int32_t cmd_init(intptr_t, intptr_t) {
+  if (engine_status != STATUS_OFF) return 0;
+  // A start that could not load its keys is reported, and the engine stays off.
+  if (!engine_init()) return 0;
+  set_engine_state(PHASE_SETUP, STATUS_SETUP);
+  return 1;
+}
+
+int32_t cmd_shutdown(intptr_t, intptr_t) {
+  if (engine_status == STATUS_OFF) return 0;
+  set_engine_state(0, 0);
+  free_pattern_memory();
+  std::free(fan_buffer);
+  fan_buffer = nullptr;
+  clear_host_callbacks();
+  return 1;
+}
+
+const engine_move_record* record_at(intptr_t a) {
+  return reinterpret_cast<const engine_move_record*>(a);
+}
+
+int32_t cmd_set_stone(intptr_t a, intptr_t b) {
+  auto where = static_cast<uint32_t>(a);
+  auto stone = static_cast<uint32_t>(b);
+  int32_t tag = stone_value_tag(stone), colour = stone_value_colour(stone);
+  if (!interface_point_on_board(where, boardsize)) return ENGINE_ERR_BAD_ARGUMENT;
+  if (!(tag == 0 || tag == 1 || colour == 0) || colour > 2) return ENGINE_ERR_BAD_ARGUMENT;
+  colour = convert_colour(colour);
+  int32_t p = point_from_interface(where, boardsize);
+  if (BD[p] == BLACK || BD[p] == WHITE) {
+    update_influence(BD[p], p, -1);
+    BD[p] = EMPTY;
+    rebuild_armies();
+  }
+  if (colour == 0) return 0;
+  edit_mode = 1;
+  int32_t code = legal_move(colour, p);
+  edit_mode = 0;
+  if (code != MOVE_LEGAL) return engine_error_from_legal(code);
+  update_influence(colour, p, 1);
+  BD[p] = static_cast<uint8_t>(colour);
+  rebuild_armies();
+  return 0;
+}
+
+int32_t cmd_play_move(intptr_t a, intptr_t) {
+  const engine_move_record* r = record_at(a);
+  if (!r) return 0;
+  if (stone_value_tag(r->stone) != 1 || interface_point_has_no_point(r->point)) return 0;
+  const bool pass = r->flags & MOVE_FLAG_PASS;
+  if (!pass && !interface_point_on_board(r->point, boardsize)) return 0;
+  const int32_t given = stone_value_colour(r->stone);
+  // Only a stone of either colour goes on the board.
+  if (given != 1 && given != 2) return 0;
+  const int32_t colour = convert_colour(given);
+  int32_t p = 0;
+  if (!pass) {
+    p = point_from_interface(r->point, boardsize);
+    if (BD[p] != EMPTY) return 0;
+  }
+  if (!play_game_move(colour, p)) return 0;  // the record is full
+  std::memcpy(shown_board, BD, sizeof shown_board);
+  make_distance_board(p);
+  position_bookkeeping();
+  colour_to_move = 3 - given;
+  area_cache_valid = 0;
+  return 1;
+}
+
+int32_t cmd_take_back(intptr_t, intptr_t) {
+  if (movenumber <= first_move) return 0;
+  game_takeback();
+  navigation_bookkeeping();
+  return 1;
+}
+
+int32_t cmd_replay(intptr_t, intptr_t) {
+  if (movenumber > game_moves[0]) return 0;
+  step_forward();
+  navigation_bookkeeping();
+  return 1;
+}
+
+int32_t cmd_goto_start(intptr_t, intptr_t) {
+  goto_move(0);
+  navigation_bookkeeping();
+  return 1;
+}
+
+int32_t cmd_goto_end(intptr_t, intptr_t) {
+  goto_move(game_moves[0] - first_move + 1);
+  navigation_bookkeeping();
+  return 1;
+}
+
+int32_t cmd_goto_move(intptr_t a, intptr_t) {
+  auto n = static_cast<uintptr_t>(a);
+  int32_t count = game_moves[0] - first_move + 1;
+  if (count < 0 || n < 1 || n > static_cast<uintptr_t>(count) + 1) return 0;
+  goto_move(static_cast<int32_t>(n) - 1);
+  navigation_bookkeeping();
+  return 1;
+}
+
+int32_t cmd_set_game_mode(intptr_t a, intptr_t) {
+  auto m = static_cast<int32_t>(a);
+  int32_t result = set_engine_state(m == 1 ? PHASE_SETUP : m == 2 ? PHASE_PLAYING : STATE_KEEP, m);
+  if (engine_status == STATUS_GAME) {
+    initplay();
+    first_move = game_moves[0] + 1;
+    goto_move(0);
+    std::memcpy(shown_board, BD, sizeof shown_board);
+    area_cache_valid = 0;
+  }
+  return result;
+}
+
+int32_t cmd_test_move(intptr_t a, intptr_t) {
+  const engine_move_record* r = record_at(a);
+  if (!r) return ENGINE_ERR_INVALID;
+  if (r->flags & MOVE_FLAG_PASS) return 0;
+  int32_t tag = stone_value_tag(r->stone), colour = stone_value_colour(r->stone);
+  if (!interface_point_on_board(r->point, boardsize)) return ENGINE_ERR_INVALID;
+  if (!(tag == 0 || tag == 1 || colour == 0) || colour > 2) return ENGINE_ERR_INVALID;
+  if (tag == 0 || colour == 0) return 0;
+  return engine_error_from_legal(legal_move(convert_colour(colour), point_from_interface(r->point, boardsize)));
+}
+
 }  // namespace
 
 // ---- Dispatch --------------------------------------------------------------
@@ -256,8 +391,8 @@ int32_t cmd_get_engine_info(intptr_t a, intptr_t) {
 // Entries whose handler is not built yet stay at implemented 0 and answer 0.
 engine_command_entry engine_command_table[ENGINE_COMMAND_COUNT] = {
     NONE(0),                             // 0
-    NONE(0x1),                           // 1 INIT
-    NONE(0x2),                           // 2 SHUTDOWN
+    CMD(cmd_init, 0x1),                  // 1
+    CMD(cmd_shutdown, 0x2),              // 2
     NONE(0x2),                           // 3 NEW_GAME
     CMD(cmd_is_implemented, 0xFF),       // 4
     CMD(cmd_set_event_callback, 0xFFEF), // 5
@@ -270,23 +405,23 @@ engine_command_entry engine_command_table[ENGINE_COMMAND_COUNT] = {
     NONE(0xFF),                          // 12 SET_SCORING_MODE
     CMD(cmd_return_one, 0xFF),           // 13
     CMD(cmd_return_two, 0xFF),           // 14
-    NONE(0x2),                           // 15 SET_STONE
+    CMD(cmd_set_stone, 0x2),             // 15
     NONE(0),                             // 16
-    NONE(0x4),                           // 17 PLAY_MOVE
+    CMD(cmd_play_move, 0x4),             // 17
     NONE(0x4),                           // 18 GENERATE_MOVE
     CMD(cmd_is_thinking, 0x10),          // 19
-    NONE(0xC),                           // 20 TAKE_BACK
-    NONE(0xC),                           // 21 REPLAY
-    NONE(0xC),                           // 22 GOTO_START
-    NONE(0xC),                           // 23 GOTO_END
+    CMD(cmd_take_back, 0xC),             // 20
+    CMD(cmd_replay, 0xC),                // 21
+    CMD(cmd_goto_start, 0xC),            // 22
+    CMD(cmd_goto_end, 0xC),              // 23
     CMD(cmd_get_move_count, 0x1C),       // 24
     CMD(cmd_get_move_number, 0x1C),      // 25
-    NONE(0xC),                           // 26 GOTO_MOVE
+    CMD(cmd_goto_move, 0xC),             // 26
     CMD(cmd_nothing, 0x8),               // 27 NOP_27
     NONE(0x1C),                          // 28 GET_SCORE_INFO
     CMD(cmd_get_phase, 0xFF),            // 29
     CMD(cmd_get_status, 0xFF),           // 30
-    NONE(0xFFEE),                        // 31 SET_GAME_MODE
+    CMD(cmd_set_game_mode, 0xFFEE),      // 31
     CMD(cmd_get_board_size, 0xFF),       // 32
     CMD(cmd_get_play_level, 0xFF),       // 33
     CMD(cmd_get_scoring_mode, 0xFF),     // 34
@@ -296,7 +431,7 @@ engine_command_entry engine_command_table[ENGINE_COMMAND_COUNT] = {
     CMD(cmd_get_board_height, 0xFF),     // 38
     CMD(cmd_get_board, 0xFFFE),          // 39
     CMD(cmd_nothing, 0x6),               // 40 NOP_40
-    NONE(0x4),                           // 41 TEST_MOVE
+    CMD(cmd_test_move, 0x4),             // 41
     CMD(cmd_get_move_record, 0x1C),      // 42
     NONE(0),                             // 43
     NONE(0),                             // 44

@@ -18,6 +18,7 @@ int32_t getkey() { return 0; }
 void place_handicap() {}
 void load_patterns() {}
 void compile_quick_access_structure() {}
+void free_pattern_memory() {}
 void reset_breeder_thresholds() {}
 void init_shape_regions() {}
 void load_shape_block() {}

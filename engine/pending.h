@@ -33,6 +33,8 @@ void place_handicap();
 // Joseki library for the current size.
 void load_patterns();
 void compile_quick_access_structure();
+// Frees the joseki pattern memory (shutdown).
+void free_pattern_memory();
 void reset_breeder_thresholds();
 // Shape database.
 void init_shape_regions();

@@ -6,7 +6,9 @@
 
 #include "Genfuncs.h"
 #include "boards.h"
+#include "Play.h"
 #include "engine_command.h"
+#include "engine_fixture.h"
 
 namespace {
 
@@ -300,23 +302,15 @@ TEST_F(Gateway, QueriesAndSettings) {
 
 namespace {
 
-// Stand-ins for the game record calls until they are built: a pass is
-// recorded at movenumber, a take back steps movenumber back.
-void record_entry(int32_t point) {
-  game_moves[movenumber] = point;
-  game_colours[movenumber] = 1 + (movenumber + 1) % 2;
-  game_moves[0] = movenumber;
-  movenumber++;
-}
-void take_back_entry() { movenumber--; }
+// Game record entries through the game unit: colours alternate from black.
+void record_entry(int32_t point) { ASSERT_EQ(play_game_move(2 - movenumber % 2, point), 1); }
+void take_back_entry() { game_takeback(); }
 
 class Bookkeeping : public Gateway {
  protected:
   void SetUp() override {
     Gateway::SetUp();
-    std::memset(game_moves, 0, sizeof game_moves);
-    movenumber = 1;
-    first_move = 1;
+    fresh_board(9);
     engine_phase = PHASE_SETUP;
     engine_status = STATUS_GAME;
   }
