@@ -1,0 +1,317 @@
+// Fan store, fans, shape flags, chance functions and influence.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Armies.h"
+#include "Fan.h"
+#include "Genfuncs.h"
+#include "Misc.h"
+#include "Newfan.h"
+#include "boards.h"
+#include "engine_fixture.h"
+#include "evalboards.h"
+#include "pending.h"
+#include "state_snapshot.h"
+#include "window.h"
+
+namespace {
+
+struct FanTest : ::testing::Test {
+  int32_t saved_level = play_level;
+  void SetUp() override {
+    fresh_board(19);
+    influence_tracking = 1;
+    std::memset(DSPBD, 0, sizeof DSPBD);
+  }
+  void TearDown() override {
+    play_level = saved_level;
+    influence_tracking = 0;
+  }
+};
+
+// Influence rebuilt from scratch from the stones on the board.
+void rebuild_influence_from_scratch(int32_t out[2][BOARD_CELLS]) {
+  int32_t saved[2][BOARD_CELLS];
+  std::memcpy(saved, influence_pair, sizeof saved);
+  std::memset(influence_pair, 0, sizeof influence_pair);
+  for (int32_t p = first_point; p <= last_point; ++p)
+    if (BD[p] == BLACK || BD[p] == WHITE) update_influence(BD[p], p, 1);
+  std::memcpy(out, influence_pair, sizeof influence_pair);
+  std::memcpy(influence_pair, saved, sizeof saved);
+}
+
+// Random legal play (no filling of own single-point eyes) from a seed.
+void random_position(uint32_t seed, int moves) {
+  engine_srand(seed);
+  int colour = BLACK;
+  for (int i = 0; i < moves; ++i) {
+    std::vector<int32_t> options;
+    for (int32_t p = first_point; p <= last_point; ++p) {
+      if (BD[p] != EMPTY || legal_move(colour, p) != MOVE_LEGAL) continue;
+      bool own_eye = true;
+      for (int k = 0; k < 4; ++k) {
+        const int v = BD[p + nb_offsets[k]];
+        if (v != colour && v != OFFBOARD) own_eye = false;
+      }
+      if (!own_eye) options.push_back(p);
+    }
+    if (options.empty()) break;
+    const int32_t p = options[engine_rand() % options.size()];
+    make_move(colour, p);
+    colour = 3 - colour;
+  }
+}
+
+}  // namespace
+
+TEST_F(FanTest, LayoutExtentsPerSize) {
+  const struct {
+    int size;
+    int32_t extent, first_c1, first_c2;
+  } cases[] = {{19, 50603, 63, 70}, {13, 33169, 45, 45 + 7 * 14}, {9, 11373, 33, 33 + 7 * 10}};
+  for (const auto& c : cases) {
+    fresh_board(c.size);
+    layout_fans();
+    EXPECT_EQ(fan_extent, c.extent) << c.size;
+    EXPECT_EQ(fan_offset[1][first_point] + first_point, c.first_c1) << c.size;
+    EXPECT_EQ(fan_offset[2][first_point] + first_point, c.first_c2) << c.size;
+    // Every window cell of every point lies inside the store, and no two
+    // windows share a cell.
+    std::vector<int> owner(FAN_BUFFER_SIZE, 0);
+    for (int32_t p = first_point; p <= last_point; ++p) {
+      if (!on_board(p)) continue;
+      for (int col = 1; col <= 2; ++col)
+        for (int dy = -3; dy <= 3; ++dy)
+          for (int dx = -3; dx <= 3; ++dx) {
+            const int32_t cell = fan_offset[col][p] + p + dy * stride + dx;
+            ASSERT_GE(cell, 0);
+            ASSERT_LE(cell, fan_extent);
+            EXPECT_EQ(owner[cell], 0) << "size " << c.size << " point " << p;
+            owner[cell] = 1;
+          }
+    }
+  }
+}
+
+TEST_F(FanTest, WindowAnswersOffboardBeyondEveryEdge) {
+  fresh_board(19);
+  fresh_board(9);
+  BD[13 * 10 + 1] = BLACK;  // a cell past the 9x9 frame, as a bigger board could leave it
+  const int32_t right_edge = pt(9, 5), bottom_left = pt(1, 9);
+  for (int t = 0; t < 8; ++t)
+    for (int d = 1; d <= 4; ++d) {
+      int sx, sy;
+      twist_steps(t, d, 0, sx, sy);
+      const int32_t from = sx > 0 || sy > 0 ? right_edge : bottom_left;
+      const int x = from % stride + sx, y = from / stride + sy;
+      const bool inside = x >= 1 && x <= 9 && y >= 1 && y <= 9;
+      EXPECT_EQ(window_cell(from, t, d, 0) == OFFBOARD, !inside) << t << " " << d;
+      if (inside) EXPECT_EQ(window_point(from, t, d, 0), y * stride + x);
+    }
+  BD[13 * 10 + 1] = OFFBOARD;
+}
+
+TEST_F(FanTest, StampedFanStaysInsideTheBoard) {
+  layout_fans();
+  clear_fan_buffer();
+  const int32_t stone = pt(19, 10);
+  for (int dy = -3; dy <= 3; ++dy)
+    for (int dx = -3; dx <= 0; ++dx) fan_cell(BLACK, stone, stone + dy * stride + dx) = 60;
+  // Bytes the window would reach past column 19 (they belong to other windows).
+  for (int dy = -3; dy <= 3; ++dy)
+    for (int dx = 1; dx <= 3; ++dx) fan_buffer[fan_offset[1][stone] + stone + dy * stride + dx] = 77;
+  BD[stone] = BLACK;
+  make_fan_boards();
+  BD[stone] = EMPTY;
+  for (int32_t p = first_point; p <= last_point; ++p) {
+    const int x = p % stride, y = p / stride;
+    const bool in_window = x >= 16 && x <= 19 && y >= 7 && y <= 13;
+    EXPECT_EQ(BFBD[p], in_window ? 60 : 0) << point_name(p);
+  }
+}
+
+TEST_F(FanTest, InfluenceTemplatesAndMirrors) {
+  // A 1-1 stone adds its own template and those centred on (2,1) and (1,2).
+  update_influence(BLACK, pt(1, 1), 1);
+  EXPECT_EQ(BIBD[pt(1, 1)], 24 + 12 + 12);
+  EXPECT_EQ(BIBD[pt(2, 1)], 12 + 24 + 8);
+  update_influence(BLACK, pt(1, 1), -1);
+  // A stone on the sixth line from every edge has no mirror part: its sum
+  // is the template total, 216.
+  update_influence(WHITE, pt(6, 6), 1);
+  int32_t sum = 0;
+  for (int32_t p = first_point; p <= last_point; ++p) sum += WIBD[p];
+  EXPECT_EQ(sum, 216);
+  update_influence(WHITE, pt(6, 6), -1);
+  for (int32_t p = 0; p < BOARD_CELLS; ++p) {
+    ASSERT_EQ(BIBD[p], 0);
+    ASSERT_EQ(WIBD[p], 0);
+  }
+}
+
+TEST_F(FanTest, IncrementalInfluenceEqualsRebuilt) {
+  for (int size : {9, 13, 19}) {
+    fresh_board(size);
+    influence_tracking = 1;
+    const state_snapshot empty = state_snapshot::take();
+    random_position(7u + static_cast<uint32_t>(size), size * size);
+    int32_t scratch[2][BOARD_CELLS];
+    rebuild_influence_from_scratch(scratch);
+    for (int32_t p = 0; p < BOARD_CELLS; ++p) {
+      ASSERT_EQ(BIBD[p], scratch[0][p]) << size << " " << p;
+      ASSERT_EQ(WIBD[p], scratch[1][p]) << size << " " << p;
+    }
+    while (absdepth > 0) take_back();
+    EXPECT_EQ(empty.differences(state_snapshot::take()), "");
+  }
+}
+
+// One shape fixture per flag, in the canonical orientation, applied through
+// every orientation the flag uses.
+TEST_F(FanTest, ShapeFlagsInEveryOrientation) {
+  struct Cell {
+    int dx, dy;
+  };
+  struct Shape {
+    const char* name;
+    uint8_t* board;
+    int orientations;
+    std::vector<Cell> black, white, marks;
+  };
+  const Shape shapes[] = {
+      {"SHDSP", SHDSP, 8, {{0, 0}, {2, -1}, {-1, 3}}, {{1, 1}}, {{1, 0}, {0, 1}}},
+      {"TSJDSP", TSJDSP, 4, {{0, 0}, {3, 0}, {0, 3}}, {{2, 2}}, {{1, 0}, {2, 0}, {0, 1}, {0, 2}}},
+      {"OSJKN", OSJKN, 8, {{0, 0}, {0, 2}, {2, 1}}, {{1, 0}}, {{0, 1}, {1, 1}, {1, 2}, {-1, 1}}},
+      {"TSJKN", TSJKN, 8, {{0, 0}, {1, 2}, {3, 0}}, {{3, 2}}, {{1, 1}, {1, 0}, {0, 1}, {2, 0}}},
+      {"OSJDSP", OSJDSP, 4, {{-1, -1}, {1, -1}, {1, 1}}, {}, {{0, 0}, {0, -1}, {1, 0}}},
+  };
+  const int32_t centre = pt(10, 10);
+  for (const Shape& s : shapes)
+    for (int t = 0; t < s.orientations; ++t) {
+      fresh_board(19);
+      for (const Cell& c : s.black) make_move(BLACK, window_point(centre, t, c.dx, c.dy));
+      for (const Cell& c : s.white) make_move(WHITE, window_point(centre, t, c.dx, c.dy));
+      make_shape_flags();
+      std::vector<int32_t> expected;
+      for (const Cell& c : s.marks) expected.push_back(window_point(centre, t, c.dx, c.dy));
+      for (int32_t p = first_point; p <= last_point; ++p) {
+        const bool want = std::find(expected.begin(), expected.end(), p) != expected.end();
+        EXPECT_EQ(s.board[p], want ? 1 : 0) << s.name << " orientation " << t << " at " << point_name(p);
+      }
+    }
+}
+
+TEST_F(FanTest, OsjdspScanStopsAtFirstFailingCandidate) {
+  // Two qualifying shapes; the first in scan order fails because a link
+  // point is taken, so the later one stays unmarked.
+  set_position({"",
+                ".X.X",
+                "...O",
+                "...X",
+                "",
+                "",
+                "",
+                ".....X.X",
+                "........",
+                ".......X"});
+  make_shape_flags();
+  for (int32_t p = first_point; p <= last_point; ++p) EXPECT_EQ(OSJDSP[p], 0) << point_name(p);
+}
+
+TEST_F(FanTest, DiagonalLinkChances) {
+  layout_fans();
+  // Black diagonal pair with empty shared points; white diagonal pair.
+  set_position({"", "", "..X.....O", "...X...O."});
+  const int32_t b1 = pt(3, 3), b2 = pt(4, 4), w1 = pt(9, 3), w2 = pt(8, 4);
+  fan_of_trial_stone = 0;
+  fan_of_real_stone = 1;
+  EXPECT_EQ(diagonal_link_chance(b1, b2, pt(4, 3), pt(3, 4)), 100);
+  DSPBD[pt(4, 3)] = b1;
+  DSPBD[pt(8, 3)] = w1;
+  EXPECT_EQ(diagonal_link_chance(b1, b2, pt(4, 3), pt(3, 4)), 75);
+  EXPECT_EQ(diagonal_link_chance(w1, w2, pt(8, 3), pt(9, 4)), 92);
+  fan_of_trial_stone = 1;
+  EXPECT_EQ(diagonal_link_chance(b1, b2, pt(4, 3), pt(3, 4)), 100);
+  fan_of_trial_stone = 0;
+  fan_of_real_stone = 0;
+}
+
+TEST_F(FanTest, CutSurvivalWithFourTroubles) {
+  // A lone cutter with two liberties in a line (not diagonal): the attacker
+  // may approach from either side, and each extension stays short.
+  for (int cutter : {BLACK, WHITE}) {
+    fresh_board(19);
+    const int a = 3 - cutter;
+    const char me = cutter == BLACK ? 'X' : 'O', him = cutter == BLACK ? 'O' : 'X';
+    std::string row3 = std::string("....") + him + him + him + "....";
+    std::string row4 = std::string("...") + him + "." + me + "." + him + "...";
+    std::string row5 = std::string("....") + him + him + him + "....";
+    set_position({"", "", row3, row4, row5});
+    const int32_t k = pt(6, 4);
+    ASSERT_EQ(ALIBSI[ARMYAT[k]], 2);
+    EXPECT_EQ(cut_survival_chance(k, a), cutter == BLACK ? 10 : 40);
+  }
+}
+
+TEST_F(FanTest, SimpleFanLinksAndAtari) {
+  layout_fans();
+  play_level = 30;
+  set_position({"", "", "..X.X", "", "..X", "", "", "...XOX", "....X"});
+  influence_tracking = 1;
+  storefanall();
+  // One-point jump, open.
+  EXPECT_EQ(fan_cell(BLACK, pt(3, 3), pt(5, 3)), 100);
+  EXPECT_EQ(fan_cell(BLACK, pt(5, 3), pt(3, 3)), 100);
+  EXPECT_EQ(fan_cell(BLACK, pt(3, 3), pt(3, 5)), 100);
+  // A stone in atari gets only its own cell.
+  const int32_t atari = pt(5, 8);
+  ASSERT_EQ(ALIBSI[ARMYAT[atari]], 1);
+  for (int dy = -3; dy <= 3; ++dy)
+    for (int dx = -3; dx <= 3; ++dx) {
+      const int32_t q = window_point(atari, 0, dx, dy);
+      if (q != 0) EXPECT_EQ(fan_cell(WHITE, atari, q), q == atari ? 100 : 0);
+    }
+}
+
+// Fans are written in both windows, and storefanall and newfan leave the
+// whole position as they found it.
+TEST_F(FanTest, FansSymmetricAndPositionUnchanged) {
+  for (int level : {30, 100}) {
+    for (uint32_t seed : {1u, 2u, 3u}) {
+      const int size = seed == 3u ? 19 : 9;
+      fresh_board(size);
+      layout_fans();
+      influence_tracking = 1;
+      play_level = level;
+      random_position(seed * 31u, size == 9 ? 40 : 120);
+      mark_cut_points();
+      const state_snapshot before = state_snapshot::take();
+      storefanall();
+      ASSERT_EQ(before.differences(state_snapshot::take()), "") << level << " " << seed;
+      for (int32_t p = first_point; p <= last_point; ++p) {
+        if (!on_board(p)) continue;
+        for (int col = 1; col <= 2; ++col)
+          for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx) {
+              const int32_t q = window_point(p, 0, dx, dy);
+              if (q == 0) continue;
+              ASSERT_EQ(fan_cell(col, p, q), fan_cell(col, q, p))
+                  << "level " << level << " seed " << seed << " " << point_name(p) << " -> "
+                  << point_name(q);
+              ASSERT_LE(fan_cell(col, p, q), 100);
+            }
+      }
+      // newfan on its own, on every stone.
+      for (int32_t p = first_point; p <= last_point; ++p) {
+        if (BD[p] != BLACK && BD[p] != WHITE) continue;
+        fan_origin = p;
+        newfan();
+      }
+      ASSERT_EQ(before.differences(state_snapshot::take()), "") << level << " " << seed;
+    }
+  }
+}
