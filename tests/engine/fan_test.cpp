@@ -15,19 +15,29 @@
 #include "engine_fixture.h"
 #include "evalboards.h"
 #include "pending.h"
+#include "sinks.h"
 #include "state_snapshot.h"
 #include "window.h"
 
 namespace {
 
+int alerts_seen = 0;
+void count_alert(const char*) { ++alerts_seen; }
+
+// Any alert (an engine assertion, a window read out of range under the
+// expensive checks) fails the test.
 struct FanTest : ::testing::Test {
   int32_t saved_level = play_level;
   void SetUp() override {
+    alerts_seen = 0;
+    alert_listener = count_alert;
     fresh_board(19);
     influence_tracking = 1;
     std::memset(DSPBD, 0, sizeof DSPBD);
   }
   void TearDown() override {
+    alert_listener = nullptr;
+    EXPECT_EQ(alerts_seen, 0);
     play_level = saved_level;
     influence_tracking = 0;
   }
@@ -110,7 +120,9 @@ TEST_F(FanTest, WindowAnswersOffboardBeyondEveryEdge) {
       const int x = from % stride + sx, y = from / stride + sy;
       const bool inside = x >= 1 && x <= 9 && y >= 1 && y <= 9;
       EXPECT_EQ(window_cell(from, t, d, 0) == OFFBOARD, !inside) << t << " " << d;
-      if (inside) EXPECT_EQ(window_point(from, t, d, 0), y * stride + x);
+      if (inside) {
+        EXPECT_EQ(window_point(from, t, d, 0), y * stride + x);
+      }
     }
   BD[13 * 10 + 1] = OFFBOARD;
 }
@@ -270,10 +282,15 @@ TEST_F(FanTest, SimpleFanLinksAndAtari) {
   // A stone in atari gets only its own cell.
   const int32_t atari = pt(5, 8);
   ASSERT_EQ(ALIBSI[ARMYAT[atari]], 1);
+  clear_fan_buffer();
+  fan_origin = atari;
+  simple_fan();
   for (int dy = -3; dy <= 3; ++dy)
     for (int dx = -3; dx <= 3; ++dx) {
       const int32_t q = window_point(atari, 0, dx, dy);
-      if (q != 0) EXPECT_EQ(fan_cell(WHITE, atari, q), q == atari ? 100 : 0);
+      if (q != 0) {
+        EXPECT_EQ(fan_cell(WHITE, atari, q), q == atari ? 100 : 0);
+      }
     }
 }
 
