@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Misc.h"
+#include "Play.h"
+#include "engine_fixture.h"
+#include "sinks.h"
+
+namespace {
+
+// The stones of a ko shape as game entries, then black takes the ko.
+//   . . X O . O      row 5: white (4,5) can be taken at (5,5)
+void play_ko_game() {
+  fresh_board(9);
+  const int32_t stones[][3] = {{4, 4, BLACK}, {5, 4, WHITE}, {3, 5, BLACK}, {4, 5, WHITE},
+                               {4, 6, BLACK}, {6, 5, WHITE}, {9, 9, BLACK}, {5, 6, WHITE}};
+  for (auto& s : stones) ASSERT_EQ(play_game_move(s[2], pt(s[0], s[1])), 1);
+  ASSERT_EQ(play_game_move(BLACK, pt(5, 5)), 1);
+  ASSERT_EQ(BD[pt(4, 5)], EMPTY);
+}
+
+std::vector<std::string> alerts;
+void keep_alert(const char* t) { alerts.emplace_back(t); }
+
+bool own_eye(int32_t colour, int32_t p) {
+  for (int i = 0; i < 4; ++i) {
+    const int v = BD[p + nb_offsets[i]];
+    if (v != colour && v != OFFBOARD) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+TEST(GameRecord, KoAfterPassAndNavigation) {
+  play_ko_game();
+  EXPECT_EQ(game_ko_point, pt(4, 5));
+  EXPECT_EQ(legal_move(WHITE, pt(4, 5)), MOVE_KO);
+  ASSERT_EQ(play_game_move(WHITE, 0), 1);
+  EXPECT_EQ(game_ko_point, 0);
+  EXPECT_EQ(legal_move(BLACK, pt(4, 5)), MOVE_LEGAL);
+
+  // Going back to the position right after the capture restores the ko;
+  // the empty start has none.
+  goto_move(9);
+  EXPECT_EQ(movenumber, 10);
+  EXPECT_EQ(game_ko_point, pt(4, 5));
+  EXPECT_EQ(prisoners[WHITE], 1);
+  expect_consistent();
+  goto_move(0);
+  EXPECT_EQ(game_ko_point, 0);
+  EXPECT_EQ(BD[pt(4, 4)], EMPTY);
+  goto_move(8);
+  EXPECT_EQ(BD[pt(4, 5)], WHITE);
+  step_forward();
+  EXPECT_EQ(game_ko_point, pt(4, 5));
+  EXPECT_EQ(BD[pt(4, 5)], EMPTY);
+  EXPECT_EQ(MNBD[pt(5, 5)], 9);
+  expect_consistent();
+  game_takeback();
+  EXPECT_EQ(movenumber, 9);
+  EXPECT_EQ(BD[pt(4, 5)], WHITE);
+  EXPECT_EQ(prisoners[WHITE], 0);
+  expect_consistent();
+  goto_move(1000);  // clamped to the end of the record
+  EXPECT_EQ(movenumber, game_moves[0] + 1);
+}
+
+TEST(GameRecord, MoveInTheMiddleCutsTheRecord) {
+  play_ko_game();
+  EXPECT_EQ(game_moves[0], 9);
+  goto_move(3);
+  ASSERT_EQ(play_game_move(BLACK, pt(7, 7)), 1);
+  EXPECT_EQ(game_moves[0], 4);
+  EXPECT_EQ(movenumber, 5);
+  EXPECT_EQ(game_moves[4], pt(7, 7));
+  step_forward();  // nothing after the cut
+  EXPECT_EQ(movenumber, 5);
+  EXPECT_EQ(BD[pt(4, 6)], EMPTY);
+  expect_consistent();
+}
+
+TEST(GameRecord, InitplayRecordsStonesAndSetUpCannotBeTakenBack) {
+  fresh_board(19);
+  make_move(WHITE, pt(16, 4));
+  make_move(BLACK, pt(4, 4));
+  make_move(BLACK, pt(4, 16));
+  initplay();
+  EXPECT_EQ(game_moves[0], 3);
+  EXPECT_EQ(movenumber, 4);
+  EXPECT_EQ(game_moves[1], pt(4, 4));
+  EXPECT_EQ(game_moves[2], pt(16, 4));
+  EXPECT_EQ(game_colours[2], WHITE);
+  EXPECT_EQ(game_moves[3], pt(4, 16));
+  first_move = 4;
+  game_takeback();
+  EXPECT_EQ(movenumber, 4);
+  EXPECT_EQ(BD[pt(4, 16)], BLACK);
+  ASSERT_NE(comment_ptrs[0], nullptr);
+  const std::string comment = comment_ptrs[0];
+  EXPECT_EQ(comment.rfind("Auto_game_comment\n", 0), 0u);
+  EXPECT_NE(comment.find("End_auto_game_comment\n"), std::string::npos);
+  EXPECT_EQ(comment_free, comment_ptrs[0] + comment.size() + 1);
+}
+
+TEST(GameRecord, FullGameStepsBackAndTheRecordHasAnEnd) {
+  fresh_board(19);
+  engine_srand(7);
+  struct Seen {
+    uint8_t bd[BOARD_CELLS];
+    int32_t ko, hash, prisoners1, prisoners2;
+  };
+  std::vector<Seen> seen;
+  auto remember = [&] {
+    Seen s;
+    std::memcpy(s.bd, BD, sizeof BD);
+    s.ko = game_ko_point;
+    s.hash = hashcode;
+    s.prisoners1 = prisoners[1];
+    s.prisoners2 = prisoners[2];
+    seen.push_back(s);
+  };
+  remember();
+  int captures = 0;
+  for (int i = 0; i < 398; ++i) {
+    const int32_t colour = i % 2 + 1;
+    int32_t p = 0;
+    const int32_t span = last_point - first_point + 1, start = engine_rand() % span;
+    for (int32_t k = 0; k < span && !p; ++k) {
+      const int32_t q = first_point + (start + k) % span;
+      if (legal_move(colour, q) == MOVE_LEGAL && !own_eye(colour, q)) p = q;
+    }
+    const int32_t before = prisoners[1] + prisoners[2];
+    ASSERT_EQ(play_game_move(colour, p), 1) << i;
+    captures += prisoners[1] + prisoners[2] != before;
+    remember();
+  }
+  EXPECT_GT(captures, 10);
+  EXPECT_EQ(game_moves[0], 398);
+  EXPECT_LE(absdepth, 398);
+  expect_consistent();
+  // Entry 399 is the last the record holds.
+  ASSERT_EQ(play_game_move(WHITE, 0), 1);
+  EXPECT_EQ(game_moves[0], 399);
+  EXPECT_EQ(play_game_move(BLACK, 0), 0);
+  EXPECT_EQ(play_game_move(BLACK, pt(1, 1)), 0);
+  EXPECT_EQ(game_moves[0], 399);
+  EXPECT_EQ(movenumber, 400);
+  game_takeback();
+  for (int n = 398; n >= 0; --n) {
+    ASSERT_EQ(movenumber, n + 1);
+    const Seen& s = seen[n];
+    ASSERT_EQ(std::memcmp(s.bd, BD, sizeof BD), 0) << n;
+    ASSERT_EQ(game_ko_point, n == 0 ? 0 : s.ko) << n;
+    ASSERT_EQ(hashcode, s.hash) << n;
+    ASSERT_EQ(prisoners[1], s.prisoners1) << n;
+    ASSERT_EQ(prisoners[2], s.prisoners2) << n;
+    std::string why;
+    ASSERT_TRUE(check_board_consistency(&why)) << n << why;
+    game_takeback();
+  }
+  EXPECT_EQ(movenumber, first_move);
+}
+
+TEST(GameRecord, CommentPoolAndNotesStayInBounds) {
+  fresh_board(9);
+  alerts.clear();
+  alert_listener = keep_alert;
+  std::strcpy(move_notes[0], "hello");
+  // Too little room: refused whole, with the message.
+  char* const end = game_comments + COMMENT_POOL_SIZE;
+  comment_free = end - 5;
+  add_move_comment();
+  EXPECT_EQ(comment_free, end - 5);
+  EXPECT_EQ(comment_ptrs[movenumber - first_move + 1], nullptr);
+  EXPECT_EQ(alerts, (std::vector<std::string>{"comment space exceeded!"}));
+  // Exactly enough room.
+  comment_free = end - 6;
+  add_move_comment();
+  EXPECT_EQ(comment_free, end);
+  EXPECT_STREQ(comment_ptrs[movenumber - first_move + 1], "hello");
+  // A comment index outside the table writes nothing.
+  clear_comments();
+  const int32_t saved_first = first_move;
+  first_move = movenumber + 5;
+  add_move_comment();
+  first_move = movenumber - 500;
+  add_move_comment();
+  first_move = saved_first;
+  EXPECT_EQ(comment_free, game_comments);
+  // High bytes are reported.
+  alerts.clear();
+  std::strcpy(move_notes[0], "caf\xe9");
+  add_move_comment();
+  EXPECT_EQ(alerts, (std::vector<std::string>{"dodgy characters appeared in comment space!"}));
+  alert_listener = nullptr;
+
+  clear_move_notes();
+  const std::string long_text(1990, 'a');
+  append_move_note(pt(3, 3), long_text.c_str());
+  append_move_note(pt(3, 3), "123456789");  // 1999 characters: fits
+  append_move_note(pt(3, 3), "x");          // would reach 2000: dropped
+  EXPECT_EQ(std::strlen(move_notes[pt(3, 3)]), 1999u);
+  append_move_note(BOARD_CELLS, "x");
+  append_move_note(-1, "x");
+}
