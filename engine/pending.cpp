@@ -23,6 +23,7 @@ void reset_breeder_thresholds() {}
 void init_shape_regions() {}
 void load_shape_block() {}
 void change_board(const char*) {}
+int32_t gcs_at(int32_t) { return 0; }
 
 int32_t lookahead(int32_t, int32_t) { return 2; }
 int32_t loose_ladder(int32_t, int32_t) { return 2; }

@@ -39,6 +39,8 @@ void reset_breeder_thresholds();
 // Shape database.
 void init_shape_regions();
 void load_shape_block();
+// The GCS byte of a point, for the information-board display.
+int32_t gcs_at(int32_t point);
 // Console board display by name.
 void change_board(const char* name);
 

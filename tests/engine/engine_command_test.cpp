@@ -380,29 +380,17 @@ TEST_F(Bookkeeping, PhaseChangesOnlyWithTheVerdict) {
 
 namespace {
 
-// A bare board of n lines: geometry and an empty BD, nothing else.
-void bare_board(int32_t n) {
-  boardsize = n;
-  stride = n + 1;
-  first_point = n + 2;
-  last_point = stride * stride - 1;
-  bisect = stride / 2;
-  std::memset(BD, OFFBOARD, sizeof BD);
-  for (int32_t y = 1; y <= n; y++)
-    for (int32_t x = 1; x <= n; x++) BD[y * stride + x] = EMPTY;
-}
-
 class BoardQueries : public Gateway {
  protected:
   void SetUp() override {
     Gateway::SetUp();
-    bare_board(9);
+    fresh_board(9);
     std::memset(game_moves, 0, sizeof game_moves);
     std::memset(game_colours, 0, sizeof game_colours);
   }
   void TearDown() override {
     Gateway::TearDown();
-    bare_board(19);
+    fresh_board(19);
     movenumber = 1;
     first_move = 1;
     std::memset(game_moves, 0, sizeof game_moves);

@@ -4,7 +4,9 @@
 #include <cstring>
 #include <string>
 
+#include "Armies.h"
 #include "Genfuncs.h"
+#include "engine_fixture.h"
 #include "boards.h"
 #include "sinks.h"
 
@@ -69,19 +71,7 @@ TEST(Genfuncs, LookupCurve) {
 
 class Geometry : public ::testing::Test {
  protected:
-  void set_size(int32_t n) {
-    boardsize = n;
-    stride = n + 1;
-    first_point = n + 2;
-    last_point = stride * stride - 1;
-    bisect = stride / 2;
-    std::memset(BD, OFFBOARD, sizeof BD);
-    for (int32_t y = 1; y <= n; y++)
-      for (int32_t x = 1; x <= n; x++) BD[y * stride + x] = EMPTY;
-    const int32_t s = stride;
-    const int32_t offsets[8] = {1, -1, -s, s, s + 1, -s + 1, -s - 1, s - 1};
-    for (int k = 0; k < 8; k++) nb_offsets[k] = offsets[k];
-  }
+  void set_size(int32_t n) { fresh_board(n); }
   void TearDown() override { set_size(19); }
 };
 
@@ -146,6 +136,43 @@ TEST(Genfuncs, ClearBoards) {
     ASSERT_EQ(bytes[i], 0) << i;
     ASSERT_EQ(words[i], 0) << i;
   }
+}
+
+}  // namespace
+
+namespace {
+
+std::string diag;
+void keep(const char* t) { diag += t; }
+
+TEST(GenfuncsDiagnostics, LibcheckReportsArmiesWithoutLiberties) {
+  fresh_board(9);
+  make_move(BLACK, pt(3, 3));
+  diag.clear();
+  alert_listener = keep;
+  debug_listener = keep;
+  libcheck("clean");
+  EXPECT_EQ(diag, "");
+  const int32_t army = ARMYAT[pt(3, 3)];
+  const int32_t libs = ALIBSI[army];
+  ALIBSI[army] = 0;  // a damaged table, as the check is meant to find
+  libcheck("tag");
+  ALIBSI[army] = libs;
+  alert_listener = nullptr;
+  debug_listener = nullptr;
+  EXPECT_EQ(diag, "_clslibcheck failure!! (tag) elem 33 \nassertion failure: File Genfuncs line 1680");
+  fresh_board(19);
+}
+
+TEST(GenfuncsDiagnostics, ProfileSectionNamesTheLongestStretch) {
+  diag.clear();
+  debug_listener = keep;
+  profile_section("x", 0, -1);
+  profile_section("Avsaf", 10, 0);
+  profile_section("Valofpos", 20, 1);
+  debug_listener = nullptr;
+  // The clock reads 0, so the first stretch stays the longest.
+  EXPECT_EQ(diag, "longest time was after [after[START] bef ret to [Avsaf 10]]\nand was 0 ticks\n");
 }
 
 }  // namespace
