@@ -85,6 +85,16 @@ TEST_F(Geometry, LineOfPoint) {
     EXPECT_EQ(line_of_point(p), c.line) << c.x << "," << c.y;
     EXPECT_EQ(max_line_of_point(p), c.max_line) << c.x << "," << c.y;
   }
+  // The same values as the geometry boards, on every size.
+  for (int32_t n : {9, 13, 19}) {
+    set_size(n);
+    for (int32_t p = first_point; p <= last_point; p++) {
+      if (BD[p] == OFFBOARD) continue;
+      ASSERT_EQ(line_of_point(p), MNQBD[p]) << n << " " << p;
+      ASSERT_EQ(max_line_of_point(p), MAXQ[p]) << n << " " << p;
+    }
+    EXPECT_EQ(corner_points[3], last_point) << "the size change fills the corner tables";
+  }
   set_size(9);
   EXPECT_EQ(line_of_point(55), 5);
 
