@@ -1,0 +1,118 @@
+#include "app.h"
+
+#include <wx/evtloop.h>
+
+#include "frame.h"
+
+namespace platform {
+
+App::App() { router_.SetTarget(CommandRouter::kApplication, &commands_); }
+
+App::~App() {
+  if (m_mainLoop == own_loop_.get()) m_mainLoop = nullptr;
+}
+
+App* App::Get() { return dynamic_cast<App*>(wxApp::GetInstance()); }
+
+bool App::OnInit() {
+  // wx's own command-line parsing would reject the program's file argument.
+  return Start();
+}
+
+int App::OnExit() {
+  if (m_mainLoop == own_loop_.get()) m_mainLoop = nullptr;
+  own_loop_.reset();
+  return wxApp::OnExit();
+}
+
+wxEventLoopBase* App::Loop() {
+  if (wxEventLoopBase* active = wxEventLoopBase::GetActive()) return active;
+  if (!own_loop_) own_loop_.reset(new wxGUIEventLoop);
+  if (m_mainLoop == nullptr) m_mainLoop = own_loop_.get();
+  return nullptr;
+}
+
+bool App::MessageWaiting() const {
+  const wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+  if (loop == nullptr) loop = own_loop_.get();
+  return HasPendingEvents() || (loop != nullptr && loop->Pending());
+}
+
+void App::DispatchOne() {
+  wxEventLoopBase* loop = Loop();
+  if (loop == nullptr) {
+    // Outside any loop (start-up, tests): make ours the active one meanwhile.
+    wxEventLoopActivator activate(own_loop_.get());
+    DispatchOne();
+    return;
+  }
+  // Events queued by wx itself or by other threads count as messages too.
+  if (HasPendingEvents()) {
+    ProcessPendingEvents();
+    return;
+  }
+  loop->Dispatch();
+}
+
+void App::AfterMessage() {
+  if (after_message_) after_message_();
+}
+
+bool App::Idle(long count) {
+  bool more = false;
+  if (count <= 0 && main_frame_ != nullptr) main_frame_->UpdateCommandUI();
+  ProcessPendingEvents();
+  // wx's own idle work: window layout, objects waiting to be deleted.
+  more = ProcessIdle() && count >= 0 && count < 1000;
+  if (idle_hook_ && idle_hook_(count)) more = true;
+  return more;
+}
+
+void App::PumpWaiting() {
+  while (!quit_ && MessageWaiting()) DispatchOne();
+  Idle(-1);
+}
+
+int App::RunLoop() {
+  Loop();
+  std::unique_ptr<wxEventLoopActivator> activate;
+  if (wxEventLoopBase::GetActive() == nullptr) activate = std::make_unique<wxEventLoopActivator>(own_loop_.get());
+  quit_ = false;
+  exit_code_ = 0;
+  bool idle = true;
+  long count = 0;
+  while (!quit_) {
+    while (idle && !quit_ && !MessageWaiting())
+      if (!Idle(count++)) idle = false;
+    if (quit_) break;
+    DispatchOne();
+    if (quit_) break;
+    AfterMessage();
+    idle = true;
+    count = 0;
+  }
+  return exit_code_;
+}
+
+void App::Quit(int code) {
+  exit_code_ = code;
+  quit_ = true;
+  wxWakeUpIdle();
+}
+
+void App::Post(std::function<void()> fn) { CallAfter(std::move(fn)); }
+
+void App::PostMessage(uint32_t message, intptr_t wparam, intptr_t lparam) {
+  CallAfter([this, message, wparam, lparam] {
+    auto it = message_handlers_.find(message);
+    if (it == message_handlers_.end()) return;
+    auto handler = it->second;
+    handler(wparam, lparam);
+  });
+}
+
+void App::OnMessage(uint32_t message, std::function<void(intptr_t, intptr_t)> handler) {
+  message_handlers_[message] = std::move(handler);
+}
+
+}  // namespace platform

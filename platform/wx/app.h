@@ -1,0 +1,109 @@
+// The application object and its run loop.
+//
+// The loop dispatches one message at a time and calls AfterMessage() after
+// each (the program looks at its game there); while nothing waits it runs
+// idle processing with a count that starts at 0 and grows until Idle()
+// answers false. Long work on this thread (the engine's search) keeps the
+// windows alive with PumpWaiting(): every waiting message, then idle
+// processing with count -1. Timers fire in the run loop, in nested pumps
+// and in modal dialogs alike. Other threads reach the main thread with
+// PostMessage() / Post().
+#pragma once
+
+#include <wx/app.h>
+#include <wx/evtloop.h>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "command.h"
+#include "profile.h"
+
+namespace platform {
+
+class Frame;
+
+class App : public wxApp {
+ public:
+  App();
+  ~App() override;
+
+  // The one application object (null before it exists).
+  static App* Get();
+
+  bool OnInit() override;
+  int OnRun() override { return RunLoop(); }
+  int OnExit() override;
+  // wx asks for this when its last top-level window is gone.
+  void ExitMainLoop() override { Quit(0); }
+
+  // The program's start-up; false ends the program before the loop runs.
+  virtual bool Start() { return true; }
+
+  // Runs the loop until Quit(); returns Quit's code.
+  int RunLoop();
+  void Quit(int code = 0);
+  bool QuitRequested() const { return quit_; }
+
+  // Called after each message the run loop dispatches (never from nested
+  // pumps or modal dialogs). The default calls the hook, if one is set.
+  virtual void AfterMessage();
+  void SetAfterMessageHook(std::function<void()> hook) { after_message_ = std::move(hook); }
+
+  // Idle processing. count counts up from 0 while no message waits; -1
+  // from a nested pump. With count <= 0 the frame's bars (toolbar, status
+  // panes, menu states) are brought up to date. Returns true when more idle
+  // work is wanted. The default also calls the idle hook, whose answer is
+  // or-ed in.
+  virtual bool Idle(long count);
+  void SetIdleHook(std::function<bool(long)> hook) { idle_hook_ = std::move(hook); }
+
+  // Dispatches every waiting message, then idle processing with count -1.
+  void PumpWaiting();
+  // Dispatches one message, waiting for one when none waits.
+  void DispatchOne();
+  bool MessageWaiting() const;
+
+  // Thread-safe: runs fn on the main thread as a message of its own.
+  void Post(std::function<void()> fn);
+  // Thread-safe: a numbered message for the main window; the handler
+  // registered for the number (on the main thread) gets the two words.
+  void PostMessage(uint32_t message, intptr_t wparam, intptr_t lparam);
+  void OnMessage(uint32_t message, std::function<void(intptr_t, intptr_t)> handler);
+
+  // The settings store (company key and profile name set by the program).
+  ProfileStore& Profile() { return profile_; }
+
+  // Commands: view, document, frame, application in that order. The
+  // application's own handlers live in Commands().
+  CommandRouter& Router() { return router_; }
+  CommandTarget& Commands() { return commands_; }
+  // Runs an enabled command; what a menu, a button, an accelerator or code
+  // sending the number all come down to.
+  bool Execute(uint32_t id, CommandUI::Source source = CommandUI::Source::Code) {
+    return router_.Execute(id, source);
+  }
+
+  // The main frame, whose bars idle processing updates (set by Frame).
+  void SetMainFrame(Frame* frame) { main_frame_ = frame; }
+  Frame* MainFrame() const { return main_frame_; }
+
+ private:
+  wxEventLoopBase* Loop();
+
+  std::unique_ptr<wxEventLoopBase> own_loop_;
+  std::atomic<bool> quit_{false};
+  int exit_code_ = 0;
+  std::function<void()> after_message_;
+  std::function<bool(long)> idle_hook_;
+  std::map<uint32_t, std::function<void(intptr_t, intptr_t)>> message_handlers_;
+  ProfileStore profile_;
+  CommandRouter router_;
+  CommandTarget commands_;
+  Frame* main_frame_ = nullptr;
+};
+
+}  // namespace platform

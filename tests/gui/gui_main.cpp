@@ -1,0 +1,27 @@
+// Entry point of the GUI tests: a real application object on the display
+// (Xvfb in the test script), then the tests. Listing the tests needs no
+// display, so the build can discover them anywhere.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/init.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "app.h"
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  if (testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+
+  wxApp::SetInstance(new platform::App);
+  if (!wxEntryStart(argc, argv)) {
+    std::fprintf(stderr, "cannot open the display\n");
+    return 1;
+  }
+  int result = 1;
+  if (wxTheApp->CallOnInit()) result = RUN_ALL_TESTS();
+  wxTheApp->OnExit();
+  wxEntryCleanup();
+  return result;
+}

@@ -1,0 +1,148 @@
+// The run loop, nested pumps, timers, modal dialogs and posting from other
+// threads.
+#include <gtest/gtest.h>
+#include <wx/dialog.h>
+#include <wx/timer.h>
+
+#include <chrono>
+#include <thread>
+
+#include "app.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+platform::App& app() { return *platform::App::Get(); }
+
+// Ends the run loop after a time limit so that a broken loop fails the test
+// instead of hanging it.
+class Watchdog {
+ public:
+  explicit Watchdog(int ms) {
+    timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+      fired = true;
+      app().Quit(99);
+    });
+    timer_.StartOnce(ms);
+  }
+  bool fired = false;
+
+ private:
+  wxTimer timer_;
+};
+
+// A stand-in for the engine's search: busy for a while on the main thread,
+// pumping waiting messages every few milliseconds as the engine's event
+// callback does.
+void BusySearch(int ms, int& pumps) {
+  const auto end = Clock::now() + std::chrono::milliseconds(ms);
+  while (Clock::now() < end) {
+    const auto slice = Clock::now() + std::chrono::milliseconds(5);
+    while (Clock::now() < slice) {
+    }
+    app().PumpWaiting();
+    ++pumps;
+  }
+}
+
+TEST(RunLoop, TimerKeepsFiringDuringNestedPump) {
+  int ticks = 0, ticks_at_start = -1, ticks_at_end = -1, pumps = 0, after_messages = 0;
+  bool searched = false;
+  wxTimer tick;
+  tick.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { ++ticks; });
+  tick.Start(20);
+
+  // The search starts from the run loop's hook, as the computer's move does,
+  // and the loop's own hook must not run again inside it.
+  int hooks_inside = 0;
+  bool inside = false;
+  app().SetAfterMessageHook([&] {
+    ++after_messages;
+    if (inside) ++hooks_inside;
+    if (searched || ticks < 1) return;
+    searched = true;
+    inside = true;
+    ticks_at_start = ticks;
+    BusySearch(400, pumps);
+    ticks_at_end = ticks;
+    inside = false;
+    app().Quit(0);
+  });
+  Watchdog watchdog(5000);
+  EXPECT_EQ(app().RunLoop(), 0);
+  app().SetAfterMessageHook({});
+
+  EXPECT_FALSE(watchdog.fired);
+  ASSERT_TRUE(searched);
+  EXPECT_GT(pumps, 10);
+  // 400 ms at 20 ms a tick: well over half of the 20 ticks must arrive.
+  EXPECT_GE(ticks_at_end - ticks_at_start, 10);
+  EXPECT_EQ(hooks_inside, 0);
+}
+
+TEST(RunLoop, TimerFiresInsideModalDialog) {
+  wxDialog dialog(nullptr, wxID_ANY, "Modal");
+  int ticks = 0;
+  wxTimer tick;
+  tick.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    if (++ticks == 5) dialog.EndModal(wxID_OK);
+  });
+  // A second timer ends the dialog anyway, so a failure cannot hang.
+  wxTimer limit;
+  limit.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { dialog.EndModal(wxID_CANCEL); });
+  tick.Start(20);
+  limit.StartOnce(5000);
+  EXPECT_EQ(dialog.ShowModal(), wxID_OK);
+  EXPECT_EQ(ticks, 5);
+}
+
+TEST(RunLoop, IdleCountsUpAndOtherThreadPosts) {
+  std::vector<long> counts;
+  app().SetIdleHook([&](long count) {
+    counts.push_back(count);
+    return count < 3;  // wants idle time for counts 0..3
+  });
+  int received = 0;
+  intptr_t words = 0;
+  std::thread::id where;
+  app().OnMessage(0x8001, [&](intptr_t w, intptr_t l) {
+    ++received;
+    words = w * 1000 + l;
+    where = std::this_thread::get_id();
+    app().Quit(7);
+  });
+  std::thread poster([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    app().PostMessage(0x8001, 12, 34);
+  });
+  Watchdog watchdog(5000);
+  const int code = app().RunLoop();
+  poster.join();
+  app().SetIdleHook({});
+
+  EXPECT_EQ(code, 7);
+  EXPECT_EQ(received, 1);
+  EXPECT_EQ(words, 12034);
+  EXPECT_EQ(where, std::this_thread::get_id());
+  // The first idle pass counts 0, 1, 2, 3 and then stops asking.
+  ASSERT_GE(counts.size(), 4u);
+  EXPECT_EQ((std::vector<long>(counts.begin(), counts.begin() + 4)), (std::vector<long>{0, 1, 2, 3}));
+}
+
+TEST(RunLoop, NestedPumpRunsIdleWithCountMinusOne) {
+  std::vector<long> counts;
+  app().SetIdleHook([&](long count) {
+    counts.push_back(count);
+    return false;
+  });
+  bool posted_ran = false;
+  app().Post([&] { posted_ran = true; });
+  app().PumpWaiting();
+  app().SetIdleHook({});
+  EXPECT_TRUE(posted_ran);
+  ASSERT_FALSE(counts.empty());
+  EXPECT_EQ(counts.back(), -1);
+}
+
+}  // namespace
