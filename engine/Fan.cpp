@@ -15,6 +15,7 @@
 #include "evalboards.h"
 #include "pending.h"
 #include "sinks.h"
+#include "tacl.h"
 #include "window.h"
 
 int32_t fan_offset[3][421];

@@ -33,8 +33,6 @@ int32_t ladder_ko_test_all = 0;
 void push_damage_all(int32_t, int32_t, int32_t) {}
 int32_t push_damage_mode = 0;
 int32_t use_extended_fan_for_area = 1;
-void add_touching_group(int32_t, int32_t) {}
-
 int32_t read_console_number() { return 0; }
 int32_t get_pattern_file_name(char* buffer) {
   buffer[0] = 0;

@@ -58,9 +58,6 @@ extern int32_t ladder_ko_test_all;  // ladder readers test every army in atari f
 void push_damage_all(int32_t colour, int32_t mode, int32_t save);
 extern int32_t push_damage_mode;           // push damage reads and raises the safety-scaled white fans
 extern int32_t use_extended_fan_for_area;  // switch: push damage widens the fans of the area boards
-// Adds a stone's group to the touching list of the current meeting point.
-void add_touching_group(int32_t point, int32_t value);
-
 // Reads a number typed at the console (0 when none).
 int32_t read_console_number();
 // Copies the loaded joseki file's name into buffer; returns its length + 1.

@@ -1,0 +1,90 @@
+// Fan groups, the group network and the group connection list.
+//
+// Armies that the connection fans show to be connected are collected into
+// groups numbered on GCBD: groups 1..black_group_count are colour 1, the rest
+// colour 2. The groups of one colour are linked by fan strength into
+// group_network (read by spread_connections), and by the points where their
+// fans meet into the connection list tacl_list, whose partners are sorted into
+// alliances (partners that meet the group together at one point).
+//
+// Every table here is rebuilt by each evaluation and describes the groups of
+// the last make_fan_groups.
+#pragma once
+#include <cstdint>
+#include "boards.h"
+
+// Group numbers are bytes and 255 marks a meeting of two groups on the fan
+// owner boards, so at most 254 groups are made; stones beyond that stay
+// without a group (a position with that many armies is never evaluated).
+constexpr int32_t MAX_GROUPS = 254;
+// Worst case of group_network: every record pairs its group with every other
+// group (a 0, the group, then pairs), plus the final 0.
+constexpr int32_t GROUP_NETWORK_SIZE = 1 + MAX_GROUPS * (2 + 2 * (MAX_GROUPS - 1));
+constexpr int32_t TACL_SIZE = 1000;    // entries of tacl_list and its parallel arrays
+constexpr int32_t TOUCHING_SIZE = 15;  // groups of one meeting point
+
+// ---- Fan groups ----------------------------------------------------------------
+extern int32_t ngroups;             // groups on GCBD
+extern int32_t black_group_count;   // groups 1..black_group_count are colour 1
+extern int32_t group_elements[BOARD_CELLS];       // stones of all groups, group by group, from index 1
+extern int32_t group_first[MAX_GROUPS + 1];       // per group: index of its first stone in group_elements
+extern int32_t group_last[MAX_GROUPS + 1];        // per group: index of its last stone in group_elements
+extern int32_t group_army_count[MAX_GROUPS + 1];  // per group: armies in the group
+extern int32_t army_list[BOARD_CELLS];            // army ids from index 1, colour-1 armies first
+extern int32_t black_army_count;                  // colour-1 entries of army_list
+extern int32_t army_list_count;                   // all entries of army_list
+extern int32_t join_sum[BOARD_CELLS];             // at army ids: fan total the growing group sends to the army
+extern int32_t join_list[BOARD_CELLS];            // army ids queued to join the growing group, from index 1
+extern int32_t join_count;                        // entries of join_list
+extern int32_t groups_merged;                     // 1 when the current merge pass merged two groups
+
+// ---- Group network ---------------------------------------------------------------
+// Per group in order: 0, the group, then pairs (other group of its colour,
+// strength 1..100); one more 0 ends the list.
+extern uint8_t group_network[GROUP_NETWORK_SIZE];
+extern int32_t group_network_length;                 // index of the final 0
+extern int32_t reached_groups[MAX_GROUPS + 2];       // groups reached by spread_connections, from index 1
+extern uint8_t reached_strength[MAX_GROUPS + 2];     // their connection strengths 0..100 (entry 1: 100)
+extern int32_t reached_count;                        // entries of reached_groups
+extern int32_t spread_changed;                       // 1 when the last spread pass raised or added an entry
+
+// ---- Group connection list ---------------------------------------------------------
+// -1, 1, partners of 1, -1, 2, partners of 2, ..., -1, ngroups, partners, -1.
+extern int32_t tacl_list[TACL_SIZE];      // headers, partners and -1 separators
+extern int32_t tacl_strength[TACL_SIZE];  // partner: strength 0..100; 0 at headers and separators
+extern int32_t tacl_alliance[TACL_SIZE];  // partner: alliance number 1..; -1 at headers and separators
+extern int32_t tacl_length;               // index of the final -1
+extern int32_t touching_group[TOUCHING_SIZE + 1];  // groups whose fans reach the meeting point, from index 1
+extern int32_t touching_value[TOUCHING_SIZE + 1];  // their contact values 0..100
+extern int32_t touching_count;                     // entries of the touching list
+
+// Builds GCBD and the group tables from the current fans and TDDBD. Leaves the
+// fan boards holding the last group stamped by the merge passes.
+void make_fan_groups();
+// Joins groups a and b (colour c) when the colour's fan board, which must
+// hold the stamped fans of a, sums to more than 99 over b's stones. Returns 1
+// when they were merged, 0 otherwise.
+int32_t merge_fan_groups(int32_t a, int32_t b, int32_t c);
+// Builds group_network; overwrites BFBD/WFBD.
+void build_group_network();
+// Fills reached_groups/reached_strength with the groups reached from g
+// through group_network, each with its best product of strengths.
+void spread_connections(int32_t g);
+// Sorts reached entries 2..reached_count by strength, descending, stably.
+void sort_reached_groups();
+
+// Rebuilds tacl_list and its parallel arrays from the current groups.
+void make_group_connections();
+// Adds the group of the stone at point to the touching list (values summed,
+// capped at 100). Called by add_region_fan_contacts.
+void add_touching_group(int32_t point, int32_t value);
+// Enters every pair of the touching list in both orders with the product of
+// their contact values.
+void connect_touching_groups(int32_t point);
+// Enters partner b into a's record, or raises its strength to s.
+void umaxa2(int32_t a, int32_t b, int32_t s, int32_t point);
+// Joins, in each touching group's record, the alliances of the partners that
+// meet it at the current meeting point.
+void merge_alliances();
+// Index of g's header in tacl_list, -1 when g has no record.
+int32_t find_group_record(int32_t g);

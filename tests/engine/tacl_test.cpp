@@ -1,0 +1,326 @@
+// Fan groups, the group network and the group connection list.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Fan.h"
+#include "Genfuncs.h"
+#include "Misc.h"
+#include "engine_fixture.h"
+#include "evalboards.h"
+#include "pending.h"
+#include "sinks.h"
+#include "state_snapshot.h"
+#include "tacl.h"
+
+namespace {
+
+int alerts = 0;
+void count_alert(const char*) { ++alerts; }
+
+class TaclTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fresh_board(9);
+    clear_fan_buffer();
+    std::memset(TDDBD, 0, sizeof TDDBD);
+    alerts = 0;
+    alert_listener = count_alert;
+  }
+  void TearDown() override { alert_listener = nullptr; }
+};
+
+// Every stone has a group, numbers run 1..ngroups without a gap, colour-1
+// groups come first, an army never spans two groups, and the group tables
+// list exactly the stones GCBD gives each group.
+void expect_groups_well_formed() {
+  std::set<int32_t> used;
+  for (int32_t p = first_point; p <= last_point; ++p) {
+    if (BD[p] != BLACK && BD[p] != WHITE) {
+      EXPECT_EQ(GCBD[p], 0) << point_name(p);
+      continue;
+    }
+    const int32_t g = GCBD[p];
+    ASSERT_GE(g, 1) << point_name(p);
+    ASSERT_LE(g, ngroups) << point_name(p);
+    EXPECT_EQ(BD[p] == BLACK, g <= black_group_count) << point_name(p);
+    EXPECT_EQ(g, GCBD[ARMYAT[p]]) << point_name(p);
+    used.insert(g);
+  }
+  EXPECT_EQ(static_cast<int32_t>(used.size()), ngroups);
+  int32_t next = 1;
+  for (int32_t g = 1; g <= ngroups; ++g) {
+    EXPECT_EQ(group_first[g], next);
+    std::set<int32_t> armies;
+    for (int32_t k = group_first[g]; k <= group_last[g]; ++k) {
+      EXPECT_EQ(GCBD[group_elements[k]], g);
+      armies.insert(ARMYAT[group_elements[k]]);
+    }
+    EXPECT_EQ(group_army_count[g], static_cast<int32_t>(armies.size())) << "group " << g;
+    next = group_last[g] + 1;
+  }
+}
+
+// Partners of group g in the connection list, with their strengths.
+std::vector<std::pair<int32_t, int32_t>> partners(int32_t g) {
+  std::vector<std::pair<int32_t, int32_t>> out;
+  const int32_t k = find_group_record(g);
+  if (k < 0) return out;
+  for (int32_t q = k + 1; q <= tacl_length && tacl_list[q] != -1; ++q)
+    out.emplace_back(tacl_list[q], tacl_strength[q]);
+  return out;
+}
+
+int32_t alliance_of(int32_t g, int32_t h) {
+  const int32_t k = find_group_record(g);
+  for (int32_t q = k + 1; q <= tacl_length && tacl_list[q] != -1; ++q)
+    if (tacl_list[q] == h) return tacl_alliance[q];
+  return 0;
+}
+
+// The list is well formed (headers in group order, -1 between records, no
+// self or repeated partner, strengths 0..100) and symmetric.
+void expect_connection_list_sound() {
+  ASSERT_LT(tacl_length, TACL_SIZE);
+  EXPECT_EQ(tacl_list[0], -1);
+  EXPECT_EQ(tacl_list[tacl_length], -1);
+  int32_t header = 0;
+  for (int32_t k = 1; k <= tacl_length; ++k)
+    if (tacl_list[k - 1] == -1 && tacl_list[k] != -1) {
+      EXPECT_EQ(tacl_list[k], ++header);
+    }
+  EXPECT_EQ(header, ngroups);
+  for (int32_t g = 1; g <= ngroups; ++g) {
+    std::set<int32_t> seen;
+    for (auto [h, s] : partners(g)) {
+      EXPECT_NE(h, g);
+      EXPECT_TRUE(seen.insert(h).second) << "group " << g << " lists " << h << " twice";
+      EXPECT_GE(s, 0);
+      EXPECT_LE(s, 100);
+      EXPECT_EQ(g <= black_group_count, h <= black_group_count);
+      bool mirrored = false;
+      for (auto [back, s2] : partners(h))
+        if (back == g) {
+          mirrored = true;
+          EXPECT_EQ(s2, s) << g << " <-> " << h;
+        }
+      EXPECT_TRUE(mirrored) << h << " misses " << g;
+    }
+  }
+}
+
+TEST_F(TaclTest, JoinNeedsMoreThan99FromTheGrowingGroup) {
+  // X at A, a two-stone army at B1-B2; A sends v1 to B1 and v2 to B2.
+  struct Case {
+    int v1, v2;
+    bool joined;
+  } cases[] = {{99, 0, false}, {100, 0, true}, {50, 49, false}, {50, 50, true}, {60, 60, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.v1) + "+" + std::to_string(c.v2));
+    fresh_board(9);
+    clear_fan_buffer();
+    set_position({".........", ".X.XX....", "........."});
+    const int32_t a = pt(2, 2), b1 = pt(4, 2), b2 = pt(5, 2);
+    link_fan(BLACK, a, b1, c.v1);
+    link_fan(BLACK, a, b2, c.v2);
+    make_fan_groups();
+    expect_groups_well_formed();
+    EXPECT_EQ(ngroups, c.joined ? 1 : 2);
+    EXPECT_EQ(GCBD[a] == GCBD[b1], c.joined);
+  }
+}
+
+TEST_F(TaclTest, MergePassJoinsGroupsAndKeepsNumbersConsecutive) {
+  // A's fan does not reach B, so B opens its own group; B's fan reaches A
+  // with 100, so the merge pass joins them and the white group moves down.
+  set_position({".........", ".X.X.....", ".........", ".....O..."});
+  const int32_t a = pt(2, 2), b = pt(4, 2), w = pt(6, 4);
+  fan_cell(BLACK, b, a) = 100;
+  make_fan_groups();
+  expect_groups_well_formed();
+  EXPECT_EQ(ngroups, 2);
+  EXPECT_EQ(black_group_count, 1);
+  EXPECT_EQ(GCBD[a], 1);
+  EXPECT_EQ(GCBD[b], 1);
+  EXPECT_EQ(GCBD[w], 2);
+}
+
+TEST_F(TaclTest, DeadSeedStaysAlone) {
+  // A is marked captured: it neither grows nor is taken in, nor merged.
+  set_position({".........", ".X.X.....", "........."});
+  const int32_t a = pt(2, 2), b = pt(4, 2);
+  link_fan(BLACK, a, b, 100);
+  TDDBD[a] = 1;
+  make_fan_groups();
+  expect_groups_well_formed();
+  EXPECT_EQ(ngroups, 2);
+  EXPECT_NE(GCBD[a], GCBD[b]);
+}
+
+TEST_F(TaclTest, SpreadKeepsTheBestProductOfEachPath) {
+  // Black groups 1, 2, 3 and an isolated 4: 1-2 60, 2-3 50, 1-3 10.
+  set_position({"X..X.....", ".........", "...X.....", ".........", ".........", ".........",
+                "........X"});
+  const int32_t g1 = pt(1, 1), g2 = pt(4, 1), g3 = pt(4, 3);
+  link_fan(BLACK, g1, g2, 60);
+  link_fan(BLACK, g2, g3, 50);
+  link_fan(BLACK, g1, g3, 10);
+  make_fan_groups();
+  ASSERT_EQ(ngroups, 4);
+  build_group_network();
+  spread_connections(GCBD[g1]);
+  sort_reached_groups();
+  ASSERT_EQ(reached_count, 3);
+  EXPECT_EQ(reached_groups[1], GCBD[g1]);
+  EXPECT_EQ(reached_strength[1], 100);
+  EXPECT_EQ(reached_groups[2], GCBD[g2]);
+  EXPECT_EQ(reached_strength[2], 60);
+  EXPECT_EQ(reached_groups[3], GCBD[g3]);
+  EXPECT_EQ(reached_strength[3], 30);  // 60 x 50 / 100 beats the direct 10
+
+  spread_connections(4);
+  EXPECT_EQ(reached_count, 1);
+  EXPECT_EQ(reached_groups[1], 4);
+}
+
+// Black stones a, b, c and empty meeting points: link_fan(c, stone, point, v)
+// gives both the owner board and the contact value v.
+TEST_F(TaclTest, ConnectionStrengthIsTheBestProductInBothRecords) {
+  set_position({"X...X....", ".........", "X........"});
+  const int32_t a = pt(1, 1), b = pt(5, 1), c = pt(1, 3);
+  const int32_t p = pt(3, 1), q = pt(3, 2), r = pt(2, 3);
+  link_fan(BLACK, a, p, 80);  // a-b at p: 80 x 50 / 100 = 40
+  link_fan(BLACK, b, p, 50);
+  link_fan(BLACK, a, q, 90);  // a-b at q: 90 x 70 / 100 = 63, the best
+  link_fan(BLACK, b, q, 70);
+  link_fan(BLACK, a, r, 60);  // a-c at r: 60 x 70 / 100 = 42
+  link_fan(BLACK, c, r, 70);
+  make_fan_groups();
+  ASSERT_EQ(ngroups, 3);
+  const int32_t ga = GCBD[a], gb = GCBD[b], gc = GCBD[c];
+  make_group_connections();
+  expect_connection_list_sound();
+  auto strength = [](int32_t g, int32_t h) {
+    for (auto [x, s] : partners(g))
+      if (x == h) return s;
+    return -1;
+  };
+  EXPECT_EQ(strength(ga, gb), 63);
+  EXPECT_EQ(strength(ga, gc), 42);
+  EXPECT_EQ(strength(gc, ga), 42);
+  EXPECT_EQ(strength(gb, gc), -1);
+  // Two groups at a point never share an alliance.
+  EXPECT_NE(alliance_of(ga, gb), alliance_of(ga, gc));
+
+  // add_touching_group caps the summed value at 100.
+  touching_count = 0;
+  add_touching_group(c, 70);
+  add_touching_group(c, 50);
+  ASSERT_EQ(touching_count, 1);
+  EXPECT_EQ(touching_value[1], 100);
+}
+
+TEST_F(TaclTest, ThreeGroupsAtOnePointFormOneAlliance) {
+  // Meeting points in scan order: p1 (a, b), p2 (a, c), p3 (a, b, d). a's
+  // partners enter as b, c, d; p3 puts b and d in one alliance, and the sort
+  // by alliance number brings d before c.
+  set_position({"X.X......", ".........", "X.X......"});
+  const int32_t a = pt(1, 1), b = pt(3, 1), c = pt(1, 3), d = pt(3, 3);
+  const int32_t p1 = pt(2, 1), p2 = pt(1, 2), p3 = pt(2, 2);
+  link_fan(BLACK, a, p1, 50);
+  link_fan(BLACK, b, p1, 50);
+  link_fan(BLACK, a, p2, 50);
+  link_fan(BLACK, c, p2, 50);
+  for (int32_t stone : {a, b, d}) link_fan(BLACK, stone, p3, 40);
+  make_fan_groups();
+  ASSERT_EQ(ngroups, 4);
+  make_group_connections();
+  expect_connection_list_sound();
+  const int32_t ga = GCBD[a], gb = GCBD[b], gc = GCBD[c], gd = GCBD[d];
+  std::vector<int32_t> order;
+  for (auto [h, s] : partners(ga)) order.push_back(h);
+  EXPECT_EQ(order, (std::vector<int32_t>{gb, gd, gc}));
+  EXPECT_EQ(alliance_of(ga, gb), alliance_of(ga, gd));
+  EXPECT_NE(alliance_of(ga, gb), alliance_of(ga, gc));
+  // A pair alone at a point merges nothing: c's only partner keeps its own.
+  EXPECT_EQ(alliance_of(gc, ga), 1);
+  EXPECT_EQ(alliance_of(gb, ga), alliance_of(gb, gd));
+}
+
+TEST_F(TaclTest, ListsStopAtCapacityAndStaySymmetric) {
+  // 254 groups on an empty board: only the list bounds are exercised.
+  ngroups = MAX_GROUPS;
+  black_group_count = MAX_GROUPS;
+  make_group_connections();
+  EXPECT_EQ(tacl_length, 2 * MAX_GROUPS);
+  // Feed meeting points of 15 groups until the list is full.
+  for (int round = 0; round < 40; ++round) {
+    touching_count = TOUCHING_SIZE;
+    for (int i = 1; i <= TOUCHING_SIZE; ++i) {
+      touching_group[i] = 1 + (round * 5 + i) % MAX_GROUPS;
+      touching_value[i] = 90;
+    }
+    connect_touching_groups(0);
+    ASSERT_LE(tacl_length, TACL_SIZE - 1);
+  }
+  EXPECT_GE(tacl_length, TACL_SIZE - 2);
+  expect_connection_list_sound();
+
+  // The touching list keeps its first 15 groups.
+  for (int32_t i = 0; i < 20; ++i) GCBD[first_point + i] = static_cast<uint8_t>(i + 1);
+  touching_count = 0;
+  for (int32_t i = 0; i < 20; ++i) add_touching_group(first_point + i, 10);
+  EXPECT_EQ(touching_count, TOUCHING_SIZE);
+  EXPECT_EQ(touching_group[TOUCHING_SIZE], TOUCHING_SIZE);
+  std::memset(GCBD, 0, sizeof GCBD);
+}
+
+TEST_F(TaclTest, BadStrengthIsReportedAndClamped) {
+  ngroups = 2;
+  black_group_count = 2;
+  make_group_connections();
+  umaxa2(1, 2, 150, 0);
+  EXPECT_EQ(alerts, 1);
+  ASSERT_EQ(partners(1).size(), 1u);
+  EXPECT_EQ(partners(1)[0].second, 100);
+}
+
+TEST_F(TaclTest, BuildersKeepThePositionOverRandomGames) {
+  for (int32_t level : {30, 100})
+    for (uint32_t seed = 1; seed <= 4; ++seed) {
+      SCOPED_TRACE("level " + std::to_string(level) + " seed " + std::to_string(seed));
+      const int32_t saved_level = play_level;
+      play_level = level;
+      fresh_board(seed % 2 ? 9 : 13);
+      std::memset(influence_pair, 0, sizeof influence_pair);
+      influence_tracking = 1;
+      engine_srand(seed);
+      for (int moves = 0; moves < 25 + 10 * static_cast<int>(seed);) {
+        const int32_t p = first_point + engine_rand() % (last_point - first_point + 1);
+        const int32_t colour = moves % 2 ? WHITE : BLACK;
+        if (BD[p] != EMPTY || legal_move(colour, p) != MOVE_LEGAL) continue;
+        if (make_move(colour, p) == 0) break;
+        ++moves;
+      }
+      const state_snapshot before = state_snapshot::take();
+      storefanall();
+      make_fan_groups();
+      build_group_network();
+      make_group_connections();
+      EXPECT_EQ(before.differences(state_snapshot::take()), "");
+      expect_groups_well_formed();
+      expect_connection_list_sound();
+      for (int32_t g = 1; g <= ngroups; ++g) {
+        spread_connections(g);
+        for (int32_t i = 2; i <= reached_count; ++i)
+          EXPECT_EQ(g <= black_group_count, reached_groups[i] <= black_group_count);
+      }
+      play_level = saved_level;
+      influence_tracking = 0;
+    }
+}
+
+}  // namespace
