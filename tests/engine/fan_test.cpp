@@ -332,3 +332,75 @@ TEST_F(FanTest, FansSymmetricAndPositionUnchanged) {
     }
   }
 }
+
+// Reading fans on small diagrams (rows from the top of a 19x19 board; O is
+// the origin, T the target, both black or empty points).
+TEST_F(FanTest, ReadingFanCases) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> rows;
+    int ox, oy, tx, ty;
+    int dead_x, dead_y;  // stone marked dead in the ladder sense (0: none)
+    int full_fan;
+    int lo, hi;          // expected fan range
+    bool dead_mark;      // BDEADF expected at O
+  };
+  const Case cases[] = {
+      {"open jump, no enemy influence", {"", "", "", "", "", "", "", "", "", "....X.X"},
+       5, 10, 7, 10, 0, 0, 1, 100, 100, false},
+      {"open jump, enemy influence 5..12",
+       {"", "", "", "", "", "", "", "", "", "....X.X", "", ".....O"},
+       5, 10, 7, 10, 0, 0, 1, 90, 100, false},
+      {"jump over an enemy stone the ladder catches", {"", "", "", "", "", "", "", "", "", "....XOX"},
+       5, 10, 7, 10, 6, 10, 1, 100, 100, false},
+      {"trial stone beside a dead own stone", {"", "", "", "", "", "", "", "", "", ".....X"},
+       5, 10, 6, 10, 6, 10, 1, 100, 100, true},
+      {"knight's move, enemy on one middle point, other point unfillable",
+       {"", "", "", "", "", "", "", "", ".....X", "....XOX", "....X.X", ".....X"},
+       5, 10, 7, 11, 0, 0, 1, 60, 60, false},
+      {"large knight's move far from the enemy", {"", "", "", "", "", "", "", "", "", "....X..X", ".......X"},
+       5, 10, 8, 11, 0, 0, 1, 100, 100, false},
+      {"no two-point jump without the full fan", {"", "", "", "", "", "", "", "", "", "....X..X"},
+       5, 10, 8, 10, 0, 0, 0, 0, 0, false},
+      {"no large knight's move without the full fan",
+       {"", "", "", "", "", "", "", "", "", "....X", ".......X"}, 5, 10, 8, 11, 0, 0, 0, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    fresh_board(19);
+    layout_fans();
+    influence_tracking = 1;
+    play_level = 100;
+    use_full_fan = c.full_fan;
+    set_position(c.rows);
+    std::memset(UDDBD, 0, sizeof UDDBD);
+    std::memset(TDDBD, 0, sizeof TDDBD);
+    std::memset(DSPBD, 0, sizeof DSPBD);
+    if (c.dead_x != 0) UDDBD[pt(c.dead_x, c.dead_y)] = 1;
+    const state_snapshot before = state_snapshot::take();
+    storefanall();
+    EXPECT_EQ(before.differences(state_snapshot::take()), "") << c.what;
+    const int v = fan_cell(BLACK, pt(c.ox, c.oy), pt(c.tx, c.ty));
+    EXPECT_GE(v, c.lo) << c.what;
+    EXPECT_LE(v, c.hi) << c.what;
+    EXPECT_EQ(fan_cell(BLACK, pt(c.tx, c.ty), pt(c.ox, c.oy)), v) << c.what;
+    EXPECT_EQ(BDEADF[pt(c.ox, c.oy)], c.dead_mark ? 1 : 0) << c.what;
+    use_full_fan = 1;
+  }
+}
+
+TEST_F(FanTest, LibertyShortageFactor) {
+  set_position({"", "", "..X...X...XX", "..O...O", "", "", "...X"});
+  // Black (3,3) has 3 liberties, (7,3) 3, the pair (11,3)-(12,3) 6, (4,7) 4.
+  const struct {
+    int ax, ay, bx, by, mode, want;
+  } cases[] = {
+      {4, 7, 11, 3, 0, 100},  // 4 and 6 liberties
+      {3, 3, 4, 7, 0, 85},    // 3 liberties
+      {3, 3, 7, 3, 0, 72},    // 3 and 3: 85 x 85 / 100
+      {4, 7, 4, 7, 99, 72},   // mode 99: 4 counts as 3, on both sides
+      {3, 3, 4, 7, 99, 42},   // 2 and 3: 50, then 85
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(liberty_shortage_factor(pt(c.ax, c.ay), pt(c.bx, c.by), c.mode), c.want)
+        << c.ax << "," << c.ay << " " << c.bx << "," << c.by << " mode " << c.mode;
+}
