@@ -725,11 +725,11 @@ void make_backdrop() {
   for (int y = 0; y < n; ++y)
     for (int x = 0; x < n; ++x) {
       const float u = x / float(n), v = y / float(n);
-      const float cloud = fbm(u * 4, v * 4, 77, 4, 4);
+      const float cloud = fbm(u * 8, v * 8, 77, 4, 8);
       // A fine weave: threads every 4 pixels, over and under.
       const float weave = 0.5f + 0.5f * std::sin(x * 3.14159f / 2) * std::sin(y * 3.14159f / 2);
       const float fleck = vnoise(x * 0.5f, y * 0.5f, 91, n / 2);
-      const float t = 0.5f + 0.45f * (cloud - 0.5f) * 1.6f + 0.10f * (weave - 0.5f) + 0.08f * (fleck - 0.5f);
+      const float t = 0.5f + 0.5f * (cloud - 0.5f) + 0.12f * (weave - 0.5f) + 0.08f * (fleck - 0.5f);
       img.blend(x, y, backdrop_ramp(clampf(t, 0, 1)), 1);
     }
   static const IndexSet set = IndexSet::range(kBackdropFirst, kBackdropCount);
