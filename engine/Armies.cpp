@@ -3,6 +3,7 @@
 #include "Armies.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "Fan.h"
@@ -90,6 +91,24 @@ inline int32_t count_libs_fixed(int32_t army) {
 }
 
 }  // namespace
+
+#if ENGINE_EXPENSIVE_CHECKS
+namespace {
+// Test builds: the whole board is checked after every stone and take back.
+void check_after(const char* what, int32_t point) {
+  std::string why;
+  const bool ok = check_board_consistency(&why);
+  // ko_point means something only right after make_move.
+  const bool ko_ok = std::strcmp(what, "make_move") != 0 || ko_point == -1 ||
+                     (ko_point >= first_point && ko_point <= last_point && BD[ko_point] == EMPTY);
+  if (!ko_ok) why += "ko_point " + std::to_string(ko_point) + " is not an empty point\n";
+  if (ok && ko_ok) return;
+  std::fprintf(stderr, "board inconsistent after %s at %s (absdepth %d):\n%s", what, point_name(point),
+               absdepth, why.c_str());
+  std::abort();
+}
+}  // namespace
+#endif
 
 int32_t next_army_stamp() {
   if (++army_stamp > 30000) reset_army_stamp();
@@ -308,8 +327,12 @@ int32_t make_move(int32_t colour, int32_t point) {
       repetition_flag = 1;
       break;
     }
+#if ENGINE_EXPENSIVE_CHECKS
+  check_after("make_move", point);
+#endif
   return 1;
 }
+
 
 namespace {
 void report_hash_mismatch(int32_t point) {
@@ -367,6 +390,9 @@ void take_back() {
   ALIBSI[rec.army] = rec.libs_before;
   --absdepth;
   if (hashcode != move_hash_stack[absdepth]) report_hash_mismatch(point);
+#if ENGINE_EXPENSIVE_CHECKS
+  check_after("take_back", point);
+#endif
 }
 
 int32_t is_suicide(int32_t colour, int32_t point) {
@@ -519,8 +545,10 @@ bool check_board_consistency(std::string* why) {
     }
   }
   // Armies rebuilt by flood fill from BD alone.
-  static int32_t chain_of[BOARD_CELLS];
+  static int32_t chain_of[BOARD_CELLS];  // first point of the stone's chain
+  static int32_t lib_mark[BOARD_CELLS];  // chain that last counted the liberty
   std::memset(chain_of, 0, sizeof chain_of);
+  std::memset(lib_mark, 0, sizeof lib_mark);
   int32_t stones_total = 0;
   for (int32_t p = first_point; p <= last_point; ++p) {
     const int32_t c = BD[p];
@@ -534,7 +562,6 @@ bool check_board_consistency(std::string* why) {
     int32_t sp = 0, n = 0;
     stack[sp++] = p;
     chain_of[p] = p;
-    bool libmark[BOARD_CELLS] = {};
     int32_t libs = 0;
     while (sp) {
       const int32_t s = stack[--sp];
@@ -544,8 +571,8 @@ bool check_board_consistency(std::string* why) {
         if (BD[q] == c && !chain_of[q]) {
           chain_of[q] = p;
           stack[sp++] = q;
-        } else if (BD[q] == EMPTY && !libmark[q]) {
-          libmark[q] = true;
+        } else if (BD[q] == EMPTY && lib_mark[q] != p) {
+          lib_mark[q] = p;
           ++libs;
         }
       }
@@ -599,10 +626,6 @@ bool check_board_consistency(std::string* why) {
     if (BD[p] == BLACK || BD[p] == WHITE) fresh ^= stone_key(BD[p], p);
   if (fresh != hashcode) {
     std::snprintf(line, sizeof line, "hashcode %d, stones hash to %d\n", hashcode, fresh);
-    fail(line);
-  }
-  if (ko_point != -1 && (ko_point < first_point || ko_point > last_point || BD[ko_point] != EMPTY)) {
-    std::snprintf(line, sizeof line, "ko_point %d is not an empty point\n", ko_point);
     fail(line);
   }
   if (absdepth < 0 || absdepth > MAX_ABSDEPTH || capture_top < 0 || capture_top > CAPTURE_STACK_SIZE) {
