@@ -1,14 +1,20 @@
 #include "dialogs.h"
 
+#include <algorithm>
+
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/icon.h>
+#include <wx/image.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
+#include "bmp8.h"
 #include "file_version_reader.h"
 #include "hyperlink.h"
 #include "resource.h"
@@ -23,6 +29,41 @@ wxArrayString ToArray(const std::vector<std::string>& items) {
 
 wxChoice* MakeList(wxWindow* parent, int id, const std::vector<std::string>& items) {
   return new wxChoice(parent, id, wxDefaultPosition, wxDefaultSize, ToArray(items));
+}
+
+// A drop-down list that also reports when its list closes.
+wxComboBox* MakePlayerList(wxWindow* parent, int id) {
+  return new wxComboBox(parent, id, wxString(), wxDefaultPosition, wxDefaultSize, ToArray(PlayerItems()),
+                        wxCB_READONLY | wxCB_DROPDOWN);
+}
+
+int32_t Selection(const wxComboBox* list) { return list->GetSelection(); }
+
+void Select(wxComboBox* list, int32_t index) {
+  list->SetSelection(index >= 0 && unsigned(index) < list->GetCount() ? index : wxNOT_FOUND);
+}
+
+// The main window's icon, else the program's icon file; transparent where
+// the picture holds the transparent index.
+wxIcon ProgramIcon(wxWindow* parent) {
+  auto* owner = parent ? dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(parent)) : nullptr;
+  if (owner && owner->GetIcon().IsOk()) return owner->GetIcon();
+  Canvas8 pic;
+  std::string error;
+  if (!read_bmp8(icon_file_name(IDI_MAINFRAME), pic, error)) return {};
+  wxImage image(pic.width(), pic.height());
+  image.InitAlpha();
+  for (int32_t y = 0; y < pic.height(); ++y) {
+    for (int32_t x = 0; x < pic.width(); ++x) {
+      uint8_t index = pic.at(x, y);
+      const PaletteEntry& c = pic.colours()[index];
+      image.SetRGB(x, y, c.r, c.g, c.b);
+      image.SetAlpha(x, y, index == kTransparentIndex ? 0 : 255);
+    }
+  }
+  wxIcon icon;
+  icon.CopyFromBitmap(wxBitmap(image));
+  return icon;
 }
 
 // A list's index, -1 when nothing is selected.
@@ -46,9 +87,19 @@ wxSizer* ButtonRow(wxDialog* dlg) {
 // Lays the dialog out and gives it at least its template's size.
 void Finish(wxDialog* dlg, wxSizer* top, int widthDu, int heightDu) {
   dlg->SetSizer(top);
-  dlg->SetMinClientSize(dlg->ConvertDialogToPixels(wxSize(widthDu, heightDu)));
-  top->SetSizeHints(dlg);
+  wxSize templ = dlg->ConvertDialogToPixels(wxSize(widthDu, heightDu));
+  wxSize fit = top->ComputeFittingClientSize(dlg);
+  wxSize size(std::max(templ.x, fit.x), std::max(templ.y, fit.y));
+  dlg->SetMinClientSize(size);
+  dlg->SetClientSize(size);
   dlg->CentreOnParent();
+}
+
+// Wide enough for the group's own label, which the box sizer does not count.
+void FitLabel(wxStaticBoxSizer* group) {
+  wxStaticBox* box = group->GetStaticBox();
+  int labelWidth = box->GetTextExtent(box->GetLabelText()).x + box->FromDIP(24);
+  group->SetMinSize(wxSize(labelWidth, -1));
 }
 
 // Index of the button that is on, or -1.
@@ -68,15 +119,16 @@ CNewGameDialog::CNewGameDialog(wxWindow* parent)
   SetId(IDD_NEW_GAME);
   auto* players = new wxFlexGridSizer(2, wxSize(8, 6));
   players->Add(new wxStaticText(this, wxID_ANY, "&Black"), 0, wxALIGN_CENTRE_VERTICAL);
-  m_black = MakeList(this, IDC_BLACK_PLAYER, PlayerItems());
+  m_black = MakePlayerList(this, IDC_BLACK_PLAYER);
   players->Add(m_black, 1, wxEXPAND);
   players->Add(new wxStaticText(this, wxID_ANY, "&White"), 0, wxALIGN_CENTRE_VERTICAL);
-  m_white = MakeList(this, IDC_WHITE_PLAYER, PlayerItems());
+  m_white = MakePlayerList(this, IDC_WHITE_PLAYER);
   players->Add(m_white, 1, wxEXPAND);
   players->AddGrowableCol(1);
 
   auto* levelSizer = new wxStaticBoxSizer(wxHORIZONTAL, this, "&Level");
   m_levelGroup = levelSizer->GetStaticBox();
+  FitLabel(levelSizer);
   m_levelGroup->SetId(IDC_LEVEL_GROUP);
   for (int i = 0; i < 5; ++i) {
     m_levels[i] = new wxRadioButton(m_levelGroup, IDC_LEVEL_1 + i, wxString::Format("%d", i + 1),
@@ -101,8 +153,11 @@ CNewGameDialog::CNewGameDialog(wxWindow* parent)
   top->Add(buttons, 0, wxALL, 8);
   Finish(this, top, 207, 83);
 
-  m_black->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnPlayerList(PlayerListEvent::BlackChanged); });
-  m_white->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnPlayerList(PlayerListEvent::WhiteChanged); });
+  // A change or a close-up of a list runs the rule for that list.
+  for (auto type : {wxEVT_COMBOBOX, wxEVT_COMBOBOX_CLOSEUP}) {
+    m_black->Bind(type, [this](wxCommandEvent&) { OnPlayerList(PlayerListEvent::BlackChanged); });
+    m_white->Bind(type, [this](wxCommandEvent&) { OnPlayerList(PlayerListEvent::WhiteChanged); });
+  }
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOptions(); }, IDC_NEW_GAME_OPTIONS);
 }
 
@@ -201,6 +256,7 @@ bool CNewGameOptionsDialog::TransferDataFromWindow() {
 CGameSettingsDialog::CGameSettingsDialog(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Game Settings") {
   SetId(IDD_GAME_SETTINGS);
   auto* group = new wxStaticBoxSizer(wxVERTICAL, this, "&Move numbering");
+  FitLabel(group);
   // Group order None, Last, All: the value is the position, not the id.
   const struct { int id; const char* text; } buttons[3] = {
       {IDC_NUMBERS_NONE, "&None"}, {IDC_NUMBERS_LAST, "&Last"}, {IDC_NUMBERS_ALL, "&All "}};
@@ -251,8 +307,7 @@ CAboutDialog::CAboutDialog(wxWindow* parent) : wxDialog(parent, wxID_ANY, "About
   }
 
   auto* frame = new wxStaticBoxSizer(wxHORIZONTAL, this, wxString());
-  wxTopLevelWindow* owner = parent ? dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(parent)) : nullptr;
-  wxIcon icon = owner ? owner->GetIcon() : wxIcon();
+  wxIcon icon = ProgramIcon(parent);
   if (icon.IsOk()) frame->Add(new wxStaticBitmap(frame->GetStaticBox(), wxID_ANY, icon), 0, wxALL, 6);
   auto* label = new wxStaticText(frame->GetStaticBox(), IDC_ABOUT_TEXT, wxString(), wxDefaultPosition,
                                  wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL);

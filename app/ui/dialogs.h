@@ -13,6 +13,7 @@
 #include "dialog_values.h"
 
 class wxChoice;
+class wxComboBox;
 class wxRadioButton;
 class wxStaticBox;
 
@@ -46,8 +47,8 @@ class CNewGameDialog : public wxDialog {
   NewGameValues m_values;  // what the caller set, replaced on OK
   NewGameValues m_work;    // what the controls show while the dialog runs
   bool m_levelShownUnset = false;  // a group always shows one button on; unset stays unset until clicked
-  wxChoice* m_black = nullptr;
-  wxChoice* m_white = nullptr;
+  wxComboBox* m_black = nullptr;
+  wxComboBox* m_white = nullptr;
   wxStaticBox* m_levelGroup = nullptr;
   wxRadioButton* m_levels[5] = {};
 };

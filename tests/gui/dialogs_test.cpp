@@ -7,6 +7,7 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/frame.h>
 #include <wx/radiobut.h>
 #include <wx/statbox.h>
@@ -68,13 +69,29 @@ T* Control(wxWindow* dlg, int id) {
 }
 
 // What the user's actions send, as the toolkit would send them.
-void Choose(wxWindow* dlg, int id, int index) {
-  auto* list = Control<wxChoice>(dlg, id);
-  list->SetSelection(index);
-  wxCommandEvent ev(wxEVT_CHOICE, id);
+wxItemContainer* List(wxWindow* dlg, int id) {
+  auto* list = dynamic_cast<wxItemContainer*>(wxWindow::FindWindowById(id, dlg));
+  EXPECT_NE(list, nullptr) << "list " << id;
+  return list;
+}
+
+void SendListEvent(wxWindow* dlg, int id, wxEventType type, int index) {
+  wxWindow* list = wxWindow::FindWindowById(id, dlg);
+  wxCommandEvent ev(type, id);
   ev.SetEventObject(list);
   ev.SetInt(index);
   list->ProcessWindowEvent(ev);
+}
+
+void Choose(wxWindow* dlg, int id, int index) {
+  List(dlg, id)->SetSelection(index);
+  bool combo = dynamic_cast<wxComboBox*>(wxWindow::FindWindowById(id, dlg)) != nullptr;
+  SendListEvent(dlg, id, combo ? wxEVT_COMBOBOX : wxEVT_CHOICE, index);
+}
+
+// The list dropped down and closed again without a new choice.
+void CloseUp(wxWindow* dlg, int id) {
+  SendListEvent(dlg, id, wxEVT_COMBOBOX_CLOSEUP, List(dlg, id)->GetSelection());
 }
 
 void ClickRadio(wxWindow* dlg, int id) {
@@ -93,11 +110,11 @@ void Press(wxWindow* dlg, int id) {
   b->ProcessWindowEvent(ev);
 }
 
-int Sel(wxWindow* dlg, int id) { return Control<wxChoice>(dlg, id)->GetSelection(); }
+int Sel(wxWindow* dlg, int id) { return List(dlg, id)->GetSelection(); }
 
 std::vector<std::string> Items(wxWindow* dlg, int id) {
   std::vector<std::string> out;
-  for (const wxString& s : Control<wxChoice>(dlg, id)->GetStrings()) out.push_back(s.utf8_string());
+  for (const wxString& s : List(dlg, id)->GetStrings()) out.push_back(s.utf8_string());
   return out;
 }
 
@@ -225,6 +242,26 @@ TEST(NewGameDialog, OkNeverReturnsTwoComputers) {
   EXPECT_EQ(dlg.GetBlackPlayer(), C);
   EXPECT_EQ(dlg.GetWhitePlayer(), H);
   EXPECT_EQ(dlg.GetLevel(), 3);
+}
+
+// Closing a list without changing it settles two computers for that list.
+TEST(NewGameDialog, CloseUpOfAListAppliesItsRule) {
+  CNewGameDialog dlg(nullptr);
+  Fill(dlg, 3, C, C, 11, 0, 2);
+  Script script({[&] {
+    CNewGameDialog* d = Open<CNewGameDialog>();
+    if (!d) return false;
+    CloseUp(d, IDC_WHITE_PLAYER);
+    EXPECT_EQ(Sel(d, IDC_BLACK_PLAYER), H);
+    EXPECT_EQ(Sel(d, IDC_WHITE_PLAYER), C);
+    CloseUp(d, IDC_BLACK_PLAYER);  // black is human: nothing to settle
+    EXPECT_EQ(Sel(d, IDC_WHITE_PLAYER), C);
+    Press(d, wxID_OK);
+    return true;
+  }});
+  EXPECT_EQ(dlg.ShowModal(), wxID_OK);
+  EXPECT_EQ(dlg.GetBlackPlayer(), H);
+  EXPECT_EQ(dlg.GetWhitePlayer(), C);
 }
 
 // Options opens over New Game: OK brings its three values back, Cancel
