@@ -53,3 +53,12 @@ extern uint8_t (&OPWFBD)[BOARD_CELLS];
 extern uint8_t WSFW2P[BOARD_CELLS];                  // 0..100: white fans scaled by white safety
 extern uint8_t AVSBD[BOARD_CELLS];                   // 0..100: average safety of a stone; 0 on empty points
 extern uint8_t GCBD[BOARD_CELLS];                    // fan group number of a stone (colour-1 groups first); 0 elsewhere
+
+// ---- Group connection list unit ---------------------------------------------
+extern uint8_t eye_fan_pair[2][BOARD_CELLS];         // 0..100: copies of the fan boards taken by the eye-board stage
+extern uint8_t (&BEF)[BOARD_CELLS];                  // copy of BFBD
+extern uint8_t (&WEF)[BOARD_CELLS];                  // copy of WFBD
+extern uint8_t WFS[BOARD_CELLS];                     // 0..100: WEF smoothed over empty neighbours
+extern uint8_t WFSX[BOARD_CELLS];                    // 0..100 on empty points: largest WFS of the orthogonal neighbours
+extern uint8_t WFG[BOARD_CELLS];                     // 100 - WFS on empty points; 0 on stones
+extern uint8_t WFGX[BOARD_CELLS];                    // 100 - WFSX on empty points; 0 on stones

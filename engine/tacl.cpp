@@ -2,6 +2,7 @@
 #include "tacl.h"
 
 #include <cstring>
+#include <ctime>
 #include <utility>
 
 #include "Armies.h"
@@ -485,3 +486,44 @@ int32_t find_group_record(int32_t g) {
     if (tacl_list[k] == g && tacl_list[k - 1] == -1) return k;
   return -1;
 }
+
+// ---- Second-colour spread and the seconds clock ------------------------------------
+
+void make_second_colour_spread() {
+  std::memcpy(WFS, WEF, sizeof WFS);
+  std::memset(WFG, 0, sizeof WFG);
+  std::memset(WFGX, 0, sizeof WFGX);
+  std::memset(WFSX, 0, sizeof WFSX);
+  // Smoothing: an empty point clear of white stones takes at most the mean of
+  // its empty neighbours.
+  for (int32_t p = first_point; p <= last_point; ++p) {
+    if (BD[p] != EMPTY || WEF[p] == 0) continue;
+    int32_t empties = 0, total = 0;
+    bool white_near = false;
+    for (int i = 0; i < 8; ++i) {
+      const int32_t q = p + nb_offsets[i];
+      if (BD[q] == WHITE) white_near = true;
+      if (BD[q] == EMPTY) {
+        ++empties;
+        total += WEF[q];
+      }
+    }
+    if (white_near) continue;
+    if (empties == 0) empties = 1;
+    WFS[p] = static_cast<uint8_t>(min_i(WFS[p], total / empties));
+  }
+  for (int32_t p = first_point; p <= last_point; ++p) {
+    if (WFS[p] == 0) continue;
+    for (int i = 0; i < 4; ++i) {
+      const int32_t q = p + nb_offsets[i];
+      if (BD[q] == EMPTY && WFSX[q] < WFS[p]) WFSX[q] = WFS[p];
+    }
+  }
+  for (int32_t p = first_point; p <= last_point; ++p) {
+    if (BD[p] != EMPTY) continue;
+    WFG[p] = static_cast<uint8_t>(100 - WFS[p]);
+    WFGX[p] = static_cast<uint8_t>(100 - WFSX[p]);
+  }
+}
+
+int32_t clock_seconds() { return static_cast<int32_t>(std::clock() / CLOCKS_PER_SEC); }

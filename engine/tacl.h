@@ -88,3 +88,8 @@ void umaxa2(int32_t a, int32_t b, int32_t s, int32_t point);
 void merge_alliances();
 // Index of g's header in tacl_list, -1 when g has no record.
 int32_t find_group_record(int32_t g);
+
+// Builds WFS, WFSX, WFG and WFGX from WEF.
+void make_second_colour_spread();
+// Processor time used by the program, in whole seconds.
+int32_t clock_seconds();

@@ -324,3 +324,41 @@ TEST_F(TaclTest, BuildersKeepThePositionOverRandomGames) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TaclTest, SecondColourSpreadSmoothsAndSpreadsWhiteFans) {
+  set_position({".........", ".........", ".........", ".........", ".........", ".........",
+                ".........", ".......O."});
+  std::memset(WEF, 0, sizeof WEF);
+  for (int y = 4; y <= 6; ++y)
+    for (int x = 4; x <= 6; ++x) WEF[pt(x, y)] = 40;
+  WEF[pt(5, 5)] = 80;
+  WEF[pt(8, 7)] = 50;  // beside the white stone: not smoothed
+  WEF[pt(1, 1)] = 90;  // corner: off-board neighbours count as neither
+  WEF[pt(2, 1)] = WEF[pt(1, 2)] = WEF[pt(2, 2)] = 30;
+  make_second_colour_spread();
+  struct Case {
+    int x, y, wfs, wfsx, wfg, wfgx;
+  } cases[] = {
+      {5, 5, 40, 30, 60, 70},  // 8 x 40 / 8
+      {4, 4, 20, 30, 80, 70},  // (40 + 40 + 80) / 8
+      {5, 4, 30, 40, 70, 60},  // (4 x 40 + 80) / 8
+      {8, 7, 50, 0, 50, 100},
+      {8, 6, 0, 50, 100, 50},
+      {1, 1, 30, 30, 70, 70},  // 90 / 3
+      {2, 1, 30, 30, 70, 70},  // (90 + 30 + 30) / 5
+      {5, 3, 0, 30, 100, 70},
+      {8, 8, 0, 0, 0, 0},      // the white stone
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(point_name(pt(c.x, c.y)));
+    const int32_t p = pt(c.x, c.y);
+    EXPECT_EQ(WFS[p], c.wfs);
+    EXPECT_EQ(WFSX[p], c.wfsx);
+    EXPECT_EQ(WFG[p], c.wfg);
+    EXPECT_EQ(WFGX[p], c.wfgx);
+  }
+}
+
+}  // namespace
