@@ -250,6 +250,10 @@ TEST_F(FanTest, DiagonalLinkChances) {
   EXPECT_EQ(diagonal_link_chance(b1, b2, pt(4, 3), pt(3, 4)), 100);
   fan_of_trial_stone = 0;
   fan_of_real_stone = 0;
+  // A stone played diagonally with both shared points empty links; an
+  // occupied point cannot be played.
+  EXPECT_EQ(link_to_diagonal_chance(b1, pt(2, 4)), 100);
+  EXPECT_EQ(link_to_diagonal_chance(b1, b2), 0);
 }
 
 TEST_F(FanTest, CutSurvivalWithFourTroubles) {
@@ -297,7 +301,7 @@ TEST_F(FanTest, SimpleFanLinksAndAtari) {
 // Fans are written in both windows, and storefanall and newfan leave the
 // whole position as they found it.
 TEST_F(FanTest, FansSymmetricAndPositionUnchanged) {
-  for (int level : {30, 100}) {
+  for (int level : {0, 30, 100}) {
     for (uint32_t seed : {1u, 2u, 3u}) {
       const int size = seed == 3u ? 19 : 9;
       fresh_board(size);
