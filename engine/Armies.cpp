@@ -347,7 +347,10 @@ void report_hash_mismatch(int32_t point) {
 }  // namespace
 
 void take_back() {
-  if (absdepth <= 0) return;
+  if (absdepth <= 0) {
+    alert("take_back with no stone on the stack");
+    return;
+  }
   repetition_flag = 0;
   const move_record& rec = move_stack[absdepth];
   const int32_t point = rec.point;

@@ -280,6 +280,56 @@ void append_pending_record_text(const char* text) {
   if (have + add < sizeof pending_record_text) std::memcpy(pending_record_text + have, text, add + 1);
 }
 
+char comment_search_text[64];
+
+namespace {
+// The number starting at text (digits only), capped to stay an int.
+int32_t number_at(const char* text) {
+  int32_t v = 0;
+  for (; *text >= '0' && *text <= '9'; ++text) v = v < 100000 ? v * 10 + (*text - '0') : v;
+  return v;
+}
+}  // namespace
+
+void goto_comment_move() {
+  const char* comment = comment_ptrs[0];
+  if (!comment || std::strlen(comment) < 2) return;
+  const char* text = comment + 2;
+  int32_t fallback = -1;
+  for (const char* c = text; *c; ++c) {
+    if (*c < '0' || *c > '9' || (c > text && c[-1] >= '0' && c[-1] <= '9')) continue;
+    const int32_t n = number_at(c);
+    const bool tagged = c - text >= 3 && (std::strncmp(c - 3, "mv ", 3) == 0 || std::strncmp(c - 3, "ve ", 3) == 0);
+    if (tagged || (n >= 20 && n <= 399)) {
+      goto_move(n);
+      return;
+    }
+    if (fallback < 0 && c > text && c[-1] == ' ') fallback = n;
+  }
+  if (fallback >= 0) goto_move(fallback);
+}
+
+void goto_commented_move(int32_t step) {
+  if (step != 1 && step != -1) return;
+  for (int32_t entry = movenumber + step; entry >= 1 && entry < GAME_RECORD_SIZE; entry += step) {
+    const int32_t index = entry - first_move + 1;
+    if (index < 0 || index >= GAME_RECORD_SIZE || !comment_ptrs[index]) continue;
+    const char* comment = comment_ptrs[index];
+    if (comment_search_text[0] && !std::strstr(comment, comment_search_text)) continue;
+    goto_move(entry - first_move);
+    // One label per line, at most 50.
+    const char* line = comment;
+    for (int shown = 0; shown < 50 && *line; ++shown) {
+      const char* end = std::strstr(line, "\r\n");
+      const int length = static_cast<int>(end ? end - line : std::strlen(line));
+      display_label("%.*s", length, line);
+      if (!end) break;
+      line = end + 2;
+    }
+    return;
+  }
+}
+
 void save_go_file(const char*) {
   trace_point("Play", 954);
   game_saved = 1;

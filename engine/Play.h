@@ -24,6 +24,13 @@ void clear_comments();
 void record_from_board();
 void clear_army_arrays();
 void append_pending_record_text(const char* text);
+// Goes to the move the game comment names ("mv 57", "move 57" or a number
+// in 20..399, else the first number after a blank).
+void goto_comment_move();
+// Goes to the next entry in direction step (+1/-1) whose comment exists
+// (and holds comment_search_text when that is set) and shows the comment.
+void goto_commented_move(int32_t step);
+extern char comment_search_text[64];  // console search text, empty = any comment
 
 void save_go_file(const char* name);
 void clear_ishi_command_list();

@@ -18,8 +18,9 @@ struct StressCounts {
 
 // Random legal play with ko respected, the checker after every stone, then
 // every stone taken back with the state compared at each step.
-StressCounts stress(int size, uint32_t seed, int stones) {
+StressCounts stress(int size, uint32_t seed, int stones, bool track) {
   fresh_board(size);
+  influence_tracking = track;
   engine_srand(seed);
   StressCounts n;
   std::vector<state_snapshot> before;
@@ -49,6 +50,7 @@ StressCounts stress(int size, uint32_t seed, int stones) {
     std::string why;
     if (!check_board_consistency(&why)) {
       ADD_FAILURE() << "size " << size << " stone " << i << " at " << point_name(p) << ":\n" << why;
+      influence_tracking = 0;
       return n;
     }
   }
@@ -57,15 +59,18 @@ StressCounts stress(int size, uint32_t seed, int stones) {
     const std::string diff = state_snapshot::take().differences(before.back());
     if (!diff.empty()) {
       ADD_FAILURE() << "size " << size << " take back to depth " << absdepth << ":\n" << diff;
+      influence_tracking = 0;
       return n;
     }
     std::string why;
     if (!check_board_consistency(&why)) {
       ADD_FAILURE() << "after take back: " << why;
+      influence_tracking = 0;
       return n;
     }
     before.pop_back();
   }
+  influence_tracking = 0;
   return n;
 }
 
@@ -85,7 +90,8 @@ TEST(Armies, RandomPlayAndTakeBackRestoreEverything) {
   for (int size : {9, 13, 19}) {
     StressCounts total;
     for (uint32_t seed : {1u, 2u, 3u}) {
-      const StressCounts n = stress(size, seed, 700);
+      // One run with the influence boards kept: take_back restores them too.
+      const StressCounts n = stress(size, seed, 700, seed == 3);
       total.merges += n.merges;
       total.captures += n.captures;
       total.multi_captures += n.multi_captures;

@@ -186,6 +186,13 @@ TEST(RandFile, LoadsKeysAndRejectsBadFiles) {
   std::filesystem::remove_all(dir);
   EXPECT_EQ(engine_init(), 1);
   EXPECT_NE(BHASH[first_point], 0);
+  // A started engine holds an empty 19x19 game.
+  EXPECT_EQ(boardsize, 19);
+  EXPECT_EQ(first_move, 1);
+  EXPECT_EQ(movenumber, 1);
+  EXPECT_EQ(game_moves[0], 0);
+  EXPECT_EQ(game_ko_point, -1);
+  for (int p = first_point; p <= last_point; ++p) ASSERT_TRUE(BD[p] == EMPTY || BD[p] == OFFBOARD) << p;
 }
 
 TEST(TransTable, Report) {

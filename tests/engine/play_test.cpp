@@ -7,6 +7,7 @@
 #include "Misc.h"
 #include "Play.h"
 #include "engine_fixture.h"
+#include "evalboards.h"
 #include "sinks.h"
 
 namespace {
@@ -111,12 +112,14 @@ TEST(GameRecord, FullGameStepsBackAndTheRecordHasAnEnd) {
   engine_srand(7);
   struct Seen {
     uint8_t bd[BOARD_CELLS];
+    int32_t influence[2][BOARD_CELLS];
     int32_t ko, hash, prisoners1, prisoners2;
   };
   std::vector<Seen> seen;
   auto remember = [&] {
     Seen s;
     std::memcpy(s.bd, BD, sizeof BD);
+    std::memcpy(s.influence, influence_pair, sizeof influence_pair);
     s.ko = game_ko_point;
     s.hash = hashcode;
     s.prisoners1 = prisoners[1];
@@ -139,6 +142,9 @@ TEST(GameRecord, FullGameStepsBackAndTheRecordHasAnEnd) {
     remember();
   }
   EXPECT_GT(captures, 10);
+  bool influenced = false;
+  for (int p = first_point; p <= last_point; ++p) influenced |= BIBD[p] != 0 && WIBD[p] != 0;
+  EXPECT_TRUE(influenced);
   EXPECT_EQ(game_moves[0], 398);
   EXPECT_LE(absdepth, 398);
   expect_consistent();
@@ -154,6 +160,7 @@ TEST(GameRecord, FullGameStepsBackAndTheRecordHasAnEnd) {
     ASSERT_EQ(movenumber, n + 1);
     const Seen& s = seen[n];
     ASSERT_EQ(std::memcmp(s.bd, BD, sizeof BD), 0) << n;
+    ASSERT_EQ(std::memcmp(s.influence, influence_pair, sizeof influence_pair), 0) << n;
     ASSERT_EQ(game_ko_point, n == 0 ? 0 : s.ko) << n;
     ASSERT_EQ(hashcode, s.hash) << n;
     ASSERT_EQ(prisoners[1], s.prisoners1) << n;
@@ -206,4 +213,50 @@ TEST(GameRecord, CommentPoolAndNotesStayInBounds) {
   EXPECT_EQ(std::strlen(move_notes[pt(3, 3)]), 1999u);
   append_move_note(BOARD_CELLS, "x");
   append_move_note(-1, "x");
+}
+
+TEST(GameRecord, CommentNavigation) {
+  fresh_board(9);
+  engine_srand(3);
+  auto note_and_play = [](const char* note) {
+    if (note) {
+      std::strcpy(move_notes[0], note);
+      add_move_comment();
+    }
+    const int32_t colour = (movenumber % 2) ? BLACK : WHITE;
+    for (int32_t k = 0;; ++k) {
+      const int32_t p = first_point + (engine_rand() % (last_point - first_point + 1));
+      if (legal_move(colour, p) == MOVE_LEGAL) {
+        ASSERT_EQ(play_game_move(colour, p), 1);
+        return;
+      }
+      ASSERT_LT(k, 10000);
+    }
+  };
+  for (int i = 1; i <= 30; ++i) note_and_play(i == 5 ? "first\r\nsecond" : i == 12 ? "a ko fight" : nullptr);
+  goto_move(20);
+  goto_commented_move(-1);
+  EXPECT_EQ(movenumber, 12);
+  goto_commented_move(-1);
+  EXPECT_EQ(movenumber, 5);
+  goto_commented_move(-1);  // none before: stays
+  EXPECT_EQ(movenumber, 5);
+  std::strcpy(comment_search_text, "ko");
+  goto_move(0);
+  goto_commented_move(1);
+  EXPECT_EQ(movenumber, 12);
+  comment_search_text[0] = 0;
+
+  struct Case {
+    const char* comment;
+    int32_t movenumber;
+  } cases[] = {{"ab mv 7, 25", 8}, {"ab 3 then 25", 26}, {"ab 3 then 4", 4}, {"ab:5 8", 9}, {"move 11", 12}};
+  char* const saved = comment_ptrs[0];
+  for (const Case& c : cases) {
+    comment_ptrs[0] = const_cast<char*>(c.comment);
+    goto_move(0);
+    goto_comment_move();
+    EXPECT_EQ(movenumber, c.movenumber) << c.comment;
+  }
+  comment_ptrs[0] = saved;
 }
