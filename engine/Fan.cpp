@@ -9,6 +9,8 @@
 #include "Armies.h"
 #include "engine_command.h"
 #include "Genfuncs.h"
+#include "Ladder.h"
+#include "Loselad.h"
 #include "Misc.h"
 #include "Newfan.h"
 #include "boards.h"

@@ -15,6 +15,8 @@
 
 #include "Armies.h"
 #include "Fan.h"
+#include "Ladder.h"
+#include "Loselad.h"
 #include "boards.h"
 #include "evalboards.h"
 #include "pending.h"

@@ -25,11 +25,6 @@ void load_shape_block() {}
 void change_board(const char*) {}
 int32_t gcs_at(int32_t) { return 0; }
 
-int32_t lookahead(int32_t, int32_t) { return 2; }
-int32_t loose_ladder(int32_t, int32_t) { return 2; }
-uint8_t UDDBD[421];
-uint8_t TDDBD[421];
-int32_t ladder_ko_test_all = 0;
 void push_damage_all(int32_t, int32_t, int32_t) {}
 int32_t push_damage_mode = 0;
 int32_t use_extended_fan_for_area = 1;

@@ -47,13 +47,6 @@ void change_board(const char* name);
 // Fan store of 50740 bytes, allocated by engine_init.
 extern uint8_t* fan_buffer;
 
-// Ladder reader: 1 captured, 2 escapes.
-int32_t lookahead(int32_t seed, int32_t whonext);
-// Loose-ladder reader: 1 captured, 2 escapes.
-int32_t loose_ladder(int32_t seed, int32_t whonext);
-extern uint8_t UDDBD[421];          // ladder result of a stone, own side moving first
-extern uint8_t TDDBD[421];          // ladder result of a stone, opponent moving first
-extern int32_t ladder_ko_test_all;  // ladder readers test every army in atari for a ko capture
 // Push damage over the board (colour, mode, save).
 void push_damage_all(int32_t colour, int32_t mode, int32_t save);
 extern int32_t push_damage_mode;           // push damage reads and raises the safety-scaled white fans

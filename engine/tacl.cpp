@@ -7,6 +7,7 @@
 
 #include "Armies.h"
 #include "Fan.h"
+#include "Ladder.h"
 #include "evalboards.h"
 #include "pending.h"
 #include "sinks.h"

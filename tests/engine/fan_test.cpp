@@ -9,6 +9,7 @@
 #include "Armies.h"
 #include "Fan.h"
 #include "Genfuncs.h"
+#include "Ladder.h"
 #include "Misc.h"
 #include "Newfan.h"
 #include "boards.h"

@@ -8,6 +8,7 @@
 
 #include "Fan.h"
 #include "Genfuncs.h"
+#include "Ladder.h"
 #include "Misc.h"
 #include "engine_fixture.h"
 #include "evalboards.h"

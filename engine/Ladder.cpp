@@ -1,0 +1,459 @@
+// Ladder reader and the ladder status boards.
+#include "Ladder.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "Armies.h"
+#include "Genfuncs.h"
+#include "Loselad.h"
+#include "Misc.h"
+#include "engine_command.h"
+#include "ladder_common.h"
+#include "pending.h"
+#include "sinks.h"
+
+using namespace ladder_detail;
+
+int32_t ladder_moves[LADDER_STACK_SIZE];
+int32_t ladder_results[LADDER_STACK_SIZE];
+int32_t ladder_level;
+int32_t ladder_cursor[LADDER_LEVELS];
+int32_t ladder_level_start[LADDER_LEVELS];
+int32_t ladder_level_end[LADDER_LEVELS];
+uint8_t ladder_mover[LADDER_LEVELS];
+int32_t ladder_top;
+int32_t ladder_done;
+int32_t ladder_value;
+int32_t ladder_extra_move;
+int32_t ladderdepth;
+
+int32_t SLIME[BOARD_CELLS];
+int32_t slime_generation = 1;
+int32_t slime_list[BOARD_CELLS + 1];
+int32_t slime_count;
+int32_t ladder_army_stamp_board[BOARD_CELLS];
+int32_t ladder_army_generation = 1;
+
+uint8_t UDDBD[BOARD_CELLS];
+uint8_t TDDBD[BOARD_CELLS];
+uint8_t DSBD[BOARD_CELLS];
+
+int32_t ladder_ko_test_all = 0;
+int32_t ladder_info = 0;
+int32_t use_loose_ladders = 1;
+int32_t slime_on = 0;
+
+namespace {
+
+constexpr int32_t STAMP_LIMIT = 30000;
+
+int32_t seed_point;  // the army being read
+int32_t defender;    // its colour
+int32_t attacker;
+bool child_value_ready;  // ladder_value holds the verdict of a level just closed
+
+void stage_text_f(const char* format, int32_t a, int32_t b = 0, int32_t c = 0) {
+  char text[96];
+  std::snprintf(text, sizeof text, format, a, b, c);
+  engine_stage_text(text);
+}
+
+void add_slime(int32_t point) {
+  if (point < first_point || point > last_point || SLIME[point] == slime_generation) return;
+  SLIME[point] = slime_generation;
+  if (slime_count < BOARD_CELLS) slime_list[++slime_count] = point;
+}
+
+void advance_slime_generations() {
+  if (++slime_generation > STAMP_LIMIT) {
+    std::memset(SLIME, 0, sizeof SLIME);
+    slime_generation = 1;
+  }
+  if (++ladder_army_generation > STAMP_LIMIT) {
+    std::memset(ladder_army_stamp_board, 0, sizeof ladder_army_stamp_board);
+    ladder_army_generation = 1;
+  }
+}
+
+// The seed army's liberties into out (at most max); returns their number.
+int32_t seed_liberties(int32_t* out, int32_t max) {
+  list_army_libs(seed_point);
+  int32_t n = lib_count < max ? lib_count : max;
+  for (int32_t i = 0; i < n; ++i) out[i] = lib_list[i + 1];
+  return n;
+}
+
+// Pushes a segment for a new level; false (nothing written) when the level
+// or the stack limit would be passed.
+bool push_level(int32_t mover, const int32_t* cands, int32_t n) {
+  if (ladder_level + 1 >= LADDER_LEVELS || ladder_top + n + 1 > LADDER_STACK_LIMIT) {
+    engine_assert(0, "Ladder", 1353);
+    return false;
+  }
+  int32_t lv = ++ladder_level;
+  ladder_mover[lv] = static_cast<uint8_t>(mover);
+  ladder_level_start[lv] = ladder_top;
+  for (int32_t i = 0; i < n; ++i) {
+    ladder_moves[ladder_top] = cands[i];
+    ladder_results[ladder_top] = 0;
+    ++ladder_top;
+  }
+  ladder_level_end[lv] = ladder_top - 1;
+  ladder_moves[ladder_top] = LADDER_TERMINATOR;
+  ladder_results[ladder_top] = 0;
+  ++ladder_top;
+  ladder_cursor[lv] = ladder_level_start[lv] - 1;
+  if (lv > ladderdepth) ladderdepth = lv;
+  return true;
+}
+
+// Opens the level after an undecided candidate: the defender's liberties
+// and the extra candidate. Returns 1 when opened; otherwise the verdict to
+// give the candidate (2 at a limit, or when the list would be empty).
+int32_t open_child_level(int32_t mover) {
+  int32_t cands[BOARD_CELLS + 1];
+  int32_t n = seed_liberties(cands, BOARD_CELLS);
+  int32_t extra = ladder_extra_move;
+  ladder_extra_move = 0;
+  if (extra != 0) cands[n++] = extra;
+  if (n == 0) return mover == defender ? LADDER_CAPTURED : LADDER_ESCAPES;
+  if (n == 2 && extra == 0 &&
+      ll_move_order(cands[1], seed_point) > ll_move_order(cands[0], seed_point)) {
+    int32_t t = cands[0];
+    cands[0] = cands[1];
+    cands[1] = t;
+  }
+  return push_level(mover, cands, n) ? 1 : LADDER_ESCAPES;
+}
+
+void trace_node(int32_t colour, int32_t point, int32_t result) {
+  debug_printf("ladder level %d: %s at %s -> %d\n", ladder_level, colour == BLACK ? "B" : "W",
+               point_name(point), result);
+  getkey();
+}
+
+}  // namespace
+
+void clear_slime() { std::memset(SLIME, 0, sizeof SLIME); }
+
+void extend_slime(int32_t point) {
+  if (!slime_on || !is_stone(point)) return;
+  int32_t own = BD[point];
+  int32_t enemy = 3 - own;
+  int32_t army = ARMYAT[point];
+  int32_t libs = ALIBSI[army];
+  for (int32_t s = army; s != 0; s = NEXTM[s])
+    for (int k = 0; k < 4; ++k) {
+      int32_t q = s + nb_offsets[k];
+      if (BD[q] == EMPTY) {
+        add_slime(q);
+        continue;
+      }
+      if (BD[q] != enemy) continue;
+      int32_t e = ARMYAT[q];
+      if (ladder_army_stamp_board[e] == ladder_army_generation) continue;
+      if (ALIBSI[e] > libs && ALIBSI[e] != 1) continue;
+      ladder_army_stamp_board[e] = ladder_army_generation;
+      // The enemy army's liberties, and the liberty of each of our armies in
+      // atari against it.
+      for (int32_t t = e; t != 0; t = NEXTM[t])
+        for (int j = 0; j < 4; ++j) {
+          int32_t r = t + nb_offsets[j];
+          if (BD[r] == EMPTY)
+            add_slime(r);
+          else if (BD[r] == own && ALIBSI[ARMYAT[r]] == 1)
+            add_slime(first_liberty(ARMYAT[r]));
+        }
+    }
+}
+
+void extend_slime_diagonals(int32_t point) {
+  if (!is_stone(point)) return;
+  for (int32_t s = ARMYAT[point]; s != 0; s = NEXTM[s])
+    for (int k = 4; k < 8; ++k)
+      if (BD[s + nb_offsets[k]] == EMPTY) add_slime(s + nb_offsets[k]);
+}
+
+int32_t shared_atari_army(int32_t a, int32_t b) {
+  if (!is_stone(a) || !is_stone(b)) return 0;
+  int32_t army_a = ARMYAT[a];
+  int32_t army_b = ARMYAT[b];
+  atari_nearby = 0;
+  list_libs_flag_atari(army_b);
+  if (!atari_nearby) return 0;
+  atari_nearby = 0;
+  list_libs_flag_atari(army_a);
+  if (!atari_nearby) return 0;
+  int32_t enemies[BOARD_CELLS];
+  int32_t n = adjacent_armies(army_a, 3 - BD[a], enemies);
+  for (int32_t i = 0; i < n; ++i)
+    if (ALIBSI[enemies[i]] == 1 && army_touches(enemies[i], army_b)) return 1;
+  return 0;
+}
+
+int32_t handlefriend(int32_t p) {
+  add_slime(p);
+  int32_t army = ARMYAT[seed_point];
+  int32_t libs = is_stone(seed_point) ? ALIBSI[army] : 0;
+  int32_t result = 0;
+  if ((ko_point != -1 && defender == BLACK) || libs == 0) {
+    result = LADDER_CAPTURED;
+  } else if (libs == 1) {
+    result = LADDER_CAPTURED;
+    add_slime(first_liberty(army));
+  } else if (libs >= 3) {
+    result = LADDER_ESCAPES;
+  } else {
+    int32_t two[2];
+    seed_liberties(two, 2);
+    int32_t enemies[BOARD_CELLS];
+    int32_t n = adjacent_armies(army, attacker, enemies);
+    for (int32_t i = 0; i < n && result == 0; ++i) {
+      int32_t e = enemies[i];
+      if (ALIBSI[e] != 1) continue;
+      int32_t lib = first_liberty(e);
+      if (lib == two[0] || lib == two[1]) continue;
+      // A black defender may not count on winning a ko capture.
+      if (defender == WHITE || !(ASIZEI[e] == 1 && capture_makes_ko(e))) result = LADDER_ESCAPES;
+    }
+  }
+  if (slime_on && libs > 0) {
+    int32_t enemies[BOARD_CELLS];
+    int32_t n = adjacent_armies(ARMYAT[seed_point], attacker, enemies);
+    for (int32_t i = 0; i < n; ++i)
+      if (ALIBSI[enemies[i]] <= 2) extend_slime(enemies[i]);
+  }
+  return result;
+}
+
+int32_t handleenemy(int32_t p) {
+  add_slime(p);
+  int32_t army = ARMYAT[p];
+  int32_t libs = ALIBSI[army];
+  if (libs <= 2) extend_slime(p);
+  if (libs == 0) return LADDER_ESCAPES;
+  if (ko_point != -1 && attacker == BLACK) return LADDER_ESCAPES;
+  if (play_level <= 20 && ladder_level >= 20) return LADDER_ESCAPES;
+  if (libs == 1) {
+    int32_t lib = first_liberty(army);
+    int32_t first;
+    if (seed_liberties(&first, 1) == 1 && lib != first) ladder_extra_move = lib;
+  }
+  return 0;
+}
+
+int32_t ladder_forward() {
+  int32_t lv = ladder_level;
+  int32_t mover = ladder_mover[lv];
+  ladder_done = 0;
+  for (;;) {
+    int32_t i;
+    int32_t result;
+    if (child_value_ready) {
+      child_value_ready = false;
+      i = ladder_cursor[lv];
+      result = ladder_value;
+      take_back();
+    } else {
+      i = ++ladder_cursor[lv];
+      int32_t p = ladder_moves[i];
+      if (slime_on)
+        for (int k = 0; k < 4; ++k) {
+          int32_t q = p + nb_offsets[k];
+          if (BD[q] == 3 - mover && ALIBSI[ARMYAT[q]] == 1) extend_slime(q);
+        }
+      if (!make_move(mover, p)) {
+        result = LADDER_ESCAPES;  // no room on the move stacks: count it as an escape
+      } else {
+        result = mover == defender ? handlefriend(p) : handleenemy(p);
+        if (ladder_info) trace_node(mover, p, result);
+        if (result == 0) {
+          result = open_child_level(3 - mover);
+          if (result == 1) return 1;  // the stone stays; read on one level deeper
+        }
+        take_back();
+      }
+    }
+    ladder_results[i] = result;
+    if ((mover == defender && result == LADDER_ESCAPES) ||
+        (mover == attacker && result == LADDER_CAPTURED) || i == ladder_level_end[lv]) {
+      ladder_done = 1;
+      ladder_value = result;
+      return 0;
+    }
+  }
+}
+
+int32_t lookahead(int32_t seed, int32_t whonext) {
+  KoGuard ko_guard;
+  slime_count = 0;
+  ladderdepth = 0;
+  ladder_value = 0;
+  bool stone = is_stone(seed);
+  if (slime_on) {
+    advance_slime_generations();
+    extend_slime(seed);
+  }
+  int32_t libs = stone ? libs_at(seed) : 0;
+  if (libs >= 3) return LADDER_ESCAPES;
+  if (play_level == 0) return LADDER_ESCAPES;
+  if (!stone) return LADDER_CAPTURED;
+  seed_point = seed;
+  defender = BD[seed];
+  attacker = 3 - defender;
+  int32_t army = ARMYAT[seed];
+  if (libs == 2 && whonext == defender) return LADDER_ESCAPES;
+  if (libs == 0) return LADDER_CAPTURED;
+  if (libs == 1 && whonext != defender) {
+    // Black never counts on winning a ko: a white stone whose capture is a
+    // ko escapes.
+    if ((defender == WHITE || ladder_ko_test_all) && ASIZEI[army] == 1 && capture_makes_ko(army))
+      return LADDER_ESCAPES;
+    return LADDER_CAPTURED;
+  }
+
+  // The whole army's liberties (the seed need not be its first stone).
+  atari_nearby = 0;
+  list_libs_flag_atari(army);
+  int32_t own[2] = {lib_list[1], libs == 2 ? lib_list[2] : 0};
+  int32_t extra = 0;
+  if (atari_nearby) {
+    int32_t enemies[BOARD_CELLS];
+    int32_t n = adjacent_armies(army, attacker, enemies);
+    for (int32_t i = 0; i < n; ++i) {
+      if (ALIBSI[enemies[i]] != 1) continue;
+      int32_t lib = first_liberty(enemies[i]);
+      if (libs == 1) {
+        if (lib == own[0]) continue;
+        if (extra != 0 && lib != extra) return LADDER_ESCAPES;  // two ways to capture
+        extra = lib;
+      } else if (lib != own[0] && lib != own[1]) {
+        return LADDER_ESCAPES;
+      }
+    }
+  }
+
+  int32_t cands[3];
+  int32_t n = 0;
+  if (libs == 1) {
+    cands[n++] = own[0];
+    if (extra != 0) cands[n++] = extra;
+  } else {
+    bool swap = empty_neighbours(own[1]) > empty_neighbours(own[0]);
+    cands[n++] = swap ? own[1] : own[0];
+    cands[n++] = swap ? own[0] : own[1];
+  }
+
+  engine_stage_text("look 2\n");
+  ladder_level = 0;
+  ladder_top = 0;
+  ladder_extra_move = 0;
+  child_value_ready = false;
+  ladder_done = 0;
+  int32_t answer = LADDER_ESCAPES;
+  if (push_level(whonext, cands, n)) {
+    for (;;) {
+      if (seed == 18) stage_text_f("ladderdepth = %d\n", ladderdepth);
+      int32_t opened = ladder_forward();
+      if (seed == 18) engine_stage_text("forward done\n");
+      if (opened) continue;
+      // The level is decided: close it and hand its value up.
+      int32_t value = ladder_value;
+      ladder_top = ladder_level_start[ladder_level];
+      --ladder_level;
+      if (ladder_level == 0) {
+        answer = value;
+        break;
+      }
+      ladder_value = value;
+      child_value_ready = true;
+    }
+  }
+  ladder_level = 0;
+  ladder_extra_move = 0;
+  stage_text_f("seed = %d whonext = %d ladderdepth = %d\n", seed, whonext, ladderdepth);
+  return answer;
+}
+
+namespace {
+
+void fill_army(uint8_t* board, int32_t army, uint8_t value) {
+  for (int32_t s = army; s != 0; s = NEXTM[s]) board[s] = value;
+}
+
+int32_t read_for(int32_t stone, int32_t whonext) {
+  int32_t v = lookahead(stone, whonext);
+  if (v == LADDER_ESCAPES && use_loose_ladders) v = loose_ladder(stone, whonext);
+  return v;
+}
+
+// Double ataris: a colour-2 stone at an empty point touching two weak
+// colour-1 armies; the weaker extends, and the other is read.
+void mdb_double_ataris() {
+  for (int32_t q = first_point; q <= last_point; ++q) {
+    if (BD[q] != EMPTY) continue;
+    int32_t armies[4];
+    int32_t count = 0;
+    for (int k = 0; k < 4; ++k) {
+      int32_t s = q + nb_offsets[k];
+      if (BD[s] != BLACK) continue;
+      int32_t a = ARMYAT[s];
+      if (ALIBSI[a] < 2 || ALIBSI[a] > 4 || TDDBD[s] == 1) continue;
+      int32_t j = 0;
+      while (j < count && armies[j] != a) ++j;
+      if (j == count) armies[count++] = a;
+    }
+    if (count != 2) continue;
+    if (ALIBSI[armies[0]] >= 3 && ALIBSI[armies[1]] >= 3) continue;
+    int32_t ext = ALIBSI[armies[0]] == 2 ? armies[0] : armies[1];
+    int32_t other = ext == armies[0] ? armies[1] : armies[0];
+    bool captured = false;
+    if (!make_move(WHITE, q)) continue;
+    if (libs_at(q) >= 2 && !shared_atari_army(ext, other)) {
+      int32_t r = first_liberty(ARMYAT[ext]);
+      if (r != 0 && make_move(BLACK, r)) {
+        if (libs_at(r) >= 2) {
+          int32_t v = lookahead(other, WHITE);
+          if (v != LADDER_CAPTURED) v = loose_ladder(other, WHITE);
+          captured = v == LADDER_CAPTURED;
+        }
+        take_back();
+      }
+    }
+    take_back();
+    if (captured) {
+      fill_army(TDDBD, armies[0], LADDER_CAPTURED);
+      fill_army(TDDBD, armies[1], LADDER_CAPTURED);
+    }
+  }
+}
+
+}  // namespace
+
+void mdb() {
+  KoGuard ko_guard;
+  std::memset(UDDBD, 0, sizeof UDDBD);
+  std::memset(TDDBD, 0, sizeof TDDBD);
+  engine_stage_text("mdb Stage 1\n");
+  for (int32_t p = first_point; p <= last_point; ++p) {
+    if ((BD[p] != BLACK && BD[p] != WHITE) || UDDBD[p] != 0) continue;
+    stage_text_f("mdb Stage 1 i = %d\n", p);
+    int32_t own = BD[p];
+    int32_t u;
+    int32_t t;
+    if (DSBD[p]) {
+      u = t = LADDER_ESCAPES;
+    } else {
+      engine_stage_text("mdb loop 1\n");
+      u = read_for(p, own);
+      engine_stage_text("mdb loop 2\n");
+      t = read_for(p, 3 - own);
+    }
+    engine_stage_text("mdb loop 3\n");
+    fill_army(UDDBD, ARMYAT[p], static_cast<uint8_t>(u));
+    fill_army(TDDBD, ARMYAT[p], static_cast<uint8_t>(t));
+  }
+  engine_stage_text("mdb Stage 2\n");
+  mdb_double_ataris();
+}

@@ -1,0 +1,69 @@
+// Small army queries shared by the two ladder readers. They only read the
+// position; none of them uses the army stamps, so callers may hold stamped
+// marks across them.
+#pragma once
+#include <cstdint>
+
+#include "boards.h"
+
+namespace ladder_detail {
+
+inline bool is_stone(int32_t point) {
+  return point >= first_point && point <= last_point && (BD[point] == BLACK || BD[point] == WHITE);
+}
+
+inline int32_t libs_at(int32_t stone) { return ALIBSI[ARMYAT[stone]]; }
+
+// The first empty orthogonal neighbour met walking the army's stones from its
+// id: for an army with one liberty, that liberty. 0 when there is none.
+inline int32_t first_liberty(int32_t army) {
+  for (int32_t s = army; s != 0; s = NEXTM[s])
+    for (int k = 0; k < 4; ++k)
+      if (BD[s + nb_offsets[k]] == EMPTY) return s + nb_offsets[k];
+  return 0;
+}
+
+// Distinct armies of colour touching the army (ids in meeting order).
+// At most BOARD_CELLS armies exist, so out needs no more cells than that.
+inline int32_t adjacent_armies(int32_t army, int32_t colour, int32_t* out) {
+  int32_t n = 0;
+  for (int32_t s = army; s != 0; s = NEXTM[s])
+    for (int k = 0; k < 4; ++k) {
+      int32_t q = s + nb_offsets[k];
+      if (BD[q] != colour) continue;
+      int32_t id = ARMYAT[q];
+      int32_t j = 0;
+      while (j < n && out[j] != id) ++j;
+      if (j == n && n < BOARD_CELLS) out[n++] = id;
+    }
+  return n;
+}
+
+// 1 when a stone of the army touches the point's army.
+inline bool army_touches(int32_t army, int32_t other_army) {
+  for (int32_t s = army; s != 0; s = NEXTM[s])
+    for (int k = 0; k < 4; ++k) {
+      int32_t q = s + nb_offsets[k];
+      if ((BD[q] == BLACK || BD[q] == WHITE) && ARMYAT[q] == other_army) return true;
+    }
+  return false;
+}
+
+inline int32_t empty_neighbours(int32_t point) {
+  int32_t n = 0;
+  for (int k = 0; k < 4; ++k) n += BD[point + nb_offsets[k]] == EMPTY;
+  return n;
+}
+
+// Keeps ko_point and repetition_flag across a reader: take_back leaves them
+// as the reader's last trial stone set them.
+struct KoGuard {
+  int32_t ko = ko_point;
+  int32_t rep = repetition_flag;
+  ~KoGuard() {
+    ko_point = ko;
+    repetition_flag = rep;
+  }
+};
+
+}  // namespace ladder_detail

@@ -1,0 +1,420 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Genfuncs.h"
+#include "Ladder.h"
+#include "Loselad.h"
+#include "Misc.h"
+#include "engine_fixture.h"
+#include "sinks.h"
+#include "state_snapshot.h"
+
+namespace {
+
+// Diagrams: 'D' a stone of the defender's colour, 'A' of the attacker's,
+// 'X'/'O' fixed colours 1/2, anything else empty. Stones go down in board
+// order and must not capture.
+void place(const std::vector<std::string>& rows, int32_t defender) {
+  for (size_t y = 0; y < rows.size(); ++y)
+    for (size_t x = 0; x < rows[y].size(); ++x) {
+      int32_t c = 0;
+      switch (rows[y][x]) {
+        case 'D': c = defender; break;
+        case 'A': c = 3 - defender; break;
+        case 'X': c = BLACK; break;
+        case 'O': c = WHITE; break;
+        default: break;
+      }
+      if (c) {
+        ASSERT_EQ(make_move(c, pt(int(x) + 1, int(y) + 1)), 1);
+      }
+    }
+}
+
+// Puts back every option the tests touch.
+struct ReaderOptions {
+  ~ReaderOptions() {
+    play_level = 100;
+    maxbush = 14000;
+    maxlooseladdepth = 100;
+    restricted_ll = 0;
+    ll_hash_hints = 1;
+    use_loose_ladders = 1;
+    ladder_ko_test_all = 0;
+  }
+};
+
+// A black stone in atari at E5 running down-left to the corner.
+const std::vector<std::string> kLadder9 = {
+    ".........",
+    ".........",
+    ".........",
+    "....A....",
+    "...ADA...",
+    ".....A...",
+    ".........",
+    ".........",
+    ".........",
+};
+
+// The same with a defender stone on the ladder's path.
+const std::vector<std::string> kBreaker9 = {
+    ".........",
+    ".........",
+    ".........",
+    "....A....",
+    "...ADA...",
+    ".....A...",
+    ".........",
+    ".D.......",
+    ".........",
+};
+
+// The ladder stone can capture the attacker at D5 (in atari on D6).
+const std::vector<std::string> kCaptureOut9 = {
+    ".........",
+    ".........",
+    ".........",
+    "...DA....",
+    "..DADA...",
+    ".....A...",
+    ".........",
+    ".........",
+    ".........",
+};
+
+// The defender at E9 is in atari and its extension at F9 dies; its only way
+// out is taking the stone at D9, which is a ko.
+const std::vector<std::string> kKoOut9 = {
+    ".A.AD.A..",
+    "..ADAA...",
+    "...D.....",
+    ".........",
+    ".........",
+    ".........",
+    ".........",
+    ".........",
+    ".........",
+};
+
+// A two-stone army whose one liberty touches only its first stone (E5);
+// the reads start from the second (E6).
+const std::vector<std::string> kTail9 = {
+    ".........",
+    ".........",
+    ".........",
+    "....A....",
+    "...AD....",
+    "...ADA...",
+    "....A....",
+    ".........",
+    ".........",
+};
+
+// A lone stone in atari whose capture is a ko.
+const std::vector<std::string> kKoStone9 = {
+    ".DAA.....",
+    "D.DA.....",
+    ".DA......",
+    ".........",
+    ".........",
+    ".........",
+    ".........",
+    ".........",
+    ".........",
+};
+
+// A stone on the edge with three liberties: the plain ladder lets it go,
+// the loose ladder catches it along the edge.
+const std::vector<std::string> kEdge9 = {
+    ".........",
+    ".........",
+    ".........",
+    ".A.......",
+    "D.A......",
+    ".A.......",
+    ".........",
+    ".........",
+    ".........",
+};
+
+// A ladder from the centre of 19x19 that needs more than 20 levels.
+std::vector<std::string> long_ladder19() {
+  std::vector<std::string> rows(19, std::string(19, '.'));
+  rows[8][9] = 'A';
+  rows[9][8] = 'A';
+  rows[9][9] = 'D';
+  rows[9][10] = 'A';
+  rows[10][10] = 'A';
+  return rows;
+}
+
+struct ReadCase {
+  const char* name;
+  int size;
+  std::vector<std::string> rows;
+  int x, y;          // the seed
+  int32_t defender;  // colour of the seed
+  bool defender_first;
+  int32_t level;     // play_level
+  int32_t ladder;    // lookahead's verdict
+  int32_t loose;     // loose_ladder's verdict
+};
+
+class LadderTest : public ::testing::Test {
+ protected:
+  ReaderOptions restore;
+};
+
+TEST_F(LadderTest, VerdictTable) {
+  const std::vector<ReadCase> cases = {
+      {"ladder, black runs", 9, kLadder9, 5, 5, BLACK, true, 100, 1, 1},
+      {"ladder, white runs", 9, kLadder9, 5, 5, WHITE, true, 100, 1, 1},
+      {"ladder, attacker first", 9, kLadder9, 5, 5, BLACK, false, 100, 1, 1},
+      {"breaker", 9, kBreaker9, 5, 5, BLACK, true, 100, 2, 2},
+      {"escape by capture", 9, kCaptureOut9, 5, 5, BLACK, true, 100, 2, 2},
+      {"escape by capture, attacker first", 9, kCaptureOut9, 5, 5, BLACK, false, 100, 1, 1},
+      // Colour 1 never counts on a ko; colour 2 may.
+      {"ko way out, black", 9, kKoOut9, 5, 1, BLACK, true, 100, 1, 1},
+      {"ko way out, white", 9, kKoOut9, 5, 1, WHITE, true, 100, 2, 2},
+      {"ko capture of black", 9, kKoStone9, 3, 2, BLACK, false, 100, 1, 1},
+      {"ko capture of white", 9, kKoStone9, 3, 2, WHITE, false, 100, 2, 2},
+      {"edge, loose only", 9, kEdge9, 1, 5, BLACK, false, 100, 2, 1},
+      {"edge, loose only, white", 9, kEdge9, 1, 5, WHITE, false, 100, 2, 1},
+      {"seed not the first stone", 9, kTail9, 5, 6, BLACK, true, 100, 1, 1},
+      {"seed not the first stone, first", 9, kTail9, 5, 5, BLACK, true, 100, 1, 1},
+      {"empty point", 9, kLadder9, 1, 1, BLACK, true, 100, 1, 1},
+      {"three liberties", 9, kLadder9, 5, 4, WHITE, false, 100, 2, 2},
+      // Play level cut-offs.
+      {"level 0", 9, kLadder9, 5, 5, BLACK, true, 0, 2, 2},
+      {"long ladder, level 100", 19, long_ladder19(), 10, 10, BLACK, true, 100, 1, 1},
+      {"long ladder, level 21", 19, long_ladder19(), 10, 10, BLACK, true, 21, 1, 2},
+      {"long ladder, level 20", 19, long_ladder19(), 10, 10, BLACK, true, 20, 2, 2},
+      {"loose gate, level 51", 9, kLadder9, 5, 5, BLACK, true, 51, 1, 1},
+      {"loose gate, level 50", 9, kLadder9, 5, 5, BLACK, true, 50, 1, 2},
+  };
+  for (const ReadCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh_board(c.size);
+    place(c.rows, c.defender);
+    play_level = c.level;
+    const int32_t seed = pt(c.x, c.y);
+    const int32_t mover = c.defender_first ? c.defender : 3 - c.defender;
+    const state_snapshot before = state_snapshot::take();
+    EXPECT_EQ(lookahead(seed, mover), c.ladder);
+    EXPECT_EQ(loose_ladder(seed, mover), c.loose);
+    EXPECT_EQ(state_snapshot::take().differences(before), "");
+    EXPECT_EQ(slime_on, 0);
+  }
+}
+
+// Only the loose reader captures the edge stone (three liberties, attacker
+// first); its limits turn that into an escape.
+TEST_F(LadderTest, LooseLimitsAnswerEscape) {
+  fresh_board(9);
+  place(kEdge9, BLACK);
+  const int32_t seed = pt(1, 5);
+  ASSERT_EQ(lookahead(seed, WHITE), 2);
+  ASSERT_EQ(loose_ladder(seed, WHITE), 1);
+  maxbush = 3;
+  EXPECT_EQ(loose_ladder(seed, WHITE), 2);
+  maxbush = 14000;
+  maxlooseladdepth = 1;
+  EXPECT_EQ(loose_ladder(seed, WHITE), 2);
+}
+
+// Two weak black armies (J11, L11) share K11, where white's double atari
+// kills one of them; and a ladder stone in the centre.
+TEST_F(LadderTest, MdbFillsStatusBoards) {
+  const std::vector<std::string> rows = {
+      ".............",
+      "........O.O..",
+      ".......OX.XO.",
+      ".............",
+      ".............",
+      "......O......",
+      ".....OXO.....",
+      ".......O.....",
+      ".............",
+      ".............",
+      ".............",
+      ".............",
+      ".............",
+  };
+  for (int32_t loose : {0, 1}) {
+    SCOPED_TRACE(loose);
+    fresh_board(13);
+    place(rows, BLACK);
+    use_loose_ladders = loose;
+    const state_snapshot before = state_snapshot::take();
+    mdb();
+    EXPECT_EQ(state_snapshot::take().differences(before), "");
+    for (int32_t p = first_point; p <= last_point; ++p) {
+      SCOPED_TRACE(point_name(p));
+      int32_t u = 0, t = 0;
+      if (BD[p] == WHITE) u = t = 2;
+      if (BD[p] == BLACK) {
+        u = p == pt(7, 7) ? 1 : 2;  // the ladder stone dies even moving first
+        t = 1;                      // the ladder stone, and both halves of the double atari
+      }
+      EXPECT_EQ(UDDBD[p], u);
+      EXPECT_EQ(TDDBD[p], t);
+    }
+  }
+}
+
+// Random legal play from a fixed seed, ko respected.
+void random_position(int size, uint32_t seed, int stones) {
+  fresh_board(size);
+  engine_srand(seed);
+  game_ko_point = -1;
+  const int32_t span = last_point - first_point + 1;
+  for (int i = 0; i < stones; ++i) {
+    const int32_t colour = i % 2 + 1;
+    const int32_t start = engine_rand() % span;
+    for (int32_t k = 0; k < span; ++k) {
+      const int32_t q = first_point + (start + k) % span;
+      if (legal_move(colour, q) == MOVE_LEGAL) {
+        ASSERT_EQ(make_move(colour, q), 1);
+        game_ko_point = ko_point;
+        break;
+      }
+    }
+  }
+}
+
+// Every army short of liberties, read with both readers and both movers.
+std::vector<int32_t> read_all() {
+  std::vector<int32_t> out;
+  for (int32_t p = first_point; p <= last_point; ++p) {
+    if ((BD[p] != BLACK && BD[p] != WHITE) || ALIBSI[ARMYAT[p]] > 3) continue;
+    for (int32_t mover : {BLACK, WHITE}) {
+      const state_snapshot before = state_snapshot::take();
+      out.push_back(lookahead(p, mover));
+      out.push_back(loose_ladder(p, mover));
+      const std::string diff = state_snapshot::take().differences(before);
+      if (!diff.empty()) {
+        ADD_FAILURE() << "read of " << point_name(p) << " changed:\n" << diff;
+        return out;
+      }
+    }
+  }
+  return out;
+}
+
+TEST_F(LadderTest, ReadersLeaveTheStateAsTheyFoundIt) {
+  int reads = 0, captured = 0;
+  for (int size : {9, 13, 19})
+    for (uint32_t seed = 1; seed <= 4; ++seed) {
+      SCOPED_TRACE(testing::Message() << "size " << size << " seed " << seed);
+      random_position(size, seed, size * size * 2 / 5);
+      const std::vector<int32_t> v = read_all();
+      reads += int(v.size());
+      for (int32_t r : v) captured += r == 1;
+      const state_snapshot before = state_snapshot::take();
+      mdb();
+      EXPECT_EQ(state_snapshot::take().differences(before), "");
+      expect_consistent();
+    }
+  // The positions must exercise both verdicts.
+  EXPECT_GT(captured, reads / 10);
+  EXPECT_LT(captured, reads);
+}
+
+// Table hints only order the moves: without them the verdicts are the same.
+TEST_F(LadderTest, VerdictsDoNotDependOnTableHints) {
+  for (int size : {9, 19})
+    for (uint32_t seed = 11; seed <= 13; ++seed) {
+      SCOPED_TRACE(testing::Message() << "size " << size << " seed " << seed);
+      random_position(size, seed, size * size * 2 / 5);
+      tt_clear();
+      ll_hash_hints = 1;
+      const std::vector<int32_t> with = read_all();
+      mdb();
+      const std::vector<uint8_t> u(UDDBD, UDDBD + BOARD_CELLS), t(TDDBD, TDDBD + BOARD_CELLS);
+      ll_hash_hints = 0;
+      EXPECT_EQ(read_all(), with);
+      mdb();
+      EXPECT_EQ(std::vector<uint8_t>(UDDBD, UDDBD + BOARD_CELLS), u);
+      EXPECT_EQ(std::vector<uint8_t>(TDDBD, TDDBD + BOARD_CELLS), t);
+    }
+}
+
+// make_move refusing at the end of its stacks: the readers count the line as
+// an escape and leave the state as it was.
+TEST_F(LadderTest, FullMoveStackReadsAsEscape) {
+  for (int32_t room : {0, 1, 2, 3}) {
+    SCOPED_TRACE(room);
+    fresh_board(9);
+    place(kLadder9, BLACK);
+    const int32_t real_depth = absdepth;
+    absdepth = MAX_ABSDEPTH - room;  // pretend the stacks are nearly full
+    move_hash_stack[absdepth] = hashcode;
+    const state_snapshot before = state_snapshot::take();
+    EXPECT_EQ(lookahead(pt(5, 5), BLACK), 2);
+    EXPECT_EQ(loose_ladder(pt(5, 5), BLACK), 2);
+    EXPECT_EQ(state_snapshot::take().differences(before), "");
+    absdepth = real_depth;
+  }
+}
+
+std::string last_alert;
+void keep_alert(const char* text) { last_alert = text; }
+
+// A level that would pass the end of the level arrays or of the candidate
+// stack is not opened: the candidate counts as an escape and is taken back.
+TEST_F(LadderTest, LadderStackLimitsDecideEscape) {
+  struct Limit {
+    int32_t level, top;
+  };
+  for (const Limit& l : {Limit{LADDER_LEVELS - 1, 10}, Limit{5, LADDER_STACK_LIMIT - 2}}) {
+    fresh_board(9);
+    place(kLadder9, BLACK);
+    ASSERT_EQ(lookahead(pt(5, 5), BLACK), 1);  // sets up the seed for the steps below
+    // One defender level holding the extension at E6, undecided after it.
+    ladder_level = l.level;
+    ladder_top = l.top;
+    ladder_mover[l.level] = BLACK;
+    ladder_level_start[l.level] = ladder_level_end[l.level] = l.top - 2;
+    ladder_cursor[l.level] = l.top - 3;
+    ladder_moves[l.top - 2] = pt(5, 6);
+    const state_snapshot before = state_snapshot::take();
+    last_alert.clear();
+    alert_listener = keep_alert;
+    EXPECT_EQ(ladder_forward(), 0);
+    alert_listener = nullptr;
+    EXPECT_EQ(ladder_done, 1);
+    EXPECT_EQ(ladder_value, 2);
+    EXPECT_EQ(ladder_level, l.level);
+    EXPECT_EQ(ladder_top, l.top);
+    EXPECT_EQ(last_alert, "assertion failure: File Ladder line 1353");
+    EXPECT_EQ(state_snapshot::take().differences(before), "");
+    ladder_level = 0;
+  }
+}
+
+TEST_F(LadderTest, LooseStackLimitsDecideEscape) {
+  fresh_board(9);
+  place(kEdge9, BLACK);
+  ASSERT_EQ(loose_ladder(pt(1, 5), WHITE), 1);  // sets up the seed
+  struct Limit {
+    int32_t level, top;
+  };
+  for (const Limit& l : {Limit{LL_LEVELS - 1, 10}, Limit{3, LL_STACK_SIZE - 2}}) {
+    slime_on = 1;
+    ll_level = l.level;
+    ll_top = l.top;
+    ll_mover[l.level] = WHITE;  // the defender moves next
+    const state_snapshot before = state_snapshot::take();
+    EXPECT_EQ(ll_expand(), LL_NO_ROOM);
+    EXPECT_EQ(ll_level, l.level);
+    EXPECT_EQ(ll_top, l.top);
+    EXPECT_EQ(state_snapshot::take().differences(before), "");
+    slime_on = 0;
+    ll_level = 0;
+  }
+}
+
+}  // namespace
