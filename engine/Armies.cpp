@@ -505,7 +505,7 @@ int32_t army_size_at(int32_t point) { return ASIZEI[ARMYAT[point]]; }
 int32_t army_at(int32_t point) { return ARMYAT[point]; }
 
 int32_t parse_coord(const char* text) {
-  if (!text || !*text) return 0;
+  if (!text || !*text) return -1;
   if (text[0] == '-') return 0;
   if ((text[0] == 'p' || text[0] == 'P') && (text[1] == 'a' || text[1] == 'A') &&
       (text[2] == 's' || text[2] == 'S') && (text[3] == 's' || text[3] == 'S'))
@@ -517,9 +517,11 @@ int32_t parse_coord(const char* text) {
   else if (c >= 'a' && c <= 'z')
     x = c - 'a' + 1 - (c > 'i' ? 1 : 0);
   else
-    return 0;
-  int32_t row = 0;
-  for (const char* q = text + 1; *q >= '0' && *q <= '9' && row < 1000; ++q) row = row * 10 + (*q - '0');
+    return -1;
+  int32_t row = 0, digits = 0;
+  for (const char* q = text + 1; *q >= '0' && *q <= '9' && digits < 3; ++q, ++digits) row = row * 10 + (*q - '0');
+  // Anything off the board is no point at all (-1), never another point.
+  if (!digits || x > boardsize || row < 1 || row > boardsize) return -1;
   return x + stride * (boardsize - row + 1);
 }
 

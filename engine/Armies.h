@@ -38,7 +38,8 @@ int32_t army_libs_at(int32_t point);
 int32_t army_size_at(int32_t point);
 int32_t army_at(int32_t point);
 
-// Console helpers.
+// Console helpers. parse_coord: "PASS" or a leading '-' give 0, "D4"-style
+// text its point (I and J both name column 9), anything else -1.
 int32_t parse_coord(const char* text);
 void show_illegal_move(int32_t code);
 

@@ -179,9 +179,10 @@ void goto_move(int32_t n) {
     debug_printf("\n goto move (%d is last move)     ", game_moves[0] - first_move + 1);
     n = read_console_number();
   }
-  movenumber = first_move + n;
-  if (movenumber > game_moves[0] + 1) movenumber = game_moves[0] + 1;
-  if (movenumber < 1) movenumber = 1;
+  int64_t target = static_cast<int64_t>(first_move) + n;
+  if (target > game_moves[0] + 1) target = game_moves[0] + 1;
+  if (target < 1) target = 1;
+  movenumber = static_cast<int32_t>(target);
   game_ko_point = replay_record(true);
   set_cursor(cursor_point);
   rebuild_armies();

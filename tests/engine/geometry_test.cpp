@@ -121,3 +121,17 @@ TEST(BoardGeometry, RandomGeneratorRangeAndSeeds) {
   EXPECT_EQ(lo, 0);
   EXPECT_EQ(hi, 32767);
 }
+
+TEST(BoardGeometry, ParseCoord) {
+  fresh_board(19);
+  struct Case {
+    const char* text;
+    int32_t want;
+  } cases[] = {
+      {"A19", 21},   {"a19", 21},   {"T1", 399},   {"J10", pt(9, 10)}, {"I10", pt(9, 10)},
+      {"D4", pt(4, 16)}, {"PASS", 0}, {"pass", 0}, {"-", 0},         {"U1", -1},
+      {"Z10", -1},   {"A0", -1},    {"A20", -1},   {"A", -1},          {"", -1},
+      {"4D", -1},    {"A1234", -1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(parse_coord(c.text), c.want) << c.text;
+}
