@@ -7,6 +7,7 @@
 
 #include "Armies.h"
 #include "Fan.h"
+#include "Genfuncs.h"
 #include "Ladder.h"
 #include "evalboards.h"
 #include "pending.h"
@@ -528,3 +529,192 @@ void make_second_colour_spread() {
 }
 
 int32_t clock_seconds() { return static_cast<int32_t>(std::clock() / CLOCKS_PER_SEC); }
+
+// ---- Pooled eyes of connected groups --------------------------------------------------
+
+int32_t group_patch_matrix[PATCH_ROWS][PATCH_COLUMNS];
+int32_t eye_patch_values[PATCH_COLUMNS];
+int32_t num_eye_patches;
+int32_t num_all_eye_patches;
+int32_t union_pool[PATCH_COLUMNS];
+int32_t alliance_pool[PATCH_COLUMNS];
+uint8_t group_go1st_safety[MAX_GROUPS + 1];
+uint8_t group_go2nd_safety[MAX_GROUPS + 1];
+int32_t group_eye_total[MAX_GROUPS + 1];
+int32_t pooled_patch_total;
+int32_t alliance_best_go1st;
+int32_t alliance_second_go2nd;
+int32_t alliance_go1st[TACL_SIZE];
+int32_t alliance_go2nd[TACL_SIZE];
+const int32_t toteyes_curve[32] = {0, 17, 28, 33, 35, 36, 37, 38, 39, 40, 41, 42, 44, 48, 55, 32767,
+                                   0, 0,  10, 18, 30, 40, 55, 70, 85, 95, 97, 98, 99, 100, 100, 100};
+
+namespace {
+
+// Patch counts as far as the matrix has columns.
+inline int32_t patches_first() { return max_i(0, min_i(num_eye_patches, PATCH_COLUMNS - 1)); }
+inline int32_t patches_all() { return max_i(0, min_i(num_all_eye_patches, PATCH_COLUMNS - 1)); }
+
+// Adds g's matrix row into pool; a group beyond the matrix has no shares.
+void add_patch_row(int32_t g, int32_t* pool) {
+  if (g < 1 || g >= PATCH_ROWS) return;
+  for (int32_t j = 1; j < PATCH_COLUMNS; ++j) pool[j] += group_patch_matrix[g][j];
+}
+
+// Best over patches 1..n of t x curve(sum of the values of patches shared at
+// least t) / 100, t the share of a patch that beats the running best.
+int32_t best_pooled_value(const int32_t* pool, int32_t n) {
+  int32_t result = 0;
+  for (int32_t j = 1; j <= n; ++j) {
+    if (pool[j] <= result) continue;
+    const int32_t t = min_i(pool[j], 100);
+    int32_t sum = 0;
+    for (int32_t m = 1; m <= n; ++m)
+      if (pool[m] >= t) sum += eye_patch_values[m];
+    result = max_i(result, t * lookup_curve(toteyes_curve, sum) / 100);
+  }
+  return result;
+}
+
+struct alliance_entry {
+  int32_t group, strength, label;
+};
+
+// Partners of the first k union groups, one run per group, labelled by
+// alliance; a group named in several runs takes one label throughout.
+int32_t gather_alliance_entries(const int32_t* groups, int32_t k, alliance_entry* out) {
+  int32_t n = 0, label = 0;
+  for (int32_t i = 1; i <= k; ++i) {
+    const int32_t r = find_group_record(groups[i]);
+    if (r < 0) continue;
+    int32_t last_alliance = -2;
+    for (int32_t q = r + 1; q <= tacl_length && tacl_list[q] != -1; ++q) {
+      if (tacl_alliance[q] != last_alliance) ++label;
+      last_alliance = tacl_alliance[q];
+      out[n++] = {tacl_list[q], tacl_strength[q], label};
+    }
+    ++label;  // the next run never shares a label with this one
+  }
+  for (int32_t i = 0; i < n; ++i)
+    for (int32_t j = i + 1; j < n; ++j) {
+      if (out[j].group != out[i].group || out[j].label == out[i].label) continue;
+      const int32_t absorbed = out[j].label;
+      for (int32_t m = 0; m < n; ++m)
+        if (out[m].label == absorbed) out[m].label = out[i].label;
+    }
+  return n;
+}
+
+// One entry per group (the first, with the largest strength of its
+// duplicates), none for a group of the union's first k.
+int32_t keep_alliance_candidates(alliance_entry* e, int32_t n, const int32_t* groups, int32_t k) {
+  int32_t kept = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    bool in_union = false;
+    for (int32_t u = 1; u <= k; ++u) in_union = in_union || groups[u] == e[i].group;
+    if (in_union) continue;
+    int32_t m = 0;
+    while (m < kept && e[m].group != e[i].group) ++m;
+    if (m < kept)
+      e[m].strength = max_i(e[m].strength, e[i].strength);
+    else
+      e[kept++] = e[i];
+  }
+  return kept;
+}
+
+// Trials of the partners of the union's first k groups as allies; sets
+// alliance_best_go1st and alliance_second_go2nd.
+void extend_by_alliances(const int32_t* groups, int32_t k, int32_t a, int32_t u1, int32_t u2) {
+  alliance_best_go1st = 0;
+  alliance_second_go2nd = 0;
+  static alliance_entry entries[TACL_SIZE];
+  int32_t n = gather_alliance_entries(groups, k, entries);
+  if (n == 0) return;
+  n = keep_alliance_candidates(entries, n, groups, k);
+  for (int32_t l = 0; l < n; ++l) {
+    const int32_t h = entries[l].group;
+    spread_connections(h);
+    sort_reached_groups();
+    std::memcpy(alliance_pool, union_pool, sizeof alliance_pool);
+    int32_t best1 = u1, best2 = u2;
+    const int32_t w0 = a * entries[l].strength / 100;
+    for (int32_t i = 1; i <= reached_count; ++i) {
+      bool dropped = false;
+      for (int32_t u = 1; u <= k; ++u) dropped = dropped || groups[u] == reached_groups[i];
+      if (dropped) continue;
+      add_patch_row(reached_groups[i], alliance_pool);
+      const int32_t w = reached_strength[i] * w0 / 100;
+      best1 = max_i(best1, w * pooled_eye_value(alliance_pool) / 100);
+      best2 = max_i(best2, w * pooled_eye_value_curve(alliance_pool) / 100);
+      if (h >= 1 && h <= MAX_GROUPS) group_eye_total[h] = max_i(group_eye_total[h], pooled_patch_total);
+    }
+    alliance_go1st[l] = best1;
+    alliance_go2nd[l] = best2;
+  }
+  int32_t top = 0;
+  for (int32_t l = 0; l < n; ++l) {
+    alliance_best_go1st = max_i(alliance_best_go1st, alliance_go1st[l]);
+    if (alliance_go2nd[l] > alliance_go2nd[top]) top = l;
+  }
+  for (int32_t l = 0; l < n; ++l)
+    if (entries[l].label != entries[top].label)
+      alliance_second_go2nd = max_i(alliance_second_go2nd, alliance_go2nd[l]);
+}
+
+}  // namespace
+
+int32_t pooled_eye_value(const int32_t* pool) {
+  const int32_t n = patches_all();
+  pooled_patch_total = 0;
+  for (int32_t j = 1; j <= n; ++j)
+    if (pool[j] > 19) pooled_patch_total += eye_patch_values[j];
+  return best_pooled_value(pool, n);
+}
+
+int32_t pooled_eye_value_curve(const int32_t* pool) { return best_pooled_value(pool, patches_first()); }
+
+void group_eye_union(int32_t g) {
+  if (g < 1 || g > ngroups) return;
+  spread_connections(g);
+  sort_reached_groups();
+  int32_t groups[MAX_GROUPS + 2], strengths[MAX_GROUPS + 2];
+  const int32_t n = reached_count;
+  for (int32_t i = 1; i <= n; ++i) {
+    groups[i] = reached_groups[i];
+    strengths[i] = reached_strength[i];
+  }
+  std::memset(union_pool, 0, sizeof union_pool);
+  for (int32_t i = 1; i <= n; ++i) {
+    const int32_t a = strengths[i];
+    add_patch_row(groups[i], union_pool);
+    int32_t u2 = a * pooled_eye_value_curve(union_pool) / 100;
+    int32_t u1 = a * pooled_eye_value(union_pool) / 100;
+    group_eye_total[g] = max_i(group_eye_total[g], pooled_patch_total);
+    if (u2 < a) {
+      extend_by_alliances(groups, i, a, u1, u2);
+      u1 = max_i(u1, alliance_best_go1st);
+      u2 = max_i(u2, alliance_second_go2nd * 50 / 100);
+    }
+    group_go1st_safety[g] = static_cast<uint8_t>(max_i(group_go1st_safety[g], min_i(u1, 100)));
+    group_go2nd_safety[g] = static_cast<uint8_t>(max_i(group_go2nd_safety[g], min_i(u2, 100)));
+  }
+}
+
+void spread_go1st_safety() {
+  static const int32_t factors[3] = {40, 20, 5};
+  for (int32_t factor : factors) {
+    int32_t scratch[MAX_GROUPS + 1];
+    for (int32_t g = 1; g <= ngroups; ++g) scratch[g] = group_go1st_safety[g];
+    for (int32_t i = 1; i <= ngroups; ++i) {
+      const int32_t k = find_group_record(i);
+      if (k < 0) continue;
+      for (int32_t q = k + 1; q <= tacl_length && tacl_list[q] != -1; ++q) {
+        const int32_t h = tacl_list[q];
+        if (h < 1 || h > ngroups) continue;
+        scratch[h] = max_i(scratch[h], (group_go1st_safety[i] * tacl_strength[q] / 100) * factor / 100);
+      }
+    }
+    for (int32_t g = 1; g <= ngroups; ++g) group_go1st_safety[g] = static_cast<uint8_t>(scratch[g]);
+  }
+}

@@ -93,3 +93,33 @@ int32_t find_group_record(int32_t g);
 void make_second_colour_spread();
 // Processor time used by the program, in whole seconds.
 int32_t clock_seconds();
+
+// ---- Pooled eyes of connected groups ------------------------------------------
+constexpr int32_t PATCH_ROWS = 30;     // rows of group_patch_matrix: groups 1..29
+constexpr int32_t PATCH_COLUMNS = 120; // columns: eye patches 1..119
+extern int32_t group_patch_matrix[PATCH_ROWS][PATCH_COLUMNS];  // [group][patch]: the group's share of the patch
+extern int32_t eye_patch_values[PATCH_COLUMNS];  // per patch: its eye value
+extern int32_t num_eye_patches;                  // first-pass (go-second) patches 1..num_eye_patches
+extern int32_t num_all_eye_patches;              // all patches; second-pass ones follow the first-pass ones
+extern int32_t union_pool[PATCH_COLUMNS];        // [patch]: pooled shares of the reached groups
+extern int32_t alliance_pool[PATCH_COLUMNS];     // [patch]: the same for an alliance trial
+extern uint8_t group_go1st_safety[MAX_GROUPS + 1];  // per group 0..100: own side moving first
+extern uint8_t group_go2nd_safety[MAX_GROUPS + 1];  // per group 0..100: opponent moving first
+extern int32_t group_eye_total[MAX_GROUPS + 1];     // per group: eye total of its pooled patches
+extern int32_t pooled_patch_total;   // sum of the values of the patches shared above 19 in the last pool valued
+extern int32_t alliance_best_go1st;  // best go-first value of the last alliance extension
+extern int32_t alliance_second_go2nd;  // best go-second value among the other alliances
+extern int32_t alliance_go1st[TACL_SIZE];  // per alliance candidate of the last extension
+extern int32_t alliance_go2nd[TACL_SIZE];
+extern const int32_t toteyes_curve[32];    // total patch value -> eye strength 0..100
+
+// Raises g's go-first and go-second safeties and group_eye_total by the
+// pooled patches of the groups it reaches, and by alliances of partners.
+void group_eye_union(int32_t g);
+// Spreads go-first safety along the connection list in three passes.
+void spread_go1st_safety();
+// Eye strength 0..100 of a pooled patch vector (all patches); also sets
+// pooled_patch_total.
+int32_t pooled_eye_value(const int32_t* pool);
+// The same over the first-pass (go-second) patches only.
+int32_t pooled_eye_value_curve(const int32_t* pool);

@@ -363,3 +363,138 @@ TEST_F(TaclTest, SecondColourSpreadSmoothsAndSpreadsWhiteFans) {
 }
 
 }  // namespace
+
+namespace {
+
+// Groups 1..n of colour 1 with no stones: an empty network record each and
+// an empty connection list, so a test can enter pairs and patches by hand.
+void bare_groups(int32_t n) {
+  ngroups = n;
+  black_group_count = n;
+  for (int32_t g = 1; g <= n; ++g) {
+    group_first[g] = 1;
+    group_last[g] = 0;
+  }
+  build_group_network();
+  make_group_connections();
+  std::memset(group_patch_matrix, 0, sizeof group_patch_matrix);
+  std::memset(eye_patch_values, 0, sizeof eye_patch_values);
+  std::memset(group_go1st_safety, 0, sizeof group_go1st_safety);
+  std::memset(group_go2nd_safety, 0, sizeof group_go2nd_safety);
+  std::memset(group_eye_total, 0, sizeof group_eye_total);
+}
+
+void connect(int32_t a, int32_t b, int32_t strength) {
+  umaxa2(a, b, strength, 0);
+  umaxa2(b, a, strength, 0);
+}
+
+void set_alliance(int32_t g, int32_t h, int32_t alliance) {
+  const int32_t k = find_group_record(g);
+  for (int32_t q = k + 1; tacl_list[q] != -1; ++q)
+    if (tacl_list[q] == h) tacl_alliance[q] = alliance;
+}
+
+TEST_F(TaclTest, PooledEyeValues) {
+  // Patches 1, 2 are first-pass, 3 second-pass; values chosen on curve points.
+  num_eye_patches = 2;
+  num_all_eye_patches = 3;
+  std::memset(eye_patch_values, 0, sizeof eye_patch_values);
+  eye_patch_values[1] = 28;
+  eye_patch_values[2] = 12;
+  eye_patch_values[3] = 8;
+  struct Case {
+    int s1, s2, s3, all, first, total;
+  } cases[] = {
+      {0, 0, 0, 0, 0, 0},
+      {100, 0, 0, 10, 10, 28},       // S 28 -> 10
+      {100, 100, 0, 95, 95, 40},     // S 40 -> 95
+      {100, 100, 100, 100, 95, 48},  // S 48 -> 100; the second-pass patch counts only for all
+      // t 100 gives 10; patch 2 beats 10 and gives 50 x 95 / 100.
+      {150, 50, 0, 47, 47, 40},
+      // all: t 60, S 28 + 8 -> 40, x 60 / 100; patch 2 (19) does not beat 24 and
+      // is left out of the total. first: t 60 -> 6, then t 19, S 40 -> 95 x 19 / 100.
+      {60, 19, 100, 24, 18, 36},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.s1) + "/" + std::to_string(c.s2) + "/" + std::to_string(c.s3));
+    int32_t pool[PATCH_COLUMNS] = {};
+    pool[1] = c.s1;
+    pool[2] = c.s2;
+    pool[3] = c.s3;
+    EXPECT_EQ(pooled_eye_value(pool), c.all);
+    EXPECT_EQ(pooled_patch_total, c.total);
+    EXPECT_EQ(pooled_eye_value_curve(pool), c.first);
+  }
+}
+
+TEST_F(TaclTest, EyeUnionWeighsReachedGroupsAndGoSecondUsesFirstPassPatches) {
+  bare_groups(2);
+  num_eye_patches = 1;
+  num_all_eye_patches = 2;
+  eye_patch_values[1] = 40;  // first pass: 40 -> 95
+  eye_patch_values[2] = 8;   // second pass: 48 -> 100
+  group_patch_matrix[2][1] = 100;
+  group_patch_matrix[2][2] = 100;
+  group_eye_union(2);
+  EXPECT_EQ(group_go1st_safety[2], 100);
+  EXPECT_EQ(group_go2nd_safety[2], 95);
+  EXPECT_EQ(group_eye_total[2], 48);
+
+  // Group 1 owns nothing but reaches group 2 at 50 through the network.
+  const uint8_t net[] = {0, 1, 2, 50, 0, 2, 1, 50, 0};
+  std::memcpy(group_network, net, sizeof net);
+  group_network_length = sizeof net - 1;
+  group_eye_union(1);
+  EXPECT_EQ(group_go1st_safety[1], 50);
+  EXPECT_EQ(group_go2nd_safety[1], 47);
+
+  // Groups beyond the matrix's 29 rows own no patches.
+  bare_groups(40);
+  num_eye_patches = num_all_eye_patches = 1;
+  eye_patch_values[1] = 55;
+  group_eye_union(35);
+  EXPECT_EQ(group_go1st_safety[35], 0);
+  EXPECT_EQ(group_go2nd_safety[35], 0);
+}
+
+TEST_F(TaclTest, AlliancesRaiseGoSecondOnlyFromASecondAlliance) {
+  // Group 1 (patch 1, worth nothing alone) is linked in the connection list to
+  // groups 2 and 3, each owning a patch that completes its eyes (17 + 23).
+  struct Case {
+    int alliance3, go1st, go2nd;
+  } cases[] = {
+      {2, 76, 28},  // best ally 2: 80 x 95 / 100; the other alliance: 60 x 95 / 100 = 57, halved
+      {1, 76, 0},   // 2 and 3 in one alliance: nothing for go-second
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.alliance3);
+    bare_groups(3);
+    num_eye_patches = num_all_eye_patches = 3;
+    eye_patch_values[1] = 17;
+    eye_patch_values[2] = eye_patch_values[3] = 23;
+    for (int32_t g = 1; g <= 3; ++g) group_patch_matrix[g][g] = 100;
+    connect(1, 2, 80);
+    connect(1, 3, 60);
+    set_alliance(1, 2, 1);
+    set_alliance(1, 3, c.alliance3);
+    group_eye_union(1);
+    EXPECT_EQ(group_go1st_safety[1], c.go1st);
+    EXPECT_EQ(group_go2nd_safety[1], c.go2nd);
+    EXPECT_EQ(alliance_best_go1st, c.go1st);
+  }
+}
+
+TEST_F(TaclTest, GoFirstSafetySpreadsAlongTheConnectionList) {
+  bare_groups(3);
+  connect(1, 2, 100);
+  connect(2, 3, 50);
+  group_go1st_safety[1] = 100;
+  spread_go1st_safety();
+  // Passes of 40, 20 and 5 percent, each from the previous pass's values.
+  EXPECT_EQ(group_go1st_safety[1], 100);
+  EXPECT_EQ(group_go1st_safety[2], 40);
+  EXPECT_EQ(group_go1st_safety[3], 4);
+}
+
+}  // namespace
