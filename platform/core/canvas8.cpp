@@ -9,15 +9,10 @@ int32_t Canvas8::stride_for(int32_t width) {
 }
 
 bool Canvas8::resize(int32_t width, int32_t height) {
-  if (width < 0 || height < 0) {
-    *this = Canvas8{};
-    return false;
-  }
-  const int64_t stride = (static_cast<int64_t>(width) + 3) & ~int64_t{3};
-  if (stride * height > kMaxBytes) {
-    ColourTable keep = colours_;
-    *this = Canvas8{};
-    colours_ = keep;
+  const int64_t stride = (static_cast<int64_t>(std::max(width, 0)) + 3) & ~int64_t{3};
+  if (width < 0 || height < 0 || stride * height > kMaxBytes) {
+    width_ = height_ = stride_ = 0;
+    pixels_.clear();
     return false;
   }
   width_ = width;
