@@ -9,6 +9,7 @@
 #include "Fan.h"
 #include "Genfuncs.h"
 #include "Ladder.h"
+#include "Ladder.h"
 #include "Misc.h"
 #include "engine_fixture.h"
 #include "evalboards.h"
@@ -307,6 +308,7 @@ TEST_F(TaclTest, BuildersKeepThePositionOverRandomGames) {
         ++moves;
       }
       const state_snapshot before = state_snapshot::take();
+      mdb();
       storefanall();
       make_fan_groups();
       build_group_network();
@@ -314,6 +316,11 @@ TEST_F(TaclTest, BuildersKeepThePositionOverRandomGames) {
       EXPECT_EQ(before.differences(state_snapshot::take()), "");
       expect_groups_well_formed();
       expect_connection_list_sound();
+      // An army read as captured takes no part in joining or merging.
+      for (int32_t p = first_point; p <= last_point; ++p)
+        if ((BD[p] == BLACK || BD[p] == WHITE) && TDDBD[p] == 1) {
+          EXPECT_EQ(group_army_count[GCBD[p]], 1) << point_name(p);
+        }
       for (int32_t g = 1; g <= ngroups; ++g) {
         spread_connections(g);
         for (int32_t i = 2; i <= reached_count; ++i)
