@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "boards.h"
+#include "sinks.h"
 
 namespace ladder_detail {
 
@@ -56,13 +57,23 @@ inline int32_t empty_neighbours(int32_t point) {
 }
 
 // Keeps ko_point and repetition_flag across a reader: take_back leaves them
-// as the reader's last trial stone set them.
+// as the reader's last trial stone set them. Checking builds also assert
+// that the reader put every stone back.
 struct KoGuard {
   int32_t ko = ko_point;
   int32_t rep = repetition_flag;
+#if ENGINE_EXPENSIVE_CHECKS
+  int32_t hash = hashcode;
+  int32_t depth = absdepth;
+  int32_t ctop = capture_top;
+#endif
   ~KoGuard() {
     ko_point = ko;
     repetition_flag = rep;
+#if ENGINE_EXPENSIVE_CHECKS
+    engine_assert(hash == hashcode && depth == absdepth && ctop == capture_top, "ladder reader",
+                  __LINE__);
+#endif
   }
 };
 

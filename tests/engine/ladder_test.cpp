@@ -265,6 +265,9 @@ TEST_F(LadderTest, MdbFillsStatusBoards) {
   }
 }
 
+std::string last_alert;
+void keep_alert(const char* text) { last_alert = text; }
+
 // Random legal play from a fixed seed, ko respected.
 void random_position(int size, uint32_t seed, int stones) {
   fresh_board(size);
@@ -306,6 +309,8 @@ std::vector<int32_t> read_all() {
 
 TEST_F(LadderTest, ReadersLeaveTheStateAsTheyFoundIt) {
   int reads = 0, captured = 0;
+  last_alert.clear();
+  alert_listener = keep_alert;  // checking builds assert around every read
   for (int size : {9, 13, 19})
     for (uint32_t seed = 1; seed <= 4; ++seed) {
       SCOPED_TRACE(testing::Message() << "size " << size << " seed " << seed);
@@ -318,6 +323,8 @@ TEST_F(LadderTest, ReadersLeaveTheStateAsTheyFoundIt) {
       EXPECT_EQ(state_snapshot::take().differences(before), "");
       expect_consistent();
     }
+  alert_listener = nullptr;
+  EXPECT_EQ(last_alert, "");
   // The positions must exercise both verdicts.
   EXPECT_GT(captured, reads / 10);
   EXPECT_LT(captured, reads);
@@ -359,9 +366,6 @@ TEST_F(LadderTest, FullMoveStackReadsAsEscape) {
     absdepth = real_depth;
   }
 }
-
-std::string last_alert;
-void keep_alert(const char* text) { last_alert = text; }
 
 // A level that would pass the end of the level arrays or of the candidate
 // stack is not opened: the candidate counts as an escape and is taken back.
