@@ -260,3 +260,27 @@ TEST(GameRecord, CommentNavigation) {
   }
   comment_ptrs[0] = saved;
 }
+
+TEST(GameRecord, RebuildReplaysTheLastMoveLast) {
+  fresh_board(9);
+  ASSERT_EQ(play_game_move(WHITE, pt(7, 7)), 1);
+  ASSERT_EQ(play_game_move(BLACK, pt(2, 2)), 1);
+  ASSERT_EQ(play_game_move(BLACK, pt(2, 1)), 1);
+  rebuild_armies();
+  EXPECT_EQ(absdepth, 3);
+  EXPECT_EQ(move_point_stack[absdepth], pt(2, 1));
+  EXPECT_EQ(ARMYAT[pt(2, 1)], pt(2, 2));
+  expect_consistent();
+  rebuild_armies_2();  // plain board order
+  EXPECT_EQ(ARMYAT[pt(2, 2)], pt(2, 1));
+  EXPECT_EQ(move_point_stack[absdepth], pt(7, 7));
+  expect_consistent();
+  const int32_t points[] = {pt(5, 5), pt(5, 6), pt(1, 1)};
+  const int32_t colours[] = {WHITE, WHITE, BLACK};
+  rebuild_armies_3(2, points, colours);
+  EXPECT_EQ(absdepth, 2);
+  EXPECT_EQ(BD[pt(2, 1)], EMPTY);
+  EXPECT_EQ(BD[pt(1, 1)], EMPTY);
+  EXPECT_EQ(ASIZEI[ARMYAT[pt(5, 6)]], 2);
+  expect_consistent();
+}
