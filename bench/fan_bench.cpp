@@ -38,6 +38,9 @@ void middle_game(uint32_t seed, int moves) {
     make_move(colour, options[engine_rand() % options.size()]);
     colour = 3 - colour;
   }
+  // The evaluation runs with the influence hook off: its trial stones read
+  // the influence of the position, they do not change it.
+  influence_tracking = 0;
 }
 
 void BM_Storefanall(benchmark::State& state) {
@@ -54,7 +57,6 @@ void BM_Storefanall(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   play_level = saved;
-  influence_tracking = 0;
 }
 
 }  // namespace
