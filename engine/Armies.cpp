@@ -231,6 +231,13 @@ void restore_armies(int32_t captured_colour) {
 }
 
 int32_t make_move(int32_t colour, int32_t point) {
+#if ENGINE_EXPENSIVE_CHECKS
+  if ((colour != BLACK && colour != WHITE) || point < first_point || point > last_point ||
+      BD[point] != EMPTY) {
+    std::fprintf(stderr, "make_move(%d, %d) on a point that is not an empty board point\n", colour, point);
+    std::abort();
+  }
+#endif
   neighbour_scan scan;
   scan_neighbours(scan, colour, point);
   // Refuse before touching anything when a stack would overflow.
@@ -480,6 +487,7 @@ void list_libs_flag_atari(int32_t stone) {
 }
 
 int32_t capture_makes_ko(int32_t point) {
+  if (point < first_point || point > last_point) return 0;
   const int32_t army = ARMYAT[point];
   if (BD[point] != BLACK && BD[point] != WHITE) return 0;
   if (ASIZEI[army] != 1 || ALIBSI[army] != 1) return 0;
@@ -500,9 +508,13 @@ int32_t capture_makes_ko(int32_t point) {
   return 1;
 }
 
-int32_t army_libs_at(int32_t point) { return ALIBSI[ARMYAT[point]]; }
-int32_t army_size_at(int32_t point) { return ASIZEI[ARMYAT[point]]; }
-int32_t army_at(int32_t point) { return ARMYAT[point]; }
+namespace {
+inline bool in_board_array(int32_t point) { return point >= 0 && point < BOARD_CELLS; }
+}  // namespace
+
+int32_t army_libs_at(int32_t point) { return in_board_array(point) ? ALIBSI[ARMYAT[point]] : 0; }
+int32_t army_size_at(int32_t point) { return in_board_array(point) ? ASIZEI[ARMYAT[point]] : 0; }
+int32_t army_at(int32_t point) { return in_board_array(point) ? ARMYAT[point] : 0; }
 
 int32_t parse_coord(const char* text) {
   if (!text || !*text) return -1;
