@@ -409,3 +409,88 @@ TEST_F(FanTest, LibertyShortageFactor) {
     EXPECT_EQ(liberty_shortage_factor(pt(c.ax, c.ay), pt(c.bx, c.by), c.mode), c.want)
         << c.ax << "," << c.ay << " " << c.bx << "," << c.by << " mode " << c.mode;
 }
+
+TEST_F(FanTest, QuickFansOfADeadStoneGoToTheOpponent) {
+  layout_fans();
+  play_level = 30;
+  set_position({"", "", "", "", "", "", "", "", "", ".........X"});
+  storefanall();
+  const int32_t s = pt(10, 10);
+  std::memset(AVSBD, 0, sizeof AVSBD);  // the stone is dead
+  quickfansaf_alternative = 0;
+  quickfansaf();
+  int reached = 0;
+  for (int32_t p = first_point; p <= last_point; ++p) {
+    EXPECT_EQ(BFBD[p], 0) << point_name(p);
+    const int dx = p % stride - 10, dy = p / stride - 10;
+    const bool in_window = dx >= -3 && dx <= 3 && dy >= -3 && dy <= 3;
+    const int want = p == s ? 100 : (in_window ? fan_cell(BLACK, s, p) : 0);
+    EXPECT_EQ(WFBD[p], want) << point_name(p);
+    if (p != s && want > 0) ++reached;
+  }
+  EXPECT_GT(reached, 0);
+}
+
+TEST_F(FanTest, OwnerBoardMarksMeetingGroups) {
+  layout_fans();
+  play_level = 30;
+  set_position({"", "", "", "", "", "", "", "", "", "........X.X"});
+  storefanall();
+  const int32_t a = pt(9, 10), b = pt(11, 10), meet = pt(10, 10), only_a = pt(7, 10);
+  for (int order = 0; order < 2; ++order) {
+    std::memset(GCBD, 0, sizeof GCBD);
+    GCBD[a] = order == 0 ? 1 : 2;
+    GCBD[b] = order == 0 ? 2 : 1;
+    make_fan_owner_boards();
+    EXPECT_EQ(BGFBD[meet], 255) << order;
+    EXPECT_EQ(BGFBD[only_a], GCBD[a]) << order;
+    EXPECT_EQ(WGFBD[meet], 0) << order;
+  }
+  std::memset(GCBD, 0, sizeof GCBD);
+}
+
+// Every board builder over random positions: the position is unchanged,
+// fan boards stay within 0..100, and nothing reads outside its board (the
+// sanitizer build watches every index).
+TEST_F(FanTest, BoardBuildersOverRandomPositions) {
+  for (uint32_t seed : {5u, 6u, 7u}) {
+    const int size = seed == 5u ? 9 : (seed == 6u ? 13 : 19);
+    fresh_board(size);
+    layout_fans();
+    influence_tracking = 1;
+    play_level = 100;
+    random_position(seed * 17u, size * size / 2);
+    influence_tracking = 0;
+    const state_snapshot before = state_snapshot::take();
+    mdb();
+    mark_cut_points();
+    storefanall();
+    for (int32_t p = first_point; p <= last_point; ++p) {
+      AVSBD[p] = (BD[p] == BLACK || BD[p] == WHITE) ? static_cast<uint8_t>(engine_rand() % 101) : 0;
+      GCBD[p] = BD[p] == BLACK || BD[p] == WHITE ? static_cast<uint8_t>(1 + engine_rand() % 4) : 0;
+    }
+    make_fan_boards();
+    make_ladder_fan_boards();
+    add_weak_white_fans();
+    make_fan_owner_boards();
+    for (int alt = 0; alt < 2; ++alt) {
+      quickfansaf_alternative = alt;
+      quickfansaf();
+    }
+    quickfansaf_alternative = 0;
+    make_safety_fan_sum();
+    make_distance_boards();
+    reduce_safety_by_shape();
+    fan_adjust();
+    for (int32_t p = first_point; p <= last_point; ++p) {
+      ASSERT_LE(BFBD[p], 100);
+      ASSERT_LE(WFBD[p], 100);
+      ASSERT_LE(AVSBD[p], 100);
+      if (BD[p] == EMPTY && on_board(p))
+        for (int c = 1; c <= 2; ++c) add_region_fan_contacts(p, c);
+    }
+    EXPECT_EQ(before.differences(state_snapshot::take()), "") << seed;
+    std::memset(AVSBD, 0, sizeof AVSBD);
+    std::memset(GCBD, 0, sizeof GCBD);
+  }
+}
