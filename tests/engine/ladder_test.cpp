@@ -349,6 +349,33 @@ TEST_F(LadderTest, VerdictsDoNotDependOnTableHints) {
     }
 }
 
+// restricted_ll cuts every line deeper than three levels into an escape:
+// no read opens more than four levels, and it only turns captures into
+// escapes, never the other way.
+TEST_F(LadderTest, RestrictedReadsStayShallow) {
+  ll_hash_hints = 0;  // the same move order for both reads
+  int cut = 0;
+  for (uint32_t seed = 1; seed <= 3; ++seed) {
+    random_position(9, seed, 32);
+    for (int32_t p = first_point; p <= last_point; ++p) {
+      if ((BD[p] != BLACK && BD[p] != WHITE) || ALIBSI[ARMYAT[p]] > 3) continue;
+      for (int32_t mover : {BLACK, WHITE}) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed << " " << point_name(p) << " mover " << mover);
+        restricted_ll = 0;
+        const int32_t free = loose_ladder(p, mover);
+        restricted_ll = 1;
+        const int32_t restricted = loose_ladder(p, mover);
+        EXPECT_LE(ll_max_level, 4);
+        if (free == 2) {
+          EXPECT_EQ(restricted, 2);
+        }
+        cut += free != restricted;
+      }
+    }
+  }
+  EXPECT_GT(cut, 0);
+}
+
 // make_move refusing at the end of its stacks: the readers count the line as
 // an escape and leave the state as it was.
 TEST_F(LadderTest, FullMoveStackReadsAsEscape) {
