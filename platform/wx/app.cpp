@@ -2,6 +2,8 @@
 
 #include <wx/evtloop.h>
 
+#include <cstdio>
+
 #include "frame.h"
 
 namespace platform {
@@ -19,6 +21,13 @@ bool App::OnInit() {
   return Start();
 }
 
+void App::OnAssertFailure(const wxChar* file, int line, const wxChar* func, const wxChar* cond,
+                          const wxChar* msg) {
+  std::fprintf(stderr, "%s:%d: %s: check failed: %s %s\n", wxString(file).utf8_str().data(), line,
+               wxString(func).utf8_str().data(), wxString(cond).utf8_str().data(),
+               wxString(msg).utf8_str().data());
+}
+
 int App::OnExit() {
   if (m_mainLoop == own_loop_.get()) m_mainLoop = nullptr;
   own_loop_.reset();
@@ -32,10 +41,10 @@ wxEventLoopBase* App::Loop() {
   return nullptr;
 }
 
-bool App::MessageWaiting() const {
-  const wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+bool App::MessageWaiting() {
+  const wxEventLoopBase* loop = Loop();
   if (loop == nullptr) loop = own_loop_.get();
-  return HasPendingEvents() || (loop != nullptr && loop->Pending());
+  return HasPendingEvents() || loop->Pending();
 }
 
 void App::DispatchOne() {

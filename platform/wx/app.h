@@ -37,6 +37,10 @@ class App : public wxApp {
   bool OnInit() override;
   int OnRun() override { return RunLoop(); }
   int OnExit() override;
+  // A failed check inside wx is written to stderr; no dialog interrupts
+  // the player.
+  void OnAssertFailure(const wxChar* file, int line, const wxChar* func, const wxChar* cond,
+                       const wxChar* msg) override;
   // wx asks for this when its last top-level window is gone.
   void ExitMainLoop() override { Quit(0); }
 
@@ -65,7 +69,7 @@ class App : public wxApp {
   void PumpWaiting();
   // Dispatches one message, waiting for one when none waits.
   void DispatchOne();
-  bool MessageWaiting() const;
+  bool MessageWaiting();
 
   // Thread-safe: runs fn on the main thread as a message of its own.
   void Post(std::function<void()> fn);

@@ -1,14 +1,86 @@
 #include "frame.h"
 
+#include <wx/menu.h>
+#include <wx/statusbr.h>
+#include <wx/toolbar.h>
+
+#include <map>
+
 #include "app.h"
+#include "bmp8.h"
+#include "canvas_image.h"
 
 namespace platform {
 
-Frame::Frame(const wxString& title, const wxSize& size) : wxFrame(nullptr, wxID_ANY, title, wxDefaultPosition, size) {
+namespace {
+
+std::map<int, uint32_t>& ReverseIds() {
+  static std::map<int, uint32_t> table;
+  return table;
+}
+
+// Key names of the resource texts that wx spells otherwise.
+wxString WxKeyText(wxString keys) {
+  keys.Replace("Page Up", "PgUp");
+  keys.Replace("Page Down", "PgDn");
+  return keys;
+}
+
+// wx key code of a resource accelerator key, or 0.
+int WxKeyCode(uint32_t key) {
+  if (key == res::KEY_RETURN) return WXK_RETURN;
+  if (key == res::KEY_F1) return WXK_F1;
+  if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) return static_cast<int>(key);
+  return 0;
+}
+
+// Menu items that update handlers check become check items when first
+// checked; this replaces a plain item by a check item in the same place.
+wxMenuItem* MakeCheckable(wxMenu* menu, wxMenuItem* item) {
+  if (item->IsCheckable()) return item;
+  size_t pos = 0;
+  for (wxMenuItem* other : menu->GetMenuItems()) {
+    if (other == item) break;
+    ++pos;
+  }
+  const int id = item->GetId();
+  const wxString label = item->GetItemLabel();
+  const wxString help = item->GetHelp();
+  const bool enabled = item->IsEnabled();
+  menu->Destroy(item);
+  wxMenuItem* check = menu->InsertCheckItem(pos, id, label, help);
+  check->Enable(enabled);
+  return check;
+}
+
+}  // namespace
+
+int Frame::WxId(uint32_t command) {
+  static std::map<uint32_t, int> ids;
+  static int next = 10000;  // above wx's own stock ids
+  auto [it, added] = ids.try_emplace(command, next);
+  if (added) {
+    ++next;
+    ReverseIds()[it->second] = command;
+  }
+  return it->second;
+}
+
+uint32_t Frame::CommandOf(int wx_id) {
+  const auto& table = ReverseIds();
+  auto it = table.find(wx_id);
+  return it == table.end() ? 0 : it->second;
+}
+
+Frame::Frame(const wxString& title, const wxSize& size, long style)
+    : wxFrame(nullptr, wxID_ANY, title, wxDefaultPosition, size, style) {
   if (App* app = App::Get()) {
     app->SetMainFrame(this);
     app->Router().SetTarget(CommandRouter::kFrame, this);
   }
+  Bind(wxEVT_MENU, &Frame::OnMenuCommand, this);
+  Bind(wxEVT_CHAR_HOOK, &Frame::OnCharHook, this);
+  Bind(wxEVT_MENU_OPEN, &Frame::OnMenuOpen, this);
 }
 
 Frame::~Frame() {
@@ -18,6 +90,277 @@ Frame::~Frame() {
   }
 }
 
-void Frame::UpdateCommandUI() {}
+wxString Frame::MenuLabel(const char* text) {
+  wxString label = wxString::FromUTF8(text != nullptr ? text : "");
+  const int tab = label.Find('\t');
+  if (tab == wxNOT_FOUND) return label;
+  return label.Left(tab) + "\t" + WxKeyText(label.Mid(tab + 1));
+}
+
+void Frame::AppendItems(wxMenu* menu, std::span<const res::MenuItem> items) {
+  for (const res::MenuItem& item : items) {
+    switch (item.kind) {
+      case res::MenuItemKind::Separator:
+        menu->AppendSeparator();
+        break;
+      case res::MenuItemKind::Popup:
+        menu->AppendSubMenu(BuildMenu(item.items), MenuLabel(item.text));
+        break;
+      case res::MenuItemKind::Command: {
+        // The status prompt is the string-table text of the command, up to
+        // its newline.
+        const std::string_view prompt = res::StringField(item.id, 0);
+        menu->Append(WxId(item.id), MenuLabel(item.text),
+                     wxString::FromUTF8(prompt.data(), prompt.size()));
+        break;
+      }
+    }
+  }
+}
+
+wxMenu* Frame::BuildMenu(std::span<const res::MenuItem> items) {
+  auto* menu = new wxMenu;
+  AppendItems(menu, items);
+  return menu;
+}
+
+bool Frame::LoadMenuBar(uint32_t menu_id) {
+  const res::MenuResource* resource = res::FindMenu(menu_id);
+  if (resource == nullptr) return false;
+  auto* bar = new wxMenuBar;
+  for (const res::MenuItem& top : resource->items) {
+    if (top.kind == res::MenuItemKind::Popup) bar->Append(BuildMenu(top.items), MenuLabel(top.text));
+  }
+  SetMenuBar(bar);
+  return true;
+}
+
+bool Frame::EnableTopMenus(bool enable, int count) {
+  wxMenuBar* bar = GetMenuBar();
+  if (bar == nullptr) return false;
+  for (int i = 0; i < count && i < static_cast<int>(bar->GetMenuCount()); ++i) bar->EnableTop(i, enable);
+  return true;
+}
+
+bool Frame::LoadAccelerators(uint32_t table_id) {
+  const res::AcceleratorTable* table = res::FindAccelerators(table_id);
+  if (table == nullptr) return false;
+  accelerators_.assign(table->entries.begin(), table->entries.end());
+  return true;
+}
+
+bool Frame::HandleAccelerator(uint8_t modifiers, uint32_t key) {
+  for (const res::Accelerator& accel : accelerators_) {
+    if (accel.modifiers != modifiers || accel.key != key) continue;
+    if (App* app = App::Get()) app->Execute(accel.command, CommandUI::Source::Accelerator);
+    return true;
+  }
+  return false;
+}
+
+void Frame::OnCharHook(wxKeyEvent& event) {
+  uint8_t modifiers = res::ACCEL_NONE;
+  if (event.RawControlDown()) modifiers |= res::ACCEL_CTRL;
+  if (event.ShiftDown()) modifiers |= res::ACCEL_SHIFT;
+  if (event.AltDown()) modifiers |= res::ACCEL_ALT;
+  int code = event.GetKeyCode();
+  if (code == WXK_NUMPAD_ENTER) code = WXK_RETURN;
+  if (code >= 'a' && code <= 'z') code -= 'a' - 'A';
+  for (const res::Accelerator& accel : accelerators_) {
+    if (WxKeyCode(accel.key) == code && accel.modifiers == modifiers) {
+      HandleAccelerator(modifiers, accel.key);
+      return;  // eaten, whether the command ran or not
+    }
+  }
+  event.Skip();
+}
+
+void Frame::OnMenuCommand(wxCommandEvent& event) {
+  const bool from_toolbar = dynamic_cast<wxToolBar*>(event.GetEventObject()) != nullptr;
+  App* app = App::Get();
+  if (app == nullptr) return;
+  const uint32_t id = CommandOf(event.GetId());
+  if (id == 0) {
+    event.Skip();
+    return;
+  }
+  // A toolbar tool toggles itself when clicked; its state is the update
+  // handler's, so put it back at once.
+  if (from_toolbar) {
+    for (ToolBarInfo& info : toolbars_)
+      if (info.bar == event.GetEventObject()) info.bar->ToggleTool(event.GetId(), !event.IsChecked());
+  }
+  app->Execute(id, from_toolbar ? CommandUI::Source::Toolbar : CommandUI::Source::Menu);
+}
+
+void Frame::OnMenuOpen(wxMenuEvent& event) {
+  if (wxMenu* menu = event.GetMenu()) UpdateMenu(menu);
+  event.Skip();
+}
+
+void Frame::UpdateMenu(wxMenu* menu) {
+  App* app = App::Get();
+  if (app == nullptr || menu == nullptr) return;
+  // Copy: making an item checkable replaces it in the list.
+  std::vector<wxMenuItem*> items(menu->GetMenuItems().begin(), menu->GetMenuItems().end());
+  for (wxMenuItem* item : items) {
+    if (item->IsSeparator()) continue;
+    if (item->IsSubMenu()) {
+      UpdateMenu(item->GetSubMenu());
+      continue;
+    }
+    const uint32_t command = CommandOf(item->GetId());
+    if (command == 0) continue;
+    CommandUI ui(command, CommandUI::Source::Menu);
+    app->Router().Update(ui);
+    if (ui.checked().has_value()) {
+      item = MakeCheckable(menu, item);
+      if (item->IsChecked() != *ui.checked()) item->Check(*ui.checked());
+    }
+    if (ui.text().has_value()) {
+      // The new text keeps the item's key text.
+      wxString label = MenuLabel(ui.text()->c_str());
+      const wxString old = item->GetItemLabel();
+      const int tab = old.Find('\t');
+      if (label.Find('\t') == wxNOT_FOUND && tab != wxNOT_FOUND) label += old.Mid(tab);
+      if (label != old) item->SetItemLabel(label);
+    }
+    if (item->IsEnabled() != ui.enabled()) item->Enable(ui.enabled());
+  }
+}
+
+bool Frame::SetToolImages(ToolBarInfo& info, uint32_t bitmap_id) {
+  const res::ToolbarResource* resource = res::FindToolbar(info.toolbar_id);
+  if (resource == nullptr) return false;
+  wxImage strip = LoadBitmapImage(bitmap_file_name(bitmap_id), true);
+  int image = 0;
+  for (uint32_t id : info.buttons) {
+    if (id == res::TOOLBAR_SEPARATOR) continue;
+    wxBitmap bitmap;
+    const wxRect part(image * resource->imageWidth, 0, resource->imageWidth, resource->imageHeight);
+    if (strip.IsOk() && part.GetRight() < strip.GetWidth() && part.GetBottom() < strip.GetHeight()) {
+      bitmap = wxBitmap(strip.GetSubImage(part));
+    } else {
+      // A missing picture still leaves a button to press.
+      wxImage blank(resource->imageWidth, resource->imageHeight);
+      blank.SetRGB(wxRect(0, 0, resource->imageWidth, resource->imageHeight), 192, 192, 192);
+      bitmap = wxBitmap(blank);
+    }
+    info.bar->SetToolNormalBitmap(WxId(id), bitmap);
+    ++image;
+  }
+  return strip.IsOk();
+}
+
+wxToolBar* Frame::AddToolBar(uint32_t toolbar_id, int window_id, bool show) {
+  const res::ToolbarResource* resource = res::FindToolbar(toolbar_id);
+  if (resource == nullptr) return nullptr;
+  auto* bar = new wxToolBar(this, WxId(static_cast<uint32_t>(window_id)), wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL | wxTB_FLAT);
+  bar->SetToolBitmapSize(wxSize(resource->imageWidth, resource->imageHeight));
+  ToolBarInfo info{toolbar_id, bar, {resource->buttons.begin(), resource->buttons.end()}};
+  wxImage blank(resource->imageWidth, resource->imageHeight);
+  for (uint32_t id : info.buttons) {
+    if (id == res::TOOLBAR_SEPARATOR) {
+      bar->AddSeparator();
+      continue;
+    }
+    // The tool tip is the text after the newline of the command's string.
+    const std::string_view tip = res::StringField(id, 1);
+    const std::string_view prompt = res::StringField(id, 0);
+    bar->AddTool(WxId(id), wxString(), wxBitmap(blank), wxNullBitmap, wxITEM_CHECK,
+                 wxString::FromUTF8(tip.data(), tip.size()), wxString::FromUTF8(prompt.data(), prompt.size()));
+  }
+  toolbars_.push_back(info);
+  SetToolImages(toolbars_.back(), toolbar_id);
+  bar->Realize();
+  bar->Show(false);
+  if (show) ShowBar(window_id, true);
+  return bar;
+}
+
+wxToolBar* Frame::Bar(int window_id) const {
+  for (const ToolBarInfo& info : toolbars_)
+    if (info.bar->GetId() == WxId(static_cast<uint32_t>(window_id))) return info.bar;
+  return nullptr;
+}
+
+bool Frame::LoadToolBarImages(int window_id, uint32_t bitmap_id) {
+  for (ToolBarInfo& info : toolbars_) {
+    if (info.bar->GetId() != WxId(static_cast<uint32_t>(window_id))) continue;
+    const bool ok = SetToolImages(info, bitmap_id);
+    info.bar->Refresh();
+    return ok;
+  }
+  return false;
+}
+
+bool Frame::ShowBar(int window_id, bool show) {
+  wxToolBar* bar = Bar(window_id);
+  if (bar == nullptr) return false;
+  if (show) {
+    for (const ToolBarInfo& info : toolbars_)
+      if (info.bar != bar) info.bar->Show(false);
+    SetToolBar(bar);
+    bar->Show(true);
+  } else {
+    bar->Show(false);
+    if (GetToolBar() == bar) SetToolBar(nullptr);
+  }
+  SendSizeEvent();
+  return true;
+}
+
+bool Frame::IsBarVisible(int window_id) const {
+  wxToolBar* bar = Bar(window_id);
+  return bar != nullptr && bar->IsShown();
+}
+
+wxStatusBar* Frame::CreatePanes(std::span<const uint32_t> panes) {
+  panes_.assign(panes.begin(), panes.end());
+  wxStatusBar* bar = CreateStatusBar(static_cast<int>(panes_.size()));
+  std::vector<int> widths;
+  for (uint32_t id : panes_) {
+    if (id == 0) {
+      widths.push_back(-1);
+      continue;
+    }
+    const std::string_view text = res::String(id);
+    widths.push_back(bar->GetTextExtent(wxString::FromUTF8(text.data(), text.size())).GetWidth() + 8);
+  }
+  bar->SetStatusWidths(static_cast<int>(widths.size()), widths.data());
+  return bar;
+}
+
+void Frame::UpdateCommandUI() {
+  App* app = App::Get();
+  if (app == nullptr) return;
+  for (ToolBarInfo& info : toolbars_) {
+    if (!info.bar->IsShown()) continue;
+    for (uint32_t id : info.buttons) {
+      if (id == res::TOOLBAR_SEPARATOR) continue;
+      CommandUI ui(id, CommandUI::Source::Toolbar);
+      app->Router().Update(ui);
+      const int tool = WxId(id);
+      if (info.bar->GetToolEnabled(tool) != ui.enabled()) info.bar->EnableTool(tool, ui.enabled());
+      const bool pressed = ui.checked().value_or(false);
+      if (info.bar->GetToolState(tool) != pressed) info.bar->ToggleTool(tool, pressed);
+    }
+  }
+  if (wxStatusBar* bar = GetStatusBar(); bar != nullptr && !panes_.empty()) {
+    for (size_t i = 0; i < panes_.size(); ++i) {
+      if (panes_[i] == 0) continue;
+      CommandUI ui(panes_[i], CommandUI::Source::StatusPane);
+      app->Router().Update(ui, false);
+      // A disabled pane shows no text; one whose handler sets none keeps its own.
+      if (ui.enabled() && !ui.text().has_value()) continue;
+      const wxString text = ui.enabled() ? wxString::FromUTF8(*ui.text()) : wxString();
+      if (bar->GetStatusText(static_cast<int>(i)) != text) bar->SetStatusText(text, static_cast<int>(i));
+    }
+  }
+  // Menu states too, so that what a menu shows is current when it opens.
+  if (wxMenuBar* menus = GetMenuBar()) {
+    for (size_t i = 0; i < menus->GetMenuCount(); ++i) UpdateMenu(menus->GetMenu(i));
+  }
+}
 
 }  // namespace platform

@@ -1,23 +1,95 @@
 // The main frame: a top-level window with menus, accelerators, toolbars and
 // a status bar built from the resource tables, whose items run commands
 // through the application's router and take their states from its update
-// handlers.
+// handlers (when a menu opens, and in idle processing for every bar).
+//
+// Accelerators are looked up by the frame itself before a key reaches the
+// focused window; a matching key is always eaten, and its command runs only
+// when enabled, like every other way of asking for a command. The key text
+// after a tab in a menu label is shown but is not an accelerator of its own.
 #pragma once
 
 #include <wx/frame.h>
+#include <wx/menu.h>
+#include <wx/toolbar.h>
+
+#include <cstdint>
+#include <map>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "command.h"
+#include "resource.h"
+
+class wxStatusBar;
 
 namespace platform {
 
 class Frame : public wxFrame, public CommandTarget {
  public:
-  Frame(const wxString& title, const wxSize& size);
+  Frame(const wxString& title, const wxSize& size, long style = wxDEFAULT_FRAME_STYLE);
   ~Frame() override;
 
-  // Brings menu items, toolbar buttons and status panes up to date with
-  // their update handlers.
+  // Menu bar from menu resource menu_id; false when there is none.
+  bool LoadMenuBar(uint32_t menu_id);
+  // A menu from resource entries (popups become submenus), e.g. for a
+  // context menu; the caller owns it.
+  static wxMenu* BuildMenu(std::span<const res::MenuItem> items);
+  // Enables or greys the top-level menus 0..count-1 by position.
+  bool EnableTopMenus(bool enable, int count);
+
+  bool LoadAccelerators(uint32_t table_id);
+  // The accelerator for a key press (modifiers as res::AccelModifier bits,
+  // key as in the table), or 0. Runs the command when it is enabled.
+  // Returns whether the key is an accelerator.
+  bool HandleAccelerator(uint8_t modifiers, uint32_t key);
+
+  // A toolbar from resource toolbar_id with its images from the bitmap of
+  // the same id, with window id window_id. Only one toolbar is shown at a
+  // time: showing one hides the other.
+  wxToolBar* AddToolBar(uint32_t toolbar_id, int window_id, bool show);
+  // New images for a toolbar's buttons from bitmap bitmap_id.
+  bool LoadToolBarImages(int window_id, uint32_t bitmap_id);
+  // Shows or hides a toolbar; false when there is none with that id.
+  bool ShowBar(int window_id, bool show);
+  bool IsBarVisible(int window_id) const;
+  wxToolBar* Bar(int window_id) const;
+
+  // Status bar with one pane per id (0: a last pane without text, which
+  // takes the rest of the width); widths from the string-table texts of
+  // the ids.
+  wxStatusBar* CreatePanes(std::span<const uint32_t> panes);
+
+  // Brings menu items, toolbar buttons and status panes up to date.
   virtual void UpdateCommandUI();
+  void UpdateMenu(wxMenu* menu);
+
+  // wx keeps window and item ids below 32767; command numbers go higher, so
+  // every command number gets a wx id of its own (the same for the whole
+  // program) and back.
+  static int WxId(uint32_t command);
+  static uint32_t CommandOf(int wx_id);
+
+  // The text a menu item shows: the resource text with '&' mnemonics and
+  // the key text after a tab kept for display only.
+  static wxString MenuLabel(const char* text);
+
+ private:
+  struct ToolBarInfo {
+    uint32_t toolbar_id;
+    wxToolBar* bar;
+    std::vector<uint32_t> buttons;
+  };
+  void OnMenuCommand(wxCommandEvent& event);
+  void OnCharHook(wxKeyEvent& event);
+  void OnMenuOpen(wxMenuEvent& event);
+  bool SetToolImages(ToolBarInfo& info, uint32_t bitmap_id);
+  static void AppendItems(wxMenu* menu, std::span<const res::MenuItem> items);
+
+  std::vector<res::Accelerator> accelerators_;
+  std::vector<ToolBarInfo> toolbars_;
+  std::vector<uint32_t> panes_;
 };
 
 }  // namespace platform

@@ -10,11 +10,23 @@
 
 #include "app.h"
 
+namespace {
+
+// A failed wx check fails the test instead of opening a dialog that nobody
+// answers.
+void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg) {
+  ADD_FAILURE_AT(file.utf8_str(), line) << "wx check failed in " << func.utf8_str() << ": " << cond.utf8_str()
+                                        << " " << msg.utf8_str();
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   if (testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
 
   wxApp::SetInstance(new platform::App);
+  wxSetAssertHandler(FailOnAssert);
   if (!wxEntryStart(argc, argv)) {
     std::fprintf(stderr, "cannot open the display\n");
     return 1;

@@ -1,0 +1,168 @@
+// Menus, accelerators, toolbars and status panes of the main frame run
+// commands only through their update state.
+#include <gtest/gtest.h>
+#include <wx/menu.h>
+#include <wx/panel.h>
+#include <wx/statusbr.h>
+#include <wx/toolbar.h>
+#include <wx/uiaction.h>
+
+#include <chrono>
+
+#include "app.h"
+#include "frame.h"
+#include "resource.h"
+
+namespace {
+
+using platform::App;
+using platform::CommandUI;
+
+// A frame built as the program builds its own, with a document target
+// whose Pass command can be switched on and off.
+struct Fixture {
+  Fixture() {
+    frame = new platform::Frame("Velmora Go", wxSize(640, 480));
+    EXPECT_TRUE(frame->LoadMenuBar(IDR_MAINFRAME));
+    EXPECT_TRUE(frame->LoadAccelerators(IDR_MAINFRAME));
+    EXPECT_NE(frame->AddToolBar(IDR_MAINFRAME, ID_MAIN_TOOLBAR_WINDOW, true), nullptr);
+    EXPECT_NE(frame->CreatePanes(res::StatusBarPanes()), nullptr);
+    doc.OnCommand(CMD_GAME_PASS, [this] { ++passes; });
+    doc.OnUpdate(CMD_GAME_PASS, [this](CommandUI& ui) { ui.Enable(pass_enabled); });
+    doc.OnCommand(CMD_VIEW_COORDINATES, [] {});
+    App::Get()->Router().SetTarget(platform::CommandRouter::kDocument, &doc);
+    frame->Show();
+  }
+  ~Fixture() {
+    App::Get()->Router().SetTarget(platform::CommandRouter::kDocument, nullptr);
+    frame->Destroy();
+    App::Get()->PumpWaiting();
+  }
+  void Settle(int ms = 200) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+      App::Get()->PumpWaiting();
+      wxMilliSleep(5);
+    }
+  }
+  // A key press as the frame sees it before the focused window does.
+  bool PressKey(int code, bool ctrl) {
+    wxKeyEvent key(wxEVT_CHAR_HOOK);
+    key.m_keyCode = code;
+    key.m_controlDown = ctrl;
+    key.SetEventObject(frame);
+    return frame->GetEventHandler()->ProcessEvent(key);
+  }
+
+  platform::Frame* frame = nullptr;
+  platform::CommandTarget doc;
+  int passes = 0;
+  bool pass_enabled = false;
+};
+
+TEST(FrameCommands, DisabledCommandDoesNotRunFromItsAccelerator) {
+  Fixture f;
+  f.Settle();
+  f.frame->UpdateCommandUI();
+
+  // Ctrl+P is Pass's accelerator: eaten, but nothing runs while disabled.
+  EXPECT_TRUE(f.PressKey('P', true));
+  EXPECT_EQ(f.passes, 0);
+  // Nor from its menu item, its toolbar button or code that sends it.
+  wxCommandEvent menu(wxEVT_MENU, platform::Frame::WxId(CMD_GAME_PASS));
+  f.frame->GetEventHandler()->ProcessEvent(menu);
+  wxCommandEvent tool(wxEVT_TOOL, platform::Frame::WxId(CMD_GAME_PASS));
+  tool.SetEventObject(f.frame->Bar(ID_MAIN_TOOLBAR_WINDOW));
+  f.frame->GetEventHandler()->ProcessEvent(tool);
+  EXPECT_FALSE(App::Get()->Execute(CMD_GAME_PASS));
+  EXPECT_EQ(f.passes, 0);
+  // The bars show it disabled after idle processing.
+  App::Get()->Idle(0);
+  EXPECT_FALSE(f.frame->GetMenuBar()->IsEnabled(platform::Frame::WxId(CMD_GAME_PASS)));
+  EXPECT_FALSE(f.frame->Bar(ID_MAIN_TOOLBAR_WINDOW)->GetToolEnabled(platform::Frame::WxId(CMD_GAME_PASS)));
+
+  // Enabled later, without any menu being opened: the accelerator runs it
+  // once.
+  f.pass_enabled = true;
+  EXPECT_TRUE(f.PressKey('P', true));
+  EXPECT_EQ(f.passes, 1);
+  // A key that is no accelerator goes on to the focused window.
+  EXPECT_FALSE(f.PressKey('Q', true));
+  EXPECT_FALSE(f.PressKey('P', false));
+  EXPECT_EQ(f.passes, 1);
+}
+
+TEST(FrameCommands, RealKeyPressRunsCommandOnce) {
+  Fixture f;
+  f.pass_enabled = true;
+  // The keys go to a child window with the focus, as they go to the board.
+  auto* child = new wxPanel(f.frame);
+  int child_keys = 0;
+  child->Bind(wxEVT_KEY_DOWN, [&](wxKeyEvent& e) {
+    ++child_keys;
+    e.Skip();
+  });
+  f.frame->SendSizeEvent();
+  f.frame->Raise();
+  child->SetFocus();
+  f.Settle(300);
+  wxUIActionSimulator sim;
+  // Without a window manager the keyboard follows the pointer.
+  sim.MouseMove(f.frame->GetScreenRect().GetPosition() + wxPoint(200, 200));
+  f.Settle(200);
+  sim.Char('p', wxMOD_CONTROL);
+  f.Settle(300);
+  if (f.passes == 0) GTEST_SKIP() << "the display gave the frame no keyboard focus";
+  // The menu label shows Ctrl+P too; the key must not run Pass twice.
+  EXPECT_EQ(f.passes, 1);
+  EXPECT_EQ(child_keys, 1);  // only the Ctrl key itself: the P was the frame's
+  f.pass_enabled = false;
+  App::Get()->Idle(0);
+  sim.Char('p', wxMOD_CONTROL);
+  f.Settle(300);
+  EXPECT_EQ(f.passes, 1);
+}
+
+TEST(FrameCommands, UpdateHandlersCheckRelabelAndFillPanes) {
+  Fixture f;
+  bool coordinates = true;
+  f.doc.OnUpdate(CMD_VIEW_COORDINATES, [&](CommandUI& ui) { ui.SetCheck(coordinates); });
+  f.doc.OnCommand(CMD_GAME_TAKE_BACK, [] {});
+  f.doc.OnUpdate(CMD_GAME_TAKE_BACK, [](CommandUI& ui) { ui.SetText("&Undo"); });
+  f.doc.OnUpdate(ID_PANE_KOMI, [](CommandUI& ui) { ui.SetText("Komi : 5.5"); });
+  f.doc.OnUpdate(ID_PANE_LEVEL, [](CommandUI& ui) { ui.Enable(false); });
+  App::Get()->Idle(0);
+
+  wxMenuBar* menus = f.frame->GetMenuBar();
+  // Commands without a handler anywhere are greyed; handled ones are not.
+  EXPECT_FALSE(menus->IsEnabled(platform::Frame::WxId(CMD_FILE_SAVE_AS)));
+  EXPECT_TRUE(menus->IsEnabled(platform::Frame::WxId(CMD_GAME_TAKE_BACK)));
+  // The relabelled item keeps its key text.
+  EXPECT_EQ(menus->FindItem(platform::Frame::WxId(CMD_GAME_TAKE_BACK))->GetItemLabelText(), "Undo");
+  EXPECT_EQ(menus->FindItem(platform::Frame::WxId(CMD_GAME_TAKE_BACK))->GetItemLabel().AfterFirst('\t'), "PgUp");
+
+  // The board menu's Coordinates item is checked through a popup built
+  // from the same resource.
+  std::unique_ptr<wxMenu> popup(platform::Frame::BuildMenu(res::FindMenu(IDR_BOARDMENU)->items));
+  wxMenu* board = popup->FindItemByPosition(0)->GetSubMenu();
+  ASSERT_NE(board, nullptr);
+  f.frame->UpdateMenu(board);
+  ASSERT_NE(board->FindItem(platform::Frame::WxId(CMD_VIEW_COORDINATES)), nullptr);
+  EXPECT_TRUE(board->FindItem(platform::Frame::WxId(CMD_VIEW_COORDINATES))->IsChecked());
+  coordinates = false;
+  f.frame->UpdateMenu(board);
+  EXPECT_FALSE(board->FindItem(platform::Frame::WxId(CMD_VIEW_COORDINATES))->IsChecked());
+
+  // Panes in resource order: level, prisoners, komi, handicap, the rest.
+  wxStatusBar* status = f.frame->GetStatusBar();
+  ASSERT_EQ(status->GetFieldsCount(), 5);
+  EXPECT_EQ(status->GetStatusText(2), "Komi : 5.5");
+  EXPECT_EQ(status->GetStatusText(0), "");
+
+  // The toolbar follows the same states.
+  wxToolBar* bar = f.frame->Bar(ID_MAIN_TOOLBAR_WINDOW);
+  EXPECT_TRUE(bar->GetToolEnabled(platform::Frame::WxId(CMD_GAME_TAKE_BACK)));
+  EXPECT_FALSE(bar->GetToolEnabled(platform::Frame::WxId(CMD_GAME_HINT)));
+}
+
+}  // namespace
