@@ -17,6 +17,8 @@ App::~App() {
 App* App::Get() { return dynamic_cast<App*>(wxApp::GetInstance()); }
 
 bool App::OnInit() {
+  // Real dialogs, unless something (a test) already answers for the user.
+  if (GetPromptHandler() == nullptr) SetPromptHandler(&prompts_);
   // wx's own command-line parsing would reject the program's file argument.
   return Start();
 }
@@ -29,6 +31,7 @@ void App::OnAssertFailure(const wxChar* file, int line, const wxChar* func, cons
 }
 
 int App::OnExit() {
+  if (GetPromptHandler() == &prompts_) SetPromptHandler(nullptr);
   if (m_mainLoop == own_loop_.get()) m_mainLoop = nullptr;
   own_loop_.reset();
   return wxApp::OnExit();

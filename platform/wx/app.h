@@ -21,6 +21,7 @@
 
 #include "command.h"
 #include "profile.h"
+#include "wx_prompts.h"
 
 namespace platform {
 
@@ -105,6 +106,7 @@ class App : public wxApp {
   std::function<bool(long)> idle_hook_;
   std::map<uint32_t, std::function<void(intptr_t, intptr_t)>> message_handlers_;
   ProfileStore profile_;
+  WxPrompts prompts_;
   CommandRouter router_;
   CommandTarget commands_;
   Frame* main_frame_ = nullptr;

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "app.h"
+#include "prompt.h"
 
 namespace {
 
@@ -19,6 +20,20 @@ void FailOnAssert(const wxString& file, int line, const wxString& func, const wx
                                         << " " << msg.utf8_str();
 }
 
+// A message box or file prompt that a test did not script fails the test
+// instead of waiting for a click.
+class UnexpectedPrompts : public platform::PromptHandler {
+ public:
+  platform::Answer Message(const platform::MessageRequest& request) override {
+    ADD_FAILURE() << "unexpected message box: " << request.text;
+    return platform::DefaultAnswer(request.buttons);
+  }
+  bool File(platform::FileRequest& request) override {
+    ADD_FAILURE() << "unexpected file prompt: " << request.title;
+    return false;
+  }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -27,6 +42,8 @@ int main(int argc, char** argv) {
 
   wxApp::SetInstance(new platform::App);
   wxSetAssertHandler(FailOnAssert);
+  UnexpectedPrompts unexpected;
+  platform::SetPromptHandler(&unexpected);
   if (!wxEntryStart(argc, argv)) {
     std::fprintf(stderr, "cannot open the display\n");
     return 1;

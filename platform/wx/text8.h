@@ -1,0 +1,40 @@
+// Text drawn onto an 8-bit picture with one fixed typeface (DejaVu Sans):
+// wx rasterises it into a grey coverage mask, and each covered pixel takes
+// the table colour nearest to the text colour blended over what is there.
+// The transparent index is never written (Canvas8::nearest_index).
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "canvas8.h"
+
+namespace platform {
+
+// Placement in the box, as the desktop's text drawing flags combine them:
+// centring wins over right alignment, vertical centring over the bottom.
+enum TextFlags : unsigned {
+  kTextLeft = 0x0,
+  kTextCenter = 0x1,
+  kTextRight = 0x2,
+  kTextTop = 0x0,
+  kTextVCenter = 0x4,
+  kTextBottom = 0x8,
+};
+
+struct TextFont {
+  // The desktop's font height: negative for the height of the characters
+  // themselves, positive for the whole cell (characters and leading).
+  int32_t height = -12;
+  int32_t weight = 400;  // 700 and above are bold
+  bool underline = false;
+};
+
+// Draws one line of text in box (clipped to it and to the picture).
+void DrawText8(Canvas8& picture, const PixelRect& box, std::string_view text, const TextFont& font,
+               PaletteEntry colour, unsigned flags);
+
+// Width and height of the text's box in that font.
+void MeasureText8(std::string_view text, const TextFont& font, int32_t& width, int32_t& height);
+
+}  // namespace platform

@@ -1,0 +1,15 @@
+// Message boxes and file prompts as real wx dialogs; the application
+// installs this handler unless another (a test's) is in force.
+#pragma once
+
+#include "prompt.h"
+
+namespace platform {
+
+class WxPrompts : public PromptHandler {
+ public:
+  Answer Message(const MessageRequest& request) override;
+  bool File(FileRequest& request) override;
+};
+
+}  // namespace platform
