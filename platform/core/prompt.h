@@ -11,7 +11,7 @@
 namespace platform {
 
 enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
-enum class MessageIcon { None, Information, Question, Warning, Error };
+enum class MessageIcon { Plain, Information, Question, Warning, Error };
 
 // Numbered as the desktop's dialog results.
 enum class Answer : int { Ok = 1, Cancel = 2, Yes = 6, No = 7 };
@@ -20,7 +20,7 @@ struct MessageRequest {
   std::string text;
   std::string caption;  // empty: the application's title
   MessageButtons buttons = MessageButtons::Ok;
-  MessageIcon icon = MessageIcon::None;
+  MessageIcon icon = MessageIcon::Plain;
 };
 
 struct FileRequest {
@@ -53,7 +53,7 @@ PromptHandler* GetPromptHandler();
 Answer DefaultAnswer(MessageButtons buttons);
 
 Answer ShowMessage(std::string_view text, MessageButtons buttons = MessageButtons::Ok,
-                   MessageIcon icon = MessageIcon::None, std::string_view caption = {});
+                   MessageIcon icon = MessageIcon::Plain, std::string_view caption = {});
 bool PromptFile(FileRequest& request);
 
 // A handler for tests: installs itself for its lifetime, records every

@@ -26,7 +26,7 @@ Answer WxPrompts::Message(const MessageRequest& request) {
     case MessageButtons::YesNoCancel: style = wxYES_NO | wxCANCEL; break;
   }
   switch (request.icon) {
-    case MessageIcon::None: style |= wxICON_NONE; break;
+    case MessageIcon::Plain: style |= wxICON_NONE; break;
     case MessageIcon::Information: style |= wxICON_INFORMATION; break;
     case MessageIcon::Question: style |= wxICON_QUESTION; break;
     case MessageIcon::Warning: style |= wxICON_WARNING; break;
