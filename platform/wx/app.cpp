@@ -1,6 +1,7 @@
 #include "app.h"
 
 #include <wx/evtloop.h>
+#include <wx/log.h>
 
 #include <cstdio>
 
@@ -17,6 +18,8 @@ App::~App() {
 App* App::Get() { return dynamic_cast<App*>(wxApp::GetInstance()); }
 
 bool App::OnInit() {
+  // wx's own complaints go to stderr, never into a dialog of their own.
+  delete wxLog::SetActiveTarget(new wxLogStderr);
   // Real dialogs, unless something (a test) already answers for the user.
   if (GetPromptHandler() == nullptr) SetPromptHandler(&prompts_);
   // wx's own command-line parsing would reject the program's file argument.

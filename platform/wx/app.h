@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "command.h"
+#include "document.h"
 #include "profile.h"
 #include "wx_prompts.h"
 
@@ -92,6 +93,15 @@ class App : public wxApp {
     return router_.Execute(id, source);
   }
 
+  // The one document and the active view: second and first on the
+  // command route.
+  void SetDocument(Document* document) {
+    document_ = document;
+    router_.SetTarget(CommandRouter::kDocument, document);
+  }
+  Document* GetDocument() const { return document_; }
+  void SetActiveView(CommandTarget* view) { router_.SetTarget(CommandRouter::kView, view); }
+
   // The main frame, whose bars idle processing updates (set by Frame).
   void SetMainFrame(Frame* frame) { main_frame_ = frame; }
   Frame* MainFrame() const { return main_frame_; }
@@ -110,6 +120,7 @@ class App : public wxApp {
   CommandRouter router_;
   CommandTarget commands_;
   Frame* main_frame_ = nullptr;
+  Document* document_ = nullptr;
 };
 
 }  // namespace platform
