@@ -459,6 +459,7 @@ int32_t fan_ladder_status(int32_t seed, int32_t whonext) {
   bool edge_pair = false;
   if ((c == BLACK || c == WHITE) && MNQBD[seed] == 2 && ASIZEI[ARMYAT[seed]] == 1 &&
       libs_of(seed) == 2 && whonext == c) {
+    atari_nearby = 0;  // the listing only ever raises it
     list_libs_flag_atari(seed);
     const int32_t l1 = lib_list[1], l2 = lib_list[2];
     const int q1 = MNQBD[l1], q2 = MNQBD[l2];

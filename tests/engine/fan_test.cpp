@@ -257,6 +257,29 @@ TEST_F(FanTest, DiagonalLinkChances) {
   EXPECT_EQ(link_to_diagonal_chance(b1, b2), 0);
 }
 
+// Second-line shapes the plain ladder reader lets run: a lone stone with one
+// liberty on each of the first two lines is read as captured. The atari flag
+// of the liberty listing is left raised by earlier reads and must not decide.
+TEST_F(FanTest, FanLadderSecondLineShapes) {
+  const struct {
+    const char* name;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {"shape A", {"", ".........XOO", "........OO"}},
+      {"shape B", {"...........O.O", ".........XO", "........OO"}},
+  };
+  for (const auto& c : cases) {
+    fresh_board(19);
+    set_position(c.rows);
+    const int32_t seed = pt(10, 2);
+    ASSERT_EQ(lookahead(seed, BLACK), 2) << c.name;
+    for (int32_t stale : {0, 1}) {
+      atari_nearby = stale;
+      EXPECT_EQ(fan_ladder_status(seed, BLACK), 1) << c.name << " flag left at " << stale;
+    }
+  }
+}
+
 TEST_F(FanTest, CutSurvivalWithFourTroubles) {
   // A lone cutter with two liberties in a line (not diagonal): the attacker
   // may approach from either side, and each extension stays short.
