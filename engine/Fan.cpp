@@ -145,7 +145,6 @@ void storefanall() {
       }
     }
   }
-  fan_of_trial_stone = 0;
   if (use_fanadjust) fan_adjust();
 }
 

@@ -297,6 +297,31 @@ TEST_F(FanTest, CutSurvivalWithFourTroubles) {
   }
 }
 
+// The fan flags are set around each fan and never reset at the end, so they
+// stand as the last influenced point of the scan (the bottom-right corner
+// here, colour 2 last) left them; later chance reads see that state.
+TEST_F(FanTest, FanFlagsStandAsTheLastPointLeftThem) {
+  const struct {
+    std::vector<std::string> rows;
+    int32_t trial, real;
+  } cases[] = {
+      {{"", "", "", "", "", "", "", ".......O"}, 1, 0},    // empty corner, trial stone's fan
+      {{"", "", "", "", "", "", "......O", "", "........X"}, 0, 1},  // black corner, white influence
+  };
+  for (const auto& c : cases) {
+    fresh_board(9);
+    layout_fans();
+    influence_tracking = 1;
+    play_level = 100;
+    set_position(c.rows);
+    fan_of_trial_stone = 7;
+    fan_of_real_stone = 7;
+    storefanall();
+    EXPECT_EQ(fan_of_trial_stone, c.trial) << c.rows.size();
+    EXPECT_EQ(fan_of_real_stone, c.real) << c.rows.size();
+  }
+}
+
 TEST_F(FanTest, SimpleFanLinksAndAtari) {
   layout_fans();
   play_level = 30;
