@@ -4,6 +4,7 @@
 #include <wx/log.h>
 
 #include <cstdio>
+#include <exception>
 
 #include "frame.h"
 
@@ -97,16 +98,32 @@ int App::RunLoop() {
   bool idle = true;
   long count = 0;
   while (!quit_) {
-    while (idle && !quit_ && !MessageWaiting())
-      if (!Idle(count++)) idle = false;
-    if (quit_) break;
-    DispatchOne();
-    if (quit_) break;
-    AfterMessage();
+    try {
+      while (idle && !quit_ && !MessageWaiting())
+        if (!Idle(count++)) idle = false;
+      if (quit_) break;
+      DispatchOne();
+      if (quit_) break;
+      AfterMessage();
+    } catch (...) {
+      if (!HandleLoopException()) throw;
+    }
     idle = true;
     count = 0;
   }
   return exit_code_;
+}
+
+bool App::HandleLoopException() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "unhandled exception: %s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "unhandled exception\n");
+  }
+  Quit(-1);
+  return true;
 }
 
 void App::Quit(int code) {

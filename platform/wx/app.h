@@ -43,6 +43,11 @@ class App : public wxApp {
   // the player.
   void OnAssertFailure(const wxChar* file, int line, const wxChar* func, const wxChar* cond,
                        const wxChar* msg) override;
+  // An exception that escapes a message handler, AfterMessage() or idle
+  // processing comes here (called inside the catch). The default writes it
+  // to stderr and ends the loop with -1; return true to go on.
+  virtual bool HandleLoopException();
+  bool OnExceptionInMainLoop() override { return HandleLoopException(); }
   // wx asks for this when its last top-level window is gone.
   void ExitMainLoop() override { Quit(0); }
 

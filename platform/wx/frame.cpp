@@ -81,6 +81,8 @@ Frame::Frame(const wxString& title, const wxSize& size, long style)
   Bind(wxEVT_MENU, &Frame::OnMenuCommand, this);
   Bind(wxEVT_CHAR_HOOK, &Frame::OnCharHook, this);
   Bind(wxEVT_MENU_OPEN, &Frame::OnMenuOpen, this);
+  OnCommand(CMD_VIEW_TOOLBAR, [this] { ToggleBar(ID_MAIN_TOOLBAR_WINDOW); });
+  OnUpdate(CMD_VIEW_TOOLBAR, [this](CommandUI& ui) { ui.SetCheck(IsBarVisible(ID_MAIN_TOOLBAR_WINDOW)); });
 }
 
 Frame::~Frame() {

@@ -26,6 +26,8 @@ class wxStatusBar;
 
 namespace platform {
 
+// The frame answers the Toolbar command itself (toggling and checking the
+// main toolbar); a handler earlier on the route may take it over.
 class Frame : public wxFrame, public CommandTarget {
  public:
   Frame(const wxString& title, const wxSize& size, long style = wxDEFAULT_FRAME_STYLE);
@@ -54,6 +56,8 @@ class Frame : public wxFrame, public CommandTarget {
   // Shows or hides a toolbar; false when there is none with that id.
   bool ShowBar(int window_id, bool show);
   bool IsBarVisible(int window_id) const;
+  // Shows a hidden bar or hides a shown one.
+  bool ToggleBar(int window_id) { return ShowBar(window_id, !IsBarVisible(window_id)); }
   wxToolBar* Bar(int window_id) const;
 
   // Status bar with one pane per id (0: a last pane without text, which

@@ -163,6 +163,30 @@ TEST(FrameCommands, UpdateHandlersCheckRelabelAndFillPanes) {
   wxToolBar* bar = f.frame->Bar(ID_MAIN_TOOLBAR_WINDOW);
   EXPECT_TRUE(bar->GetToolEnabled(platform::Frame::WxId(CMD_GAME_TAKE_BACK)));
   EXPECT_FALSE(bar->GetToolEnabled(platform::Frame::WxId(CMD_GAME_HINT)));
+
+  // The frame's own Toolbar command hides and shows the main toolbar and
+  // checks its menu item while it is shown.
+  wxMenuItem* toolbar_item = menus->FindItem(platform::Frame::WxId(CMD_VIEW_TOOLBAR));
+  ASSERT_NE(toolbar_item, nullptr);
+  EXPECT_TRUE(toolbar_item->IsChecked());
+  EXPECT_TRUE(App::Get()->Execute(CMD_VIEW_TOOLBAR));
+  EXPECT_FALSE(f.frame->IsBarVisible(ID_MAIN_TOOLBAR_WINDOW));
+  App::Get()->Idle(0);
+  toolbar_item = menus->FindItem(platform::Frame::WxId(CMD_VIEW_TOOLBAR));
+  EXPECT_FALSE(toolbar_item->IsChecked());
+  EXPECT_TRUE(App::Get()->Execute(CMD_VIEW_TOOLBAR));
+  EXPECT_TRUE(f.frame->IsBarVisible(ID_MAIN_TOOLBAR_WINDOW));
+
+  // A second bar: showing it hides the main one (set-up mode), and back.
+  ASSERT_NE(f.frame->AddToolBar(IDR_SETUPBAR, IDR_SETUPBAR, false), nullptr);
+  EXPECT_FALSE(f.frame->IsBarVisible(IDR_SETUPBAR));
+  EXPECT_TRUE(f.frame->ShowBar(IDR_SETUPBAR, true));
+  EXPECT_FALSE(f.frame->IsBarVisible(ID_MAIN_TOOLBAR_WINDOW));
+  EXPECT_TRUE(f.frame->ShowBar(ID_MAIN_TOOLBAR_WINDOW, true));
+  EXPECT_FALSE(f.frame->IsBarVisible(IDR_SETUPBAR));
+  EXPECT_FALSE(f.frame->ShowBar(12345, true));
+  // New pictures for the main toolbar's buttons (Pause / Play).
+  EXPECT_TRUE(f.frame->LoadToolBarImages(ID_MAIN_TOOLBAR_WINDOW, IDR_PLAYBAR));
 }
 
 }  // namespace

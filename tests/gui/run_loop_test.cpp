@@ -5,6 +5,7 @@
 #include <wx/timer.h>
 
 #include <chrono>
+#include <stdexcept>
 #include <thread>
 
 #include "app.h"
@@ -143,6 +144,23 @@ TEST(RunLoop, NestedPumpRunsIdleWithCountMinusOne) {
   EXPECT_TRUE(posted_ran);
   ASSERT_FALSE(counts.empty());
   EXPECT_EQ(counts.back(), -1);
+}
+
+TEST(RunLoop, ExceptionFromHandlerEndsLoopWithMinusOne) {
+  app().Post([] { throw std::runtime_error("handler failed"); });
+  bool hook_threw = false;
+  Watchdog watchdog(5000);
+  EXPECT_EQ(app().RunLoop(), -1);
+  EXPECT_FALSE(watchdog.fired);
+  // The same for the loop's own hook.
+  app().SetAfterMessageHook([&] {
+    hook_threw = true;
+    throw std::logic_error("hook failed");
+  });
+  app().Post([] {});
+  EXPECT_EQ(app().RunLoop(), -1);
+  app().SetAfterMessageHook({});
+  EXPECT_TRUE(hook_threw);
 }
 
 }  // namespace
