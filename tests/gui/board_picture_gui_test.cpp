@@ -1,19 +1,16 @@
-// A board with stones composed through CBoardGraphics, shown in a real
-// window and read back from the screen.
+// A board with stones composed through CBoardGraphics into the canvas
+// window, shown on the display and read back from it.
 #include <gtest/gtest.h>
-#include <wx/dcclient.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/timer.h>
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
-
 #include "BoardGraphics.h"
 #include "DibBitmap.h"
 #include "app.h"
+#include "canvas_window.h"
 #include "resource.h"
+#include "screen_capture.h"
 
 namespace {
 
@@ -24,61 +21,30 @@ struct Stone {
   int colour;
 };
 
-// The picture the view composes: backdrop tiles, the board stretched to its
-// rectangle, and the stones keyed on at their points.
-void Compose(CBoardGraphics& g, CDibCanvas& canvas, int32_t width, int32_t height, const std::vector<Stone>& stones) {
+// What the board view composes on a paint: backdrop tiles, the board
+// stretched to its rectangle, and the stones keyed on at their points.
+void Compose(CBoardGraphics& g, Canvas8& canvas, int32_t width, int32_t height, const std::vector<Stone>& stones) {
   CDibBitmap table, backdrop;
   table.LoadFromResource(IDB_COLOUR_TABLE);
   backdrop.LoadFromResource(IDB_BACKDROP);
-  canvas.CopyColourTable(table);
-  canvas.CopyColourEntries(backdrop, 160, 160, 32);
-  canvas.Resize(width, height);
-  for (int32_t y = 0; y < height; y += backdrop.Height())
-    for (int32_t x = 0; x < width; x += backdrop.Width())
-      canvas.StretchCopy(backdrop, {0, 0, backdrop.Width(), backdrop.Height()},
-                         {x, y, x + backdrop.Width(), y + backdrop.Height()});
+  canvas.resize(width, height);
+  canvas.colours() = table.Picture().colours();
+  for (int i = 160; i < 192; ++i) canvas.colours()[i] = backdrop.Picture().colours()[i];
+  const Canvas8& tile = backdrop.Picture();
+  for (int32_t y = 0; y < height; y += tile.height())
+    for (int32_t x = 0; x < width; x += tile.width())
+      stretch_copy(canvas, tile, {0, 0, tile.width(), tile.height()}, {x, y, x + tile.width(), y + tile.height()});
   g.SetCellSize(std::min(width, height - 17));
   g.PlaceBoard({0, 0, width, height});
-  CDibBitmap& board = g.BoardBitmapForFrameWidth(800);
-  canvas.StretchCopy(board, {0, 0, board.Width(), board.Height()}, g.BoardRect());
+  const Canvas8& board = g.BoardBitmapForFrameWidth(800).Picture();
+  stretch_copy(canvas, board, {0, 0, board.width(), board.height()}, g.BoardRect());
   g.UpdateStoneSize();
   g.LoadStoneSize(g.StoneSizeIndex());
   for (const Stone& s : stones) {
-    CDibBitmap& bmp = g.Stone(s.colour, g.StoneSizeIndex());
+    const Canvas8& bmp = g.Stone(s.colour, g.StoneSizeIndex()).Picture();
     const PixelPoint o = g.PointToPixel(s.point);
-    canvas.KeyedCopy(bmp, {0, 0, bmp.Width(), bmp.Height()}, {o.x, o.y, o.x + bmp.Width(), o.y + bmp.Height()},
-                     TRANSPARENT_INDEX, 0, 0);
+    keyed_copy(canvas, bmp, {0, 0, bmp.width(), bmp.height()}, {o.x, o.y, o.x + bmp.width(), o.y + bmp.height()});
   }
-}
-
-wxImage ToImage(const Canvas8& c) {
-  wxImage img(c.width(), c.height());
-  for (int32_t y = 0; y < c.height(); ++y)
-    for (int32_t x = 0; x < c.width(); ++x) {
-      const PaletteEntry e = c.colour_at(x, y);
-      img.SetRGB(x, y, e.r, e.g, e.b);
-    }
-  return img;
-}
-
-// The screen's pixels in a rectangle (the toolkit cannot read a window
-// back on GTK 3, so ask the X server).
-wxImage GrabScreen(int x, int y, int w, int h) {
-  Display* dpy = XOpenDisplay(nullptr);
-  if (!dpy) return wxImage();
-  XImage* xi = XGetImage(dpy, DefaultRootWindow(dpy), x, y, unsigned(w), unsigned(h), AllPlanes, ZPixmap);
-  wxImage img;
-  if (xi) {
-    img.Create(w, h);
-    for (int j = 0; j < h; ++j)
-      for (int i = 0; i < w; ++i) {
-        const unsigned long p = XGetPixel(xi, i, j);
-        img.SetRGB(i, j, (p >> 16) & 255, (p >> 8) & 255, p & 255);
-      }
-    XDestroyImage(xi);
-  }
-  XCloseDisplay(dpy);
-  return img;
 }
 
 TEST(BoardPicture, StonesShowAtTheirPointsAndGreenNever) {
@@ -86,40 +52,39 @@ TEST(BoardPicture, StonesShowAtTheirPointsAndGreenNever) {
   CBoardGraphics g;
   g.LoadBitmaps();
   const uint32_t black = 3u << 16 | 3u, white = 7u << 16 | 5u, empty = 5u << 16 | 5u;
-  CDibCanvas canvas(100, 100);
-  canvas.CreateBlank();
   const int32_t w = 420, h = 440;
-  Compose(g, canvas, w, h, {{black, 1}, {white, 2}});
 
-  const wxBitmap shown(ToImage(canvas.Picture()));
   auto* frame = new wxFrame(nullptr, wxID_ANY, "board", wxPoint(40, 40), wxDefaultSize);
+  auto* view = new platform::CanvasWindow(frame, wxID_ANY, wxDefaultPosition, wxSize(w, h));
   frame->SetClientSize(w, h);
-  bool painted = false;
-  frame->Bind(wxEVT_PAINT, [&](wxPaintEvent&) {
-    wxPaintDC dc(frame);
-    dc.DrawBitmap(shown, 0, 0);
-    painted = true;
+  int composed = 0;
+  view->SetComposeHook([&](int width, int height) {
+    Compose(g, view->Picture(), width, height, {{black, 1}, {white, 2}});
+    ++composed;
   });
   frame->Show();
-  // Let the run loop show and paint the window, then read it back from the
-  // X server's screen.
+  // Let the run loop show and paint the window, then read it back.
   wxImage got;
   wxTimer grab;
   int ticks = 0, since_paint = 0;
   grab.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-    since_paint = painted ? since_paint + 1 : 0;
+    since_paint = composed ? since_paint + 1 : 0;
     if (since_paint >= 3 || ++ticks > 100) {  // settled a while after the first paint, or give up
-      const wxPoint at = frame->ClientToScreen(wxPoint(0, 0));
-      got = GrabScreen(at.x, at.y, w, h);
+      got = platform::CaptureWindow(view);
       grab.Stop();
       platform::App::Get()->Quit(0);
     }
   });
   grab.Start(100);
   platform::App::Get()->RunLoop();
+  const Canvas8 want = view->Picture();
   frame->Destroy();
   CBoardGraphics::SetBoardSizeSource(nullptr);
+  ASSERT_GT(composed, 0);
   ASSERT_TRUE(got.IsOk());
+  ASSERT_EQ(want.width(), w);
+  ASSERT_GE(got.GetWidth(), w);
+  ASSERT_GE(got.GetHeight(), h);
 
   const int d = StoneSizeAt(g.StoneSizeIndex()).discDiameter;
   auto centre = [&](uint32_t p) {
@@ -129,20 +94,19 @@ TEST(BoardPicture, StonesShowAtTheirPointsAndGreenNever) {
   auto lum = [&](wxPoint p) { return got.GetRed(p.x, p.y) + got.GetGreen(p.x, p.y) + got.GetBlue(p.x, p.y); };
   EXPECT_LT(lum(centre(black)), 3 * 90);
   EXPECT_GT(lum(centre(white)), 3 * 170);
-  // An empty point shows wood: warm, red above blue.
+  // An empty point shows wood: warm, red well above blue.
   const wxPoint e = centre(empty);
   EXPECT_GT(got.GetRed(e.x, e.y), got.GetBlue(e.x, e.y) + 40);
-  int green = 0;
+  // The stone pictures' transparent green never reaches the screen, and
+  // what the screen shows is what was composed.
+  int green = 0, differ = 0;
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) green += got.GetRed(x, y) < 40 && got.GetGreen(x, y) > 215 && got.GetBlue(x, y) < 40;
+    for (int x = 0; x < w; ++x) {
+      green += got.GetRed(x, y) < 40 && got.GetGreen(x, y) > 215 && got.GetBlue(x, y) < 40;
+      const PaletteEntry c = want.colour_at(x, y);
+      differ += c.r != got.GetRed(x, y) || c.g != got.GetGreen(x, y) || c.b != got.GetBlue(x, y);
+    }
   EXPECT_EQ(green, 0);
-  // What the screen shows is what was composed.
-  int differ = 0;
-  const wxImage want = shown.ConvertToImage();
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      differ += want.GetRed(x, y) != got.GetRed(x, y) || want.GetGreen(x, y) != got.GetGreen(x, y) ||
-                want.GetBlue(x, y) != got.GetBlue(x, y);
   EXPECT_LT(differ, w * h / 100);
 }
 
