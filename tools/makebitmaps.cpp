@@ -615,13 +615,13 @@ float stone_shade(bool black, float dx, float dy, float r) {
   hx /= hl;
   hy /= hl;
   hz /= hl;
-  const float spec = std::max(0.0f, nx * hx + ny * hy + nz * hz);
+  const float highlight = std::max(0.0f, nx * hx + ny * hy + nz * hz);
   if (black) {
-    const float v = 14 + 40 * diffuse * diffuse + 150 * std::pow(spec, 28.0f) + 40 * std::pow(spec, 6.0f);
+    const float v = 14 + 40 * diffuse * diffuse + 150 * std::pow(highlight, 28.0f) + 40 * std::pow(highlight, 6.0f);
     return clampf(v, 0, 235);
   }
   const float shell = 3.5f * std::sin((std::sqrt((dx + 2.2f * r) * (dx + 2.2f * r) + (dy - 1.4f * r) * (dy - 1.4f * r)) / r) * 18);
-  const float v = 150 + 92 * diffuse + 30 * std::pow(spec, 18.0f) + shell * (1 - rr);
+  const float v = 150 + 92 * diffuse + 30 * std::pow(highlight, 18.0f) + shell * (1 - rr);
   return clampf(v, 0, 255);
 }
 
