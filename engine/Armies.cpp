@@ -471,6 +471,7 @@ void list_libs_flag_atari(int32_t stone) {
   const int32_t colour = BD[stone];
   const int32_t stamp = next_army_stamp();
   lib_count = 0;
+  atari_nearby = 0;  // the flag reports this call only
   for (int32_t s = stone; s != 0; s = NEXTM[s])
     for (int i = 0; i < 4; ++i) {
       const int32_t n = s + nb_offsets[i];

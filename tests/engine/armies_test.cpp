@@ -205,6 +205,10 @@ TEST(Armies, LibertyLists) {
   EXPECT_EQ(lib_list[1], pt(2, 2));
   list_libs_flag_atari(pt(1, 2));
   EXPECT_EQ(atari_nearby, 1);
+  // The flag tells about this call only: the black pair touches no white
+  // army in atari.
+  list_libs_flag_atari(pt(1, 1));
+  EXPECT_EQ(atari_nearby, 0);
 }
 
 TEST(Armies, MakeMoveRefusesAtStackLimits) {
