@@ -1,5 +1,6 @@
 #include "frame.h"
 
+#include <wx/accel.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
@@ -99,24 +100,39 @@ wxString Frame::MenuLabel(const char* text) {
   return label.Left(tab) + "\t" + WxKeyText(label.Mid(tab + 1));
 }
 
-void Frame::AppendItems(wxMenu* menu, std::span<const res::MenuItem> items) {
+namespace {
+
+void AppendItems(wxMenu* menu, std::span<const res::MenuItem> items) {
   for (const res::MenuItem& item : items) {
     switch (item.kind) {
       case res::MenuItemKind::Separator:
         menu->AppendSeparator();
         break;
       case res::MenuItemKind::Popup:
-        menu->AppendSubMenu(BuildMenu(item.items), MenuLabel(item.text));
+        menu->AppendSubMenu(Frame::BuildMenu(item.items), Frame::MenuLabel(item.text));
         break;
       case res::MenuItemKind::Command: {
         // The status prompt is the string-table text of the command, up to
         // its newline.
         const std::string_view prompt = res::StringField(item.id, 0);
-        menu->Append(WxId(item.id), MenuLabel(item.text),
+        menu->Append(Frame::WxId(item.id), Frame::MenuLabel(item.text),
                      wxString::FromUTF8(prompt.data(), prompt.size()));
         break;
       }
     }
+  }
+}
+
+}  // namespace
+
+void Frame::NoteLabelKeys(std::span<const res::MenuItem> items) {
+  for (const res::MenuItem& item : items) {
+    if (item.kind == res::MenuItemKind::Popup) NoteLabelKeys(item.items);
+    if (item.kind != res::MenuItemKind::Command || item.text == nullptr) continue;
+    const wxString label = MenuLabel(item.text);
+    if (label.Find('\t') == wxNOT_FOUND) continue;
+    wxAcceleratorEntry entry;
+    if (entry.FromString(label)) label_keys_.emplace_back(entry.GetFlags(), entry.GetKeyCode());
   }
 }
 
@@ -130,6 +146,7 @@ bool Frame::LoadMenuBar(uint32_t menu_id) {
   const res::MenuResource* resource = res::FindMenu(menu_id);
   if (resource == nullptr) return false;
   auto* bar = new wxMenuBar;
+  NoteLabelKeys(resource->items);
   for (const res::MenuItem& top : resource->items) {
     if (top.kind == res::MenuItemKind::Popup) bar->Append(BuildMenu(top.items), MenuLabel(top.text));
   }
@@ -173,6 +190,24 @@ void Frame::OnCharHook(wxKeyEvent& event) {
       HandleAccelerator(modifiers, accel.key);
       return;  // eaten, whether the command ran or not
     }
+  }
+  // A key only shown in a menu label: the toolkit would treat it as the
+  // item's accelerator, so hand it to the focused window ourselves.
+  int wx_flags = wxACCEL_NORMAL;
+  if (modifiers & res::ACCEL_CTRL) wx_flags |= wxACCEL_CTRL;
+  if (modifiers & res::ACCEL_SHIFT) wx_flags |= wxACCEL_SHIFT;
+  if (modifiers & res::ACCEL_ALT) wx_flags |= wxACCEL_ALT;
+  for (const auto& [flags, key] : label_keys_) {
+    if (key != code || flags != wx_flags) continue;
+    wxWindow* focus = wxWindow::FindFocus();
+    if (focus != nullptr && focus != this && wxGetTopLevelParent(focus) == this) {
+      wxKeyEvent down(event);
+      down.SetEventType(wxEVT_KEY_DOWN);
+      down.SetEventObject(focus);
+      down.SetId(focus->GetId());
+      focus->GetEventHandler()->ProcessEvent(down);
+    }
+    return;
   }
   event.Skip();
 }

@@ -6,7 +6,10 @@
 // Accelerators are looked up by the frame itself before a key reaches the
 // focused window; a matching key is always eaten, and its command runs only
 // when enabled, like every other way of asking for a command. The key text
-// after a tab in a menu label is shown but is not an accelerator of its own.
+// after a tab in a menu label is shown but is not an accelerator of its own:
+// such a key (Page Up for Take Back) goes to the focused window only, which
+// decides what it does (the board view, for one, ignores it while the
+// engine thinks).
 #pragma once
 
 #include <wx/frame.h>
@@ -89,9 +92,11 @@ class Frame : public wxFrame, public CommandTarget {
   void OnCharHook(wxKeyEvent& event);
   void OnMenuOpen(wxMenuEvent& event);
   bool SetToolImages(ToolBarInfo& info, uint32_t bitmap_id);
-  static void AppendItems(wxMenu* menu, std::span<const res::MenuItem> items);
+  void NoteLabelKeys(std::span<const res::MenuItem> items);
 
   std::vector<res::Accelerator> accelerators_;
+  // Keys shown in menu labels: (wx modifier flags, wx key code).
+  std::vector<std::pair<int, int>> label_keys_;
   std::vector<ToolBarInfo> toolbars_;
   std::vector<uint32_t> panes_;
 };

@@ -92,15 +92,18 @@ TEST(FrameCommands, DisabledCommandDoesNotRunFromItsAccelerator) {
   EXPECT_EQ(f.passes, 1);
 }
 
-TEST(FrameCommands, RealKeyPressRunsCommandOnce) {
+TEST(FrameCommands, RealKeysRunAcceleratorsOnceAndLabelKeysOnlyReachTheFocus) {
   Fixture f;
   f.pass_enabled = true;
+  int take_backs = 0;
+  f.doc.OnCommand(CMD_GAME_TAKE_BACK, [&] { ++take_backs; });
   // The keys go to a child window with the focus, as they go to the board.
   auto* child = new wxPanel(f.frame);
-  int child_keys = 0;
+  int child_keys = 0, child_page_ups = 0;
   child->Bind(wxEVT_KEY_DOWN, [&](wxKeyEvent& e) {
     ++child_keys;
-    e.Skip();
+    if (e.GetKeyCode() == WXK_PAGEUP) ++child_page_ups;
+    e.Skip();  // as the board view does while the engine thinks
   });
   f.frame->SendSizeEvent();
   f.frame->Raise();
@@ -112,7 +115,7 @@ TEST(FrameCommands, RealKeyPressRunsCommandOnce) {
   f.Settle(200);
   sim.Char('p', wxMOD_CONTROL);
   f.Settle(300);
-  if (f.passes == 0) GTEST_SKIP() << "the display gave the frame no keyboard focus";
+  if (f.passes == 0 && child_keys == 0) GTEST_SKIP() << "the display gave the frame no keyboard focus";
   // The menu label shows Ctrl+P too; the key must not run Pass twice.
   EXPECT_EQ(f.passes, 1);
   EXPECT_EQ(child_keys, 1);  // only the Ctrl key itself: the P was the frame's
@@ -121,6 +124,13 @@ TEST(FrameCommands, RealKeyPressRunsCommandOnce) {
   sim.Char('p', wxMOD_CONTROL);
   f.Settle(300);
   EXPECT_EQ(f.passes, 1);
+
+  // "Page Up" is only the Take Back item's key text: the focused window
+  // gets the key and the menu command does not run behind its back.
+  sim.Char(WXK_PAGEUP);
+  f.Settle(300);
+  EXPECT_EQ(child_page_ups, 1);
+  EXPECT_EQ(take_backs, 0);
 }
 
 TEST(FrameCommands, UpdateHandlersCheckRelabelAndFillPanes) {
