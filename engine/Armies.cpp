@@ -8,6 +8,7 @@
 
 #include "Fan.h"
 #include "Misc.h"
+#include "Rs232.h"
 #include "boards.h"
 #include "pending.h"
 #include "sinks.h"

@@ -249,8 +249,9 @@ void show_move_note(int32_t point) {
 }
 
 void add_move_comment() {
+  // Entry 0 is the game comment; a move's comment never replaces it.
   const int32_t index = movenumber - first_move + 1;
-  if (index < 0 || index >= GAME_RECORD_SIZE) return;
+  if (index < 1 || index >= GAME_RECORD_SIZE) return;
   const size_t length = std::strlen(move_notes[0]);
   // The pool is checked before anything is copied: a comment that does not
   // fit whole is refused.

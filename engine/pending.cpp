@@ -11,7 +11,6 @@ void check_prestats() {}
 void clear_prestat_status() {}
 void clear_base_evaluation_copies() {}
 void clear_size_dependent_boards() {}
-int32_t edit_capture_test(int32_t, int32_t) { return 0; }
 void trace_point(const char*, int32_t) {}
 int32_t show_point(int32_t) { return 0; }
 int32_t getkey() { return 0; }

@@ -20,8 +20,6 @@ void clear_prestat_status();
 void clear_base_evaluation_copies();
 // Clears the per-point evaluation boards that a size change must reset.
 void clear_size_dependent_boards();
-// 1 when a stone of colour at point would capture (set-up editing).
-int32_t edit_capture_test(int32_t colour, int32_t point);
 // Trace hook with source unit and line.
 void trace_point(const char* file, int32_t line);
 // Console redraw of one point (0: the whole board); returns display_enabled.

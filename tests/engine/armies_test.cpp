@@ -128,7 +128,7 @@ TEST(Armies, LegalMoveCodes) {
   set_position(kKoFixture);
   const int32_t ko = pt(5, 5);
   struct Case {
-    int32_t colour, point, ko_point, want;
+    int32_t colour, point, ko_point, want, edit = 0;
   } cases[] = {
       {BLACK, pt(7, 7), -1, MOVE_LEGAL},  {WHITE, pt(1, 1), -1, MOVE_SUICIDE},
       {BLACK, pt(1, 1), -1, MOVE_LEGAL},  {BLACK, ko, -1, MOVE_LEGAL},
@@ -137,11 +137,17 @@ TEST(Armies, LegalMoveCodes) {
       {BLACK, 10, -1, MOVE_OCCUPIED},     {BLACK, 20, -1, MOVE_OCCUPIED},
       {BLACK, 100, -1, MOVE_OCCUPIED},    {BLACK, -5, -1, MOVE_OCCUPIED},
       {WHITE, pt(1, 1), pt(1, 1), MOVE_SUICIDE},
+      // Set-up editing refuses a capture, after the other tests.
+      {BLACK, ko, -1, MOVE_EDIT_CAPTURE, 1}, {BLACK, ko, ko, MOVE_KO, 1},
+      {BLACK, pt(1, 1), -1, MOVE_LEGAL, 1}, {WHITE, pt(1, 1), -1, MOVE_SUICIDE, 1},
+      {BLACK, pt(4, 4), -1, MOVE_OCCUPIED, 1},
   };
   for (const Case& c : cases) {
     game_ko_point = c.ko_point;
-    EXPECT_EQ(legal_move(c.colour, c.point), c.want) << c.colour << " at " << c.point;
+    edit_mode = c.edit;
+    EXPECT_EQ(legal_move(c.colour, c.point), c.want) << c.colour << " at " << c.point << " edit " << c.edit;
   }
+  edit_mode = 0;
 }
 
 TEST(Armies, KoPointAndRepetition) {

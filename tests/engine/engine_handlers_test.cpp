@@ -178,6 +178,12 @@ TEST_F(Handlers, SetStone) {
   EXPECT_EQ(set(6, 6, make_stone_value(1)), 0);
   EXPECT_EQ(BD[pt(6, 6)], WHITE) << "host colours are converted";
   colours_swapped = 0;
+  // A set-up stone may not capture: the black corner stone in atari stays.
+  EXPECT_EQ(set(9, 9, make_stone_value(1)), 0);
+  EXPECT_EQ(set(8, 9, make_stone_value(2)), 0);
+  EXPECT_EQ(set(9, 8, make_stone_value(2)), ENGINE_ERR_SETUP_CAPTURE);
+  EXPECT_EQ(BD[pt(9, 8)], EMPTY);
+  EXPECT_EQ(BD[pt(9, 9)], BLACK);
 
   for (auto [x, y, stone] : {std::tuple{0, 1, make_stone_value(1)}, {10, 1, make_stone_value(1)},
                              {1, -1, make_stone_value(1)}, {5, 5, make_stone_value(3)}, {5, 5, 0x20001u}}) {

@@ -196,6 +196,9 @@ TEST(GameRecord, CommentPoolAndNotesStayInBounds) {
   add_move_comment();
   first_move = movenumber - 500;
   add_move_comment();
+  first_move = movenumber + 1;  // entry 0 is the game comment, never a move's
+  add_move_comment();
+  EXPECT_EQ(comment_ptrs[0], nullptr);
   first_move = saved_first;
   EXPECT_EQ(comment_free, game_comments);
   // High bytes are reported.
