@@ -1,6 +1,7 @@
 #include "profile.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -172,11 +173,15 @@ ProfileStore::ReadResult ProfileStore::Read(const fs::path& file, ProfileContent
   if (!fs::exists(file, ec)) return ec ? ReadResult::Failed : ReadResult::Missing;
   std::ifstream in(file, std::ios::binary);
   if (!in) return ReadResult::Failed;
-  std::string text(kMaxFileBytes, '\0');
+  // Sized to the file (up to the limit), plus one byte to see a longer one.
+  const auto size = fs::file_size(file, ec);
+  const size_t want = ec ? kMaxFileBytes : static_cast<size_t>(std::min<uintmax_t>(size, kMaxFileBytes));
+  std::string text(want + 1, '\0');
   in.read(text.data(), static_cast<std::streamsize>(text.size()));
   if (in.bad()) return ReadResult::Failed;
-  text.resize(static_cast<size_t>(in.gcount()));
-  if (text.size() == kMaxFileBytes && in.peek() != std::ifstream::traits_type::eof()) {
+  text.resize(std::min(static_cast<size_t>(in.gcount()), kMaxFileBytes));
+  if (text.size() == kMaxFileBytes && (in.gcount() > static_cast<std::streamsize>(kMaxFileBytes) ||
+                                       in.peek() != std::ifstream::traits_type::eof())) {
     // Cut short: the last line may be a fragment.
     const size_t last_break = text.rfind('\n');
     text.resize(last_break == std::string::npos ? 0 : last_break + 1);

@@ -153,6 +153,15 @@ TEST_F(ProfileTest, DamagedFileGivesDefaultsAndWriteKeepsWhatParses) {
     EXPECT_TRUE(store.WriteInt("Settings", "Show", 3));
     EXPECT_EQ(store.GetInt("Settings", "Show", 0), 3);
   }
+  // Larger than the store reads: what lies before the limit counts, the
+  // line cut by it does not.
+  std::string big = "[Settings]\nShow=4\n";
+  big += std::string(ProfileStore::kMaxFileBytes - big.size() - 6, 'x') + "\n";
+  big += "Top=123456789\n";  // straddles the limit
+  WriteAll(file, big);
+  EXPECT_EQ(store.GetInt("Settings", "Show", 0), 4);
+  EXPECT_EQ(store.GetInt("Settings", "Top", -1), -1);
+
   fs::remove(file);
   fs::create_directories(file);
   EXPECT_EQ(store.GetInt("Settings", "Show", 8), 8);
