@@ -62,14 +62,15 @@ void replay_board(const uint8_t* saved, int32_t last) {
 
 }  // namespace
 
+// Every cell, not only the board: after a size change the cells beyond the
+// new board would keep the armies of the old one, and the frame must read as
+// no army (new_libs looks at frame cells next to a liberty).
 void clear_army_arrays() {
-  for (int32_t p = first_point; p <= last_point; ++p) {
-    ARMYAT[p] = 0;
-    NEXTM[p] = 0;
-    ASIZEI[p] = 0;
-    ALIBSI[p] = 0;
-    ENDI[p] = 0;
-  }
+  std::memset(ARMYAT, 0, sizeof ARMYAT);
+  std::memset(NEXTM, 0, sizeof NEXTM);
+  std::memset(ASIZEI, 0, sizeof ASIZEI);
+  std::memset(ALIBSI, 0, sizeof ALIBSI);
+  std::memset(ENDI, 0, sizeof ENDI);
 }
 
 void clearboards() {

@@ -123,6 +123,21 @@ TEST(Armies, MergeSurvivorDependsOnNeighbourOrder) {
   }
 }
 
+TEST(Armies, SizeChangeLeavesNoArmyOffTheBoard) {
+  // On 19x19 the army of (2,4) covers point 103, which is frame on 9x9, next
+  // to the new liberty (3,9) of a 9x9 army whose id is that same point 82.
+  fresh_board(19);
+  set_position({"", "", "", ".X", ".XX"});
+  ASSERT_EQ(ARMYAT[103], 82);
+  fresh_board(9);
+  set_position({"", "", "", "", "", "", "", ".X"});
+  make_move(BLACK, pt(1, 8));
+  make_move(BLACK, pt(2, 9));  // its new liberty (3,9) touches 103
+  ASSERT_EQ(ARMYAT[pt(2, 9)], 82);
+  EXPECT_EQ(ALIBSI[82], 5);
+  expect_consistent();
+}
+
 TEST(Armies, LegalMoveCodes) {
   fresh_board(9);
   set_position(kKoFixture);
