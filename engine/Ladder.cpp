@@ -218,7 +218,7 @@ int32_t handlefriend(int32_t p) {
       if (defender == WHITE || !(ASIZEI[e] == 1 && capture_makes_ko(e))) result = LADDER_ESCAPES;
     }
   }
-  if (slime_on && libs > 0) {
+  if (slime_on) {
     int32_t enemies[BOARD_CELLS];
     int32_t n = adjacent_armies(ARMYAT[seed_point], attacker, enemies);
     for (int32_t i = 0; i < n; ++i)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,49 @@ const std::vector<std::string> kEdge9 = {
     ".........",
 };
 
+// A first-line stone chased along the edge by stones that join the wall
+// above it; it dies in the corner.
+const std::vector<std::string> kFirstLine9 = {
+    ".........",
+    ".........",
+    ".........",
+    ".........",
+    ".........",
+    ".........",
+    ".........",
+    ".AA......",
+    ".AD......",
+};
+
+// The chase puts a chasing stone (D5) in atari: once the runner stands on
+// D4 it takes D5 from C5 and is out.
+const std::vector<std::string> kAtariOnPath9 = {
+    ".........",
+    ".........",
+    ".........",
+    "...DA....",
+    "...ADA...",
+    ".....A...",
+    ".........",
+    ".........",
+    ".........",
+};
+
+// The runner (D9, C8, D8, E8) has the liberties C9 and E9. An attacker stone
+// on E9 is in atari (F9 takes it), so the attacker must take B9 at C9,
+// which is a ko; the runner may not take back at once, and E9 dies.
+const std::vector<std::string> kKoChase9 = {
+    "AD.D.....",
+    "AADDDA...",
+    ".AAAAA...",
+    ".........",
+    ".........",
+    ".........",
+    ".........",
+    ".........",
+    ".........",
+};
+
 // A ladder from the centre of 19x19 that needs more than 20 levels.
 std::vector<std::string> long_ladder19() {
   std::vector<std::string> rows(19, std::string(19, '.'));
@@ -160,7 +204,7 @@ struct ReadCase {
   bool defender_first;
   int32_t level;     // play_level
   int32_t ladder;    // lookahead's verdict
-  int32_t loose;     // loose_ladder's verdict
+  int32_t loose;     // loose_ladder's verdict, 0 where the wider read is too deep to settle by hand
 };
 
 class LadderTest : public ::testing::Test {
@@ -183,6 +227,13 @@ TEST_F(LadderTest, VerdictTable) {
       {"ko capture of white", 9, kKoStone9, 3, 2, WHITE, false, 100, 2, 2},
       {"edge, loose only", 9, kEdge9, 1, 5, BLACK, false, 100, 2, 1},
       {"edge, loose only, white", 9, kEdge9, 1, 5, WHITE, false, 100, 2, 1},
+      {"first line", 9, kFirstLine9, 3, 9, BLACK, true, 100, 1, 1},
+      {"first line, white", 9, kFirstLine9, 3, 9, WHITE, true, 100, 1, 1},
+      {"atari on the path", 9, kAtariOnPath9, 5, 5, BLACK, true, 100, 2, 0},
+      {"atari on the path, white", 9, kAtariOnPath9, 5, 5, WHITE, true, 100, 2, 0},
+      // White may take the ko while chasing; black may not.
+      {"ko in the chase, black runs", 9, kKoChase9, 4, 1, BLACK, false, 100, 1, 1},
+      {"ko in the chase, white runs", 9, kKoChase9, 4, 1, WHITE, false, 100, 2, 2},
       {"seed not the first stone", 9, kTail9, 5, 6, BLACK, true, 100, 1, 1},
       {"seed not the first stone, first", 9, kTail9, 5, 5, BLACK, true, 100, 1, 1},
       {"empty point", 9, kLadder9, 1, 1, BLACK, true, 100, 1, 1},
@@ -204,7 +255,9 @@ TEST_F(LadderTest, VerdictTable) {
     const int32_t mover = c.defender_first ? c.defender : 3 - c.defender;
     const state_snapshot before = state_snapshot::take();
     EXPECT_EQ(lookahead(seed, mover), c.ladder);
-    EXPECT_EQ(loose_ladder(seed, mover), c.loose);
+    if (c.loose != 0) {
+      EXPECT_EQ(loose_ladder(seed, mover), c.loose);
+    }
     EXPECT_EQ(state_snapshot::take().differences(before), "");
     EXPECT_EQ(slime_on, 0);
   }
@@ -263,6 +316,22 @@ TEST_F(LadderTest, MdbFillsStatusBoards) {
       EXPECT_EQ(TDDBD[p], t);
     }
   }
+}
+
+// The runner at B9 can only fill its last liberty A9. The slime still
+// takes in the chasing armies short of liberties around the dead runner:
+// the liberties of A8/B8 and C9/D9, and those of the runner's friend C8.
+TEST_F(LadderTest, SlimeTakesInChasersAroundADeadRunner) {
+  fresh_board(9);
+  place({".DAA.....", "AAD......", ".D......."}, BLACK);
+  slime_on = 1;
+  EXPECT_EQ(lookahead(pt(2, 1), BLACK), 1);
+  slime_on = 0;
+  std::vector<int32_t> slime(slime_list + 1, slime_list + 1 + slime_count);
+  std::sort(slime.begin(), slime.end());
+  std::vector<int32_t> want = {pt(1, 1), pt(5, 1), pt(4, 2), pt(1, 3), pt(3, 3)};
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(slime, want);
 }
 
 std::string last_alert;
