@@ -307,8 +307,8 @@ int32_t lookahead(int32_t seed, int32_t whonext) {
   if (libs == 0) return LADDER_CAPTURED;
   if (libs == 1 && whonext != defender) {
     // Black never counts on winning a ko: a white stone whose capture is a
-    // ko escapes.
-    if ((defender == WHITE || ladder_ko_test_all) && ASIZEI[army] == 1 && capture_makes_ko(army))
+    // ko escapes, and so does one whose capture there is no room to try.
+    if ((defender == WHITE || ladder_ko_test_all) && ASIZEI[army] == 1 && ko_capture_test(army) != 0)
       return LADDER_ESCAPES;
     return LADDER_CAPTURED;
   }

@@ -456,7 +456,7 @@ int32_t loose_ladder(int32_t seed, int32_t whonext) {
     } else if (libs == 1 && whonext != own) {
       // Black never counts on winning a ko.
       bool ko_test = ASIZEI[army] == 1 && (own == WHITE || ladder_ko_test_all);
-      answer = ko_test && capture_makes_ko(army) ? LADDER_ESCAPES : LADDER_CAPTURED;
+      answer = ko_test && ko_capture_test(army) != 0 ? LADDER_ESCAPES : LADDER_CAPTURED;
     } else {
       ll_seed = seed;
       ll_defender = own;

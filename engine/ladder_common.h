@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "Armies.h"
 #include "boards.h"
 #include "sinks.h"
 
@@ -48,6 +49,16 @@ inline bool army_touches(int32_t army, int32_t other_army) {
       if ((BD[q] == BLACK || BD[q] == WHITE) && ARMYAT[q] == other_army) return true;
     }
   return false;
+}
+
+// capture_makes_ko for a one-stone army in atari, or -1 when make_move has
+// no room for the trial capture (the reader then answers "escapes").
+inline int32_t ko_capture_test(int32_t army) {
+  int32_t lib = first_liberty(army);
+  if (lib == 0) return 0;
+  if (!make_move(3 - BD[army], lib)) return -1;
+  take_back();
+  return capture_makes_ko(army);
 }
 
 inline int32_t empty_neighbours(int32_t point) {

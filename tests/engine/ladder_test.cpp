@@ -448,19 +448,26 @@ TEST_F(LadderTest, RestrictedReadsStayShallow) {
 // make_move refusing at the end of its stacks: the readers count the line as
 // an escape and leave the state as it was.
 TEST_F(LadderTest, FullMoveStackReadsAsEscape) {
-  for (int32_t room : {0, 1, 2, 3}) {
-    SCOPED_TRACE(room);
-    fresh_board(9);
-    place(kLadder9, BLACK);
-    const int32_t real_depth = absdepth;
-    absdepth = MAX_ABSDEPTH - room;  // pretend the stacks are nearly full
-    move_hash_stack[absdepth] = hashcode;
-    const state_snapshot before = state_snapshot::take();
-    EXPECT_EQ(lookahead(pt(5, 5), BLACK), 2);
-    EXPECT_EQ(loose_ladder(pt(5, 5), BLACK), 2);
-    EXPECT_EQ(state_snapshot::take().differences(before), "");
-    absdepth = real_depth;
-  }
+  struct Full {
+    const std::vector<std::string>* rows;
+    int x, y;
+    int32_t defender, mover;
+  };
+  // The ladder, and the white stone whose ko capture cannot be tried.
+  for (const Full& f : {Full{&kLadder9, 5, 5, BLACK, BLACK}, Full{&kKoStone9, 3, 2, WHITE, BLACK}})
+    for (int32_t room : {0, 1, 2, 3}) {
+      SCOPED_TRACE(testing::Message() << point_name(pt(f.x, f.y)) << " room " << room);
+      fresh_board(9);
+      place(*f.rows, f.defender);
+      const int32_t real_depth = absdepth;
+      absdepth = MAX_ABSDEPTH - room;  // pretend the stacks are nearly full
+      move_hash_stack[absdepth] = hashcode;
+      const state_snapshot before = state_snapshot::take();
+      EXPECT_EQ(lookahead(pt(f.x, f.y), f.mover), 2);
+      EXPECT_EQ(loose_ladder(pt(f.x, f.y), f.mover), 2);
+      EXPECT_EQ(state_snapshot::take().differences(before), "");
+      absdepth = real_depth;
+    }
 }
 
 // A level that would pass the end of the level arrays or of the candidate
