@@ -154,6 +154,12 @@ bool Frame::LoadMenuBar(uint32_t menu_id) {
   return true;
 }
 
+void Frame::ShowPopupMenu(wxWindow* owner, wxMenu* menu, const wxPoint& pos) {
+  if (owner == nullptr || menu == nullptr) return;
+  UpdateMenu(menu);
+  owner->PopupMenu(menu, pos);
+}
+
 bool Frame::EnableTopMenus(bool enable, int count) {
   wxMenuBar* bar = GetMenuBar();
   if (bar == nullptr) return false;

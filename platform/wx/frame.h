@@ -41,6 +41,10 @@ class Frame : public wxFrame, public CommandTarget {
   // A menu from resource entries (popups become submenus), e.g. for a
   // context menu; the caller owns it.
   static wxMenu* BuildMenu(std::span<const res::MenuItem> items);
+  // Shows a context menu over owner (a window of this frame) at pos in
+  // owner's coordinates, its items brought up to date first; the chosen
+  // command runs through the router like a menu command.
+  void ShowPopupMenu(wxWindow* owner, wxMenu* menu, const wxPoint& pos);
   // Enables or greys the top-level menus 0..count-1 by position.
   bool EnableTopMenus(bool enable, int count);
 
