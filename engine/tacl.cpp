@@ -12,6 +12,7 @@
 #include "evalboards.h"
 #include "pending.h"
 #include "sinks.h"
+#include "window.h"
 
 int32_t ngroups;
 int32_t black_group_count;
@@ -26,6 +27,7 @@ int32_t join_sum[BOARD_CELLS];
 int32_t join_list[BOARD_CELLS];
 int32_t join_count;
 int32_t groups_merged;
+int32_t group_fill;
 
 uint8_t group_network[GROUP_NETWORK_SIZE];
 int32_t group_network_length;
@@ -47,15 +49,15 @@ namespace {
 inline int32_t min_i(int32_t a, int32_t b) { return a < b ? a : b; }
 inline int32_t max_i(int32_t a, int32_t b) { return a > b ? a : b; }
 
-// Calls f(t) for every point of the 7x7 window around s, clipped to the board
-// on all four sides, row by row.
+// Calls f(t) for every point of the 7x7 window around s that lies on the
+// board, row by row.
 template <class F>
 void for_window7(int32_t s, F&& f) {
-  const int32_t x = s % stride, y = s / stride;
-  const int32_t x0 = max_i(1, x - 3), x1 = min_i(boardsize, x + 3);
-  const int32_t y0 = max_i(1, y - 3), y1 = min_i(boardsize, y + 3);
-  for (int32_t r = y0; r <= y1; ++r)
-    for (int32_t col = x0; col <= x1; ++col) f(r * stride + col);
+  for (int dy = -3; dy <= 3; ++dy)
+    for (int dx = -3; dx <= 3; ++dx) {
+      const int32_t t = window_point(s, 0, dx, dy);
+      if (t != 0) f(t);
+    }
 }
 
 inline int32_t group_colour(int32_t g) { return g <= black_group_count ? BLACK : WHITE; }
@@ -70,29 +72,13 @@ inline int32_t group_seed(int32_t g) { return group_elements[group_first[g]]; }
 
 // ---- make_fan_groups steps ------------------------------------------------------
 
-// Army ids of colour 1, then colour 2, each the first time one of its stones
-// is met in board order.
-void build_army_list() {
-  army_list_count = 0;
-  const int32_t stamp = next_army_stamp();
-  for (int32_t c = BLACK; c <= WHITE; ++c) {
-    for (int32_t p = first_point; p <= last_point; ++p) {
-      if (BD[p] != c) continue;
-      const int32_t a = ARMYAT[p];
-      if (army_stamp_board[a] == stamp) continue;
-      army_stamp_board[a] = stamp;
-      army_list[++army_list_count] = a;
-    }
-    if (c == BLACK) black_army_count = army_list_count;
-  }
-}
-
 // Appends the stones of an army to group g.
-void add_army_to_group(int32_t army, int32_t g, int32_t& fill) {
+void add_army_to_group(int32_t army, int32_t g) {
   for (int32_t s = army; s != 0; s = NEXTM[s]) {
     GCBD[s] = static_cast<uint8_t>(g);
-    group_elements[++fill] = s;
+    group_elements[++group_fill] = s;
   }
+  group_last[g] = group_fill;
 }
 
 // Adds the fans of stone s to the join sums of the ungrouped armies around it
@@ -103,31 +89,24 @@ void scan_for_joins(int32_t s, int32_t c) {
     const int32_t a = ARMYAT[t];
     if (join_sum[a] >= 100) return;
     join_sum[a] += fan_cell(c, s, t);
-    if (join_sum[a] > 99) join_list[++join_count] = a;
+    // An army crosses 99 once, so the queue never holds more than the armies.
+    if (join_sum[a] > 99 && join_count < BOARD_CELLS - 1) join_list[++join_count] = a;
   });
 }
 
 // Grows group g (its seed army already in place) by the armies its fans reach
 // with a total above 99, scanning stones in the order they were added.
-int32_t grow_group(int32_t g, int32_t c, int32_t& fill) {
+void grow_group(int32_t g, int32_t c, int32_t seed_army) {
   const int32_t lo = c == BLACK ? 1 : black_army_count + 1;
   const int32_t hi = c == BLACK ? black_army_count : army_list_count;
   for (int32_t i = lo; i <= hi; ++i) join_sum[army_list[i]] = 0;
   join_count = 0;
-  int32_t armies = 1;
-  int32_t next = group_first[g];
-  int32_t queued = 0;
-  for (;;) {
-    while (next <= fill) scan_for_joins(group_elements[next++], c);
-    if (queued >= join_count) break;
-    add_army_to_group(join_list[++queued], g, fill);
-    ++armies;
-  }
-  return armies;
+  scan_army_window(seed_army, c);
+  for (int32_t q = 1; q <= join_count; ++q) join_army(join_list[q], g);
 }
 
 // Opens a group at every stone of colour c that has none.
-void make_colour_groups(int32_t c, int32_t& fill) {
+void make_colour_groups(int32_t c) {
   for (int32_t p = first_point; p <= last_point; ++p) {
     if (BD[p] != c || GCBD[p] != 0) continue;
     if (ngroups >= MAX_GROUPS) {
@@ -135,12 +114,10 @@ void make_colour_groups(int32_t c, int32_t& fill) {
       return;
     }
     const int32_t g = ++ngroups;
-    group_first[g] = fill + 1;
-    add_army_to_group(ARMYAT[p], g, fill);
-    int32_t armies = 1;
-    if (TDDBD[p] != 1) armies = grow_group(g, c, fill);
-    group_last[g] = fill;
-    group_army_count[g] = armies;
+    group_first[g] = group_fill + 1;
+    add_army_to_group(ARMYAT[p], g);
+    group_army_count[g] = 1;
+    if (TDDBD[p] != 1) grow_group(g, c, ARMYAT[p]);
   }
 }
 
@@ -158,6 +135,7 @@ void rebuild_group_tables() {
     group_last[g] = fill;
     group_army_count[g] = armies;
   }
+  group_fill = fill;
 }
 
 void stamp_group_fans(int32_t g, int32_t c) {
@@ -172,25 +150,17 @@ int32_t fan_board_sum(int32_t g, int32_t c) {
   return sum;
 }
 
-// Repeats merge passes until one merges nothing; each success restarts from
-// group 1.
-void merge_passes() {
-  do {
-    groups_merged = 0;
-    for (int32_t j = 1; j <= ngroups && !groups_merged; ++j) {
-      if (group_first[j] > group_last[j] || TDDBD[group_seed(j)] == 1) continue;
-      const int32_t c = group_colour(j);
-      stamp_group_fans(j, c);
-      int32_t lo, hi;
-      colour_group_range(c, lo, hi);
-      for (int32_t i = lo; i <= hi; ++i) {
-        if (i != j && merge_fan_groups(j, i, c)) {
-          groups_merged = 1;
-          break;
-        }
-      }
-    }
-  } while (groups_merged);
+// Stamps the fans of group j and tries to merge every other group of its
+// colour into it, in increasing order; 1 on the first merge.
+int32_t merge_into(int32_t j) {
+  if (group_first[j] > group_last[j] || TDDBD[group_seed(j)] == 1) return 0;
+  const int32_t c = group_colour(j);
+  stamp_group_fans(j, c);
+  int32_t lo, hi;
+  colour_group_range(c, lo, hi);
+  for (int32_t i = lo; i <= hi; ++i)
+    if (i != j && merge_fan_groups(j, i, c)) return 1;
+  return 0;
 }
 
 // ---- Connection list helpers -------------------------------------------------------
@@ -207,65 +177,19 @@ bool has_partner(int32_t a, int32_t b) {
   return k >= 0 && find_partner(k, b) >= 0;
 }
 
-void init_connection_list() {
-  tacl_list[0] = -1;
-  for (int32_t g = 1; g <= ngroups; ++g) {
-    tacl_list[2 * g - 1] = g;
-    tacl_list[2 * g] = -1;
-  }
-  tacl_length = 2 * ngroups;
-  for (int32_t k = 0; k <= tacl_length; ++k) {
-    tacl_alliance[k] = -1;
-    tacl_strength[k] = 0;
-  }
+// Index of the -1 that closes the record of the header at k.
+int32_t record_end(int32_t k) {
+  int32_t q = k + 1;
+  while (q < tacl_length && tacl_list[q] != -1) ++q;
+  return q;
 }
 
-// Every partner starts as an alliance of its own: its position in the record.
-void number_alliances() {
-  int32_t counter = 0;
-  for (int32_t k = 1; k <= tacl_length; ++k) {
-    if (tacl_list[k] == -1 || tacl_list[k - 1] == -1) {
-      tacl_alliance[k] = -1;
-      counter = 0;
-    } else {
-      tacl_alliance[k] = ++counter;
-    }
-  }
-}
-
-// Partners of each record in ascending alliance number, stably.
-void sort_records_by_alliance() {
-  for (int32_t k = 1; k <= tacl_length; ++k) {
-    if (tacl_list[k - 1] != -1 || tacl_list[k] == -1) continue;
-    const int32_t first = k + 1;
-    int32_t last = first;
-    while (last <= tacl_length && tacl_list[last] != -1) ++last;
-    --last;  // last partner
-    bool swapped = last > first;
-    while (swapped) {
-      swapped = false;
-      for (int32_t q = first; q < last; ++q) {
-        if (tacl_alliance[q] <= tacl_alliance[q + 1]) continue;
-        std::swap(tacl_list[q], tacl_list[q + 1]);
-        std::swap(tacl_strength[q], tacl_strength[q + 1]);
-        std::swap(tacl_alliance[q], tacl_alliance[q + 1]);
-        swapped = true;
-      }
-    }
-  }
-}
-
-// Runs step(p) at every empty point where two or more groups of colour c
-// meet, with the touching list filled for that point.
-template <class F>
-void for_meeting_points(int32_t c, F&& step) {
+// Runs the pass of the given mode at every empty point where two or more
+// groups of colour c meet.
+void for_meeting_points(int32_t c, int32_t mode) {
   const uint8_t* owner = fan_owner_pair[c - 1];
-  for (int32_t p = first_point; p <= last_point; ++p) {
-    if (BD[p] != EMPTY || owner[p] != 255) continue;
-    touching_count = 0;
-    add_region_fan_contacts(p, c);
-    step(p);
-  }
+  for (int32_t p = first_point; p <= last_point; ++p)
+    if (BD[p] == EMPTY && owner[p] == 255) meeting_point_pass(p, c, mode);
 }
 
 }  // namespace
@@ -276,11 +200,63 @@ void make_fan_groups() {
   build_army_list();
   std::memset(GCBD, 0, sizeof GCBD);
   ngroups = 0;
-  int32_t fill = 0;
-  make_colour_groups(BLACK, fill);
+  group_fill = 0;
+  make_colour_groups(BLACK);
   black_group_count = ngroups;
-  make_colour_groups(WHITE, fill);
-  merge_passes();
+  make_colour_groups(WHITE);
+  merge_group_passes();
+}
+
+void build_army_list() {
+  army_list_count = 0;
+  const int32_t stamp = next_army_stamp();
+  for (int32_t c = BLACK; c <= WHITE; ++c) {
+    for (int32_t p = first_point; p <= last_point; ++p) {
+      if (BD[p] != c) continue;
+      const int32_t a = ARMYAT[p];
+      if (army_stamp_board[a] == stamp) continue;
+      army_stamp_board[a] = stamp;
+      army_list[++army_list_count] = a;
+    }
+    if (c == BLACK) black_army_count = army_list_count;
+  }
+}
+
+void scan_army_window(int32_t army, int32_t c) {
+  if (!on_board(army) || (c != BLACK && c != WHITE)) return;
+  for (int32_t s = army; s != 0; s = NEXTM[s]) scan_for_joins(s, c);
+}
+
+void join_army(int32_t army, int32_t g) {
+  if (!on_board(army) || (BD[army] != BLACK && BD[army] != WHITE)) return;
+  if (GCBD[army] != 0 || g < 1 || g > ngroups || group_fill + ASIZEI[army] >= BOARD_CELLS) return;
+  add_army_to_group(army, g);
+  ++group_army_count[g];
+  scan_army_window(army, BD[army]);
+}
+
+void merge_group_passes() {
+  do {
+    groups_merged = 0;
+    for (int32_t j = 1; j <= ngroups && !groups_merged; ++j) groups_merged = merge_into(j);
+  } while (groups_merged);
+}
+
+void merge_group_passes_unrestarted() {
+  int32_t any;
+  do {
+    any = 0;
+    for (int32_t j = 1; j <= ngroups; ++j) {
+      groups_merged = merge_into(j);
+      // The merged group may now take in more, and the numbers from j on
+      // have moved: try the same number again.
+      if (groups_merged) {
+        any = 1;
+        --j;
+      }
+    }
+  } while (any);
+  groups_merged = 0;
 }
 
 int32_t merge_fan_groups(int32_t a, int32_t b, int32_t c) {
@@ -340,23 +316,40 @@ void spread_connections(int32_t g) {
         ++k;
       if (k >= group_network_length) continue;
       for (int32_t q = k + 2; q < group_network_length && group_network[q] != 0; q += 2) {
-        const int32_t h = group_network[q];
-        const int32_t d = group_network[q + 1] * reached_strength[i] / 100;
-        int32_t e = 1;
-        while (e <= reached_count && reached_groups[e] != h) ++e;
-        if (e <= reached_count) {
-          if (reached_strength[e] < d) {
-            reached_strength[e] = static_cast<uint8_t>(d);
-            spread_changed = 1;
-          }
-        } else if (reached_count < MAX_GROUPS + 1) {
-          reached_groups[++reached_count] = h;
-          reached_strength[reached_count] = static_cast<uint8_t>(d);
-          spread_changed = 1;
-        }
+        raise_reached_strength(group_network[q], group_network[q + 1] * reached_strength[i] / 100);
       }
     }
   } while (spread_changed);
+}
+
+int32_t raise_reached_strength(int32_t h, int32_t d) {
+  d = max_i(0, min_i(d, 100));
+  for (int32_t e = 1; e <= reached_count; ++e) {
+    if (reached_groups[e] != h) continue;
+    if (reached_strength[e] < d) {
+      reached_strength[e] = static_cast<uint8_t>(d);
+      spread_changed = 1;
+    }
+    return 0;
+  }
+  if (reached_count >= MAX_GROUPS + 1) return 0;  // holds every group already
+  reached_groups[++reached_count] = h;
+  reached_strength[reached_count] = static_cast<uint8_t>(d);
+  spread_changed = 1;
+  return 1;
+}
+
+void drop_union_groups(const int32_t* groups, int32_t k) {
+  int32_t kept = 0;
+  for (int32_t i = 1; i <= reached_count; ++i) {
+    bool in_union = false;
+    for (int32_t u = 1; u <= k && !in_union; ++u) in_union = groups[u] == reached_groups[i];
+    if (in_union) continue;
+    ++kept;
+    reached_groups[kept] = reached_groups[i];
+    reached_strength[kept] = reached_strength[i];
+  }
+  reached_count = kept;
 }
 
 void sort_reached_groups() {
@@ -380,13 +373,73 @@ void make_group_connections() {
   std::memset(BGFBD, 0, sizeof BGFBD);
   std::memset(WGFBD, 0, sizeof WGFBD);
   make_fan_owner_boards();
-  init_connection_list();
-  for_meeting_points(BLACK, connect_touching_groups);
-  for_meeting_points(WHITE, connect_touching_groups);
+  init_group_connections();
+  for_meeting_points(BLACK, MEETING_PAIRS);
+  for_meeting_points(WHITE, MEETING_PAIRS);
+  make_alliances();
+}
+
+void init_group_connections() {
+  // More groups than the list holds headers for keep only the first ones.
+  const int32_t headers = min_i(ngroups, (TACL_SIZE - 1) / 2);
+  tacl_list[0] = -1;
+  for (int32_t g = 1; g <= headers; ++g) {
+    tacl_list[2 * g - 1] = g;
+    tacl_list[2 * g] = -1;
+  }
+  tacl_length = 2 * headers;
+  for (int32_t k = 0; k <= tacl_length; ++k) {
+    tacl_alliance[k] = -1;
+    tacl_strength[k] = 0;
+  }
+}
+
+void number_alliances() {
+  int32_t counter = 0;
+  for (int32_t k = 1; k <= tacl_length; ++k) {
+    if (tacl_list[k] == -1 || tacl_list[k - 1] == -1) {
+      tacl_alliance[k] = -1;
+      counter = 0;
+    } else {
+      tacl_alliance[k] = ++counter;
+    }
+  }
+}
+
+void meeting_point_pass(int32_t point, int32_t c, int32_t mode) {
+  touching_count = 0;
+  add_region_fan_contacts(point, c);
+  if (mode == MEETING_PAIRS)
+    connect_touching_groups(point);
+  else
+    merge_alliances();
+}
+
+void make_alliances() {
   number_alliances();
-  for_meeting_points(BLACK, [](int32_t) { merge_alliances(); });
-  for_meeting_points(WHITE, [](int32_t) { merge_alliances(); });
+  for_meeting_points(BLACK, MEETING_MERGES);
+  for_meeting_points(WHITE, MEETING_MERGES);
   sort_records_by_alliance();
+}
+
+void sort_record_by_alliance(int32_t k) {
+  if (k < 1 || k > tacl_length || tacl_list[k - 1] != -1 || tacl_list[k] == -1) return;
+  const int32_t first = k + 1, last = record_end(k) - 1;
+  bool swapped = last > first;
+  while (swapped) {
+    swapped = false;
+    for (int32_t q = first; q < last; ++q) {
+      if (tacl_alliance[q] <= tacl_alliance[q + 1]) continue;
+      std::swap(tacl_list[q], tacl_list[q + 1]);
+      std::swap(tacl_strength[q], tacl_strength[q + 1]);
+      std::swap(tacl_alliance[q], tacl_alliance[q + 1]);
+      swapped = true;
+    }
+  }
+}
+
+void sort_records_by_alliance() {
+  for (int32_t k = 1; k <= tacl_length; ++k) sort_record_by_alliance(k);
 }
 
 void add_touching_group(int32_t point, int32_t value) {
@@ -406,7 +459,7 @@ void add_touching_group(int32_t point, int32_t value) {
 }
 
 void connect_touching_groups(int32_t point) {
-  const int32_t n = touching_count;
+  const int32_t n = min_i(touching_count, TOUCHING_SIZE);
   // A new pair takes two entries, one in each record; admit only pairs that
   // fit whole so that the list stays symmetric when it runs full.
   bool refused[TOUCHING_SIZE + 1][TOUCHING_SIZE + 1] = {};
@@ -428,6 +481,9 @@ void connect_touching_groups(int32_t point) {
 
 void umaxa2(int32_t a, int32_t b, int32_t s, int32_t /*point*/) {
   if (s < 0 || s > 100) {
+    // A caller's bug: say so and go on with the nearest valid strength
+    // rather than end the host's process.
+    debug_printf("\nbug! con > 100 'tacl' umaxa2()");
     engine_assert(0, "tacl", __LINE__);
     s = s < 0 ? 0 : 100;
   }
@@ -438,49 +494,86 @@ void umaxa2(int32_t a, int32_t b, int32_t s, int32_t /*point*/) {
     if (s > tacl_strength[q]) tacl_strength[q] = s;
     return;
   }
-  if (tacl_length >= TACL_SIZE - 1) {
+  const int32_t close = record_end(k);
+  if (!open_tacl_slot(close)) {
     engine_assert(0, "tacl", __LINE__);
     return;
   }
-  int32_t close = k + 1;  // the record's closing -1
-  while (tacl_list[close] != -1) ++close;
-  for (int32_t m = tacl_length; m >= close; --m) {
-    tacl_list[m + 1] = tacl_list[m];
-    tacl_strength[m + 1] = tacl_strength[m];
-    tacl_alliance[m + 1] = tacl_alliance[m];
-  }
-  ++tacl_length;
   tacl_list[close] = b;
   tacl_strength[close] = s;
   tacl_alliance[close] = -1;
 }
 
+int32_t open_tacl_slot(int32_t index) {
+  if (index < 1 || index > tacl_length || tacl_length >= TACL_SIZE - 1) return 0;
+  for (int32_t m = tacl_length; m >= index; --m) {
+    tacl_list[m + 1] = tacl_list[m];
+    tacl_strength[m + 1] = tacl_strength[m];
+    tacl_alliance[m + 1] = tacl_alliance[m];
+  }
+  ++tacl_length;
+  tacl_list[index] = 0;
+  tacl_strength[index] = 0;
+  tacl_alliance[index] = -1;
+  return 1;
+}
+
+void relabel_alliance_in_record(int32_t from, int32_t old_label, int32_t new_label) {
+  if (from < 1) return;
+  for (int32_t q = from; q <= tacl_length && tacl_list[q] != -1; ++q)
+    if (tacl_alliance[q] == old_label) tacl_alliance[q] = new_label;
+}
+
+namespace {
+
+// Indices in b's record of the other touching groups that meet b at the
+// current point with a product of at least 1, in touching-list order.
+int32_t collect_allies(int32_t i, int32_t k, int32_t* collected) {
+  const int32_t n = min_i(touching_count, TOUCHING_SIZE);
+  const int32_t b = touching_group[i], a = touching_value[i];
+  int32_t count = 0;
+  for (int32_t j = 1; j <= n; ++j) {
+    const int32_t d = touching_group[j];
+    if (d == b || a * touching_value[j] / 100 < 1) continue;
+    const int32_t q = find_partner(k, d);
+    if (q >= 0) collected[++count] = q;
+  }
+  return count;
+}
+
+}  // namespace
+
 void merge_alliances() {
-  const int32_t n = touching_count;
+  const int32_t n = min_i(touching_count, TOUCHING_SIZE);
   if (n <= 2) return;
   for (int32_t i = 1; i <= n; ++i) {
-    const int32_t b = touching_group[i];
-    const int32_t a = touching_value[i];
-    const int32_t k = find_group_record(b);
+    const int32_t k = find_group_record(touching_group[i]);
     if (k < 0) continue;
-    int32_t collected[TOUCHING_SIZE + 1];  // indices in b's record
-    int32_t count = 0;
-    for (int32_t j = 1; j <= n; ++j) {
-      const int32_t d = touching_group[j];
-      if (d == b || a * touching_value[j] / 100 < 1) continue;
-      const int32_t q = find_partner(k, d);
-      if (q >= 0) collected[++count] = q;
-    }
+    int32_t collected[TOUCHING_SIZE + 1];
+    const int32_t count = collect_allies(i, k, collected);
     if (count < 2) continue;
     const int32_t f = tacl_alliance[collected[1]];
     for (int32_t m = 2; m <= count; ++m) {
       const int32_t o = tacl_alliance[collected[m]];
-      if (o != f)
-        for (int32_t q = k + 1; q <= tacl_length && tacl_list[q] != -1; ++q)
-          if (tacl_alliance[q] == o) tacl_alliance[q] = f;
+      if (o != f) relabel_alliance_in_record(k + 1, o, f);
       tacl_alliance[collected[m]] = f;
     }
   }
+}
+
+void merge_entry_alliances_plain(int32_t i) {
+  if (i < 1 || i > min_i(touching_count, TOUCHING_SIZE)) return;
+  const int32_t k = find_group_record(touching_group[i]);
+  if (k < 0) return;
+  int32_t collected[TOUCHING_SIZE + 1];
+  const int32_t count = collect_allies(i, k, collected);
+  for (int32_t m = 2; m <= count; ++m) tacl_alliance[collected[m]] = tacl_alliance[collected[1]];
+}
+
+void merge_alliances_plain() {
+  const int32_t n = min_i(touching_count, TOUCHING_SIZE);
+  if (n <= 2) return;
+  for (int32_t i = 1; i <= n; ++i) merge_entry_alliances_plain(i);
 }
 
 int32_t find_group_record(int32_t g) {
@@ -549,78 +642,62 @@ int32_t alliance_go2nd[TACL_SIZE];
 const int32_t toteyes_curve[32] = {0, 17, 28, 33, 35, 36, 37, 38, 39, 40, 41, 42, 44, 48, 55, 32767,
                                    0, 0,  10, 18, 30, 40, 55, 70, 85, 95, 97, 98, 99, 100, 100, 100};
 
+int32_t alliance_group[TACL_SIZE];
+int32_t alliance_strength[TACL_SIZE];
+int32_t alliance_label[TACL_SIZE];
+int32_t alliance_count;
+
 namespace {
 
 // Patch counts as far as the matrix has columns.
 inline int32_t patches_first() { return max_i(0, min_i(num_eye_patches, PATCH_COLUMNS - 1)); }
-inline int32_t patches_all() { return max_i(0, min_i(num_all_eye_patches, PATCH_COLUMNS - 1)); }
+inline int32_t patches_all() { return max_i(patches_first(), min_i(num_all_eye_patches, PATCH_COLUMNS - 1)); }
 
-// Adds g's matrix row into pool; a group beyond the matrix has no shares.
-void add_patch_row(int32_t g, int32_t* pool) {
-  if (g < 1 || g >= PATCH_ROWS) return;
-  for (int32_t j = 1; j < PATCH_COLUMNS; ++j) pool[j] += group_patch_matrix[g][j];
-}
-
-// Best over patches 1..n of t x curve(sum of the values of patches shared at
-// least t) / 100, t the share of a patch that beats the running best.
-int32_t best_pooled_value(const int32_t* pool, int32_t n) {
+// Best over the patches (first-pass only, or all) of t x curve(sum of the
+// values of the patches shared at least t) / 100, t the share of a patch
+// that beats the running best.
+int32_t best_pooled_value(const int32_t* pool, bool all) {
+  const int32_t n = all ? patches_all() : patches_first();
   int32_t result = 0;
   for (int32_t j = 1; j <= n; ++j) {
     if (pool[j] <= result) continue;
     const int32_t t = min_i(pool[j], 100);
-    int32_t sum = 0;
-    for (int32_t m = 1; m <= n; ++m)
-      if (pool[m] >= t) sum += eye_patch_values[m];
+    int32_t sum = first_pass_patch_sum(pool, t);
+    if (all) sum += second_pass_patch_sum(pool, t);
     result = max_i(result, t * lookup_curve(toteyes_curve, sum) / 100);
   }
   return result;
 }
 
-struct alliance_entry {
-  int32_t group, strength, label;
-};
+void remove_alliance_entry(int32_t i) {
+  for (int32_t m = i + 1; m < alliance_count; ++m) {
+    alliance_group[m - 1] = alliance_group[m];
+    alliance_strength[m - 1] = alliance_strength[m];
+    alliance_label[m - 1] = alliance_label[m];
+  }
+  --alliance_count;
+}
 
-// Partners of the first k union groups, one run per group, labelled by
-// alliance; a group named in several runs takes one label throughout.
-int32_t gather_alliance_entries(const int32_t* groups, int32_t k, alliance_entry* out) {
-  int32_t n = 0, label = 0;
+// Partners of the first k union groups, one run per group; neighbours of a
+// run with one alliance number share a label, and no label spans two runs.
+void gather_alliance_entries(const int32_t* groups, int32_t k) {
+  alliance_count = 0;
+  int32_t label = 0;
   for (int32_t i = 1; i <= k; ++i) {
     const int32_t r = find_group_record(groups[i]);
     if (r < 0) continue;
     int32_t last_alliance = -2;
     for (int32_t q = r + 1; q <= tacl_length && tacl_list[q] != -1; ++q) {
+      if (alliance_count >= TACL_SIZE) return;
       if (tacl_alliance[q] != last_alliance) ++label;
       last_alliance = tacl_alliance[q];
-      out[n++] = {tacl_list[q], tacl_strength[q], label};
+      alliance_group[alliance_count] = tacl_list[q];
+      alliance_strength[alliance_count] = tacl_strength[q];
+      alliance_label[alliance_count] = label;
+      ++alliance_count;
     }
     ++label;  // the next run never shares a label with this one
   }
-  for (int32_t i = 0; i < n; ++i)
-    for (int32_t j = i + 1; j < n; ++j) {
-      if (out[j].group != out[i].group || out[j].label == out[i].label) continue;
-      const int32_t absorbed = out[j].label;
-      for (int32_t m = 0; m < n; ++m)
-        if (out[m].label == absorbed) out[m].label = out[i].label;
-    }
-  return n;
-}
-
-// One entry per group (the first, with the largest strength of its
-// duplicates), none for a group of the union's first k.
-int32_t keep_alliance_candidates(alliance_entry* e, int32_t n, const int32_t* groups, int32_t k) {
-  int32_t kept = 0;
-  for (int32_t i = 0; i < n; ++i) {
-    bool in_union = false;
-    for (int32_t u = 1; u <= k; ++u) in_union = in_union || groups[u] == e[i].group;
-    if (in_union) continue;
-    int32_t m = 0;
-    while (m < kept && e[m].group != e[i].group) ++m;
-    if (m < kept)
-      e[m].strength = max_i(e[m].strength, e[i].strength);
-    else
-      e[kept++] = e[i];
-  }
-  return kept;
 }
 
 // Trials of the partners of the union's first k groups as allies; sets
@@ -628,21 +705,21 @@ int32_t keep_alliance_candidates(alliance_entry* e, int32_t n, const int32_t* gr
 void extend_by_alliances(const int32_t* groups, int32_t k, int32_t a, int32_t u1, int32_t u2) {
   alliance_best_go1st = 0;
   alliance_second_go2nd = 0;
-  static alliance_entry entries[TACL_SIZE];
-  int32_t n = gather_alliance_entries(groups, k, entries);
-  if (n == 0) return;
-  n = keep_alliance_candidates(entries, n, groups, k);
+  gather_alliance_entries(groups, k);
+  if (alliance_count == 0) return;
+  for (int32_t i = 0; i < alliance_count; ++i) unify_alliance_group(alliance_group[i]);
+  for (int32_t i = 0; i < alliance_count; ++i) keep_strongest_alliance_entry(alliance_group[i]);
+  for (int32_t u = 1; u <= k; ++u) remove_alliance_group(groups[u]);
+  const int32_t n = alliance_count;
   for (int32_t l = 0; l < n; ++l) {
-    const int32_t h = entries[l].group;
+    const int32_t h = alliance_group[l];
     spread_connections(h);
     sort_reached_groups();
+    drop_union_groups(groups, k);
     std::memcpy(alliance_pool, union_pool, sizeof alliance_pool);
     int32_t best1 = u1, best2 = u2;
-    const int32_t w0 = a * entries[l].strength / 100;
+    const int32_t w0 = a * alliance_strength[l] / 100;
     for (int32_t i = 1; i <= reached_count; ++i) {
-      bool dropped = false;
-      for (int32_t u = 1; u <= k; ++u) dropped = dropped || groups[u] == reached_groups[i];
-      if (dropped) continue;
       add_patch_row(reached_groups[i], alliance_pool);
       const int32_t w = reached_strength[i] * w0 / 100;
       best1 = max_i(best1, w * pooled_eye_value(alliance_pool) / 100);
@@ -658,21 +735,78 @@ void extend_by_alliances(const int32_t* groups, int32_t k, int32_t a, int32_t u1
     if (alliance_go2nd[l] > alliance_go2nd[top]) top = l;
   }
   for (int32_t l = 0; l < n; ++l)
-    if (entries[l].label != entries[top].label)
+    if (alliance_label[l] != alliance_label[top])
       alliance_second_go2nd = max_i(alliance_second_go2nd, alliance_go2nd[l]);
 }
 
 }  // namespace
 
-int32_t pooled_eye_value(const int32_t* pool) {
-  const int32_t n = patches_all();
-  pooled_patch_total = 0;
-  for (int32_t j = 1; j <= n; ++j)
-    if (pool[j] > 19) pooled_patch_total += eye_patch_values[j];
-  return best_pooled_value(pool, n);
+int32_t first_pass_patch_sum(const int32_t* pool, int32_t t) {
+  int32_t sum = 0;
+  for (int32_t m = 1; m <= patches_first(); ++m)
+    if (pool[m] >= t) sum += eye_patch_values[m];
+  return sum;
 }
 
-int32_t pooled_eye_value_curve(const int32_t* pool) { return best_pooled_value(pool, patches_first()); }
+int32_t second_pass_patch_sum(const int32_t* pool, int32_t t) {
+  int32_t sum = 0;
+  for (int32_t m = patches_first() + 1; m <= patches_all(); ++m)
+    if (pool[m] >= t) sum += eye_patch_values[m];
+  return sum;
+}
+
+void clear_patch_pool(int32_t* pool) { std::memset(pool, 0, PATCH_COLUMNS * sizeof *pool); }
+
+void copy_patch_row(int32_t g, int32_t* pool) {
+  clear_patch_pool(pool);
+  add_patch_row(g, pool);
+}
+
+void add_patch_row(int32_t g, int32_t* pool) {
+  if (g < 1 || g >= PATCH_ROWS) return;  // a group beyond the matrix has no shares
+  for (int32_t j = 1; j < PATCH_COLUMNS; ++j) pool[j] += group_patch_matrix[g][j];
+}
+
+int32_t find_alliance_entry(int32_t h) {
+  for (int32_t i = 0; i < alliance_count; ++i)
+    if (alliance_group[i] == h) return i;
+  return -1;
+}
+
+void relabel_alliance_label(int32_t from, int32_t to) {
+  for (int32_t i = 0; i < alliance_count; ++i)
+    if (alliance_label[i] == from) alliance_label[i] = to;
+}
+
+void unify_alliance_group(int32_t h) {
+  const int32_t first = find_alliance_entry(h);
+  if (first < 0) return;
+  for (int32_t i = first + 1; i < alliance_count; ++i)
+    if (alliance_group[i] == h && alliance_label[i] != alliance_label[first])
+      relabel_alliance_label(alliance_label[i], alliance_label[first]);
+}
+
+void keep_strongest_alliance_entry(int32_t h) {
+  const int32_t first = find_alliance_entry(h);
+  if (first < 0) return;
+  for (int32_t i = alliance_count - 1; i > first; --i) {
+    if (alliance_group[i] != h) continue;
+    alliance_strength[first] = max_i(alliance_strength[first], alliance_strength[i]);
+    remove_alliance_entry(i);
+  }
+}
+
+void remove_alliance_group(int32_t h) {
+  for (int32_t i = alliance_count - 1; i >= 0; --i)
+    if (alliance_group[i] == h) remove_alliance_entry(i);
+}
+
+int32_t pooled_eye_value(const int32_t* pool) {
+  pooled_patch_total = first_pass_patch_sum(pool, 20) + second_pass_patch_sum(pool, 20);
+  return best_pooled_value(pool, true);
+}
+
+int32_t pooled_eye_value_curve(const int32_t* pool) { return best_pooled_value(pool, false); }
 
 void group_eye_union(int32_t g) {
   if (g < 1 || g > ngroups) return;
@@ -684,7 +818,7 @@ void group_eye_union(int32_t g) {
     groups[i] = reached_groups[i];
     strengths[i] = reached_strength[i];
   }
-  std::memset(union_pool, 0, sizeof union_pool);
+  clear_patch_pool(union_pool);
   for (int32_t i = 1; i <= n; ++i) {
     const int32_t a = strengths[i];
     add_patch_row(groups[i], union_pool);

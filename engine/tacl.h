@@ -37,6 +37,7 @@ extern int32_t join_sum[BOARD_CELLS];             // at army ids: fan total the 
 extern int32_t join_list[BOARD_CELLS];            // army ids queued to join the growing group, from index 1
 extern int32_t join_count;                        // entries of join_list
 extern int32_t groups_merged;                     // 1 when the current merge pass merged two groups
+extern int32_t group_fill;                        // last index filled in group_elements
 
 // ---- Group network ---------------------------------------------------------------
 // Per group in order: 0, the group, then pairs (other group of its colour,
@@ -65,6 +66,21 @@ void make_fan_groups();
 // hold the stamped fans of a, sums to more than 99 over b's stones. Returns 1
 // when they were merged, 0 otherwise.
 int32_t merge_fan_groups(int32_t a, int32_t b, int32_t c);
+// army_list from the board: colour-1 armies, then colour-2, in board order.
+void build_army_list();
+// Adds the fans of the army's stones (colour c) to the join sums of the
+// ungrouped armies within three lines, queueing those that pass 99.
+void scan_army_window(int32_t army, int32_t c);
+// One join: the army's stones take group g (appended at group_fill, its army
+// count rises) and are scanned for further joins. An army that already has
+// a group is left alone.
+void join_army(int32_t army, int32_t g);
+// Merge passes until one merges nothing; every merge starts the next pass
+// from group 1.
+void merge_group_passes();
+// The same closure, but a merge lets its pass go on from the merged number
+// instead of restarting; ends with the same groups and numbers.
+void merge_group_passes_unrestarted();
 // Builds group_network; overwrites BFBD/WFBD.
 void build_group_network();
 // Fills reached_groups/reached_strength with the groups reached from g
@@ -72,6 +88,11 @@ void build_group_network();
 void spread_connections(int32_t g);
 // Sorts reached entries 2..reached_count by strength, descending, stably.
 void sort_reached_groups();
+// Raises h's reached strength to d, or appends (h, d) when h is absent;
+// returns 1 when h was absent. Either change raises spread_changed.
+int32_t raise_reached_strength(int32_t h, int32_t d);
+// Removes from the reached list the groups groups[1..k], keeping the order.
+void drop_union_groups(const int32_t* groups, int32_t k);
 
 // Rebuilds tacl_list and its parallel arrays from the current groups.
 void make_group_connections();
@@ -88,6 +109,35 @@ void umaxa2(int32_t a, int32_t b, int32_t s, int32_t point);
 void merge_alliances();
 // Index of g's header in tacl_list, -1 when g has no record.
 int32_t find_group_record(int32_t g);
+
+// The steps of make_group_connections on their own.
+// The list of empty records: -1, 1, -1, 2, ..., -1, ngroups, -1.
+void init_group_connections();
+// Every partner an alliance of its own: its position in its record.
+void number_alliances();
+// Modes of meeting_point_pass.
+constexpr int32_t MEETING_PAIRS = 0;   // connect_touching_groups
+constexpr int32_t MEETING_MERGES = 1;  // merge_alliances
+// Refills the touching list at one meeting point of colour c, then pairs or
+// merges by mode.
+void meeting_point_pass(int32_t point, int32_t c, int32_t mode);
+// Numbering, merging at every meeting point (colour 1, then 2) and sorting.
+void make_alliances();
+// Partners of the record whose header is at k in ascending alliance number,
+// stably; sort_records_by_alliance does every record.
+void sort_record_by_alliance(int32_t k);
+void sort_records_by_alliance();
+// From index `from` to the record's closing -1, alliance old_label becomes
+// new_label.
+void relabel_alliance_in_record(int32_t from, int32_t old_label, int32_t new_label);
+// Opens an empty slot at index (1..tacl_length), moving the entries from
+// there up one with their strengths and alliances. 0 when the list is full.
+int32_t open_tacl_slot(int32_t index);
+// The older merge: the partners that meet a touching group at the point
+// take the first one's alliance number, but partners joined to them by an
+// earlier merge keep theirs. For touching entry i alone, and for all.
+void merge_entry_alliances_plain(int32_t i);
+void merge_alliances_plain();
 
 // Builds WFS, WFSX, WFG and WFGX from WEF.
 void make_second_colour_spread();
@@ -112,6 +162,33 @@ extern int32_t alliance_second_go2nd;  // best go-second value among the other a
 extern int32_t alliance_go1st[TACL_SIZE];  // per alliance candidate of the last extension
 extern int32_t alliance_go2nd[TACL_SIZE];
 extern const int32_t toteyes_curve[32];    // total patch value -> eye strength 0..100
+
+// Patch shares of a pool: the summed values of the first-pass patches, and
+// of the second-pass ones, whose share is at least t.
+int32_t first_pass_patch_sum(const int32_t* pool, int32_t t);
+int32_t second_pass_patch_sum(const int32_t* pool, int32_t t);
+// A 119-patch pool: cleared, set to g's matrix row, or g's row added.
+void clear_patch_pool(int32_t* pool);
+void copy_patch_row(int32_t g, int32_t* pool);
+void add_patch_row(int32_t g, int32_t* pool);
+
+// Partners gathered by the alliance extension, from index 0: the group, its
+// strength and its label (entries with one label form one alliance).
+extern int32_t alliance_group[TACL_SIZE];
+extern int32_t alliance_strength[TACL_SIZE];
+extern int32_t alliance_label[TACL_SIZE];
+extern int32_t alliance_count;
+// Index of h's first entry, -1 when absent.
+int32_t find_alliance_entry(int32_t h);
+// Every entry of label `from` takes label `to`.
+void relabel_alliance_label(int32_t from, int32_t to);
+// Every entry naming h, and every entry sharing a label with one of them,
+// takes the label of h's first entry.
+void unify_alliance_group(int32_t h);
+// Keeps h's first entry, with the largest strength of h's entries.
+void keep_strongest_alliance_entry(int32_t h);
+// Removes every entry naming h.
+void remove_alliance_group(int32_t h);
 
 // Raises g's go-first and go-second safeties and group_eye_total by the
 // pooled patches of the groups it reaches, and by alliances of partners.

@@ -9,7 +9,6 @@
 #include "Fan.h"
 #include "Genfuncs.h"
 #include "Ladder.h"
-#include "Ladder.h"
 #include "Misc.h"
 #include "engine_fixture.h"
 #include "evalboards.h"
@@ -270,6 +269,11 @@ TEST_F(TaclTest, ListsStopAtCapacityAndStaySymmetric) {
   }
   EXPECT_GE(tacl_length, TACL_SIZE - 2);
   expect_connection_list_sound();
+  while (open_tacl_slot(tacl_length)) {
+  }
+  EXPECT_EQ(tacl_length, TACL_SIZE - 1);
+  EXPECT_EQ(open_tacl_slot(2), 0);
+  EXPECT_EQ(tacl_length, TACL_SIZE - 1);
 
   // The touching list keeps its first 15 groups.
   for (int32_t i = 0; i < 20; ++i) GCBD[first_point + i] = static_cast<uint8_t>(i + 1);
@@ -280,14 +284,37 @@ TEST_F(TaclTest, ListsStopAtCapacityAndStaySymmetric) {
   std::memset(GCBD, 0, sizeof GCBD);
 }
 
+std::string debug_text;
+void keep_debug(const char* text) { debug_text += text; }
+
 TEST_F(TaclTest, BadStrengthIsReportedAndClamped) {
   ngroups = 2;
   black_group_count = 2;
   make_group_connections();
+  debug_text.clear();
+  debug_listener = keep_debug;
   umaxa2(1, 2, 150, 0);
+  debug_listener = nullptr;
+  EXPECT_EQ(debug_text, "\nbug! con > 100 'tacl' umaxa2()");
   EXPECT_EQ(alerts, 1);
   ASSERT_EQ(partners(1).size(), 1u);
   EXPECT_EQ(partners(1)[0].second, 100);
+}
+
+// A fresh board of the size with `count` random legal moves, colours
+// alternating, influence kept.
+void random_game(int size, uint32_t seed, int count) {
+  fresh_board(size);
+  std::memset(influence_pair, 0, sizeof influence_pair);
+  influence_tracking = 1;
+  engine_srand(seed);
+  for (int moves = 0; moves < count;) {
+    const int32_t p = first_point + engine_rand() % (last_point - first_point + 1);
+    const int32_t colour = moves % 2 ? WHITE : BLACK;
+    if (BD[p] != EMPTY || legal_move(colour, p) != MOVE_LEGAL) continue;
+    if (make_move(colour, p) == 0) break;
+    ++moves;
+  }
 }
 
 TEST_F(TaclTest, BuildersKeepThePositionOverRandomGames) {
@@ -296,24 +323,49 @@ TEST_F(TaclTest, BuildersKeepThePositionOverRandomGames) {
       SCOPED_TRACE("level " + std::to_string(level) + " seed " + std::to_string(seed));
       const int32_t saved_level = play_level;
       play_level = level;
-      fresh_board(seed % 2 ? 9 : 13);
-      std::memset(influence_pair, 0, sizeof influence_pair);
-      influence_tracking = 1;
-      engine_srand(seed);
-      for (int moves = 0; moves < 25 + 10 * static_cast<int>(seed);) {
-        const int32_t p = first_point + engine_rand() % (last_point - first_point + 1);
-        const int32_t colour = moves % 2 ? WHITE : BLACK;
-        if (BD[p] != EMPTY || legal_move(colour, p) != MOVE_LEGAL) continue;
-        if (make_move(colour, p) == 0) break;
-        ++moves;
-      }
-      const state_snapshot before = state_snapshot::take();
+      random_game(seed % 2 ? 9 : 13, seed, 25 + 10 * static_cast<int>(seed));
+      using snap = state_snapshot;
+      const snap before = snap::take();
       mdb();
       storefanall();
+      // Each builder leaves alone what the earlier ones made, the readers of
+      // the lists change none of them, and a second build from the same
+      // position gives the same tables.
+      make_fan_groups();
+      const snap grouped = snap::take();
+      build_group_network();
+      const snap networked = snap::take();
+      EXPECT_EQ(grouped.differences(networked, snap::GROUPS), "");
+      make_group_connections();
+      const snap connected = snap::take();
+      EXPECT_EQ(networked.differences(connected, snap::GROUPS | snap::NETWORK), "");
+      // Random eye patches give the eye union something to pool.
+      num_eye_patches = 6;
+      num_all_eye_patches = 10;
+      for (int32_t j = 1; j <= num_all_eye_patches; ++j) eye_patch_values[j] = engine_rand() % 25;
+      for (int32_t g = 1; g < PATCH_ROWS; ++g)
+        for (int32_t j = 1; j <= num_all_eye_patches; ++j)
+          group_patch_matrix[g][j] = engine_rand() % 4 == 0 ? engine_rand() % 101 : 0;
+      auto judge_groups = [] {
+        std::memset(group_go1st_safety, 0, sizeof group_go1st_safety);
+        std::memset(group_go2nd_safety, 0, sizeof group_go2nd_safety);
+        std::memset(group_eye_total, 0, sizeof group_eye_total);
+        for (int32_t g = 1; g <= ngroups; ++g) {
+          spread_connections(g);
+          sort_reached_groups();
+          group_eye_union(g);
+        }
+        spread_go1st_safety();
+      };
+      judge_groups();
+      const snap read = snap::take();
+      EXPECT_EQ(connected.differences(read, snap::GROUPS | snap::NETWORK | snap::CONNECTIONS), "");
       make_fan_groups();
       build_group_network();
       make_group_connections();
-      EXPECT_EQ(before.differences(state_snapshot::take()), "");
+      judge_groups();
+      EXPECT_EQ(read.differences(snap::take(), snap::ALL & ~snap::SPREAD), "");
+      EXPECT_EQ(before.differences(snap::take()), "");
       expect_groups_well_formed();
       expect_connection_list_sound();
       // An army read as captured takes no part in joining or merging.
@@ -329,6 +381,42 @@ TEST_F(TaclTest, BuildersKeepThePositionOverRandomGames) {
       play_level = saved_level;
       influence_tracking = 0;
     }
+}
+
+// One group per army (colour 1 first) put together with the one-army join
+// step, then merged by the given passes.
+std::vector<uint8_t> merged_single_army_groups(void (*passes)()) {
+  build_army_list();
+  std::memset(GCBD, 0, sizeof GCBD);
+  ngroups = black_group_count = 0;
+  group_fill = 0;
+  for (int32_t i = 1; i <= army_list_count; ++i) {
+    const int32_t g = ++ngroups;
+    group_first[g] = group_fill + 1;
+    group_army_count[g] = 0;
+    join_army(army_list[i], g);
+    if (i == black_army_count) black_group_count = ngroups;
+  }
+  expect_groups_well_formed();
+  passes();
+  expect_groups_well_formed();
+  return std::vector<uint8_t>(GCBD, GCBD + BOARD_CELLS);
+}
+
+TEST_F(TaclTest, BothMergePassesReachTheSameGroups) {
+  for (uint32_t seed = 1; seed <= 6; ++seed) {
+    SCOPED_TRACE(seed);
+    random_game(seed % 2 ? 9 : 13, seed + 40, 30 + 8 * static_cast<int>(seed));
+    mdb();
+    storefanall();
+    const std::vector<uint8_t> restarted = merged_single_army_groups(merge_group_passes);
+    const int32_t groups = ngroups, black = black_group_count;
+    EXPECT_EQ(merged_single_army_groups(merge_group_passes_unrestarted), restarted);
+    EXPECT_EQ(ngroups, groups);
+    EXPECT_EQ(black_group_count, black);
+    EXPECT_LT(ngroups, army_list_count) << "the positions should merge something";
+    influence_tracking = 0;
+  }
 }
 
 }  // namespace
@@ -489,6 +577,78 @@ TEST_F(TaclTest, AlliancesRaiseGoSecondOnlyFromASecondAlliance) {
     EXPECT_EQ(group_go1st_safety[1], c.go1st);
     EXPECT_EQ(group_go2nd_safety[1], c.go2nd);
     EXPECT_EQ(alliance_best_go1st, c.go1st);
+  }
+}
+
+TEST_F(TaclTest, AllianceTrialLeavesOutTheUnionsGroups) {
+  // Group 1's union is itself (its network record is empty); its partner 2
+  // reaches 1 back through the network. 1's patch must not count twice in
+  // the trial of 2: that would make a full eye of a half one.
+  bare_groups(2);
+  num_eye_patches = num_all_eye_patches = 1;
+  eye_patch_values[1] = 40;  // 40 -> 95
+  group_patch_matrix[1][1] = 50;
+  const uint8_t net[] = {0, 1, 0, 2, 1, 100, 0};
+  std::memcpy(group_network, net, sizeof net);
+  group_network_length = sizeof net - 1;
+  connect(1, 2, 100);
+  group_eye_union(1);
+  EXPECT_EQ(group_go1st_safety[1], 47);  // 50 x 95 / 100
+  EXPECT_EQ(group_go2nd_safety[1], 47);
+}
+
+TEST_F(TaclTest, AllianceEntriesJoinAcrossRunsAndKeepTheStrongest) {
+  // Runs of two union groups: partner 4 stands in both, so its second run's
+  // label (shared with 5) joins its first; partner 3 appears twice.
+  struct Entry {
+    int32_t group, strength, label;
+  } entries[] = {{3, 50, 1}, {4, 60, 2}, {4, 80, 4}, {5, 70, 4}, {3, 20, 5}, {6, 10, 6}};
+  alliance_count = 0;
+  for (const Entry& e : entries) {
+    alliance_group[alliance_count] = e.group;
+    alliance_strength[alliance_count] = e.strength;
+    alliance_label[alliance_count++] = e.label;
+  }
+  for (int32_t i = 0; i < alliance_count; ++i) unify_alliance_group(alliance_group[i]);
+  for (int32_t i = 0; i < alliance_count; ++i) keep_strongest_alliance_entry(alliance_group[i]);
+  remove_alliance_group(6);
+  ASSERT_EQ(alliance_count, 3);
+  EXPECT_EQ(alliance_group[0], 3);
+  EXPECT_EQ(alliance_strength[0], 50);
+  EXPECT_EQ(alliance_group[1], 4);
+  EXPECT_EQ(alliance_strength[1], 80);
+  EXPECT_EQ(alliance_group[2], 5);
+  EXPECT_EQ(alliance_label[2], alliance_label[1]);
+  EXPECT_NE(alliance_label[0], alliance_label[1]);
+  EXPECT_EQ(find_alliance_entry(5), 2);
+  EXPECT_EQ(find_alliance_entry(6), -1);
+}
+
+TEST_F(TaclTest, MergeCarriesPartnersJoinedEarlier) {
+  // Group 1's record: 2 and 3 joined earlier (alliance 2), 4 alone (1). At a
+  // point where 1, 4 and 2 meet, 2 joins 4; only the carrying merge brings 3.
+  struct Case {
+    void (*merge)();
+    int32_t alliance3;
+  } cases[] = {{merge_alliances, 1}, {merge_alliances_plain, 2}};
+  for (const Case& c : cases) {
+    bare_groups(4);
+    connect(1, 2, 50);
+    connect(1, 3, 50);
+    connect(1, 4, 50);
+    set_alliance(1, 2, 2);
+    set_alliance(1, 3, 2);
+    set_alliance(1, 4, 1);
+    touching_count = 3;
+    const int32_t groups[] = {1, 4, 2}, values[] = {50, 40, 30};
+    for (int32_t i = 0; i < 3; ++i) {
+      touching_group[i + 1] = groups[i];
+      touching_value[i + 1] = values[i];
+    }
+    c.merge();
+    EXPECT_EQ(alliance_of(1, 2), 1);
+    EXPECT_EQ(alliance_of(1, 4), 1);
+    EXPECT_EQ(alliance_of(1, 3), c.alliance3);
   }
 }
 
