@@ -75,11 +75,10 @@ void App::AfterMessage() {
 }
 
 bool App::Idle(long count) {
-  bool more = false;
   if (count <= 0 && main_frame_ != nullptr) main_frame_->UpdateCommandUI();
   ProcessPendingEvents();
   // wx's own idle work: window layout, objects waiting to be deleted.
-  more = ProcessIdle() && count >= 0 && count < 1000;
+  bool more = ProcessIdle() && count >= 0 && count < 1000;
   if (idle_hook_ && idle_hook_(count)) more = true;
   return more;
 }

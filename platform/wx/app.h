@@ -112,6 +112,8 @@ class App : public wxApp {
   Frame* MainFrame() const { return main_frame_; }
 
  private:
+  // The loop that is running (ours, a modal dialog's), or null when none
+  // runs; makes sure ours exists either way.
   wxEventLoopBase* Loop();
 
   std::unique_ptr<wxEventLoopBase> own_loop_;
