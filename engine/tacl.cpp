@@ -519,7 +519,8 @@ int32_t open_tacl_slot(int32_t index) {
 }
 
 void relabel_alliance_in_record(int32_t from, int32_t old_label, int32_t new_label) {
-  if (from < 1) return;
+  // Only partners carry alliance numbers (1 and up); headers keep their -1.
+  if (from < 1 || old_label < 1 || new_label < 1) return;
   for (int32_t q = from; q <= tacl_length && tacl_list[q] != -1; ++q)
     if (tacl_alliance[q] == old_label) tacl_alliance[q] = new_label;
 }

@@ -252,6 +252,10 @@ TEST_F(TaclTest, ThreeGroupsAtOnePointFormOneAlliance) {
 }
 
 TEST_F(TaclTest, ListsStopAtCapacityAndStaySymmetric) {
+  ngroups = black_group_count = 0;
+  make_group_connections();
+  EXPECT_EQ(tacl_length, 0);
+  EXPECT_EQ(tacl_list[0], -1);
   // 254 groups on an empty board: only the list bounds are exercised.
   ngroups = MAX_GROUPS;
   black_group_count = MAX_GROUPS;
