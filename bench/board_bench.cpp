@@ -4,27 +4,20 @@
 #include <vector>
 
 #include "Armies.h"
+#include "boards.h"
 #include "M_go.h"
 #include "Misc.h"
-#include "Play.h"
-#include "boards.h"
 #include "mrtsrch.h"
+#include "Play.h"
+#include "random_play.h"
 
 namespace {
 
+using random_play::own_eye;
+
 void board_of_size(int size) {
-  static const int32_t keys = load_randfile();
-  (void)keys;
   boardsize = size;
   reinit_boardsize();
-}
-
-bool own_eye(int32_t colour, int32_t p) {
-  for (int i = 0; i < 4; ++i) {
-    const int v = BD[p + nb_offsets[i]];
-    if (v != colour && v != OFFBOARD) return false;
-  }
-  return true;
 }
 
 // Random legal play to two passes, never filling a one-point eye of the

@@ -5,14 +5,15 @@
 #include <vector>
 
 #include "Armies.h"
+#include "boards.h"
 #include "Genfuncs.h"
 #include "Ladder.h"
 #include "Loselad.h"
 #include "M_go.h"
 #include "Misc.h"
-#include "Play.h"
-#include "boards.h"
 #include "mrtsrch.h"
+#include "Play.h"
+#include "random_play.h"
 
 namespace {
 
@@ -23,33 +24,10 @@ struct Position {
   std::vector<int32_t> points, colours;
 };
 
-bool own_eye(int32_t colour, int32_t p) {
-  for (int i = 0; i < 4; ++i) {
-    const int v = BD[p + nb_offsets[i]];
-    if (v != colour && v != OFFBOARD) return false;
-  }
-  return true;
-}
-
 Position make_position(uint32_t seed) {
   clearboards();
-  engine_srand(seed);
-  game_ko_point = -1;
   Position pos;
-  const int32_t span = last_point - first_point + 1;
-  for (int i = 0; i < kStones; ++i) {
-    const int32_t colour = i % 2 + 1;
-    const int32_t start = engine_rand() % span;
-    for (int32_t k = 0; k < span; ++k) {
-      const int32_t q = first_point + (start + k) % span;
-      if (legal_move(colour, q) == MOVE_LEGAL && !own_eye(colour, q) && make_move(colour, q)) {
-        game_ko_point = ko_point;
-        pos.points.push_back(q);
-        pos.colours.push_back(colour);
-        break;
-      }
-    }
-  }
+  random_play::play(seed, kStones, &pos.points, &pos.colours);
   return pos;
 }
 
@@ -60,7 +38,6 @@ void set_up(const Position& pos) {
 
 const std::vector<Position>& positions() {
   static const std::vector<Position> all = [] {
-    load_randfile();
     boardsize = 19;
     reinit_boardsize();
     std::vector<Position> v;

@@ -7,15 +7,16 @@
 #include <vector>
 
 #include "Armies.h"
+#include "boards.h"
+#include "engine_fixture.h"
+#include "evalboards.h"
 #include "Fan.h"
 #include "Genfuncs.h"
 #include "Ladder.h"
 #include "Misc.h"
 #include "Newfan.h"
-#include "boards.h"
-#include "engine_fixture.h"
-#include "evalboards.h"
 #include "pending.h"
+#include "random_play.h"
 #include "sinks.h"
 #include "state_snapshot.h"
 #include "window.h"
@@ -55,27 +56,7 @@ void rebuild_influence_from_scratch(int32_t out[2][BOARD_CELLS]) {
   std::memcpy(influence_pair, saved, sizeof saved);
 }
 
-// Random legal play (no filling of own single-point eyes) from a seed.
-void random_position(uint32_t seed, int moves) {
-  engine_srand(seed);
-  int colour = BLACK;
-  for (int i = 0; i < moves; ++i) {
-    std::vector<int32_t> options;
-    for (int32_t p = first_point; p <= last_point; ++p) {
-      if (BD[p] != EMPTY || legal_move(colour, p) != MOVE_LEGAL) continue;
-      bool own_eye = true;
-      for (int k = 0; k < 4; ++k) {
-        const int v = BD[p + nb_offsets[k]];
-        if (v != colour && v != OFFBOARD) own_eye = false;
-      }
-      if (!own_eye) options.push_back(p);
-    }
-    if (options.empty()) break;
-    const int32_t p = options[engine_rand() % options.size()];
-    make_move(colour, p);
-    colour = 3 - colour;
-  }
-}
+void random_position(uint32_t seed, int moves) { random_play::play(seed, moves); }
 
 }  // namespace
 

@@ -4,11 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "engine_fixture.h"
 #include "Genfuncs.h"
 #include "Ladder.h"
 #include "Loselad.h"
 #include "Misc.h"
-#include "engine_fixture.h"
+#include "random_play.h"
 #include "sinks.h"
 #include "state_snapshot.h"
 
@@ -337,24 +338,9 @@ TEST_F(LadderTest, SlimeTakesInChasersAroundADeadRunner) {
 std::string last_alert;
 void keep_alert(const char* text) { last_alert = text; }
 
-// Random legal play from a fixed seed, ko respected.
 void random_position(int size, uint32_t seed, int stones) {
   fresh_board(size);
-  engine_srand(seed);
-  game_ko_point = -1;
-  const int32_t span = last_point - first_point + 1;
-  for (int i = 0; i < stones; ++i) {
-    const int32_t colour = i % 2 + 1;
-    const int32_t start = engine_rand() % span;
-    for (int32_t k = 0; k < span; ++k) {
-      const int32_t q = first_point + (start + k) % span;
-      if (legal_move(colour, q) == MOVE_LEGAL) {
-        ASSERT_EQ(make_move(colour, q), 1);
-        game_ko_point = ko_point;
-        break;
-      }
-    }
-  }
+  random_play::play(seed, stones);
 }
 
 // Every army short of liberties, read with both readers and both movers.

@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "engine_fixture.h"
+#include "evalboards.h"
 #include "Fan.h"
 #include "Genfuncs.h"
 #include "Ladder.h"
 #include "Misc.h"
-#include "engine_fixture.h"
-#include "evalboards.h"
 #include "pending.h"
+#include "random_play.h"
 #include "sinks.h"
 #include "state_snapshot.h"
 #include "tacl.h"
@@ -311,14 +312,7 @@ void random_game(int size, uint32_t seed, int count) {
   fresh_board(size);
   std::memset(influence_pair, 0, sizeof influence_pair);
   influence_tracking = 1;
-  engine_srand(seed);
-  for (int moves = 0; moves < count;) {
-    const int32_t p = first_point + engine_rand() % (last_point - first_point + 1);
-    const int32_t colour = moves % 2 ? WHITE : BLACK;
-    if (BD[p] != EMPTY || legal_move(colour, p) != MOVE_LEGAL) continue;
-    if (make_move(colour, p) == 0) break;
-    ++moves;
-  }
+  random_play::play(seed, count);
 }
 
 TEST_F(TaclTest, BuildersKeepThePositionOverRandomGames) {
