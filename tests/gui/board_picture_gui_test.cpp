@@ -78,6 +78,8 @@ TEST(BoardPicture, StonesShowAtTheirPointsAndGreenNever) {
   grab.Start(100);
   platform::App::Get()->RunLoop();
   const Canvas8 want = view->Picture();
+  // The frame dies at a later idle; its paints must not reach this test's locals.
+  view->SetComposeHook(nullptr);
   frame->Destroy();
   CBoardGraphics::SetBoardSizeSource(nullptr);
   ASSERT_GT(composed, 0);
