@@ -11,13 +11,13 @@ namespace platform {
 
 namespace {
 
-wxFont MakeFont(const TextFont& spec) {
-  int pixels = std::abs(spec.height);
+wxFont MakeFont(const TextFont& font) {
+  int pixels = std::abs(font.height);
   if (pixels == 0) pixels = 12;
   // A positive height counts the cell; the characters are about 80% of it.
-  if (spec.height > 0) pixels = std::max(1, pixels * 4 / 5);
+  if (font.height > 0) pixels = std::max(1, pixels * 4 / 5);
   wxFontInfo info(wxSize(0, pixels));
-  info.FaceName("DejaVu Sans").Bold(spec.weight >= 600).Underlined(spec.underline).AntiAliased(true);
+  info.FaceName("DejaVu Sans").Bold(font.weight >= 600).Underlined(font.underline).AntiAliased(true);
   return wxFont(info);
 }
 
