@@ -92,8 +92,10 @@ int App::RunLoop() {
   Loop();
   std::unique_ptr<wxEventLoopActivator> activate;
   if (wxEventLoopBase::GetActive() == nullptr) activate = std::make_unique<wxEventLoopActivator>(own_loop_.get());
-  quit_ = false;
-  exit_code_ = 0;
+  running_ = true;
+  // What wx's own loop does as it starts: from now on the last top-level
+  // window going away ends the program.
+  if (m_exitOnFrameDelete == Later) m_exitOnFrameDelete = Yes;
   bool idle = true;
   long count = 0;
   while (!quit_) {
@@ -105,12 +107,17 @@ int App::RunLoop() {
       if (quit_) break;
       AfterMessage();
     } catch (...) {
-      if (!HandleLoopException()) throw;
+      if (!HandleLoopException()) {
+        running_ = false;
+        throw;
+      }
     }
     idle = true;
     count = 0;
   }
-  return exit_code_;
+  running_ = false;
+  quit_ = false;
+  return exit_code_.exchange(0);
 }
 
 bool App::HandleLoopException() {

@@ -48,14 +48,19 @@ class App : public wxApp {
   // to stderr and ends the loop with -1; return true to go on.
   virtual bool HandleLoopException();
   bool OnExceptionInMainLoop() override { return HandleLoopException(); }
-  // wx asks for this when its last top-level window is gone.
-  void ExitMainLoop() override { Quit(0); }
+  // wx asks for this when its last top-level window is gone; before the
+  // loop runs (a window of the start-up going away) it ends nothing.
+  void ExitMainLoop() override {
+    if (running_) Quit(0);
+  }
 
   // The program's start-up; false ends the program before the loop runs.
   virtual bool Start() { return true; }
 
-  // Runs the loop until Quit(); returns Quit's code.
+  // Runs the loop until Quit(); returns Quit's code. A Quit() from before
+  // the loop starts ends it at once; the loop uses the request up.
   int RunLoop();
+  // Thread-safe.
   void Quit(int code = 0);
   bool QuitRequested() const { return quit_; }
 
@@ -118,7 +123,8 @@ class App : public wxApp {
 
   std::unique_ptr<wxEventLoopBase> own_loop_;
   std::atomic<bool> quit_{false};
-  int exit_code_ = 0;
+  std::atomic<int> exit_code_{0};
+  bool running_ = false;
   std::function<void()> after_message_;
   std::function<bool(long)> idle_hook_;
   std::map<uint32_t, std::function<void(intptr_t, intptr_t)>> message_handlers_;

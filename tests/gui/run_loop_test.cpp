@@ -2,6 +2,7 @@
 // threads.
 #include <gtest/gtest.h>
 #include <wx/dialog.h>
+#include <wx/frame.h>
 #include <wx/timer.h>
 
 #include <chrono>
@@ -144,6 +145,56 @@ TEST(RunLoop, NestedPumpRunsIdleWithCountMinusOne) {
   EXPECT_TRUE(posted_ran);
   ASSERT_FALSE(counts.empty());
   EXPECT_EQ(counts.back(), -1);
+}
+
+// A quit asked for before the loop runs (a fatal error while the window is
+// first painted) ends the loop at once; the loop uses the request up, so
+// pumping works afterwards and the next loop runs until its own quit. A
+// window destroyed before the loop runs is not the end of the program.
+TEST(RunLoop, QuitBeforeTheLoopEndsItAtOnceAndIsUsedUp) {
+  Watchdog watchdog(5000);
+  int after_messages = 0;
+  app().SetAfterMessageHook([&] { ++after_messages; });
+  app().Post([] {});
+  app().Quit(-1);
+  EXPECT_EQ(app().RunLoop(), -1);
+  EXPECT_EQ(after_messages, 0);
+
+  bool pumped = false;
+  app().Post([&] { pumped = true; });
+  app().PumpWaiting();
+  EXPECT_TRUE(pumped);
+
+  auto* early = new wxFrame(nullptr, wxID_ANY, "Initializing");
+  early->Show();
+  early->Destroy();
+  app().PumpWaiting();
+  app().Post([] { app().Quit(4); });
+  EXPECT_EQ(app().RunLoop(), 4);
+  EXPECT_EQ(after_messages, 0);
+  EXPECT_FALSE(watchdog.fired);
+  app().SetAfterMessageHook({});
+}
+
+// Closing the main window ends the program; closing another window, while
+// the main one is still there, does not.
+TEST(RunLoop, ClosingTheLastWindowEndsTheLoop) {
+  Watchdog watchdog(5000);
+  auto* main = new wxFrame(nullptr, wxID_ANY, "Velmora Go");
+  auto* other = new wxFrame(nullptr, wxID_ANY, "Other");
+  main->Show();
+  other->Show();
+  bool main_closed = false;
+  app().Post([&] { other->Close(true); });
+  wxTimer later;
+  later.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    main_closed = true;
+    main->Close(true);
+  });
+  later.StartOnce(300);
+  EXPECT_EQ(app().RunLoop(), 0);
+  EXPECT_TRUE(main_closed);
+  EXPECT_FALSE(watchdog.fired);
 }
 
 TEST(RunLoop, ExceptionFromHandlerEndsLoopWithMinusOne) {
