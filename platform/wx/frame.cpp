@@ -5,6 +5,7 @@
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
 
+#include <algorithm>
 #include <map>
 
 #include "app.h"
@@ -356,6 +357,40 @@ bool Frame::ShowBar(int window_id, bool show) {
 bool Frame::IsBarVisible(int window_id) const {
   wxToolBar* bar = Bar(window_id);
   return bar != nullptr && bar->IsShown();
+}
+
+namespace {
+std::string BarSection(const std::string& name, size_t index) { return name + "-Bar" + std::to_string(index); }
+// More than any frame has; a damaged count reads no further.
+constexpr int32_t kMaxStoredBars = 64;
+}  // namespace
+
+bool Frame::SaveBarState(ProfileStore& profile, const std::string& name) const {
+  bool ok = profile.WriteInt(name + "-Summary", "Bars", static_cast<int32_t>(toolbars_.size()));
+  for (size_t i = 0; i < toolbars_.size(); ++i) {
+    const int window_id = static_cast<int>(CommandOf(toolbars_[i].bar->GetId()));
+    ok = profile.WriteInt(BarSection(name, i), "BarID", window_id) && ok;
+    ok = profile.WriteInt(BarSection(name, i), "Visible", toolbars_[i].bar->IsShown() ? 1 : 0) && ok;
+  }
+  return ok;
+}
+
+bool Frame::LoadBarState(const ProfileStore& profile, const std::string& name) {
+  const int32_t count = std::min(profile.GetInt(name + "-Summary", "Bars", 0), kMaxStoredBars);
+  std::vector<std::pair<int, bool>> found;
+  for (int32_t i = 0; i < count; ++i) {
+    const std::string section = BarSection(name, static_cast<size_t>(i));
+    const int32_t id = profile.GetInt(section, "BarID", -1);
+    const int32_t visible = profile.GetInt(section, "Visible", -1);
+    if (id <= 0 || Bar(id) == nullptr || (visible != 0 && visible != 1)) continue;
+    found.emplace_back(id, visible == 1);
+  }
+  // Hidden bars first: showing one hides the others.
+  for (const auto& [id, visible] : found)
+    if (!visible) ShowBar(id, false);
+  for (const auto& [id, visible] : found)
+    if (visible) ShowBar(id, true);
+  return !found.empty();
 }
 
 wxStatusBar* Frame::CreatePanes(std::span<const uint32_t> panes) {

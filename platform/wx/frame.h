@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "command.h"
+#include "profile.h"
 #include "resource.h"
 
 class wxStatusBar;
@@ -66,6 +67,14 @@ class Frame : public wxFrame, public CommandTarget {
   // Shows a hidden bar or hides a shown one.
   bool ToggleBar(int window_id) { return ShowBar(window_id, !IsBarVisible(window_id)); }
   wxToolBar* Bar(int window_id) const;
+
+  // Which toolbars are shown, kept in the settings: a section
+  // "<name>-Summary" with the number of bars and one section "<name>-Bar<i>"
+  // per bar with its window id and whether it is shown. Loading applies
+  // what it finds for bars this frame has and ignores anything else;
+  // true when it applied something.
+  bool SaveBarState(ProfileStore& profile, const std::string& name) const;
+  bool LoadBarState(const ProfileStore& profile, const std::string& name);
 
   // Status bar with one pane per id (0: a last pane without text, which
   // takes the rest of the width); widths from the string-table texts of

@@ -8,9 +8,12 @@
 #include <wx/uiaction.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 
 #include "app.h"
 #include "frame.h"
+#include "profile.h"
 #include "resource.h"
 
 namespace {
@@ -197,6 +200,48 @@ TEST(FrameCommands, UpdateHandlersCheckRelabelAndFillPanes) {
   EXPECT_FALSE(f.frame->ShowBar(12345, true));
   // New pictures for the main toolbar's buttons (Pause / Play).
   EXPECT_TRUE(f.frame->LoadToolBarImages(ID_MAIN_TOOLBAR_WINDOW, IDR_PLAYBAR));
+}
+
+// Which toolbars are shown is kept in the settings when the frame closes and
+// put back when it opens; missing or damaged entries change nothing.
+TEST(FrameCommands, BarStateKeptInSettings) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("bar_state_" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  setenv("XDG_CONFIG_HOME", root.c_str(), 1);
+  platform::ProfileStore store("Quillon Software", "Velmora1\\Go");
+
+  Fixture f;
+  ASSERT_NE(f.frame->AddToolBar(IDR_SETUPBAR, IDR_SETUPBAR, false), nullptr);
+  // Nothing stored yet: the bars stay as they are.
+  EXPECT_FALSE(f.frame->LoadBarState(store, "Toolbars"));
+  EXPECT_TRUE(f.frame->IsBarVisible(ID_MAIN_TOOLBAR_WINDOW));
+
+  // The player hid the main toolbar before quitting.
+  EXPECT_TRUE(App::Get()->Execute(CMD_VIEW_TOOLBAR));
+  ASSERT_TRUE(f.frame->SaveBarState(store, "Toolbars"));
+  f.frame->ShowBar(ID_MAIN_TOOLBAR_WINDOW, true);
+  EXPECT_TRUE(f.frame->LoadBarState(store, "Toolbars"));
+  EXPECT_FALSE(f.frame->IsBarVisible(ID_MAIN_TOOLBAR_WINDOW));
+  EXPECT_FALSE(f.frame->IsBarVisible(IDR_SETUPBAR));
+
+  // Shown again and saved: shown after loading, the set-up bar still hidden.
+  f.frame->ShowBar(ID_MAIN_TOOLBAR_WINDOW, true);
+  ASSERT_TRUE(f.frame->SaveBarState(store, "Toolbars"));
+  f.frame->ShowBar(IDR_SETUPBAR, true);
+  EXPECT_TRUE(f.frame->LoadBarState(store, "Toolbars"));
+  EXPECT_TRUE(f.frame->IsBarVisible(ID_MAIN_TOOLBAR_WINDOW));
+  EXPECT_FALSE(f.frame->IsBarVisible(IDR_SETUPBAR));
+
+  // Damaged entries: a huge count, an unknown bar, a visibility that is
+  // neither 0 nor 1. Nothing changes and nothing breaks.
+  const std::string names[] = {"Toolbars-Summary", "Toolbars-Bar0", "Toolbars-Bar1"};
+  store.WriteInt(names[0], "Bars", 1000000000);
+  store.WriteInt(names[1], "BarID", 12345);
+  store.WriteInt(names[2], "Visible", 7);
+  EXPECT_FALSE(f.frame->LoadBarState(store, "Toolbars"));
+  EXPECT_TRUE(f.frame->IsBarVisible(ID_MAIN_TOOLBAR_WINDOW));
+  fs::remove_all(root);
 }
 
 }  // namespace
