@@ -84,8 +84,15 @@ bool App::Idle(long count) {
 }
 
 void App::PumpWaiting() {
-  while (!quit_ && MessageWaiting()) DispatchOne();
-  Idle(-1);
+  // The caller is often the engine's search: an exception from a handler
+  // must not unwind through it, so it is handled here as the run loop
+  // would handle it (as wx already does for the events it dispatches).
+  try {
+    while (!quit_ && MessageWaiting()) DispatchOne();
+    Idle(-1);
+  } catch (...) {
+    if (!HandleLoopException()) throw;
+  }
 }
 
 int App::RunLoop() {

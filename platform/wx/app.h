@@ -44,7 +44,8 @@ class App : public wxApp {
   void OnAssertFailure(const wxChar* file, int line, const wxChar* func, const wxChar* cond,
                        const wxChar* msg) override;
   // An exception that escapes a message handler, AfterMessage() or idle
-  // processing comes here (called inside the catch). The default writes it
+  // processing, in the run loop or in a nested pump, comes here (called
+  // inside the catch). The default writes it
   // to stderr and ends the loop with -1; return true to go on.
   virtual bool HandleLoopException();
   bool OnExceptionInMainLoop() override { return HandleLoopException(); }
@@ -78,6 +79,8 @@ class App : public wxApp {
   void SetIdleHook(std::function<bool(long)> hook) { idle_hook_ = std::move(hook); }
 
   // Dispatches every waiting message, then idle processing with count -1.
+  // An exception from either goes to HandleLoopException() and stops this
+  // pump; it leaves PumpWaiting() only when that answers false.
   void PumpWaiting();
   // Dispatches one message, waiting for one when none waits.
   void DispatchOne();

@@ -197,6 +197,30 @@ TEST(RunLoop, ClosingTheLastWindowEndsTheLoop) {
   EXPECT_FALSE(watchdog.fired);
 }
 
+// An exception from a message handled inside the engine's search (a nested
+// pump) must not unwind through the search: it is handled as the run loop
+// handles one, and the search goes on to its end.
+TEST(RunLoop, ExceptionInsideNestedPumpStaysOutOfTheSearch) {
+  Watchdog watchdog(5000);
+  bool search_finished = false, escaped = false;
+  int pumps = 0;
+  app().SetAfterMessageHook([&] {
+    app().Post([] { throw std::runtime_error("handler failed inside the search"); });
+    try {
+      BusySearch(100, pumps);
+    } catch (...) {
+      escaped = true;
+    }
+    search_finished = true;
+  });
+  app().Post([] {});
+  EXPECT_EQ(app().RunLoop(), -1);
+  app().SetAfterMessageHook({});
+  EXPECT_FALSE(escaped);
+  EXPECT_TRUE(search_finished);
+  EXPECT_FALSE(watchdog.fired);
+}
+
 TEST(RunLoop, ExceptionFromHandlerEndsLoopWithMinusOne) {
   app().Post([] { throw std::runtime_error("handler failed"); });
   bool hook_threw = false;
