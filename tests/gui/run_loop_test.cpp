@@ -48,6 +48,8 @@ void BusySearch(int ms, int& pumps) {
   }
 }
 
+// Timers and messages from other threads are handled inside the engine's
+// search, which pumps waiting messages.
 TEST(RunLoop, TimerKeepsFiringDuringNestedPump) {
   int ticks = 0, ticks_at_start = -1, ticks_at_end = -1, pumps = 0, after_messages = 0;
   bool searched = false;
@@ -66,10 +68,22 @@ TEST(RunLoop, TimerKeepsFiringDuringNestedPump) {
     searched = true;
     inside = true;
     ticks_at_start = ticks;
+    // The sound thread's message arrives while the search runs.
+    std::thread poster([] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      app().PostMessage(0x463, 3, 0);
+    });
     BusySearch(400, pumps);
+    poster.join();
     ticks_at_end = ticks;
     inside = false;
     app().Quit(0);
+  });
+  bool message_inside = false;
+  std::thread::id message_thread;
+  app().OnMessage(0x463, [&](intptr_t slot, intptr_t) {
+    message_inside = inside && slot == 3;
+    message_thread = std::this_thread::get_id();
   });
   Watchdog watchdog(5000);
   EXPECT_EQ(app().RunLoop(), 0);
@@ -77,6 +91,8 @@ TEST(RunLoop, TimerKeepsFiringDuringNestedPump) {
 
   EXPECT_FALSE(watchdog.fired);
   ASSERT_TRUE(searched);
+  EXPECT_TRUE(message_inside);
+  EXPECT_EQ(message_thread, std::this_thread::get_id());
   EXPECT_GT(pumps, 10);
   // 400 ms at 20 ms a tick: well over half of the 20 ticks must arrive.
   EXPECT_GE(ticks_at_end - ticks_at_start, 10);
