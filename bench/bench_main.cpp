@@ -5,8 +5,8 @@
 
 #include <cstdio>
 
-#include "mrtsrch.h"
-#include "program_folder.h"
+#include "engine/mrtsrch.h"
+#include "platform/core/program_folder.h"
 
 int main(int argc, char** argv) {
   if (!platform::EnterProgramFolder() || load_randfile() != 1) {

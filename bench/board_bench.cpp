@@ -3,13 +3,13 @@
 
 #include <vector>
 
-#include "Armies.h"
-#include "boards.h"
-#include "M_go.h"
-#include "Misc.h"
-#include "mrtsrch.h"
-#include "Play.h"
-#include "random_play.h"
+#include "engine/Armies.h"
+#include "engine/boards.h"
+#include "engine/M_go.h"
+#include "engine/Misc.h"
+#include "engine/mrtsrch.h"
+#include "engine/Play.h"
+#include "tests/support/random_play.h"
 
 namespace {
 

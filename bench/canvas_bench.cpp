@@ -3,7 +3,7 @@
 // rectangle and a stone keyed onto every point of a 19x19 board.
 #include <benchmark/benchmark.h>
 
-#include "canvas8.h"
+#include "platform/core/canvas8.h"
 
 namespace {
 

@@ -4,14 +4,14 @@
 
 #include <vector>
 
-#include "Armies.h"
-#include "boards.h"
-#include "Fan.h"
-#include "Genfuncs.h"
-#include "M_go.h"
-#include "Misc.h"
-#include "mrtsrch.h"
-#include "random_play.h"
+#include "engine/Armies.h"
+#include "engine/boards.h"
+#include "engine/Fan.h"
+#include "engine/Genfuncs.h"
+#include "engine/M_go.h"
+#include "engine/Misc.h"
+#include "engine/mrtsrch.h"
+#include "tests/support/random_play.h"
 
 namespace {
 

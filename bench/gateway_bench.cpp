@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
-#include "Genfuncs.h"
-#include "engine_command.h"
+#include "engine/Genfuncs.h"
+#include "engine/engine_command.h"
 
 namespace {
 uint32_t bench_clock_value = 0;

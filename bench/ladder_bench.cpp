@@ -4,16 +4,16 @@
 
 #include <vector>
 
-#include "Armies.h"
-#include "boards.h"
-#include "Genfuncs.h"
-#include "Ladder.h"
-#include "Loselad.h"
-#include "M_go.h"
-#include "Misc.h"
-#include "mrtsrch.h"
-#include "Play.h"
-#include "random_play.h"
+#include "engine/Armies.h"
+#include "engine/boards.h"
+#include "engine/Genfuncs.h"
+#include "engine/Ladder.h"
+#include "engine/Loselad.h"
+#include "engine/M_go.h"
+#include "engine/Misc.h"
+#include "engine/mrtsrch.h"
+#include "engine/Play.h"
+#include "tests/support/random_play.h"
 
 namespace {
 

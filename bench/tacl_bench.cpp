@@ -5,16 +5,16 @@
 
 #include <vector>
 
-#include "Armies.h"
-#include "boards.h"
-#include "Fan.h"
-#include "Genfuncs.h"
-#include "Ladder.h"
-#include "M_go.h"
-#include "Misc.h"
-#include "mrtsrch.h"
-#include "random_play.h"
-#include "tacl.h"
+#include "engine/Armies.h"
+#include "engine/boards.h"
+#include "engine/Fan.h"
+#include "engine/Genfuncs.h"
+#include "engine/Ladder.h"
+#include "engine/M_go.h"
+#include "engine/Misc.h"
+#include "engine/mrtsrch.h"
+#include "tests/support/random_play.h"
+#include "engine/tacl.h"
 
 namespace {
 

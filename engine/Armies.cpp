@@ -1,17 +1,17 @@
 // Armies and stone moves: the only writer of BD and the army tables during
 // play and reading.
-#include "Armies.h"
+#include "engine/Armies.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "Fan.h"
-#include "Misc.h"
-#include "Rs232.h"
-#include "boards.h"
-#include "pending.h"
-#include "sinks.h"
+#include "engine/Fan.h"
+#include "engine/Misc.h"
+#include "engine/Rs232.h"
+#include "engine/boards.h"
+#include "engine/pending.h"
+#include "engine/sinks.h"
 
 namespace {
 

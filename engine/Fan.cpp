@@ -1,24 +1,24 @@
 // Connection fans: the fan store, the fan driver, the reading-free fan, the
 // cut-point and shape-flag boards and the shared chance functions.
-#include "Fan.h"
+#include "engine/Fan.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "Armies.h"
-#include "engine_command.h"
-#include "Genfuncs.h"
-#include "Ladder.h"
-#include "Loselad.h"
-#include "Misc.h"
-#include "Newfan.h"
-#include "boards.h"
-#include "evalboards.h"
-#include "pending.h"
-#include "sinks.h"
-#include "tacl.h"
-#include "window.h"
+#include "engine/Armies.h"
+#include "engine/engine_command.h"
+#include "engine/Genfuncs.h"
+#include "engine/Ladder.h"
+#include "engine/Loselad.h"
+#include "engine/Misc.h"
+#include "engine/Newfan.h"
+#include "engine/boards.h"
+#include "engine/evalboards.h"
+#include "engine/pending.h"
+#include "engine/sinks.h"
+#include "engine/tacl.h"
+#include "engine/window.h"
 
 int32_t fan_offset[3][421];
 int32_t fan_extent = 0;

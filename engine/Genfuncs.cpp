@@ -1,10 +1,10 @@
-#include "Genfuncs.h"
+#include "engine/Genfuncs.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "pending.h"
-#include "sinks.h"
+#include "engine/pending.h"
+#include "engine/sinks.h"
 
 int32_t play_level = 100;
 int32_t maxmovestotry = 1000;

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "boards.h"
+#include "engine/boards.h"
 
 extern int32_t play_level;     // strength 0..100 (110 a special budget), default 100
 extern int32_t maxmovestotry;  // candidate budget derived from play_level, default 1000

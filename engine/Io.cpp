@@ -1,4 +1,4 @@
-#include "sinks.h"
+#include "engine/sinks.h"
 
 #include <cstdarg>
 #include <cstdio>

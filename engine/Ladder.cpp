@@ -1,17 +1,17 @@
 // Ladder reader and the ladder status boards.
-#include "Ladder.h"
+#include "engine/Ladder.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "Armies.h"
-#include "Genfuncs.h"
-#include "Loselad.h"
-#include "Misc.h"
-#include "engine_command.h"
-#include "ladder_common.h"
-#include "pending.h"
-#include "sinks.h"
+#include "engine/Armies.h"
+#include "engine/Genfuncs.h"
+#include "engine/Loselad.h"
+#include "engine/Misc.h"
+#include "engine/engine_command.h"
+#include "engine/ladder_common.h"
+#include "engine/pending.h"
+#include "engine/sinks.h"
 
 using namespace ladder_detail;
 

@@ -7,7 +7,7 @@
 #pragma once
 #include <cstdint>
 
-#include "boards.h"
+#include "engine/boards.h"
 
 // Reader answers.
 constexpr int32_t LADDER_CAPTURED = 1;

@@ -1,16 +1,16 @@
 // Loose-ladder reader.
-#include "Loselad.h"
+#include "engine/Loselad.h"
 
 #include <cstdint>
 
-#include "Armies.h"
-#include "Genfuncs.h"
-#include "Ladder.h"
-#include "engine_command.h"
-#include "ladder_common.h"
-#include "mrtsrch.h"
-#include "pending.h"
-#include "sinks.h"
+#include "engine/Armies.h"
+#include "engine/Genfuncs.h"
+#include "engine/Ladder.h"
+#include "engine/engine_command.h"
+#include "engine/ladder_common.h"
+#include "engine/mrtsrch.h"
+#include "engine/pending.h"
+#include "engine/sinks.h"
 
 using namespace ladder_detail;
 

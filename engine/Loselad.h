@@ -10,7 +10,7 @@
 #pragma once
 #include <cstdint>
 
-#include "boards.h"
+#include "engine/boards.h"
 
 // ---- Search stack -------------------------------------------------------------
 // Attacker moves judged at an index of 100 or more end their line, so no

@@ -1,5 +1,5 @@
 // Engine start-up and board-size re-initialisation.
-#include "M_go.h"
+#include "engine/M_go.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,15 +10,15 @@
 #include <cstring>
 #include <ctime>
 
-#include "Genfuncs.h"
-#include "Fan.h"
-#include "Misc.h"
-#include "engine_command.h"
-#include "Play.h"
-#include "boards.h"
-#include "mrtsrch.h"
-#include "pending.h"
-#include "sinks.h"
+#include "engine/Genfuncs.h"
+#include "engine/Fan.h"
+#include "engine/Misc.h"
+#include "engine/engine_command.h"
+#include "engine/Play.h"
+#include "engine/boards.h"
+#include "engine/mrtsrch.h"
+#include "engine/pending.h"
+#include "engine/sinks.h"
 
 namespace {
 constexpr size_t kFanBufferBytes = 50740;

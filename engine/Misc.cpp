@@ -1,13 +1,13 @@
 // Board geometry, point names and the random generator.
-#include "Misc.h"
+#include "engine/Misc.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "boards.h"
-#include "evalboards.h"
-#include "sinks.h"
+#include "engine/boards.h"
+#include "engine/evalboards.h"
+#include "engine/sinks.h"
 
 namespace {
 inline int32_t abs32(int32_t v) { return v < 0 ? -v : v; }

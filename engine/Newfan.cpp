@@ -9,18 +9,18 @@
 //
 // Trial stones go down with make_move and come off with take_back in reverse
 // order before each rule ends; the position is unchanged on return.
-#include "Newfan.h"
+#include "engine/Newfan.h"
 
 #include <algorithm>
 
-#include "Armies.h"
-#include "Fan.h"
-#include "Ladder.h"
-#include "Loselad.h"
-#include "boards.h"
-#include "evalboards.h"
-#include "pending.h"
-#include "window.h"
+#include "engine/Armies.h"
+#include "engine/Fan.h"
+#include "engine/Ladder.h"
+#include "engine/Loselad.h"
+#include "engine/boards.h"
+#include "engine/evalboards.h"
+#include "engine/pending.h"
+#include "engine/window.h"
 
 namespace {
 

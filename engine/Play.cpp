@@ -1,18 +1,18 @@
 // Game record and game flow. Game positions are always rebuilt by replaying
 // the record on an empty board; take_back is for readers only.
-#include "Play.h"
+#include "engine/Play.h"
 
 #include <cstring>
 
-#include "Armies.h"
-#include "Genfuncs.h"
-#include "M_go.h"
-#include "Misc.h"
-#include "boards.h"
-#include "evalboards.h"
-#include "mrtsrch.h"
-#include "pending.h"
-#include "sinks.h"
+#include "engine/Armies.h"
+#include "engine/Genfuncs.h"
+#include "engine/M_go.h"
+#include "engine/Misc.h"
+#include "engine/boards.h"
+#include "engine/evalboards.h"
+#include "engine/mrtsrch.h"
+#include "engine/pending.h"
+#include "engine/sinks.h"
 
 namespace {
 

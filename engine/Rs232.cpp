@@ -1,7 +1,7 @@
 // Console layer.
-#include "Rs232.h"
+#include "engine/Rs232.h"
 
-#include "boards.h"
+#include "engine/boards.h"
 
 int32_t edit_capture_test(int32_t colour, int32_t point) {
   if (point < first_point || point > last_point) return 0;

@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Misc.h"
-#include "boards.h"
-#include "mrtsrch.h"
-#include "pending.h"
-#include "sinks.h"
+#include "engine/Misc.h"
+#include "engine/boards.h"
+#include "engine/mrtsrch.h"
+#include "engine/pending.h"
+#include "engine/sinks.h"
 
 namespace {
 constexpr uint32_t kBucketMask = 0x1ffff;

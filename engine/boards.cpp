@@ -1,5 +1,5 @@
 // Definitions of the shared position state declared in boards.h.
-#include "boards.h"
+#include "engine/boards.h"
 
 int32_t boardsize;
 int32_t stride;

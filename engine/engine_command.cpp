@@ -1,15 +1,15 @@
-#include "engine_command.h"
+#include "engine/engine_command.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "Armies.h"
-#include "Fan.h"
-#include "Genfuncs.h"
-#include "M_go.h"
-#include "Play.h"
-#include "boards.h"
-#include "pending.h"
+#include "engine/Armies.h"
+#include "engine/Fan.h"
+#include "engine/Genfuncs.h"
+#include "engine/M_go.h"
+#include "engine/Play.h"
+#include "engine/boards.h"
+#include "engine/pending.h"
 
 // ---- State -----------------------------------------------------------------
 int32_t engine_phase = 0;

@@ -1,5 +1,5 @@
 // Definitions of the boards declared in evalboards.h.
-#include "evalboards.h"
+#include "engine/evalboards.h"
 
 uint8_t fan_board_pair[2][BOARD_CELLS];
 uint8_t (&BFBD)[BOARD_CELLS] = fan_board_pair[0];

@@ -2,7 +2,7 @@
 // colour 1's board first with colour 2's directly after it.
 #pragma once
 #include <cstdint>
-#include "boards.h"
+#include "engine/boards.h"
 
 extern uint8_t fan_board_pair[2][BOARD_CELLS];       // connection fans, 0..100
 extern uint8_t (&BFBD)[BOARD_CELLS];                 // colour-1 fan board

@@ -4,9 +4,9 @@
 #pragma once
 #include <cstdint>
 
-#include "Armies.h"
-#include "boards.h"
-#include "sinks.h"
+#include "engine/Armies.h"
+#include "engine/boards.h"
+#include "engine/sinks.h"
 
 namespace ladder_detail {
 

@@ -1,5 +1,5 @@
 // Do-nothing stand-ins for the entry points declared in pending.h.
-#include "pending.h"
+#include "engine/pending.h"
 
 uint8_t* fan_buffer = nullptr;
 

@@ -1,18 +1,18 @@
 // Fan groups, the group network and the group connection list.
-#include "tacl.h"
+#include "engine/tacl.h"
 
 #include <cstring>
 #include <ctime>
 #include <utility>
 
-#include "Armies.h"
-#include "Fan.h"
-#include "Genfuncs.h"
-#include "Ladder.h"
-#include "evalboards.h"
-#include "pending.h"
-#include "sinks.h"
-#include "window.h"
+#include "engine/Armies.h"
+#include "engine/Fan.h"
+#include "engine/Genfuncs.h"
+#include "engine/Ladder.h"
+#include "engine/evalboards.h"
+#include "engine/pending.h"
+#include "engine/sinks.h"
+#include "engine/window.h"
 
 int32_t ngroups;
 int32_t black_group_count;

@@ -11,7 +11,7 @@
 // the last make_fan_groups.
 #pragma once
 #include <cstdint>
-#include "boards.h"
+#include "engine/boards.h"
 
 // Group numbers are bytes and 255 marks a meeting of two groups on the fan
 // owner boards, so at most 254 groups are made; stones beyond that stay

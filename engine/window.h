@@ -9,7 +9,7 @@
 // N x N board; every shape test reads its cells through them.
 #pragma once
 #include <cstdint>
-#include "boards.h"
+#include "engine/boards.h"
 
 // Board steps (sx, sy) of the window cell (dx, dy) seen through orientation t;
 // the same transforms as TWIST.

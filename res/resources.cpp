@@ -1,5 +1,5 @@
 // The compiled-in string table, menus, accelerators and toolbars.
-#include "resource.h"
+#include "res/resource.h"
 
 #include <algorithm>
 

@@ -21,8 +21,8 @@
 #include <tuple>
 #include <vector>
 
-#include "bmp8.h"
-#include "canvas8.h"
+#include "platform/core/bmp8.h"
+#include "platform/core/canvas8.h"
 
 namespace {
 

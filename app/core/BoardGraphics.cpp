@@ -1,9 +1,9 @@
-#include "BoardGraphics.h"
+#include "app/core/BoardGraphics.h"
 
 #include <algorithm>
 
-#include "boards.h"
-#include "resource.h"
+#include "engine/boards.h"
+#include "res/resource.h"
 
 namespace {
 

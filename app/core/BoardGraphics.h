@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "DibBitmap.h"
+#include "app/core/DibBitmap.h"
 
 struct PixelPoint {
   int32_t x = 0, y = 0;

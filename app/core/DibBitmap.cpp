@@ -1,8 +1,8 @@
-#include "DibBitmap.h"
+#include "app/core/DibBitmap.h"
 
 #include <algorithm>
 
-#include "bmp8.h"
+#include "platform/core/bmp8.h"
 
 CDibBitmap::~CDibBitmap() = default;
 

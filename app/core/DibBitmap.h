@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "canvas8.h"
+#include "platform/core/canvas8.h"
 
 inline constexpr int TRANSPARENT_INDEX = kTransparentIndex;
 

@@ -1,4 +1,4 @@
-#include "dialog_values.h"
+#include "app/core/dialog_values.h"
 
 void ApplyPlayerChoiceRule(NewGameValues& values, PlayerListEvent event) {
   switch (event) {

@@ -1,4 +1,4 @@
-#include "file_version_reader.h"
+#include "app/core/file_version_reader.h"
 
 #include <dlfcn.h>
 

@@ -1,4 +1,4 @@
-#include "dialogs.h"
+#include "app/ui/dialogs.h"
 
 #include <algorithm>
 
@@ -14,10 +14,10 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
-#include "bmp8.h"
-#include "file_version_reader.h"
-#include "hyperlink.h"
-#include "resource.h"
+#include "platform/core/bmp8.h"
+#include "app/core/file_version_reader.h"
+#include "app/ui/hyperlink.h"
+#include "res/resource.h"
 
 namespace {
 

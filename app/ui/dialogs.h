@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "dialog_values.h"
+#include "app/core/dialog_values.h"
 
 class wxChoice;
 class wxComboBox;

@@ -1,4 +1,4 @@
-#include "hyperlink.h"
+#include "app/ui/hyperlink.h"
 
 #include <wx/utils.h>
 

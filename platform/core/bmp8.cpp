@@ -1,4 +1,4 @@
-#include "bmp8.h"
+#include "platform/core/bmp8.h"
 
 #include <cstdio>
 #include <cstring>

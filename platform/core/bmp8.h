@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "canvas8.h"
+#include "platform/core/canvas8.h"
 
 // Largest width or height accepted from a file.
 inline constexpr int32_t kMaxBitmapSide = 16384;

@@ -1,4 +1,4 @@
-#include "canvas8.h"
+#include "platform/core/canvas8.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "command.h"
+#include "platform/core/command.h"
 
 namespace platform {
 

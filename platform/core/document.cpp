@@ -1,10 +1,10 @@
-#include "document.h"
+#include "platform/core/document.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 
-#include "prompt.h"
+#include "platform/core/prompt.h"
 
 namespace platform {
 

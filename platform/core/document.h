@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "command.h"
+#include "platform/core/command.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "draw8.h"
+#include "platform/core/draw8.h"
 
 #include <algorithm>
 #include <cmath>

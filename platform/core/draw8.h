@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "canvas8.h"
+#include "platform/core/canvas8.h"
 
 namespace platform {
 

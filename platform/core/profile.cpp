@@ -1,4 +1,4 @@
-#include "profile.h"
+#include "platform/core/profile.h"
 
 #include <cerrno>
 #include <algorithm>

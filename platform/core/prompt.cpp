@@ -1,4 +1,4 @@
-#include "prompt.h"
+#include "platform/core/prompt.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "recent_files.h"
+#include "platform/core/recent_files.h"
 
 #include <algorithm>
 

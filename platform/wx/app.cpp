@@ -1,4 +1,4 @@
-#include "app.h"
+#include "platform/wx/app.h"
 
 #include <wx/evtloop.h>
 #include <wx/log.h>
@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "frame.h"
+#include "platform/wx/frame.h"
 
 namespace platform {
 

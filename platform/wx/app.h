@@ -19,10 +19,10 @@
 #include <map>
 #include <memory>
 
-#include "command.h"
-#include "document.h"
-#include "profile.h"
-#include "wx_prompts.h"
+#include "platform/core/command.h"
+#include "platform/core/document.h"
+#include "platform/core/profile.h"
+#include "platform/wx/wx_prompts.h"
 
 namespace platform {
 

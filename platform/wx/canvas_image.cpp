@@ -1,8 +1,8 @@
-#include "canvas_image.h"
+#include "platform/wx/canvas_image.h"
 
 #include <algorithm>
 
-#include "bmp8.h"
+#include "platform/core/bmp8.h"
 
 namespace platform {
 

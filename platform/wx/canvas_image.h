@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "canvas8.h"
+#include "platform/core/canvas8.h"
 
 namespace platform {
 

@@ -1,9 +1,9 @@
-#include "canvas_window.h"
+#include "platform/wx/canvas_window.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
 
-#include "canvas_image.h"
+#include "platform/wx/canvas_image.h"
 
 namespace platform {
 

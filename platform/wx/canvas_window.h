@@ -10,7 +10,7 @@
 
 #include <functional>
 
-#include "canvas8.h"
+#include "platform/core/canvas8.h"
 
 class wxDC;
 

@@ -1,9 +1,9 @@
-#include "cursor.h"
+#include "platform/wx/cursor.h"
 
 #include <wx/utils.h>
 
-#include "bmp8.h"
-#include "canvas_image.h"
+#include "platform/core/bmp8.h"
+#include "platform/wx/canvas_image.h"
 
 namespace platform {
 

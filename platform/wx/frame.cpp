@@ -1,4 +1,4 @@
-#include "frame.h"
+#include "platform/wx/frame.h"
 
 #include <wx/accel.h>
 #include <wx/menu.h>
@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <map>
 
-#include "app.h"
-#include "bmp8.h"
-#include "canvas_image.h"
+#include "platform/wx/app.h"
+#include "platform/core/bmp8.h"
+#include "platform/wx/canvas_image.h"
 
 namespace platform {
 

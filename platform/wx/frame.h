@@ -22,9 +22,9 @@
 #include <string>
 #include <vector>
 
-#include "command.h"
-#include "profile.h"
-#include "resource.h"
+#include "platform/core/command.h"
+#include "platform/core/profile.h"
+#include "res/resource.h"
 
 class wxStatusBar;
 

@@ -1,4 +1,4 @@
-#include "screen_capture.h"
+#include "platform/wx/screen_capture.h"
 
 #include <algorithm>
 

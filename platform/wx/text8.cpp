@@ -1,4 +1,4 @@
-#include "text8.h"
+#include "platform/wx/text8.h"
 
 #include <wx/dcmemory.h>
 #include <wx/font.h>

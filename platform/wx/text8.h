@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "canvas8.h"
+#include "platform/core/canvas8.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "wx_prompts.h"
+#include "platform/wx/wx_prompts.h"
 
 #include <wx/app.h>
 #include <wx/filedlg.h>

@@ -2,7 +2,7 @@
 // installs this handler unless another (a test's) is in force.
 #pragma once
 
-#include "prompt.h"
+#include "platform/core/prompt.h"
 
 namespace platform {
 

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "BoardGraphics.h"
-#include "DibBitmap.h"
-#include "bmp8.h"
-#include "resource.h"
+#include "app/core/BoardGraphics.h"
+#include "app/core/DibBitmap.h"
+#include "platform/core/bmp8.h"
+#include "res/resource.h"
 
 namespace {
 

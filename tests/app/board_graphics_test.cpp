@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "BoardGraphics.h"
-#include "DibBitmap.h"
-#include "bmp8.h"
+#include "app/core/BoardGraphics.h"
+#include "app/core/DibBitmap.h"
+#include "platform/core/bmp8.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The New Game dialog's player rule and the lists of the game dialogs.
-#include "dialog_values.h"
+#include "app/core/dialog_values.h"
 
 #include <gtest/gtest.h>
 

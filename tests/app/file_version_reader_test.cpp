@@ -1,5 +1,5 @@
 // Reading version information back from program files.
-#include "file_version_reader.h"
+#include "app/core/file_version_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The compiled-in resource tables: lookups, and the agreements between the
 // tables that the menus, accelerators and toolbars rely on.
-#include "resource.h"
+#include "res/resource.h"
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "Misc.h"
-#include "engine_fixture.h"
-#include "sinks.h"
-#include "state_snapshot.h"
+#include "engine/Misc.h"
+#include "tests/engine/engine_fixture.h"
+#include "engine/sinks.h"
+#include "tests/engine/state_snapshot.h"
 
 namespace {
 

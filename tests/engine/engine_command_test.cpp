@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "Genfuncs.h"
-#include "boards.h"
-#include "Play.h"
-#include "engine_command.h"
-#include "engine_fixture.h"
+#include "engine/Genfuncs.h"
+#include "engine/boards.h"
+#include "engine/Play.h"
+#include "engine/engine_command.h"
+#include "tests/engine/engine_fixture.h"
 
 namespace {
 

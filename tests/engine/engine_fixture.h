@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "Armies.h"
-#include "M_go.h"
-#include "boards.h"
-#include "mrtsrch.h"
+#include "engine/Armies.h"
+#include "engine/M_go.h"
+#include "engine/boards.h"
+#include "engine/mrtsrch.h"
 
 inline void fresh_board(int size) {
   static const bool keys = load_randfile() == 1;

@@ -4,11 +4,11 @@
 #include <cstring>
 #include <tuple>
 
-#include "engine_command.h"
-#include "engine_fixture.h"
-#include "Play.h"
-#include "pending.h"
-#include "state_snapshot.h"
+#include "engine/engine_command.h"
+#include "tests/engine/engine_fixture.h"
+#include "engine/Play.h"
+#include "engine/pending.h"
+#include "tests/engine/state_snapshot.h"
 
 namespace {
 

@@ -6,20 +6,20 @@
 #include <string>
 #include <vector>
 
-#include "Armies.h"
-#include "boards.h"
-#include "engine_fixture.h"
-#include "evalboards.h"
-#include "Fan.h"
-#include "Genfuncs.h"
-#include "Ladder.h"
-#include "Misc.h"
-#include "Newfan.h"
-#include "pending.h"
-#include "random_play.h"
-#include "sinks.h"
-#include "state_snapshot.h"
-#include "window.h"
+#include "engine/Armies.h"
+#include "engine/boards.h"
+#include "tests/engine/engine_fixture.h"
+#include "engine/evalboards.h"
+#include "engine/Fan.h"
+#include "engine/Genfuncs.h"
+#include "engine/Ladder.h"
+#include "engine/Misc.h"
+#include "engine/Newfan.h"
+#include "engine/pending.h"
+#include "tests/support/random_play.h"
+#include "engine/sinks.h"
+#include "tests/engine/state_snapshot.h"
+#include "engine/window.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <cstring>
 #include <string>
 
-#include "Armies.h"
-#include "Genfuncs.h"
-#include "engine_fixture.h"
-#include "boards.h"
-#include "sinks.h"
+#include "engine/Armies.h"
+#include "engine/Genfuncs.h"
+#include "tests/engine/engine_fixture.h"
+#include "engine/boards.h"
+#include "engine/sinks.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "Misc.h"
-#include "engine_fixture.h"
-#include "sinks.h"
+#include "engine/Misc.h"
+#include "tests/engine/engine_fixture.h"
+#include "engine/sinks.h"
 
 TEST(BoardGeometry, SizeValuesAndPointNames) {
   struct Case {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine_fixture.h"
-#include "sinks.h"
+#include "tests/engine/engine_fixture.h"
+#include "engine/sinks.h"
 
 namespace {
 

@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "engine_fixture.h"
-#include "Genfuncs.h"
-#include "Ladder.h"
-#include "Loselad.h"
-#include "Misc.h"
-#include "random_play.h"
-#include "sinks.h"
-#include "state_snapshot.h"
+#include "tests/engine/engine_fixture.h"
+#include "engine/Genfuncs.h"
+#include "engine/Ladder.h"
+#include "engine/Loselad.h"
+#include "engine/Misc.h"
+#include "tests/support/random_play.h"
+#include "engine/sinks.h"
+#include "tests/engine/state_snapshot.h"
 
 namespace {
 

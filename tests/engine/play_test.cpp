@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "Misc.h"
-#include "Play.h"
-#include "engine_fixture.h"
-#include "evalboards.h"
-#include "sinks.h"
+#include "engine/Misc.h"
+#include "engine/Play.h"
+#include "tests/engine/engine_fixture.h"
+#include "engine/evalboards.h"
+#include "engine/sinks.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "sinks.h"
+#include "engine/sinks.h"
 
 namespace {
 std::string last_alert;

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "boards.h"
-#include "evalboards.h"
-#include "tacl.h"
+#include "engine/boards.h"
+#include "engine/evalboards.h"
+#include "engine/tacl.h"
 
 struct state_snapshot {
   enum part : int {

@@ -5,12 +5,12 @@
 #include <wx/image.h>
 #include <wx/timer.h>
 
-#include "BoardGraphics.h"
-#include "DibBitmap.h"
-#include "app.h"
-#include "canvas_window.h"
-#include "resource.h"
-#include "screen_capture.h"
+#include "app/core/BoardGraphics.h"
+#include "app/core/DibBitmap.h"
+#include "platform/wx/app.h"
+#include "platform/wx/canvas_window.h"
+#include "res/resource.h"
+#include "platform/wx/screen_capture.h"
 
 namespace {
 

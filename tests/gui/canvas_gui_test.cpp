@@ -5,12 +5,12 @@
 
 #include <chrono>
 
-#include "app.h"
-#include "canvas_window.h"
-#include "cursor.h"
-#include "draw8.h"
-#include "screen_capture.h"
-#include "text8.h"
+#include "platform/wx/app.h"
+#include "platform/wx/canvas_window.h"
+#include "platform/wx/cursor.h"
+#include "platform/core/draw8.h"
+#include "platform/wx/screen_capture.h"
+#include "platform/wx/text8.h"
 
 namespace {
 

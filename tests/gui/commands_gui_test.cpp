@@ -11,10 +11,10 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app.h"
-#include "frame.h"
-#include "profile.h"
-#include "resource.h"
+#include "platform/wx/app.h"
+#include "platform/wx/frame.h"
+#include "platform/core/profile.h"
+#include "res/resource.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The game dialogs on screen: each opens with the values it was given,
 // enforces its rules while the user works it, hands the values back on OK
 // and nothing on Cancel.
-#include "dialogs.h"
+#include "app/ui/dialogs.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "hyperlink.h"
-#include "resource.h"
+#include "app/ui/hyperlink.h"
+#include "res/resource.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app.h"
-#include "prompt.h"
+#include "platform/wx/app.h"
+#include "platform/core/prompt.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "app.h"
+#include "platform/wx/app.h"
 
 namespace {
 

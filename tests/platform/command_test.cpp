@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "command.h"
-#include "prompt.h"
+#include "platform/core/command.h"
+#include "platform/core/prompt.h"
 
 using platform::CommandRouter;
 using platform::CommandTarget;

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "document.h"
-#include "prompt.h"
-#include "recent_files.h"
+#include "platform/core/document.h"
+#include "platform/core/prompt.h"
+#include "platform/core/recent_files.h"
 
 namespace fs = std::filesystem;
 using namespace platform;

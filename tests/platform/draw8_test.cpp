@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "canvas8.h"
-#include "draw8.h"
+#include "platform/core/canvas8.h"
+#include "platform/core/draw8.h"
 
 using namespace platform;
 

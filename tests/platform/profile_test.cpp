@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "profile.h"
+#include "platform/core/profile.h"
 
 namespace fs = std::filesystem;
 using platform::ProfileStore;

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "Armies.h"
-#include "Misc.h"
-#include "boards.h"
+#include "engine/Armies.h"
+#include "engine/Misc.h"
+#include "engine/boards.h"
 
 namespace random_play {
 
