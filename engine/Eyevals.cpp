@@ -153,7 +153,9 @@ int32_t flameeye(int32_t seed, int32_t c, int32_t k) {
     if (v > 19) v = std::max(20, v - consider_nasties * (full_corner ? 29 : 27) / 100);
   }
   consider_shape = level_shape;
-  return std::max(v, 0);
+  // The size rule gives 8 a point, past 100 from 13 points on; a go-second
+  // value is a percentage.
+  return std::clamp(v, 0, 100);
 }
 
 int32_t eye_patch_value(int32_t seed, int32_t c, int32_t k) {
