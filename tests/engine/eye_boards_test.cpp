@@ -189,6 +189,24 @@ TEST_F(EyeBoardsTest, GoSecondAboveGoFirstLeavesTMBEP1AtZero) {
   EXPECT_EQ(TMBEP1[lifted], 0);
 }
 
+TEST_F(EyeBoardsTest, GoFirstGradesDoNotReadAnEarlierCallsFans) {
+  // Whatever WEF holds from before, the grades come from the current fans.
+  set_position({".........", ".........", "...XXX...", "...X.X...", "...XXX...", ".....O..."});
+  groups_by_army();
+  WFBD[pt(5, 4)] = 30;
+  play_level = 100;
+  std::vector<uint8_t> first;
+  for (int stale : {0, 100}) {
+    fill(WEF, stale);
+    make_eye_boards();
+    std::vector<uint8_t> now(std::begin(UMBEBD), std::end(UMBEBD));
+    if (first.empty())
+      first = now;
+    else
+      EXPECT_EQ(now, first);
+  }
+}
+
 TEST_F(EyeBoardsTest, EnclosedPoints) {
   // A9 in a black corner, C5 and G5 inside black; J1 is open.
   set_position({".X.......", "XX.......", ".........", ".XXXXXXX.", ".X.XXX.X.", ".XXXXXXX.",
