@@ -190,10 +190,13 @@ TEST_F(EyeBoardsTest, GoSecondAboveGoFirstLeavesTMBEP1AtZero) {
 }
 
 TEST_F(EyeBoardsTest, GoFirstGradesDoNotReadAnEarlierCallsFans) {
-  // Whatever WEF holds from before, the grades come from the current fans.
-  set_position({".........", ".........", "...XXX...", "...X.X...", "...XXX...", ".....O..."});
+  // Whatever WEF holds from before, the grades come from the current fans:
+  // here strong white fans everywhere, so D7 between two black stones is
+  // no go-first eye.
+  set_position({".........", ".........", "..X..X...", "..OX.....", "........."});
   groups_by_army();
-  WFBD[pt(5, 4)] = 30;
+  fill(WFBD, 100);
+  fill(WFFBD, 100);
   play_level = 100;
   std::vector<uint8_t> first;
   for (int stale : {0, 100}) {
@@ -204,6 +207,7 @@ TEST_F(EyeBoardsTest, GoFirstGradesDoNotReadAnEarlierCallsFans) {
       first = now;
     else
       EXPECT_EQ(now, first);
+    EXPECT_EQ(UMBEBD[pt(4, 3)], 0) << "stale " << stale;
   }
 }
 
