@@ -232,13 +232,16 @@ void restore_armies(int32_t captured_colour) {
 }
 
 int32_t make_move(int32_t colour, int32_t point) {
-#if ENGINE_EXPENSIVE_CHECKS
+  // Cheap enough for every build: a stone on an occupied point or the frame
+  // would corrupt BD and the army tables for the rest of the game.
   if ((colour != BLACK && colour != WHITE) || point < first_point || point > last_point ||
       BD[point] != EMPTY) {
-    std::fprintf(stderr, "make_move(%d, %d) on a point that is not an empty board point\n", colour, point);
-    std::abort();
+    char text[96];
+    std::snprintf(text, sizeof text, "make_move refused: colour %d at point %d is not a stone on an empty point",
+                  colour, point);
+    alert(text);
+    return 0;
   }
-#endif
   neighbour_scan scan;
   scan_neighbours(scan, colour, point);
   // Refuse before touching anything when a stack would overflow.

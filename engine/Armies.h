@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <string>
 
-// Puts a stone of colour 1 or 2 on an empty board point (legality is the
-// caller's business). Returns 1, or 0 when a stack would overflow; then
-// nothing at all has changed and the caller must not call take_back for it.
+// Puts a stone of colour 1 or 2 on an empty board point (the rest of
+// legality is the caller's business). Returns 1, or 0 when the colour is not
+// 1 or 2, the point is not an empty point of the board (reported to alert),
+// or a stack would overflow; after 0 nothing at all has changed and the
+// caller must not call take_back for it.
 int32_t make_move(int32_t colour, int32_t point);
 // Undoes the stone on top of move_stack exactly.
 void take_back();

@@ -9,6 +9,7 @@
 #include "tests/engine/engine_fixture.h"
 #include "engine/sinks.h"
 #include "tests/engine/state_snapshot.h"
+#include "tests/support/alert_capture.h"
 
 namespace {
 
@@ -258,6 +259,35 @@ namespace {
 std::vector<std::string> alerts;
 void keep_alert(const char* t) { alerts.emplace_back(t); }
 }  // namespace
+
+TEST(Armies, MakeMoveRefusesWhatIsNoStoneOnAnEmptyPoint) {
+  // Every build refuses these: a release build used to write the stone.
+  fresh_board(9);
+  set_position(kKoFixture);
+  const int32_t frame_inside_scan = pt(0, 3);
+  ASSERT_EQ(BD[frame_inside_scan], OFFBOARD);
+  ASSERT_GT(frame_inside_scan, first_point);
+  struct Case {
+    int32_t colour, point;
+  } cases[] = {
+      {EMPTY, pt(8, 8)},    {OFFBOARD, pt(8, 8)}, {-1, pt(8, 8)},       {BLACK, pt(4, 4)},
+      {WHITE, pt(4, 4)},    {BLACK, 0},           {BLACK, -1},          {BLACK, frame_inside_scan},
+      {WHITE, last_point + 1}, {BLACK, BOARD_CELLS}, {BLACK, first_point - 1},
+  };
+  ko_point = pt(7, 7);
+  repetition_flag = 1;
+  const state_snapshot s = state_snapshot::take();
+  for (const Case& c : cases) {
+    alert_capture capture;
+    EXPECT_EQ(make_move(c.colour, c.point), 0) << c.colour << " at " << c.point;
+    EXPECT_EQ(s.differences(state_snapshot::take()), "") << c.colour << " at " << c.point;
+    EXPECT_EQ(ko_point, pt(7, 7));
+    EXPECT_EQ(repetition_flag, 1);
+    ASSERT_EQ(capture.alerts.size(), 1u) << c.colour << " at " << c.point;
+    EXPECT_NE(capture.alerts[0].find("make_move refused"), std::string::npos) << capture.alerts[0];
+  }
+  expect_consistent();
+}
 
 TEST(Armies, HashMismatchIsReportedAndClosesNoStream) {
   fresh_board(9);
