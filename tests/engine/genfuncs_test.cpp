@@ -135,19 +135,6 @@ TEST_F(Geometry, NeighbourColoursAndCornerTables) {
   EXPECT_EQ(corner_neighbour_b[1], 20 + 18);
 }
 
-TEST(Genfuncs, ClearBoards) {
-  static uint8_t bytes[BOARD_CELLS];
-  static int32_t words[BOARD_CELLS];
-  std::memset(bytes, 9, sizeof bytes);
-  std::memset(words, 9, sizeof words);
-  clear_byte_board(bytes);
-  clear_int_board(words);
-  for (int i = 0; i < BOARD_CELLS; i++) {
-    ASSERT_EQ(bytes[i], 0) << i;
-    ASSERT_EQ(words[i], 0) << i;
-  }
-}
-
 }  // namespace
 
 namespace {

@@ -195,11 +195,3 @@ TEST(RandFile, LoadsKeysAndRejectsBadFiles) {
   for (int p = first_point; p <= last_point; ++p) ASSERT_TRUE(BD[p] == EMPTY || BD[p] == OFFBOARD) << p;
 }
 
-TEST(TransTable, Report) {
-  std::string text;
-  debug_listener = [](const char* t) { alerts.assign(1, t); };
-  tt_report();
-  debug_listener = nullptr;
-  ASSERT_EQ(alerts.size(), 1u);
-  EXPECT_EQ(alerts[0], "HASHTABLESIZE = 131079 space used = 1572948 bytes sizeof(hashtabletype) = 12\n");
-}

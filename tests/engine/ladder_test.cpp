@@ -9,6 +9,8 @@
 #include "engine/Ladder.h"
 #include "engine/Loselad.h"
 #include "engine/Misc.h"
+#include "tests/support/alert_capture.h"
+#include "tests/support/checksum.h"
 #include "tests/support/random_play.h"
 #include "engine/sinks.h"
 #include "tests/engine/state_snapshot.h"
@@ -363,26 +365,52 @@ std::vector<int32_t> read_all() {
 }
 
 TEST_F(LadderTest, ReadersLeaveTheStateAsTheyFoundIt) {
-  int reads = 0, captured = 0;
-  last_alert.clear();
-  alert_listener = keep_alert;  // checking builds assert around every read
-  for (int size : {9, 13, 19})
+  // Pinned per size and seed: the hash of the random position, the number of
+  // reads, how many say captured, and one checksum of every verdict and of
+  // the status boards mdb makes.
+  struct Golden {
+    int32_t hash, reads, captured;
+    uint64_t sum;
+  };
+  const Golden golden[3][4] = {
+      {{272417472, 72, 18, 0x234471f6b6a83e1b},
+       {1340633591, 64, 14, 0x8fd2b276cad9b285},
+       {-1852537910, 76, 17, 0x67111b786715be40},
+       {-1368573197, 48, 11, 0x5366420f64aa51ce}},
+      {{-1223570842, 104, 20, 0xae50ad89d712f697},
+       {1860897668, 92, 22, 0xeb1c47816e7c0ac8},
+       {1888776158, 108, 25, 0x6e9e976810ea5265},
+       {324162478, 152, 40, 0x507941e9fad9b623}},
+      {{1547660386, 216, 35, 0x3a8514007e1180eb},
+       {1625930590, 208, 26, 0xed071939339a1eaa},
+       {1125645468, 260, 40, 0xeacbb25290a6a328},
+       {-320224434, 248, 45, 0xb2af39674d698d8b}},
+  };
+  alert_capture capture;  // checking builds assert around every read
+  int size_index = -1;
+  for (int size : {9, 13, 19}) {
+    ++size_index;
     for (uint32_t seed = 1; seed <= 4; ++seed) {
       SCOPED_TRACE(testing::Message() << "size " << size << " seed " << seed);
       random_position(size, seed, size * size * 2 / 5);
+      const int32_t hash = hashcode;
       const std::vector<int32_t> v = read_all();
-      reads += int(v.size());
+      int32_t captured = 0;
       for (int32_t r : v) captured += r == 1;
       const state_snapshot before = state_snapshot::take();
       mdb();
       EXPECT_EQ(state_snapshot::take().differences(before), "");
       expect_consistent();
+      checksum sum;
+      sum.add(v).add(UDDBD).add(TDDBD);
+      const Golden& want = golden[size_index][seed - 1];
+      EXPECT_EQ(hash, want.hash);
+      EXPECT_EQ(int32_t(v.size()), want.reads);
+      EXPECT_EQ(captured, want.captured);
+      EXPECT_EQ(sum.value(), want.sum) << std::hex << "0x" << sum.value();
     }
-  alert_listener = nullptr;
-  EXPECT_EQ(last_alert, "");
-  // The positions must exercise both verdicts.
-  EXPECT_GT(captured, reads / 10);
-  EXPECT_LT(captured, reads);
+  }
+  EXPECT_EQ(capture.alerts, std::vector<std::string>{});
 }
 
 // Table hints only order the moves: without them the verdicts are the same.
@@ -428,7 +456,7 @@ TEST_F(LadderTest, RestrictedReadsStayShallow) {
       }
     }
   }
-  EXPECT_GT(cut, 0);
+  EXPECT_EQ(cut, 7);  // pinned: how many reads the restriction cut short
 }
 
 // make_move refusing at the end of its stacks: the readers count the line as

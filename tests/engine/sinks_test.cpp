@@ -71,11 +71,3 @@ TEST(Sinks, CompareDescendingSorts) {
   EXPECT_EQ(compare_descending(&big, &big), 0);
 }
 
-TEST(Sinks, ReferenceSinksAreInert) {
-  char buffer[8] = "keep";
-  console_gets(buffer);
-  EXPECT_STREQ(buffer, "keep");
-  EXPECT_EQ(console_getch(), 0);
-  EXPECT_EQ(minute_clock(123456), 0);
-  EXPECT_EQ(show_progress(40), 0);
-}

@@ -13,6 +13,7 @@
 #include "engine/Ladder.h"
 #include "engine/Misc.h"
 #include "engine/pending.h"
+#include "tests/support/checksum.h"
 #include "tests/support/random_play.h"
 #include "engine/sinks.h"
 #include "tests/engine/state_snapshot.h"
@@ -316,6 +317,14 @@ void random_game(int size, uint32_t seed, int count) {
 }
 
 TEST_F(TaclTest, BuildersKeepThePositionOverRandomGames) {
+  // Pinned per level and seed: the hash of the random game and one checksum
+  // of the groups, the network, the connection list and the safeties.
+  const uint64_t golden[2][4][2] = {
+      {{1454280874, 0x00c8b515ed755a7a}, {476957762, 0x4954ad394f07b5f7},
+       {3594771577, 0x0c1b2ed45c26fc25}, {4167936768, 0x1d20324bbbb4e28e}},
+      {{1454280874, 0xecc2c4d716895626}, {476957762, 0xab1724734ee07365},
+       {3594771577, 0x98054b6be55d9485}, {4167936768, 0x36cbb1ee39845c16}},
+  };
   for (int32_t level : {30, 100})
     for (uint32_t seed = 1; seed <= 4; ++seed) {
       SCOPED_TRACE("level " + std::to_string(level) + " seed " + std::to_string(seed));
@@ -357,6 +366,12 @@ TEST_F(TaclTest, BuildersKeepThePositionOverRandomGames) {
       };
       judge_groups();
       const snap read = snap::take();
+      checksum sum;
+      sum.add(read.gcbd).add(read.group_counts).add(read.group_tables).add(read.network);
+      sum.add(read.connections).add(read.group_safety);
+      const uint64_t* want = golden[level == 100][seed - 1];
+      EXPECT_EQ(static_cast<uint64_t>(static_cast<uint32_t>(hashcode)), want[0]);
+      EXPECT_EQ(sum.value(), want[1]) << std::hex << "0x" << sum.value();
       EXPECT_EQ(connected.differences(read, snap::GROUPS | snap::NETWORK | snap::CONNECTIONS), "");
       make_fan_groups();
       build_group_network();
