@@ -269,11 +269,6 @@ TEST(Armies, MakeMoveRefusesAtStackLimits) {
   expect_consistent();
 }
 
-namespace {
-std::vector<std::string> alerts;
-void keep_alert(const char* t) { alerts.emplace_back(t); }
-}  // namespace
-
 TEST(Armies, MakeMoveRefusesWhatIsNoStoneOnAnEmptyPoint) {
   // Every build refuses these: a release build used to write the stone.
   fresh_board(9);
@@ -309,11 +304,11 @@ TEST(Armies, HashMismatchIsReportedAndClosesNoStream) {
   std::FILE* f = std::tmpfile();
   ASSERT_NE(f, nullptr);
   move_hash_stack[absdepth - 1] ^= 1;
-  alerts.clear();
-  alert_listener = keep_alert;
-  take_back();
-  alert_listener = nullptr;
-  EXPECT_EQ(alerts, (std::vector<std::string>{"error coming up!\n"}));
+  {
+    alert_capture capture;
+    take_back();
+    EXPECT_EQ(capture.alerts, (std::vector<std::string>{"error coming up!\n"}));
+  }
   EXPECT_GE(std::fputs("still open", f), 0);
   EXPECT_EQ(std::fflush(f), 0);
   EXPECT_GE(std::fputs("", stdout), 0);

@@ -21,26 +21,22 @@
 #include "engine/sinks.h"
 #include "tests/engine/state_snapshot.h"
 #include "engine/window.h"
+#include "tests/support/alert_capture.h"
 
 namespace {
-
-int alerts_seen = 0;
-void count_alert(const char*) { ++alerts_seen; }
 
 // Any alert (an engine assertion, a window read out of range under the
 // expensive checks) fails the test.
 struct FanTest : ::testing::Test {
   int32_t saved_level = play_level;
+  alert_capture capture;
   void SetUp() override {
-    alerts_seen = 0;
-    alert_listener = count_alert;
     fresh_board(19);
     influence_tracking = 1;
     std::memset(DSPBD, 0, sizeof DSPBD);
   }
   void TearDown() override {
-    alert_listener = nullptr;
-    EXPECT_EQ(alerts_seen, 0);
+    EXPECT_EQ(capture.alerts, std::vector<std::string>{});
     play_level = saved_level;
     influence_tracking = 0;
   }

@@ -17,26 +17,6 @@
 
 namespace {
 
-// Diagrams: 'D' a stone of the defender's colour, 'A' of the attacker's,
-// 'X'/'O' fixed colours 1/2, anything else empty. Stones go down in board
-// order and must not capture.
-void place(const std::vector<std::string>& rows, int32_t defender) {
-  for (size_t y = 0; y < rows.size(); ++y)
-    for (size_t x = 0; x < rows[y].size(); ++x) {
-      int32_t c = 0;
-      switch (rows[y][x]) {
-        case 'D': c = defender; break;
-        case 'A': c = 3 - defender; break;
-        case 'X': c = BLACK; break;
-        case 'O': c = WHITE; break;
-        default: break;
-      }
-      if (c) {
-        ASSERT_EQ(make_move(c, pt(int(x) + 1, int(y) + 1)), 1);
-      }
-    }
-}
-
 // Puts back every option the tests touch.
 struct ReaderOptions {
   ~ReaderOptions() {
@@ -252,7 +232,7 @@ TEST_F(LadderTest, VerdictTable) {
   for (const ReadCase& c : cases) {
     SCOPED_TRACE(c.name);
     fresh_board(c.size);
-    place(c.rows, c.defender);
+    set_position(c.rows, c.defender);
     play_level = c.level;
     const int32_t seed = pt(c.x, c.y);
     const int32_t mover = c.defender_first ? c.defender : 3 - c.defender;
@@ -270,7 +250,7 @@ TEST_F(LadderTest, VerdictTable) {
 // first); its limits turn that into an escape.
 TEST_F(LadderTest, LooseLimitsAnswerEscape) {
   fresh_board(9);
-  place(kEdge9, BLACK);
+  set_position(kEdge9, BLACK);
   const int32_t seed = pt(1, 5);
   ASSERT_EQ(lookahead(seed, WHITE), 2);
   ASSERT_EQ(loose_ladder(seed, WHITE), 1);
@@ -302,7 +282,7 @@ TEST_F(LadderTest, MdbFillsStatusBoards) {
   for (int32_t loose : {0, 1}) {
     SCOPED_TRACE(loose);
     fresh_board(13);
-    place(rows, BLACK);
+    set_position(rows, BLACK);
     use_loose_ladders = loose;
     const state_snapshot before = state_snapshot::take();
     mdb();
@@ -326,7 +306,7 @@ TEST_F(LadderTest, MdbFillsStatusBoards) {
 // the liberties of A8/B8 and C9/D9, and those of the runner's friend C8.
 TEST_F(LadderTest, SlimeTakesInChasersAroundADeadRunner) {
   fresh_board(9);
-  place({".DAA.....", "AAD......", ".D......."}, BLACK);
+  set_position({".DAA.....", "AAD......", ".D......."}, BLACK);
   slime_on = 1;
   EXPECT_EQ(lookahead(pt(2, 1), BLACK), 1);
   slime_on = 0;
@@ -336,9 +316,6 @@ TEST_F(LadderTest, SlimeTakesInChasersAroundADeadRunner) {
   std::sort(want.begin(), want.end());
   EXPECT_EQ(slime, want);
 }
-
-std::string last_alert;
-void keep_alert(const char* text) { last_alert = text; }
 
 void random_position(int size, uint32_t seed, int stones) {
   fresh_board(size);
@@ -472,7 +449,7 @@ TEST_F(LadderTest, FullMoveStackReadsAsEscape) {
     for (int32_t room : {0, 1, 2, 3}) {
       SCOPED_TRACE(testing::Message() << point_name(pt(f.x, f.y)) << " room " << room);
       fresh_board(9);
-      place(*f.rows, f.defender);
+      set_position(*f.rows, f.defender);
       const int32_t real_depth = absdepth;
       absdepth = MAX_ABSDEPTH - room;  // pretend the stacks are nearly full
       move_hash_stack[absdepth] = hashcode;
@@ -492,7 +469,7 @@ TEST_F(LadderTest, LadderStackLimitsDecideEscape) {
   };
   for (const Limit& l : {Limit{LADDER_LEVELS - 1, 10}, Limit{5, LADDER_STACK_LIMIT - 2}}) {
     fresh_board(9);
-    place(kLadder9, BLACK);
+    set_position(kLadder9, BLACK);
     ASSERT_EQ(lookahead(pt(5, 5), BLACK), 1);  // sets up the seed for the steps below
     // One defender level holding the extension at E6, undecided after it.
     ladder_level = l.level;
@@ -502,15 +479,13 @@ TEST_F(LadderTest, LadderStackLimitsDecideEscape) {
     ladder_cursor[l.level] = l.top - 3;
     ladder_moves[l.top - 2] = pt(5, 6);
     const state_snapshot before = state_snapshot::take();
-    last_alert.clear();
-    alert_listener = keep_alert;
+    alert_capture capture;
     EXPECT_EQ(ladder_forward(), 0);
-    alert_listener = nullptr;
     EXPECT_EQ(ladder_done, 1);
     EXPECT_EQ(ladder_value, 2);
     EXPECT_EQ(ladder_level, l.level);
     EXPECT_EQ(ladder_top, l.top);
-    EXPECT_EQ(last_alert, "assertion failure: File Ladder line 1353");
+    EXPECT_EQ(capture.alerts.back(), "assertion failure: File Ladder line 1353");
     EXPECT_EQ(state_snapshot::take().differences(before), "");
     ladder_level = 0;
   }
@@ -518,7 +493,7 @@ TEST_F(LadderTest, LadderStackLimitsDecideEscape) {
 
 TEST_F(LadderTest, LooseStackLimitsDecideEscape) {
   fresh_board(9);
-  place(kEdge9, BLACK);
+  set_position(kEdge9, BLACK);
   ASSERT_EQ(loose_ladder(pt(1, 5), WHITE), 1);  // sets up the seed
   struct Limit {
     int32_t level, top;

@@ -10,6 +10,7 @@
 #include "engine/evalboards.h"
 #include "engine/sinks.h"
 #include "tests/support/random_play.h"
+#include "tests/support/alert_capture.h"
 
 namespace {
 
@@ -23,9 +24,6 @@ void play_ko_game() {
   ASSERT_EQ(play_game_move(BLACK, pt(5, 5)), 1);
   ASSERT_EQ(BD[pt(4, 5)], EMPTY);
 }
-
-std::vector<std::string> alerts;
-void keep_alert(const char* t) { alerts.emplace_back(t); }
 
 }  // namespace
 
@@ -165,8 +163,8 @@ TEST(GameRecord, FullGameStepsBackAndTheRecordHasAnEnd) {
 
 TEST(GameRecord, CommentPoolAndNotesStayInBounds) {
   fresh_board(9);
-  alerts.clear();
-  alert_listener = keep_alert;
+  alert_capture capture;
+  const std::vector<std::string>& alerts = capture.alerts;
   std::strcpy(move_notes[0], "hello");
   // Too little room: refused whole, with the message.
   char* const end = game_comments + COMMENT_POOL_SIZE;
@@ -193,11 +191,10 @@ TEST(GameRecord, CommentPoolAndNotesStayInBounds) {
   first_move = saved_first;
   EXPECT_EQ(comment_free, game_comments);
   // High bytes are reported.
-  alerts.clear();
+  capture.clear();
   std::strcpy(move_notes[0], "caf\xe9");
   add_move_comment();
   EXPECT_EQ(alerts, (std::vector<std::string>{"dodgy characters appeared in comment space!"}));
-  alert_listener = nullptr;
 
   clear_move_notes();
   const std::string long_text(1990, 'a');

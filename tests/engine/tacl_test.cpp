@@ -18,11 +18,9 @@
 #include "engine/sinks.h"
 #include "tests/engine/state_snapshot.h"
 #include "engine/tacl.h"
+#include "tests/support/alert_capture.h"
 
 namespace {
-
-int alerts = 0;
-void count_alert(const char*) { ++alerts; }
 
 class TaclTest : public ::testing::Test {
  protected:
@@ -30,10 +28,8 @@ class TaclTest : public ::testing::Test {
     fresh_board(9);
     clear_fan_buffer();
     std::memset(TDDBD, 0, sizeof TDDBD);
-    alerts = 0;
-    alert_listener = count_alert;
   }
-  void TearDown() override { alert_listener = nullptr; }
+  alert_capture capture{true};
 };
 
 // Every stone has a group, numbers run 1..ngroups without a gap, colour-1
@@ -290,19 +286,14 @@ TEST_F(TaclTest, ListsStopAtCapacityAndStaySymmetric) {
   std::memset(GCBD, 0, sizeof GCBD);
 }
 
-std::string debug_text;
-void keep_debug(const char* text) { debug_text += text; }
-
 TEST_F(TaclTest, BadStrengthIsReportedAndClamped) {
   ngroups = 2;
   black_group_count = 2;
   make_group_connections();
-  debug_text.clear();
-  debug_listener = keep_debug;
+  capture.clear();
   umaxa2(1, 2, 150, 0);
-  debug_listener = nullptr;
-  EXPECT_EQ(debug_text, "\nbug! con > 100 'tacl' umaxa2()");
-  EXPECT_EQ(alerts, 1);
+  EXPECT_EQ(capture.debug, "\nbug! con > 100 'tacl' umaxa2()");
+  EXPECT_EQ(capture.alerts.size(), 1u);
   ASSERT_EQ(partners(1).size(), 1u);
   EXPECT_EQ(partners(1)[0].second, 100);
 }
