@@ -12,6 +12,7 @@
 #include "engine/boards.h"
 #include "engine/pending.h"
 #include "engine/sinks.h"
+#include "engine/trial.h"
 
 namespace {
 
@@ -497,11 +498,9 @@ int32_t capture_makes_ko(int32_t point) {
   if (BD[point] != BLACK && BD[point] != WHITE) return 0;
   if (ASIZEI[army] != 1 || ALIBSI[army] != 1) return 0;
   const int32_t liberty = first_empty_neighbour(point);
-  if (!liberty || !make_move(3 - BD[point], liberty)) return 0;
-  if (ko_point == -1) {
-    take_back();
-    return 0;
-  }
+  TrialMove capture;
+  if (!liberty || !capture.play(3 - BD[point], liberty)) return 0;
+  if (ko_point == -1) return 0;
   ko_side_point = liberty + (liberty - point);
   if (BD[ko_side_point] == OFFBOARD) {
     for (int i = 0; i < 4; ++i) {
@@ -509,7 +508,6 @@ int32_t capture_makes_ko(int32_t point) {
       if (n != point && BD[n] != OFFBOARD) ko_side_point = n;
     }
   }
-  take_back();
   return 1;
 }
 
@@ -517,7 +515,7 @@ namespace {
 inline bool in_board_array(int32_t point) { return point >= 0 && point < BOARD_CELLS; }
 }  // namespace
 
-int32_t army_libs_at(int32_t point) { return in_board_array(point) ? ALIBSI[ARMYAT[point]] : 0; }
+int32_t army_libs_at(int32_t point) { return in_board_array(point) ? libs_at(point) : 0; }
 int32_t army_size_at(int32_t point) { return in_board_array(point) ? ASIZEI[ARMYAT[point]] : 0; }
 int32_t army_at(int32_t point) { return in_board_array(point) ? ARMYAT[point] : 0; }
 

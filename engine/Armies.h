@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/boards.h"
+
 // Puts a stone of colour 1 or 2 on an empty board point (the rest of
 // legality is the caller's business). Returns 1, or 0 when the colour is not
 // 1 or 2, the point is not an empty point of the board (reported to alert),
@@ -36,7 +38,13 @@ void reset_army_stamp();
 // Next visit mark; clears the stamp board when the mark passes 30000.
 int32_t next_army_stamp();
 
-int32_t army_libs_at(int32_t point);
+// Liberties of the army of the stone on point, any cell of the boards
+// (0..BOARD_CELLS-1); 0 when it holds no stone (an empty point, the frame,
+// the pass point).
+inline int32_t libs_at(int32_t point) {
+  return BD[point] == BLACK || BD[point] == WHITE ? ALIBSI[ARMYAT[point]] : 0;
+}
+int32_t army_libs_at(int32_t point);  // libs_at for any point; 0 outside the boards
 int32_t army_size_at(int32_t point);
 int32_t army_at(int32_t point);
 
