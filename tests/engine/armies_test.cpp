@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Misc.h"
+#include "engine/trial.h"
 #include "tests/engine/engine_fixture.h"
 #include "engine/sinks.h"
 #include "tests/engine/state_snapshot.h"
@@ -296,6 +297,43 @@ TEST(Armies, MakeMoveRefusesWhatIsNoStoneOnAnEmptyPoint) {
     EXPECT_NE(capture.alerts[0].find("make_move refused"), std::string::npos) << capture.alerts[0];
   }
   expect_consistent();
+}
+
+TEST(Armies, TrialMoveTakesBackWhatIsStillDown) {
+  fresh_board(9);
+  set_position(kKoFixture);
+  const state_snapshot s = state_snapshot::take();
+  alert_capture capture;
+  {
+    TrialMove t;
+    EXPECT_FALSE(t.play(BLACK, pt(4, 4)));  // occupied: refused quietly
+    EXPECT_FALSE(t.play(BLACK, pt(0, 3)));  // frame
+    EXPECT_FALSE(t.play(BLACK, 0));         // pass point
+    EXPECT_TRUE(t.play(BLACK, pt(5, 5)));   // captures (4,5)
+    EXPECT_TRUE(t.play(WHITE, pt(8, 8)));
+    EXPECT_EQ(t.stones(), 2);
+    t.undo();
+    EXPECT_EQ(BD[pt(8, 8)], EMPTY);
+    EXPECT_EQ(BD[pt(4, 5)], EMPTY);
+    EXPECT_TRUE(t.play(WHITE, pt(7, 7)));
+  }
+  EXPECT_EQ(s.differences(state_snapshot::take()), "");
+  EXPECT_EQ(capture.alerts, std::vector<std::string>{});
+}
+
+TEST(Armies, LibsAtAnswersOnStonesOnly) {
+  fresh_board(9);
+  set_position({"XX.", "O.."});
+  struct Case {
+    int32_t point, want;
+  } cases[] = {{pt(1, 1), 2}, {pt(2, 1), 2}, {pt(1, 2), 2}, {pt(3, 1), 0}, {0, 0}, {pt(0, 1), 0},
+               {pt(1, 0), 0}, {last_point + 1, 0}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(libs_at(c.point), c.want) << c.point;
+    EXPECT_EQ(army_libs_at(c.point), c.want) << c.point;
+  }
+  EXPECT_EQ(army_libs_at(-1), 0);
+  EXPECT_EQ(army_libs_at(BOARD_CELLS), 0);
 }
 
 TEST(Armies, HashMismatchIsReportedAndClosesNoStream) {
