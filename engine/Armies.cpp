@@ -113,7 +113,7 @@ void check_after(const char* what, int32_t point) {
 #endif
 
 int32_t next_army_stamp() {
-  if (++army_stamp > 30000) reset_army_stamp();
+  if (++army_stamp > STAMP_LIMIT) reset_army_stamp();
   return army_stamp;
 }
 
@@ -569,7 +569,6 @@ bool check_board_consistency(std::string* why) {
   static int32_t lib_mark[BOARD_CELLS];  // chain that last counted the liberty
   std::memset(chain_of, 0, sizeof chain_of);
   std::memset(lib_mark, 0, sizeof lib_mark);
-  int32_t stones_total = 0;
   for (int32_t p = first_point; p <= last_point; ++p) {
     const int32_t c = BD[p];
     if (c == EMPTY && (ARMYAT[p] | ASIZEI[p] | ALIBSI[p] | ENDI[p] | NEXTM[p]) != 0) {
@@ -597,7 +596,6 @@ bool check_board_consistency(std::string* why) {
         }
       }
     }
-    stones_total += n;
     const int32_t id = ARMYAT[p];
     bool id_in_chain = false;
     for (int32_t i = 0; i < n; ++i) {
@@ -653,7 +651,6 @@ bool check_board_consistency(std::string* why) {
                   capture_top);
     fail(line);
   }
-  (void)stones_total;
   if (why) *why = out;
   return out.empty();
 }

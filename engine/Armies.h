@@ -35,7 +35,7 @@ void list_army_libs2(int32_t point);               // lib_list2[1..]
 void list_libs_flag_atari(int32_t stone);          // lib_list[1..lib_count], atari_nearby
 int32_t capture_makes_ko(int32_t point);           // 1 when capturing the lone stone at point is a ko
 void reset_army_stamp();
-// Next visit mark; clears the stamp board when the mark passes 30000.
+// Next visit mark; clears the stamp board when the mark passes STAMP_LIMIT.
 int32_t next_army_stamp();
 
 // Liberties of the army of the stone on point, any cell of the boards

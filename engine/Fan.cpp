@@ -22,7 +22,7 @@
 #include "engine/trial.h"
 #include "engine/window.h"
 
-int32_t fan_offset[3][421];
+int32_t fan_offset[3][BOARD_CELLS];
 int32_t fan_extent = 0;
 int32_t fan_origin = 0;
 uint8_t fan_colour = 1;
@@ -852,7 +852,7 @@ void raise_weighted(uint8_t* board, uint8_t* also, int32_t s, int32_t fan_col, i
   });
 }
 
-FanEntry fan_entries[2 * 421];
+FanEntry fan_entries[2 * BOARD_CELLS];
 
 int32_t clamp_weight(int32_t v) { return v < 0 ? 0 : (v > 100 ? 100 : v); }
 

@@ -47,11 +47,9 @@ int32_t slime_on = 0;
 
 namespace {
 
-constexpr int32_t STAMP_LIMIT = 30000;
-
 int32_t seed_point;  // the army being read
 int32_t defender;    // its colour
-int32_t attacker;
+int32_t attacker;    // the other colour
 bool child_value_ready;  // ladder_value holds the verdict of a level just closed
 
 void stage_text_f(const char* format, int32_t a, int32_t b = 0, int32_t c = 0) {

@@ -39,9 +39,9 @@ int32_t ll_hash_hints = 1;
 
 namespace {
 
-int32_t ll_seed;
-int32_t ll_defender;
-int32_t ll_attacker;
+int32_t ll_seed;      // the army being read
+int32_t ll_defender;  // its colour
+int32_t ll_attacker;  // the other colour
 bool ll_child_ready;  // ll_value holds the verdict of a level just closed
 
 constexpr int32_t HINT_ORDER = 9999;

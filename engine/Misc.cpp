@@ -12,7 +12,7 @@
 
 namespace {
 inline int32_t abs32(int32_t v) { return v < 0 ? -v : v; }
-uint32_t random_state = 0;
+uint32_t random_state = 0;  // state of engine_rand; engine_srand sets it
 }  // namespace
 
 void init_board_frame() {

@@ -414,7 +414,7 @@ TEST_F(BoardQueries, StoneAndBoardAgreeWithOrWithoutSwappedColours) {
   }
   // Off the board, including the frame column and negative halves.
   for (uint32_t v : {make_interface_point(0, 1), make_interface_point(10, 1), make_interface_point(1, 10),
-                     make_interface_point(-1, 1), 0x7FFF7FFFu, 0u}) {
+                     make_interface_point(-1, 1), NO_POINT_WORD, 0u}) {
     EXPECT_EQ(engine_command(ENGINE_CMD_GET_STONE, v, 0), 0) << std::hex << v;
   }
   EXPECT_EQ(engine_command(ENGINE_CMD_GET_BOARD, 0, 0), 0);
