@@ -408,6 +408,8 @@ std::vector<uint8_t> merged_single_army_groups(void (*passes)()) {
 }
 
 TEST_F(TaclTest, BothMergePassesReachTheSameGroups) {
+  // Pinned per seed: armies, then groups after merging.
+  const int32_t golden[6][2] = {{19, 12}, {39, 31}, {27, 17}, {49, 32}, {16, 15}, {39, 20}};
   for (uint32_t seed = 1; seed <= 6; ++seed) {
     SCOPED_TRACE(seed);
     random_game(seed % 2 ? 9 : 13, seed + 40, 30 + 8 * static_cast<int>(seed));
@@ -418,7 +420,8 @@ TEST_F(TaclTest, BothMergePassesReachTheSameGroups) {
     EXPECT_EQ(merged_single_army_groups(merge_group_passes_unrestarted), restarted);
     EXPECT_EQ(ngroups, groups);
     EXPECT_EQ(black_group_count, black);
-    EXPECT_LT(ngroups, army_list_count) << "the positions should merge something";
+    EXPECT_EQ(army_list_count, golden[seed - 1][0]);
+    EXPECT_EQ(ngroups, golden[seed - 1][1]);
     influence_tracking = 0;
   }
 }
