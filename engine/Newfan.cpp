@@ -7,7 +7,7 @@
 //  (0,1) (1,1)  (2,1)  (3,1)     (2,1) knight's move, (3,0) two-point jump,
 //  (0,2) (1,2)  (2,2)  (3,2)     (3,1) large knight's move.
 //
-// TrialMove stones go down with make_move and come off with take_back in reverse
+// Trial stones go down through a TrialMove guard and come off in reverse
 // order before each rule ends; the position is unchanged on return.
 #include "engine/Newfan.h"
 

@@ -1,6 +1,7 @@
-// Small army queries shared by the two ladder readers. They only read the
-// position; none of them uses the army stamps, so callers may hold stamped
-// marks across them.
+// What the two ladder readers share: small army queries, which only read the
+// position and use no army stamps (callers may hold stamped marks across
+// them), the push of a candidate segment onto a reader's stack, and the
+// guard that keeps ko_point across a read.
 #pragma once
 #include <cstdint>
 
