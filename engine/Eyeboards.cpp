@@ -12,6 +12,7 @@
 #include "engine/evalboards.h"
 #include "engine/pending.h"
 #include "engine/tacl.h"
+#include "engine/trial.h"
 #include "engine/window.h"
 
 int32_t low_inf_eye_boost = 0;
@@ -20,7 +21,6 @@ int32_t eye_two_lib_neighbour = 0;
 namespace {
 
 inline bool is_stone(int v) { return v == BLACK || v == WHITE; }
-inline int32_t libs_of(int32_t p) { return ALIBSI[ARMYAT[p]]; }
 inline bool first_line(int32_t p) { return MNQBD[p] == 1; }
 inline uint8_t* go_second_board(int32_t c) { return trial_eye_board_pair[c - 1]; }
 inline uint8_t* go_first_board(int32_t c) { return go_first_eye_pair[c - 1]; }
@@ -29,11 +29,10 @@ inline void raise_to(uint8_t& cell, int32_t v) {
   if (cell < v) cell = static_cast<uint8_t>(v);
 }
 
-// Plays a trial stone when the point is an empty board point and the stone
-// would not be a suicide; the caller takes it back when this answers true.
-bool play_trial(int32_t colour, int32_t p) {
-  if (!on_board(p) || BD[p] != EMPTY || is_suicide(colour, p)) return false;
-  return make_move(colour, p) != 0;
+// A trial stone on an empty board point, unless it would be a suicide: a
+// reading never puts down a stone without liberties.
+bool play_legal(TrialMove& trial, int32_t colour, int32_t p) {
+  return on_board(p) && BD[p] == EMPTY && !is_suicide(colour, p) && trial.play(colour, p);
 }
 
 // Liberties of the army at p, at most `room` of them, into out.
@@ -79,7 +78,7 @@ black_counts count_black(int32_t p) {
       ++k.w0, ++k.w40, ++k.p30, ++k.f30, ++k.f100;
       continue;
     }
-    if (is_stone(BD[n]) && libs_of(n) == 2) eye_two_lib_neighbour = 1;
+    if (is_stone(BD[n]) && libs_at(n) == 2) eye_two_lib_neighbour = 1;
     if (BD[n] == WHITE) ++k.whites;
     if (WFBD[n] == 0) ++k.w0;
     if (WFBD[n] <= 40) ++k.w40;
@@ -183,14 +182,12 @@ eye_view classify(int32_t p, int32_t c, int32_t grade) {
 bool opponent_fills_safely(int32_t p, int32_t c) {
   for (int i = 0; i < 4; ++i) {
     const int32_t n = p + nb_offsets[i];
-    if (BD[n] != c || libs_of(n) != 2) continue;
+    if (BD[n] != c || libs_at(n) != 2) continue;
     int32_t libs[2];
     const int32_t k = copy_libs(n, libs, 2);
     for (int32_t j = 0; j < k; ++j) {
-      if (!play_trial(3 - c, libs[j])) continue;
-      const bool safe = libs_of(libs[j]) > 1;
-      take_back();
-      if (safe) return true;
+      TrialMove fill;
+      if (play_legal(fill, 3 - c, libs[j]) && libs_at(libs[j]) > 1) return true;
     }
   }
   return false;
@@ -217,14 +214,9 @@ int32_t reading_q(int32_t p, int32_t c, int32_t grade) {
     const int32_t across = (i < 2) ? stride : 1;
     for (int32_t side : {n + across, n - across}) {
       if (BD[side] != EMPTY || !opponent_fan_strong(side, grade, c)) continue;
-      if (!play_trial(c, n)) continue;
-      bool captured = false;
-      if (libs_of(n) > 1 && play_trial(o, side)) {
-        captured = lookahead(side, c) == 1;
-        take_back();
-      }
-      take_back();
-      if (captured) return 1;
+      TrialMove trial;
+      if (!play_legal(trial, c, n) || libs_at(n) <= 1 || !play_legal(trial, o, side)) continue;
+      if (lookahead(side, c) == 1) return 1;
     }
   }
   return 0;
@@ -243,14 +235,8 @@ int32_t reading_r(int32_t p, int32_t c, eye_view& v) {
     shared_points(p, d, s1, s2);
     if ((BD[s1] == EMPTY) == (BD[s2] == EMPTY)) continue;
     const int32_t e = BD[s1] == EMPTY ? s1 : s2;
-    if (!play_trial(c, d)) continue;
-    bool captured = false;
-    if (play_trial(o, e)) {
-      captured = lookahead(e, c) == 1;
-      take_back();
-    }
-    take_back();
-    if (captured) {
+    TrialMove trial;
+    if (play_legal(trial, c, d) && play_legal(trial, o, e) && lookahead(e, c) == 1) {
       r = 1;
       v.noted[i - 4] = false;
     }
@@ -264,7 +250,7 @@ int32_t reading_m(int32_t p, int32_t c, const eye_view& v) {
   for (int i = 4; i < 8; ++i) {
     if (!v.live_at[i - 4]) continue;
     const int32_t d = p + nb_offsets[i];
-    if (libs_of(d) != 2) continue;
+    if (libs_at(d) != 2) continue;
     int32_t s1, s2;
     shared_points(p, d, s1, s2);
     if ((BD[s1] == EMPTY && BD[s2] == c) || (BD[s2] == EMPTY && BD[s1] == c)) return 1;
@@ -352,27 +338,27 @@ int32_t false_eye_test(int32_t colour, int32_t point) {
     const int32_t n = point + nb_offsets[i];
     if (BD[n] != colour) continue;
     if (TDDBD[n] == 1) return found();
-    if (libs_of(n) != 2) continue;
+    if (libs_at(n) != 2) continue;
     int32_t libs[2];
     const int32_t k = copy_libs(n, libs, 2);
     for (int32_t j = 0; j < k; ++j) {
       const int32_t L = libs[j];
       int32_t empties = 0;
       for (int e = 0; e < 4; ++e) empties += BD[L + nb_offsets[e]] == EMPTY;
-      if (empties <= 1 || !play_trial(o, L)) continue;
+      TrialMove fill;
+      if (empties <= 1 || !play_legal(fill, o, L)) continue;
       // The filling stone is harmless when it has two liberties and one of
       // the replies on them saves n's army and puts the stone in atari.
       bool answered = false;
-      if (libs_of(L) == 2) {
+      if (libs_at(L) == 2) {
         int32_t replies[2];
         const int32_t r = copy_libs(L, replies, 2);
         for (int32_t m = 0; m < r && !answered; ++m) {
-          if (!play_trial(colour, replies[m])) continue;
-          answered = BD[n] == colour && libs_of(n) > 1 && BD[L] == o && libs_of(L) == 1;
-          take_back();
+          TrialMove reply;
+          answered = play_legal(reply, colour, replies[m]) && BD[n] == colour && libs_at(n) > 1 &&
+                     BD[L] == o && libs_at(L) == 1;
         }
       }
-      take_back();
       if (!answered) return found();
     }
   }
@@ -392,7 +378,7 @@ void grade_white_eyes(int32_t p) {
       ++(diag ? dweak : weak);
       continue;
     }
-    if (!diag && is_stone(BD[q]) && libs_of(q) == 2) eye_two_lib_neighbour = 1;
+    if (!diag && is_stone(BD[q]) && libs_at(q) == 2) eye_two_lib_neighbour = 1;
     if (BFBD[q] > 69) ++(diag ? db70 : b70);
     if (BFFPBD[q] > 49) ++(diag ? dp50 : p50);
     if (BFFBD[q] > 69) ++(diag ? df70 : f70);

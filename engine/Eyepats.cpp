@@ -12,12 +12,18 @@
 #include "engine/boards.h"
 #include "engine/evalboards.h"
 #include "engine/sinks.h"
+#include "engine/trial.h"
 #include "engine/window.h"
 
 int32_t capture_eye_value[MAX_GROUPS + 1];
 int32_t capture_eye_value_2nd[MAX_GROUPS + 1];
 
 namespace {
+
+// A trial stone on an empty board point, unless it would be a suicide.
+bool play_legal(TrialMove& trial, int32_t colour, int32_t p) {
+  return on_board(p) && BD[p] == EMPTY && !is_suicide(colour, p) && trial.play(colour, p);
+}
 
 // One scan point b seen in orientation t.
 struct shape_window {
@@ -149,13 +155,12 @@ void pattern_edge_ladder(const shape_window& w) {
   if (!w.white(-2, -1) || UDDBD[w.at(-2, -1)] != 2) return;
   if (!all_empty(w, {{-1, 0}, {0, 0}, {0, -1}})) return;
   const int32_t first = w.at(0, 0), second = w.at(-1, 0);
-  if (is_suicide(WHITE, first) || make_move(WHITE, first) == 0) return;
   int32_t answer = 0;
-  if (!is_suicide(WHITE, second) && make_move(WHITE, second) != 0) {
-    answer = loose_ladder(w.at(-1, -1), BLACK);
-    take_back();
+  {
+    TrialMove push;
+    if (play_legal(push, WHITE, first) && play_legal(push, WHITE, second))
+      answer = loose_ladder(w.at(-1, -1), BLACK);
   }
-  take_back();
   if (answer != 1) return;
   TMBEBD[first] = 0;
   w.cap(-1, 0, 60);
@@ -186,7 +191,6 @@ void pattern_third_line_eye(const shape_window& w) {
 // ---- Capture eye values ----------------------------------------------------------
 
 inline int32_t group_colour(int32_t g) { return g <= black_group_count ? BLACK : WHITE; }
-inline int32_t libs_of_point(int32_t p) { return ALIBSI[ARMYAT[p]]; }
 
 // A stone whose army is one stone and whose group is one army.
 bool single(int32_t s) { return ASIZEI[ARMYAT[s]] == 1 && group_army_count[GCBD[s]] == 1; }
@@ -248,14 +252,14 @@ void pair_rules(const shape_window& w) {
     set_pair(capture_eye_value_2nd, ga, gb);
   // c. Black pair.
   if (w.empty(0, 1) && w.empty(1, 0) && diagonal_pair(w, BLACK, ga, gb)) {
-    const bool shut = libs_of_point(w.at(0, 0)) == 2 && libs_of_point(w.at(1, 1)) == 2 &&
+    const bool shut = libs_at(w.at(0, 0)) == 2 && libs_at(w.at(1, 1)) == 2 &&
                       white_or_off(w, {{2, 0}, {1, -1}, {-1, 1}, {0, 2}});
     if (!shut) set_pair(capture_eye_value, ga, gb);
     set_pair(capture_eye_value_2nd, ga, gb);
   }
   // d. White pair against a black stone.
   if (w.black(0, 1) && w.empty(1, 0) && diagonal_pair(w, WHITE, ga, gb)) {
-    const bool shut = libs_of_point(w.at(0, 0)) == 1 && libs_of_point(w.at(1, 1)) == 1 &&
+    const bool shut = libs_at(w.at(0, 0)) == 1 && libs_at(w.at(1, 1)) == 1 &&
                       black_or_off(w, {{1, -1}, {2, 0}});
     if (!shut) set_pair(capture_eye_value_2nd, ga, gb);
   }
@@ -267,9 +271,11 @@ void white_gap_rule(const shape_window& w) {
   const int32_t a = w.at(-1, 0), b = w.at(1, 0), p = w.at(0, 0);
   const int32_t ga = GCBD[a], gb = GCBD[b];
   if (ga == 0 || gb == 0 || ga == gb || !single(a) || !single(b)) return;
-  if (is_suicide(WHITE, p) || make_move(WHITE, p) == 0) return;
-  const bool lives = libs_of_point(p) >= 1;
-  take_back();
+  bool lives;
+  {
+    TrialMove join;
+    lives = play_legal(join, WHITE, p) && libs_at(p) >= 1;
+  }
   if (lives) set_pair(capture_eye_value_2nd, ga, gb);
 }
 
@@ -296,14 +302,13 @@ int32_t stone_has_diagonal_support(int32_t s, int32_t c) {
   const bool edge = MNQBD[s] == 1;
   for (int i = 0; i < 4; ++i) {
     const int32_t q = s + nb_offsets[i];
-    if (BD[q] != EMPTY || is_suicide(c, q) || make_move(c, q) == 0) continue;
+    TrialMove trial;
+    if (!play_legal(trial, c, q) || libs_at(q) < 1) continue;
     int32_t count = 0;
-    if (ALIBSI[ARMYAT[q]] >= 1)
-      for (int j = 4; j < 8; ++j) {
-        const int32_t d = q + nb_offsets[j];
-        count += BD[d] == c && UDDBD[d] == 2;
-      }
-    take_back();
+    for (int j = 4; j < 8; ++j) {
+      const int32_t d = q + nb_offsets[j];
+      count += BD[d] == c && UDDBD[d] == 2;
+    }
     if (count > (MNQBD[q] == 1 ? 0 : 1)) return 1;
   }
   int32_t count = 0;

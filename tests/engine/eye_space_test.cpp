@@ -6,13 +6,10 @@
 #include <vector>
 
 #include "engine/Misc.h"
-#include "engine/sinks.h"
 #include "tests/engine/eye_fixture.h"
+#include "tests/support/alert_capture.h"
 
 namespace {
-
-int alerts = 0;
-void count_alert(const char*) { ++alerts; }
 
 class EyeSpaceTest : public ::testing::Test {
  protected:
@@ -20,18 +17,16 @@ class EyeSpaceTest : public ::testing::Test {
     fresh_board(9);
     clear_eye_inputs();
     clear_fan_buffer();
-    alerts = 0;
-    alert_listener = count_alert;
     saved_level = eye_level;
     influence_tracking = 1;  // trial fans are made only where there is influence
   }
   void TearDown() override {
     influence_tracking = 0;
-    alert_listener = nullptr;
     eye_level = saved_level;
     consider_nasties = consider_shape = 100;
   }
   int32_t saved_level = 0;
+  alert_capture alerts;
 };
 
 // Marks the given points as go-second candidates of colour c, graded 100.
@@ -178,7 +173,8 @@ TEST_F(EyeSpaceTest, PatchNumbersStopAtTheLastByte) {
   number_eye_patches();
   EXPECT_EQ(num_eye_patches, PATCH_COLUMNS - 1);
   EXPECT_EQ(num_all_eye_patches, PATCH_COLUMNS - 1);
-  EXPECT_GE(alerts, 1);
+  ASSERT_FALSE(alerts.alerts.empty());
+  EXPECT_NE(alerts.alerts[0].find("Grpeyes"), std::string::npos) << alerts.alerts[0];
   int32_t highest = 0;
   for (int32_t p = first_point; p <= last_point; ++p) highest = std::max<int32_t>(highest, TWECBD[p]);
   EXPECT_EQ(highest, PATCH_COLUMNS - 1);
@@ -316,7 +312,7 @@ TEST_F(EyeSpaceTest, ManyGroupsAllGetTheirShares) {
     group_eye_union(g);
     EXPECT_GT(group_go1st_safety[g], 0) << "group " << g;
   }
-  EXPECT_EQ(alerts, 0);
+  EXPECT_TRUE(alerts.alerts.empty());
 }
 
 TEST_F(EyeSpaceTest, GroupTouchesEyeOrWeakEnemy) {
