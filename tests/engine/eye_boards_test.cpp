@@ -211,6 +211,22 @@ TEST_F(EyeBoardsTest, GoFirstGradesDoNotReadAnEarlierCallsFans) {
   }
 }
 
+TEST_F(EyeBoardsTest, LowInfluenceBoostRaisesPartGrades) {
+  // E9 graded 80 (one diagonal with white fan); no white influence anywhere.
+  for (int32_t boost : {0, 1}) {
+    fresh_board(9);
+    clear_eye_inputs();
+    set_position({"..XX.XX..", "...XXX...", "........."});
+    groups_by_army();
+    WFBD[pt(6, 2)] = 10;
+    play_level = 100;
+    low_inf_eye_boost = boost;
+    make_eye_boards();
+    EXPECT_EQ(TMBEBD[pt(5, 1)], boost ? 100 : 80);
+  }
+  low_inf_eye_boost = 0;
+}
+
 TEST_F(EyeBoardsTest, EnclosedPoints) {
   // A9 in a black corner, C5 and G5 inside black; J1 is open.
   set_position({".X.......", "XX.......", ".........", ".XXXXXXX.", ".X.XXX.X.", ".XXXXXXX.",
