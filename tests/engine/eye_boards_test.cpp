@@ -102,6 +102,25 @@ TEST_F(EyeBoardsTest, GoFirstGradeWithLiveWhiteDiagonals) {
   }
 }
 
+TEST_F(EyeBoardsTest, GoFirstCornerEyeNeedsTheCapture) {
+  // A9 with black A8 only; B9 and B8 are strong for white. Black at B9 and
+  // white at B8: with black C8 the white stone is captured (Q), and the
+  // corner is a go-first eye; without it white gets away.
+  for (bool c8 : {true, false}) {
+    SCOPED_TRACE(c8);
+    fresh_board(9);
+    clear_eye_inputs();
+    set_position({".........", c8 ? "X.X......" : "X........", "........."});
+    for (int32_t p = first_point; p <= last_point; ++p)
+      if (BD[p] != EMPTY && on_board(p)) TDDBD[p] = UDDBD[p] = 2;
+    WEF[pt(2, 1)] = WEF[pt(2, 2)] = 100;
+    const auto before = state_snapshot::take();
+    eye_grade_go_first(pt(1, 1), BLACK);
+    EXPECT_EQ(before.differences(state_snapshot::take()), "");
+    EXPECT_EQ(UMBEBD[pt(1, 1)], c8 ? 100 : 0);
+  }
+}
+
 TEST_F(EyeBoardsTest, FalseEyeTest) {
   // The eye point is A9 in each case; black stones escape unless marked.
   struct Case {
