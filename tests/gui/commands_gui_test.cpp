@@ -28,7 +28,8 @@ using test_support::WaitUntil;
 // whose Pass command can be switched on and off.
 struct Fixture {
   Fixture() {
-    frame = new platform::Frame("Velmora Go", wxSize(640, 480));
+    frame = new platform::Frame(res::Tables(), "Velmora Go", wxSize(640, 480));
+    frame->AnswerBarCommand(CMD_VIEW_TOOLBAR, static_cast<int>(ID_MAIN_TOOLBAR_WINDOW));
     EXPECT_TRUE(frame->LoadMenuBar(IDR_MAINFRAME));
     EXPECT_TRUE(frame->LoadAccelerators(IDR_MAINFRAME));
     EXPECT_NE(frame->AddToolBar(IDR_MAINFRAME, ID_MAIN_TOOLBAR_WINDOW, true), nullptr);
@@ -164,7 +165,7 @@ TEST(FrameCommands, UpdateHandlersCheckRelabelAndFillPanes) {
 
   // The board menu's Coordinates item is checked through a popup built
   // from the same resource.
-  std::unique_ptr<wxMenu> popup(platform::Frame::BuildMenu(res::FindMenu(IDR_BOARDMENU)->items));
+  std::unique_ptr<wxMenu> popup(f.frame->BuildMenu(res::FindMenu(IDR_BOARDMENU)->items));
   wxMenu* board = popup->FindItemByPosition(0)->GetSubMenu();
   ASSERT_NE(board, nullptr);
   f.frame->UpdateMenu(board);
@@ -185,8 +186,8 @@ TEST(FrameCommands, UpdateHandlersCheckRelabelAndFillPanes) {
   EXPECT_TRUE(bar->GetToolEnabled(platform::Frame::WxId(CMD_GAME_TAKE_BACK)));
   EXPECT_FALSE(bar->GetToolEnabled(platform::Frame::WxId(CMD_GAME_HINT)));
 
-  // The frame's own Toolbar command hides and shows the main toolbar and
-  // checks its menu item while it is shown.
+  // The Toolbar command, answered by the frame as the program asked it to,
+  // hides and shows the main toolbar and checks its menu item while shown.
   wxMenuItem* toolbar_item = menus->FindItem(platform::Frame::WxId(CMD_VIEW_TOOLBAR));
   ASSERT_NE(toolbar_item, nullptr);
   EXPECT_TRUE(toolbar_item->IsChecked());
