@@ -5,7 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/deps.sh
-jobs=$(nproc)
+# JOBS=n limits the parallel jobs (all cores by default).
+jobs=${JOBS:-$(nproc)}
 
 run() {
   local dir=$1; shift
