@@ -39,8 +39,6 @@ class Frame : public wxFrame, public CommandTarget {
         long style = wxDEFAULT_FRAME_STYLE);
   ~Frame() override;
 
-  const ResourceTables& Resources() const { return resources_; }
-
   // From now on the frame answers `command` itself by showing or hiding
   // the toolbar with window id window_id, and checks the command while that
   // bar is shown; a handler earlier on the route may take it over.
