@@ -157,6 +157,25 @@ TEST_F(EyeBoardsTest, FalseEyeTest) {
   EXPECT_EQ(false_eye_test(BLACK, pt(1, 1)), 0);
 }
 
+TEST_F(EyeBoardsTest, FalseEyeFillAnsweredByACapture) {
+  // Black E5 has two liberties, the eye point E4 and E6. White filling E6
+  // has two liberties, D6 and F6; black's answer at D6 captures white D5
+  // when C5 is black, so E5 gets out of atari and the eye is sound.
+  for (bool c5 : {true, false}) {
+    SCOPED_TRACE(c5);
+    fresh_board(9);
+    clear_eye_inputs();
+    set_position({".........", ".........", "....X....", ".........", c5 ? "..XOXO..." : "...OXO...",
+                  "...X.X...", "....X...."});
+    for (int32_t p = first_point; p <= last_point; ++p)
+      if (BD[p] != EMPTY && on_board(p)) TDDBD[p] = UDDBD[p] = 2;
+    eye_two_lib_neighbour = 1;
+    const auto before = state_snapshot::take();
+    EXPECT_EQ(false_eye_test(BLACK, pt(5, 6)), c5 ? 0 : 1);
+    EXPECT_EQ(before.differences(state_snapshot::take()), "");
+  }
+}
+
 TEST_F(EyeBoardsTest, FalseEyeClearingAndPatternsRunAboveLevel30) {
   // Two live white stones diagonal to E5: the clearing marks E5's four
   // neighbours on NWFG, above Play Level 30 only.
