@@ -518,7 +518,7 @@ void make_eye_boards() {
   std::memset(EKILL, 0, sizeof EKILL);
   std::memset(NWFG, 0, sizeof NWFG);
   std::memcpy(BEF, BFBD, sizeof BEF);
-  // The black go-first grades of step 3 ask opponent_fan_strong, which reads
+  // The black go-first grades below ask opponent_fan_strong, which reads
   // WEF; without this copy they would see the fans of the previous call.
   std::memcpy(WEF, WFBD, sizeof WEF);
   std::memset(trial_eye_board_pair, 0, sizeof trial_eye_board_pair);

@@ -76,7 +76,8 @@ void cap_shared_contacts() {
   }
 }
 
-// Step 2c of make_eye_space: spreads the group's fan over open ground.
+// For a group that can run (escaping seed or several armies): spreads its
+// eye-scooping fan over open ground; the spread counts toward go-first patches.
 void expand_eye_fan(int32_t g, int32_t c) {
   uint8_t* fan = fan_board_pair[c - 1];
   uint8_t scratch[BOARD_CELLS] = {};
