@@ -17,6 +17,7 @@
 #include "engine/Play.h"
 #include "engine/boards.h"
 #include "engine/mrtsrch.h"
+#include "engine/choiceboards.h"
 #include "engine/pending.h"
 #include "engine/sinks.h"
 

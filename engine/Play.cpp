@@ -8,6 +8,7 @@
 #include "engine/Genfuncs.h"
 #include "engine/M_go.h"
 #include "engine/Misc.h"
+#include "engine/Prepare.h"
 #include "engine/boards.h"
 #include "engine/evalboards.h"
 #include "engine/mrtsrch.h"

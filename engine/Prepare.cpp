@@ -1,0 +1,1205 @@
+#include "engine/Prepare.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/Armies.h"
+#include "engine/Fan.h"
+#include "engine/Genfuncs.h"
+#include "engine/Ladder.h"
+#include "engine/Misc.h"
+#include "engine/Play.h"
+#include "engine/choiceboards.h"
+#include "engine/engine_command.h"
+#include "engine/evalboards.h"
+#include "engine/pending.h"
+#include "engine/sinks.h"
+#include "engine/tacl.h"
+#include "engine/trial.h"
+#include "engine/window.h"
+
+namespace {
+
+// game_ko_point is -1 on a new board and 0 after a pass; only a point above
+// 0 is a ko point.
+bool is_game_ko(int32_t p) { return game_ko_point > 0 && p == game_ko_point; }
+
+int32_t max_i(int32_t a, int32_t b) { return a > b ? a : b; }
+int32_t min_i(int32_t a, int32_t b) { return a < b ? a : b; }
+
+// A colour-1 stone at p would have at least one liberty.
+bool black_stone_breathes(int32_t p) {
+  TrialMove t;
+  return t.play(BLACK, p) && libs_at(p) >= 1;
+}
+
+// Copies of the evaluation boards the base evaluation keeps.
+void take_base_copies() {
+  std::memcpy(BWSF, AVSBD, sizeof BWSF);
+  std::memcpy(BWGC, GCBD, sizeof BWGC);
+  std::memcpy(BWBAB, BAB, sizeof BWBAB);
+  std::memcpy(BWWAB, WAB, sizeof BWWAB);
+  base_evaluation_valid = 1;
+}
+
+}  // namespace
+
+// ---- Prestat records and the base evaluation ----------------------------------
+
+void clear_prestat_status() {
+  for (prestat_record& r : prestat) r.status = 0;
+}
+
+void clear_base_evaluation_copies() {
+  clear_byte_board(BWSF);
+  clear_byte_board(BWGC);
+  base_evaluation_valid = 0;
+}
+
+void store_base_evaluation() {
+  val_of_pos(0);
+  take_base_copies();
+}
+
+void check_prestats() {
+  for (int32_t p = first_point; p <= last_point; ++p) {
+    prestat_record& r = prestat[p];
+    if (r.status != 1) continue;
+    if (!allow_prestat || BD[p] != EMPTY) {
+      r.status = 0;
+      continue;
+    }
+    int32_t stones = 0, bi = 0, wi = 0;
+    bool changed = false;
+    for (int i = 0; i < 8 && !changed; ++i) {
+      const int32_t q = p + nb_offsets[i];
+      if (BD[q] == OFFBOARD) continue;
+      stones += BD[q];
+      bi += BIBD[q];
+      wi += WIBD[q];
+      if (i < 4 && BD[q] == WHITE && libs_at(q) == 1) {
+        // A colour-2 army in atari touched by a short colour-1 army.
+        const int32_t army = ARMYAT[q];
+        for (int32_t s = army; s != 0 && !changed; s = NEXTM[s])
+          for (int32_t off : orth_offsets)
+            if (BD[s + off] == BLACK && libs_at(s + off) <= 3) changed = true;
+      }
+      if (std::abs(r.bf[i] - BFBD[q]) > 3 || std::abs(r.wf[i] - WFBD[q]) > 3) changed = true;
+      if (r.beye[i] != static_cast<uint8_t>(UMBEBD[q] + TMBEBD[q]) ||
+          r.weye[i] != static_cast<uint8_t>(TMWEBD[q] + UMWEBD[q]) ||
+          r.safety[i] != static_cast<uint8_t>(USBD[q] + TSBD[q]))
+        changed = true;
+    }
+    if (!changed && (stones != r.stone_sum || std::abs(bi - r.bi) > 3 || std::abs(wi - r.wi) > 3)) changed = true;
+    if (changed) r.status = 0;
+  }
+}
+
+namespace {
+
+// The neighbourhood fields of p's record from the current boards.
+void write_prestat_neighbourhood(int32_t p) {
+  prestat_record& r = prestat[p];
+  r.stone_sum = r.bi = r.wi = 0;
+  for (int i = 0; i < 8; ++i) {
+    const int32_t q = p + nb_offsets[i];
+    if (BD[q] == OFFBOARD) continue;
+    r.stone_sum += BD[q];
+    r.bi += BIBD[q];
+    r.wi += WIBD[q];
+    r.bf[i] = BFBD[q];
+    r.wf[i] = WFBD[q];
+    r.beye[i] = static_cast<uint8_t>(UMBEBD[q] + TMBEBD[q]);
+    r.weye[i] = static_cast<uint8_t>(TMWEBD[q] + UMWEBD[q]);
+    r.safety[i] = static_cast<uint8_t>(USBD[q] + TSBD[q]);
+  }
+}
+
+bool prestat_valid(int32_t p) { return prestat[p].status == 1; }
+
+}  // namespace
+
+// ---- Small routines of the chooser ---------------------------------------------
+
+int32_t opening_divisor() {
+  if (movenumber < 10) return 250;
+  if (movenumber < 30) return 200;
+  if (movenumber < 50) return 150;
+  return 100;
+}
+
+int32_t opening_scale(int32_t value) {
+  if (movenumber > 80) return 100;
+  return min_i(100, value * 100 / opening_divisor());
+}
+
+int32_t open_space_weight(int32_t point) {
+  for (int i = 0; i < 8; ++i)
+    if (BD[point + nb_offsets[i]] != EMPTY) return 5;
+  return 100;
+}
+
+void show_comment_labels(int32_t record_index) {
+  if (record_index < 0 || record_index >= GAME_RECORD_SIZE) return;
+  const char* text = comment_ptrs[record_index];
+  if (!text) return;
+  char line[256];
+  size_t n = 0;
+  for (const char* c = text;; ++c) {
+    if (*c == '\r' || *c == '\n' || *c == 0) {
+      if (n > 0) {
+        line[n] = 0;
+        display_label("%s", line);
+      }
+      n = 0;
+      if (*c == 0) break;
+    } else if (n < sizeof line - 1) {
+      line[n++] = *c;
+    }
+  }
+}
+
+int32_t best_tried_point(int32_t limit) {
+  int32_t best = 0, value = 0;
+  bool found = false;
+  for (int32_t p = first_point; p <= last_point; ++p)
+    if (ATOB[p] != 0 && ATOB[p] <= limit && (!found || FVMBD[p] > value)) {
+      best = p;
+      value = FVMBD[p];
+      found = true;
+    }
+  return best;
+}
+
+int32_t get_next_to_try(int32_t only_forced, int32_t* compulsory_out) {
+  if (compulsory_out) *compulsory_out = 0;
+  for (int32_t p = first_point; p <= last_point; ++p)
+    if (FET[p] && (TRIED[p] == 0 || TRIED[p] == PREVIOUS_EVALUATION)) {
+      if (compulsory_out) *compulsory_out = 1;
+      return p;
+    }
+  if (only_forced) return -1;
+  int32_t best = -1, value = -9999;
+  for (int32_t p = first_point; p <= last_point; ++p)
+    if (BD[p] == EMPTY && TRIED[p] == 0 && TMBD[p] && LGS[p] > value) {
+      value = LGS[p];
+      best = p;
+    }
+  return best;
+}
+
+void add_to_rethink_list(int32_t point, const char* reason) {
+  if (!on_board(point)) return;
+  debug_printf("Adding %s to rethink list cos [%s]\n", point_name(point), reason ? reason : "");
+  if (evaluated_marks[point]) alert("tried already!");
+  evaluated_marks[point] = 1;
+  FET[point] = 1;
+  best_move_throughly_evaluated = 0;
+}
+
+void rank_patbd() {
+  static uint8_t ranked[BOARD_CELLS];
+  clear_byte_board(ranked);
+  for (int32_t rank = 1;; ++rank) {
+    int32_t best = -1, value = -9999;
+    for (int32_t p = first_point; p <= last_point; ++p)
+      if (!ranked[p] && PATBD[p] > value) {
+        value = PATBD[p];
+        best = p;
+      }
+    if (best < 0) break;
+    ranked[best] = 1;
+    PATR[best] = rank;
+  }
+  for (int32_t p = first_point; p <= last_point; ++p) PATRD[p] = PATR[p] < 100 ? PATR[p] : 0;
+}
+
+// ---- Pattern values ----------------------------------------------------------------
+
+namespace {
+
+bool orth_has(int32_t p, int32_t colour) {
+  for (int i = 0; i < 4; ++i)
+    if (BD[p + nb_offsets[i]] == colour) return true;
+  return false;
+}
+
+// On the edge line with no colour-1 stone among the eight neighbours.
+bool lonely_edge_point(int32_t p) {
+  if (MNQBD[p] != 1) return false;
+  for (int i = 0; i < 8; ++i)
+    if (BD[p + nb_offsets[i]] == BLACK) return false;
+  return true;
+}
+
+void add_term(int32_t p, int32_t bit, int32_t value) {
+  PATBD[p] += value;
+  PATBM[p] |= bit;
+}
+
+uint8_t reach(int32_t e, int32_t f) {
+  if (e < f) return 0;
+  const int32_t t = max_i(0, e / 2 - std::abs(e / 2 - f));
+  return static_cast<uint8_t>(2 * (t * e / 100));
+}
+
+}  // namespace
+
+void pats() {
+  clear_byte_board(BBE);
+  clear_byte_board(WBE);
+  clear_int_board(PATBM);
+  clear_int_board(PATBD);
+  clear_byte_board(BRZ);
+  clear_byte_board(WRZ);
+  clear_byte_board(TGBD);
+  const int32_t base = quick_material_score();
+
+  for (int32_t p = first_point; p <= last_point; ++p) {
+    const bool empty = BD[p] == EMPTY;
+    PBA[p] = empty && !orth_has(p, WHITE);
+    PWA[p] = empty && !orth_has(p, BLACK);
+    TGBD[p] = UBEBD[p] && BAB[p] < 50 ? 100 : 0;
+  }
+  for (int32_t p = first_point; p <= last_point; ++p) {
+    if (BD[p] != EMPTY) continue;
+    BRZ[p] = reach(BEF[p], BFBD[p]);
+    WRZ[p] = reach(WEFW2[p], WFBD[p]);
+    for (int i = 0; i < 4; ++i) {
+      const int32_t q = p + nb_offsets[i];
+      if (BD[q] != BLACK && BD[q] != WHITE) continue;
+      const uint8_t v = static_cast<uint8_t>(max_i(0, USBD[q] - TSBD[q]));
+      uint8_t& r = BD[q] == BLACK ? BRZ[p] : WRZ[p];
+      if (v > r) r = v;
+    }
+  }
+  for (int32_t p = first_point; p <= last_point; ++p)
+    if (BD[p] == EMPTY) {
+      BBE[p] = static_cast<uint8_t>(UMBEBD[p] - TMBEBD[p]);
+      WBE[p] = static_cast<uint8_t>(UMWEBD[p] - TMWEBD[p]);
+    }
+
+  for (int32_t p = first_point; p <= last_point; ++p) {
+    if (BD[p] != EMPTY) continue;
+    const int32_t b = BRZ[p], w = WRZ[p];
+    const bool lonely = lonely_edge_point(p);
+    int32_t kb = 0, kw = 0;
+    for (int i = 0; i < 4; ++i) {
+      const int32_t q = p + nb_offsets[i];
+      if (BD[q] != EMPTY) continue;
+      if (TBEBD[q]) ++kb;
+      if (UWEBD[q]) ++kw;
+    }
+    if (b > 0 && kb > 1) add_term(p, 1, (kb - 1) * b * 7);
+    if (w > 0 && kw > 1) add_term(p, 2, ((w - 20) + 20 * kw) * 5);
+    if (b > 0 || w > 0) {
+      bool short_enemy = false;
+      for (int i = 0; i < 4; ++i) {
+        const int32_t q = p + nb_offsets[i];
+        if (BD[q] == WHITE && libs_at(q) == 2) short_enemy = true;
+      }
+      add_term(p, 4, short_enemy ? 200 : 10);
+    }
+    if (BOLBD[p] == 255) add_term(p, 16, b * 4);
+    if (WOLBD[p] == 255) add_term(p, 32, lonely ? w : w * 4);
+    if (search_candidates_mode == 0) {
+      int32_t a = 0, e = 0;
+      for (int i = 0; i < 8; ++i) {
+        const int32_t q = p + nb_offsets[i];
+        if (WAB[q] > 50) ++a;
+        if (TMBEBD[q] > 30) ++e;
+      }
+      if (a > 3) a = 3;
+      if (e > 0 && a > 0) add_term(p, 64, e * a * 10);
+    }
+    if (BAB[p] < 100 && BFBD[p] && !lonely && search_candidates_mode == 0) {
+      int32_t s = 0, on_board_n = 0, not_full = 0;
+      for (int i = 0; i < 8; ++i) {
+        const int32_t q = p + nb_offsets[i];
+        if (BD[q] == OFFBOARD) continue;
+        ++on_board_n;
+        if (UMBEBD[q] != 100) ++not_full;
+        if (BD[q] == EMPTY) s += UMBEBD[q] - TMBEBD[q];
+      }
+      const int32_t r = UMBEBD[p] == 100 && on_board_n > 0 ? 100 * not_full / on_board_n : 100;
+      const int32_t v = ((100 - BAB[p]) * s / 100) * r / 100;
+      if (v) add_term(p, 4096, v);
+    }
+
+    for (int t = 0; t < 4; ++t) {
+      const int32_t p10 = window_point(p, t, 1, 0), p11 = window_point(p, t, 1, 1);
+      const int32_t p01 = window_point(p, t, 0, 1), p20 = window_point(p, t, 2, 0);
+      if (MAXQ[p] == 1 && search_candidates_mode == 0 && BIBD[p] == 0 && WIBD[p] == 0 &&
+          window_point(p, t, -1, -1) == 0) {
+        const int32_t q = window_point(p, t, 2, 2);
+        if (q != 0 && MNQBD[q] == 3 && MAXQ[q] == 3) add_term(q, 256, 1000);
+      }
+      if (t == 0 && MNQBD[p] == 3 && BIBD[p] <= 3 && WIBD[p] <= 3 && search_candidates_mode == 0)
+        add_term(p, 512, 200);
+      if ((p10 && BBE[p10]) || (p11 && BBE[p11])) {
+        int32_t m = BRZ[p];
+        if (p10) m = max_i(m, BRZ[p10]);
+        if (p11) m = max_i(m, BRZ[p11]);
+        add_term(p, 1024, lonely ? 4 * m / 3 : 4 * m);
+      }
+      if (BEF[p] > 10 && ((p10 && WBE[p10]) || (p11 && WBE[p11]))) add_term(p, 2048, 4 * w);
+      if (BFBD[p] && WEF[p] && (!orth_has(p, WHITE) || neighbour_colours(p, BLACK, 0, 7) & 1) &&
+          search_candidates_mode == 0) {
+        int32_t v = p10 ? WAB[p10] : 0;
+        const bool e10 = p10 && BD[p10] == EMPTY, e01 = p01 && BD[p01] == EMPTY;
+        if ((e10 || e01) && p11) v += WAB[p11] / 4;
+        if (e10 && p20) v += WAB[p20] / 2;
+        if (BFBD[p] * v / 100) add_term(p, 16384, BFBD[p] * v / 100);
+      }
+    }
+  }
+
+  for (int32_t p = first_point; p <= last_point; ++p) {
+    if (BD[p] != EMPTY) continue;
+    int32_t empties = 0, edge = 0, empty_count = 0;
+    for (int i = 0; i < 4; ++i) {
+      const int32_t q = p + nb_offsets[i];
+      if (BD[q] == EMPTY) ++empties;
+      if (MNQBD[q] == 1) ++edge;
+    }
+    empty_count = empties;
+    int32_t g = 0;
+    if (empties != 4 && edge < 3) {
+      TrialMove t;
+      if (t.play(BLACK, p) && libs_at(p) > 1) {
+        g = max_i(0, (quick_material_score() - 100 - base) * 2);
+        if (neighbour_colours(p, BLACK, 0, 3) == 3) g += 1;
+      }
+    }
+    const int32_t factor = min_i(g, 100);
+    if (g > 0) PATBM[p] |= 8;
+    PATBD[p] += PATBD[p] * factor / 100 + (BRZ[p] + WRZ[p]) * g * 4 / 100;
+    if (MNQBD[p] == 1 && empty_count == 2 && neighbour_colours(p, WHITE, 0, 3) & 1) {
+      int32_t whites = 0;
+      for (int i = 0; i < 4; ++i)
+        if (BD[p + nb_offsets[i]] == WHITE) ++whites;
+      if (whites == 1) PATBD[p] = PATBD[p] * 150 / 100;
+    }
+  }
+
+  if (movenumber > 1 && movenumber - 1 < GAME_RECORD_SIZE) {
+    const int32_t last = game_moves[movenumber - 1];
+    if (game_colours[movenumber - 1] == WHITE && on_board(last))
+      for (int i = 0; i < 8; ++i) {
+        const int32_t q = last + nb_offsets[i];
+        if (BD[q] == EMPTY) PATBD[q] = PATBD[q] * 150 / 100;
+      }
+  }
+}
+
+// ---- Candidate board -------------------------------------------------------------
+
+namespace {
+
+int32_t at(int32_t x, int32_t y) { return y * stride + x; }
+
+bool is_three_three(int32_t p) { return MNQBD[p] == 3 && MAXQ[p] == 3; }
+
+void remove_candidate_everything(int32_t p) {
+  PATBD[p] = 0;
+  COMP[p] = 0;
+  JOS[p] = 0;
+  BIAS[p] = 0;
+  TMBD[p] = 0;
+}
+
+// The one fixed 9x9 top-edge position in which H9 is no candidate.
+void drop_fixed_nine_by_nine_point() {
+  static constexpr int blacks[8][2] = {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {2, 2}, {4, 2}, {5, 2}, {6, 2}};
+  static constexpr int whites[5][2] = {{5, 1}, {6, 1}, {7, 1}, {7, 2}, {1, 5}};
+  for (const auto& s : blacks)
+    if (BD[at(s[0], s[1])] != BLACK) return;
+  for (const auto& s : whites)
+    if (BD[at(s[0], s[1])] != WHITE) return;
+  TMBD[at(8, 1)] = 0;
+}
+
+void empty_corner_joseki() {
+  const int32_t n = boardsize;
+  const int32_t corners[4] = {at(4, 4), at(n - 3, 4), at(4, n - 3), at(n - 3, n - 3)};
+  for (int32_t c : corners) {
+    if (WIBD[c] != 0 || BIBD[c] != 0) continue;
+    int32_t list[18], count = 0;
+    for (int i = 0; i <= 8; ++i) {
+      const int32_t q = i < 8 ? c + nb_offsets[i] : c;
+      if (JOS[q] <= 300) continue;
+      list[count++] = q;
+      if (MNQBD[q] == MAXQ[q]) list[count++] = q;
+    }
+    if (count <= 1) continue;
+    int32_t chosen;
+    if (random_opening) {
+      int32_t i = engine_rand() * count / 32767;
+      if (i >= count) i = count - 1;
+      chosen = list[i];
+    } else {
+      chosen = c;
+    }
+    for (int i = 0; i < count; ++i) {
+      const int32_t q = list[i];
+      const bool keep = random_opening ? q == chosen : (MNQBD[q] == 4 && MAXQ[q] == 4);
+      if (keep) PATBD[q] += 1000;
+      else JOS[q] = 0;
+    }
+  }
+}
+
+}  // namespace
+
+void maketrymoveboard() {
+  engine_yield_point();
+  clear_byte_board(TMBD);
+  clear_byte_board(CLHBD);
+  clear_byte_board(COMP);
+  for (int32_t p = first_point; p <= last_point; ++p) AVSBD[p] = static_cast<uint8_t>((TSBD[p] + USBD[p]) / 2);
+  engine_yield_point();
+
+  for (int32_t p = first_point; p <= last_point; ++p) {
+    if (!on_board(p)) continue;
+    bool mark = UBEBD[p] != 0 || is_three_three(p);
+    for (int i = 0; i < 4 && !mark; ++i)
+      if (UBEBD[p + nb_offsets[i]]) mark = true;
+    CLHBD[p] = mark;
+  }
+  make_fan_owner_boards();
+  std::memcpy(BOLBD, BGFBD, sizeof BOLBD);
+  std::memcpy(WOLBD, WGFBD, sizeof WOLBD);
+  make_safety_fan_sum();
+
+  for (int32_t p = first_point; p <= last_point; ++p) {
+    if (BD[p] != EMPTY) continue;
+    uint8_t m = 0;
+    bool sealed = true;
+    for (int i = 0; i < 4; ++i)
+      if (!TBEBD[p + nb_offsets[i]]) sealed = false;
+    if (WIBD[p] == 0 && BIBD[p] == 0 && sealed) m = 1;
+    if (BFBD[p]) {
+      if (WFBD[p] && accept_point(p)) m = 1;
+      if (orth_has(p, WHITE)) m = 1;
+    }
+    if (WFBD[p] && orth_has(p, BLACK)) m = 1;
+    if (CLHBD[p] == 1 && m == 0 && line_of_point(p) > 2 && accept_point(p)) m = 1;
+    if (touches_fight(p)) m = 1;
+    if (WIBD[p] == 0 && neighbour_colours(p, BLACK, 0, 7) == 1) m = 0;
+    if (MNQBD[p] == 2 && boardsize > 9 && (BIBD[p] == 0 || WIBD[p] == 0)) m = 0;
+    for (int i = 0; i < 8; ++i) {
+      const int32_t libs = libs_at(p + nb_offsets[i]);
+      if (libs == 1 || libs == 2) m = 1;
+    }
+    if (m && !black_stone_breathes(p)) m = 0;
+    TMBD[p] = m;
+  }
+  prune_own_eye_points();
+
+  for (uint8_t& q : quadrant_has_joseki) q = 0;
+  for (int32_t p = first_point; p <= last_point; ++p)
+    if (BD[p] == EMPTY && JOS[p] && CLBD[p] < 5) quadrant_has_joseki[CLBD[p]] = 1;
+  for (int32_t p = first_point; p <= last_point; ++p)
+    if (BD[p] == EMPTY && BIAS[p] && CLBD[p] < 5 && quadrant_has_joseki[CLBD[p]]) TMBD[p] = 1;
+
+  if (boardsize == 9) {
+    static constexpr int pairs[4][4] = {{2, 2, 3, 3}, {8, 2, 7, 3}, {2, 8, 3, 7}, {8, 8, 7, 7}};
+    for (const auto& q : pairs)
+      if (WIBD[at(q[2], q[3])] == 0) TMBD[at(q[0], q[1])] = 0;
+  }
+
+  mark_pointless_points();
+  for (int32_t p = first_point; p <= last_point; ++p) {
+    if (!TMBD[p]) continue;
+    if (PDT[p]) {
+      TMBD[p] = 0;
+      continue;
+    }
+    if (BIBD[p] == 0 && WIBD[p] == 0)
+      for (int i = 0; i < 8; ++i)
+        if (JOS[p + nb_offsets[i]]) TMBD[p] = 0;
+  }
+
+  for (int32_t p = first_point; p <= last_point; ++p)
+    if (prestat_valid(p)) {
+      TMBD[p] = 0;
+      if (maxmovestotry > 1) --maxmovestotry;
+    }
+
+  if (boardsize == 9) drop_fixed_nine_by_nine_point();
+  if (use_manualtmbd) std::memcpy(TMBD, MTMBD, sizeof TMBD);
+
+  engine_yield_point();
+  quickfansaf_alternative = 1;
+  quickfansaf();
+  quickfansaf_alternative = 0;
+  makeareaboards();
+  pats();
+
+  if (boardsize != 9) empty_corner_joseki();
+
+  for (int32_t p = first_point; p <= last_point; ++p) {
+    const int32_t g = PGBS[p];
+    if (movenumber < 30) PATBD[p] = (g + 20) * PATBD[p] * 5 / 100 + g * 20;
+    else if (movenumber < 80) PATBD[p] = (g + 25) * PATBD[p] * 4 / 100 + g * 12;
+    else PATBD[p] = (3 * g + 100) * PATBD[p] / 100 + g * 8;
+  }
+
+  for (int32_t p = first_point; p <= last_point; ++p)
+    if (BD[p] == EMPTY && (must_try_board[p] || JOS[p])) {
+      TMBD[p] = 1;
+      PATBD[p] += 1000;
+    }
+
+  int32_t m = 0, s = 100;
+  for (int32_t p = first_point; p <= last_point; ++p) {
+    if (JOS[p] > m) m = JOS[p];
+    if ((BD[p] == BLACK || BD[p] == WHITE) && AVSBD[p] < s) s = AVSBD[p];
+  }
+  if (m >= 400 && s >= 71) {
+    for (int32_t p = first_point; p <= last_point; ++p)
+      if (JOS[p] < 251) TMBD[p] = 0;
+  } else if (m > 100 && s > 90) {
+    for (int32_t p = first_point; p <= last_point; ++p)
+      if (!JOS[p]) TMBD[p] = 0;
+  }
+  engine_yield_point();
+
+  if (movenumber < 2)
+    for (int32_t p = first_point; p <= last_point; ++p)
+      if (XORD[p] > boardsize / 2 + 1 || YORD[p] < boardsize / 2 + 1) remove_candidate_everything(p);
+
+  if (game_ko_point > 0) {
+    if (play_level == 100) {
+      TMBD[game_ko_point] = 1;
+      PATBD[game_ko_point] = 10000;
+    } else {
+      TMBD[game_ko_point] = 0;
+    }
+  }
+  engine_yield_point();
+
+  if (use_manualtmbd) {
+    clear_int_board(PATBD);
+    clear_byte_board(TMBD);
+    for (int32_t p = first_point; p <= last_point; ++p)
+      if (BD[p] == EMPTY && MTMBD[p] == 1) {
+        TMBD[p] = 1;
+        PATBD[p] = 10000;
+      }
+  }
+  choose_best_tries();
+  engine_yield_point();
+}
+
+// ---- Preparation ----------------------------------------------------------------------
+
+void prepare_for_choosing_move() {
+  if (!base_evaluation_valid && movenumber > 1 && movenumber - 1 < GAME_RECORD_SIZE &&
+      game_colours[movenumber - 1] == WHITE && on_board(game_moves[movenumber - 1]) &&
+      absdepth > 0 && move_point_stack[absdepth] == game_moves[movenumber - 1]) {
+    // The base describes the position before the opponent's last move.
+    const int32_t last = game_moves[movenumber - 1];
+    influence_tracking = 1;
+    take_back();
+    influence_tracking = 0;
+    val_of_pos(0);
+    take_base_copies();
+    influence_tracking = 1;
+    make_move(WHITE, last);
+    influence_tracking = 0;
+  }
+
+  move_start_seconds = clock_seconds();
+  clear_byte_board(TDTPS);
+  clear_byte_board(BSE);
+  clear_byte_board(SWH);
+  make_distance_boards();
+  clear_int_board(FRBD);
+  clear_int_board(AVMBD);
+  clear_int_board(RVMBD);
+  clear_int_board(FVMBD);
+  clear_int_board(SENTEV);
+  clear_int_board(SENTEMX);
+  clear_int_board(TSPLIT);
+  debug_printf("time for move %d\n", time_for_move());
+  engine_yield_point();
+
+  const int32_t saved_ko_test = ladder_ko_test_all;
+  ladder_ko_test_all = 1;
+  originalarea = val_of_pos(1);
+  ladder_ko_test_all = saved_ko_test;
+
+  std::memcpy(BPBAB, BAB, sizeof BPBAB);
+  std::memcpy(BPWAB, WAB, sizeof BPWAB);
+  for (int32_t p = first_point; p <= last_point; ++p) WME[p] = BAB[p] - BWBAB[p];
+  std::memcpy(BPTS, TSBD, sizeof BPTS);
+
+  if (use_win_probability) {
+    int32_t certainty = 0;
+    win_probability(&certainty, -1);
+    base_area_spread = area_spread;
+  }
+  make_force_avoid();
+
+  std::memcpy(OBAB, BAB, sizeof OBAB);
+  std::memcpy(OTMBEBD, TMBEBD, sizeof OTMBEBD);
+  std::memcpy(OWF, WFBD, sizeof OWF);
+  std::memcpy(OWEFW2, WEFW2, sizeof OWEFW2);
+  std::memcpy(OWSFW2P, WSFW2P, sizeof OWSFW2P);
+  std::memcpy(OWCG3, WCG3, sizeof OWCG3);
+  check_prestats();
+
+  if (play_level > 60)
+    for (int k = 0; k < 6; ++k) {
+      int32_t best = -1, value = 0;
+      for (int32_t p = first_point; p <= last_point; ++p)
+        if (BD[p] == EMPTY && prestat_valid(p) && PRS[p] > value) {
+          value = PRS[p];
+          best = p;
+        }
+      if (best < 0) break;
+      prestat[best].status = 0;
+    }
+
+  for (int32_t p = first_point; p <= last_point; ++p)
+    if (BD[p] == EMPTY && !prestat_valid(p)) write_prestat_neighbourhood(p);
+
+  clear_byte_board(OSENTE);
+  clear_byte_board(ORSP);
+  calc_current_sente(0);
+  std::memcpy(OSENTE, SENTEP, sizeof OSENTE);
+  std::memcpy(ORSP, RSP, sizeof ORSP);
+
+  base_black_area = colour_area(BLACK);
+  base_white_area = colour_area(WHITE);
+
+  for (uint8_t& q : quadrant_has_joseki) q = 0;
+  dobias();
+  if (opening_book_hit) clear_prestat_status();
+
+  engine_yield_point();
+  make_shape_suggestions();
+  engine_yield_point();
+  maketrymoveboard();
+  engine_yield_point();
+
+  clear_byte_board(TRIED);
+  clear_int_board(SHAPE);
+  engine_yield_point();
+  find_bad_shapes(1);
+  engine_yield_point();
+  for (int32_t p = first_point; p <= last_point; ++p)
+    if (PSM[p] > 100) BSE[p] = 1;
+  engine_yield_point();
+  rank_patbd();
+  engine_yield_point();
+}
+
+// ---- Move chooser loop ------------------------------------------------------------------
+
+namespace {
+
+// Over the empty points with TRIED set (and not 10 when skip_reused), the
+// first of largest FVMBD above start becomes the best; best_nonko_value
+// follows when asked and the new best is not the ko point.
+void rescan(int32_t start, bool skip_reused, bool track_nonko) {
+  int32_t value = start;
+  for (int32_t p = first_point; p <= last_point; ++p) {
+    if (BD[p] != EMPTY || TRIED[p] == 0) continue;
+    if (skip_reused && TRIED[p] == PREVIOUS_EVALUATION) continue;
+    if (FVMBD[p] > value) {
+      value = FVMBD[p];
+      bestpossofar = p;
+      best_value_so_far = value;
+      if (track_nonko && !is_game_ko(p)) best_nonko_value = value;
+    }
+  }
+}
+
+// Steps of one candidate's evaluation; p is an empty board point.
+void evaluate_candidate(int32_t p) {
+  engine_stage_text("I am here Stage 2\n");
+  AVMBD[p] = ehm(p);
+  engine_stage_text("I am here Stage 2a\n");
+  int32_t ntf = 0;
+  for (int32_t q = first_point; q <= last_point; ++q)
+    if (BME[q] > 0 && WME[q] < 0) ntf += min_i(BME[q], -WME[q]);
+  NTF[p] = ntf / 10;
+  engine_stage_text("I am here Stage 3\n");
+  if (use_win_probability) {
+    int32_t c = 0;
+    PWB[p] = win_probability(&c, base_area_spread);
+    CIWL[p] = static_cast<uint8_t>(c);
+  }
+  engine_yield_point();
+  WVMBD[p] = base_white_area - white_area_total;
+  BVMBD[p] = black_area_total - base_black_area;
+  evaluated_marks[p] = 1;
+  for (int32_t q = first_point; q <= last_point; ++q)
+    if (q != p && AVSBD[q] > MXSF[q]) MXSF[q] = AVSBD[q];
+
+  const int32_t v = AVMBD[p] - originalarea;
+  RVMBD[p] = FVMBD[p] = v;
+  if ((v <= 0 && JOS[p] <= 0) || BIAS[p] <= v) {
+    TRIED[p] = EVALUATED_MOVE;
+  } else {
+    TRIED[p] = BIAS_OVERRIDES_EVAL;
+    FVMBD[p] = v / 10 + BIAS[p];
+  }
+  show_point(p);
+  engine_stage_text("I am here Stage 4\n");
+  if (FVMBD[p] > best_value_so_far) {
+    bestpossofar = p;
+    best_value_so_far = FVMBD[p];
+  }
+  engine_yield_point();
+  ++tries_made;
+  if (!compulsory) ++numchecked_excluding_compulsory_additions;
+  ATOB[p] = tries_made;
+  show_point(p);
+
+  if (BSE[p]) SHAPE[p] = 0;
+  if (SHAPE[p] != 0 && FVMBD[p] > 0) {
+    FVMBD[p] = FVMBD[p] * 4 / 5;
+    FVMBDM[p] |= 1;
+  }
+  if (FVMBD[p] > 0) {
+    int32_t m = PSM[p];
+    if (m > 100) m = (upper_shape_threshold - 100) * (m - 100) / 100 + 100;
+    else if (m < 100) m = 100 - (100 - lower_shape_threshold) * (100 - m) / 100;
+    FVMBD[p] = FVMBD[p] * m / 100;
+    FVMBDM[p] |= 1;
+  }
+  engine_stage_text("I am here Stage 5\n");
+
+  if (prestat_valid(p)) {
+    if (prestat[p].dtps > DTPS[p]) DTPS[p] = static_cast<uint8_t>(prestat[p].dtps);
+    if (prestat[p].tdtps > TDTPS[p]) TDTPS[p] = static_cast<uint8_t>(prestat[p].tdtps);
+  }
+  const bool lonely_edge = MNQBD[p] == 1 && neighbour_colours(p, BLACK, 0, 7) != 3;
+  if (!lonely_edge && MAXQ[p] != 2 && BIAS[p] == 0) {
+    const int32_t d = DTPS[p];
+    const int32_t bonus = BVMBD[p] * d * (max_dtps_mult - 100) / 20000;
+    DTPF[p] = d * (max_dtps_mult - 100) * 100 / 20000;
+    if (bonus != 0) {
+      FVMBD[p] += bonus;
+      FVMBDM[p] |= 2;
+    }
+  }
+  if (BBBD[p] != 0) FVMBD[p] = (BBBD[p] + 100) * FVMBD[p] / 100;
+  if (BABD[p] != 0) FVMBD[p] += BABD[p];
+  rescan(best_value_so_far, false, true);
+  engine_stage_text("I am here Stage 6\n");
+  engine_yield_point();
+
+  if (FVMBD[p] > 0) {
+    const int32_t s = pattern_detected_non_sente[p] ? 0 : new_stone_safety(p);
+    int32_t c = 0;
+    {
+      TrialMove t;
+      if (t.play(BLACK, p)) {
+        engine_yield_point();
+        c = calc_current_sente(p);
+      }
+    }
+    if (s <= 0) {
+      SENTEV[p] = 0;
+    } else if (c > 0) {
+      SENTEV[p] = c;
+      SENTEPR[p] = static_cast<uint8_t>(s);
+    }
+    FRSV[p] = sente_response_value;
+    engine_yield_point();
+  }
+  if (FRSV[p] > 0) {
+    const int32_t x = max_i(0, min_i(FRSV[p], FVMBD[p])) / 2;
+    FVMBD[p] += x;
+    FRSV[p] = x;
+  }
+  if (SENTEV[p] > 0 && SENTEPR[p] > 0) {
+    int32_t a = min_i(SENTEV[p], FVMBD[p]) * SENTEPR[p] / 100;
+    const int32_t u = SENTEV[p] * SENTEPR[p] / 100;
+    a = opening_scale(u) * a / 100;
+    FSV[p] = a;
+    FVMBD[p] += a;
+    USENTE[p] = u;
+  }
+  engine_stage_text("I am here Stage 7\n");
+  FVMBD[p] -= JCP[p];
+  engine_yield_point();
+  if (FVMBD[p] > 0 && PATR[p] < 80) FVMBD[p] = (100 + 3 * (80 - PATR[p]) / 80) * FVMBD[p] / 100;
+  FVIKT[p] = FVMBD[p];
+  if (FSV[p] > 0) FVIKT[p] = USENTE[p] - FSV[p] + FVMBD[p];
+  engine_yield_point();
+
+  if (!remove_dead_stones_mode && FVMBD[p] >= 0) {
+    if (FAB[p]) FVMBD[p] = max_i(FVMBD[p], 2);
+    bool open = false;
+    for (int i = 0; i < 8; ++i)
+      if (BD[p + nb_offsets[i]] == EMPTY) open = true;
+    if (open) FVMBD[p] = max_i(FVMBD[p], 1);
+    else SDBD[p] = 1;
+  }
+
+  PREVAL[p] = PRS[p] = FVMBD[p];
+  prestat_record& r = prestat[p];
+  r.status = 1;
+  r.move_number = movenumber;
+  r.value = FVMBD[p];
+  r.sente_value = USENTE[p];
+  r.sente_bonus = FSV[p];
+  r.swh = SWH[p];
+  r.tdtps = TDTPS[p];
+
+  if (FVMBD[p] > 0) FVMBD[p] = (NTF[p] * no_tenuki__quotient / 100 + 100) * FVMBD[p] / 100;
+  if (BD[p] == EMPTY && TRIED[p] && FVMBD[p] > best_value_so_far) {
+    bestpossofar = p;
+    best_value_so_far = FVMBD[p];
+    if (!is_game_ko(p)) best_nonko_value = FVMBD[p];
+  }
+  engine_yield_point();
+}
+
+// The loop ran out of candidates: perhaps look again around the best move
+// or wider for a ko threat. Returns with best_move_throughly_evaluated set
+// when the loop is over.
+void exhausted() {
+  best_move_throughly_evaluated = 1;
+  if (bestpossofar > 0 && is_game_ko(bestpossofar) && ko_threat_extension_allowed) {
+    ko_threat_extension_allowed = 0;
+    maxmovestotry += 20;
+    suggested_maxmovestotry += 20;
+    best_move_throughly_evaluated = 0;
+    return;
+  }
+  if (bestpossofar <= 0 || best_value_so_far < 0 || JOS[bestpossofar] != 0) return;
+  bool isolated = MNQBD[bestpossofar] > 1;
+  for (int i = 0; i < 8; ++i)
+    if (BD[bestpossofar + nb_offsets[i]] != EMPTY) isolated = false;
+  const int passes = play_level >= 80 ? 2 : 1;
+  const int32_t best = bestpossofar;
+  for (int pass = 0; pass < passes; ++pass)
+    for (int i = 0; i < (pass == 0 ? 1 : 8); ++i) {
+      const int32_t q = pass == 0 ? best : best + nb_offsets[i];
+      if (!on_board(q)) continue;
+      if (!isolated && PATBD[q] <= PATBD[best] / 8) continue;
+      if (TRIED[q] != 0 && TRIED[q] != PREVIOUS_EVALUATION) continue;
+      if (BD[q] != EMPTY || evaluated_marks[q] || is_game_ko(q)) continue;
+      if (!TMBD[q] && TRIED[q] != PREVIOUS_EVALUATION) continue;
+      if (!black_stone_breathes(q)) continue;
+      add_to_rethink_list(q, "Neighbour of best so far");
+    }
+}
+
+// Steps after the loop: sente re-check, win probability, two-ply re-check,
+// shape links, unsafe moves, ties.
+void after_the_loop() {
+  for (;;) {
+    if (best_value_so_far <= 0 || bestpossofar <= 0) break;
+    const int32_t b = bestpossofar;
+    if (FSV[b] <= 0 || !on_board(OSR[b])) break;
+    int32_t loss = 0;
+    {
+      TrialMove t;
+      if (t.play(BLACK, b)) {
+        makeavsafetyboard(0);
+        static uint8_t before[BOARD_CELLS];
+        std::memcpy(before, AVSBD, sizeof before);
+        if (t.play(WHITE, OSR[b])) {
+          makeavsafetyboard(0);
+          for (int32_t q = first_point; q <= last_point; ++q)
+            if (BD[q] == BLACK && AVSBD[q] < before[q]) loss += before[q] - AVSBD[q];
+        }
+      }
+    }
+    if (loss <= 10) break;
+    FVMBD[b] -= FSV[b];
+    FSV[b] = 0;
+    if (TRIED[b] == PREVIOUS_EVALUATION) {
+      PREVAL[b] = FVMBD[b];
+      prestat[b].value = FVMBD[b];
+      prestat[b].sente_bonus = 0;
+    }
+    rescan(-9999, false, false);
+  }
+  engine_yield_point();
+  rescan(-9999, false, false);
+
+  if (use_win_probability && bestpossofar > 0) {
+    const float w = PWB[bestpossofar];
+    const float k = static_cast<float>(CIWL[bestpossofar]) * static_cast<float>(best_value_so_far) * 0.01f;
+    for (int32_t q = first_point; q <= last_point; ++q) {
+      float pc = (PWB[q] - w) * 0.1f * k;
+      if (JOS[bestpossofar] != 0) pc = JOS[bestpossofar] > 320 ? 0.0f : pc * 0.2f;
+      PCB[q] = static_cast<int32_t>(pc);
+      FVMBD[q] += PCB[q];
+    }
+  }
+  std::memcpy(FVB2P, FVMBD, sizeof FVB2P);
+
+  if (play_level > 80 && bestpossofar > 0) {
+    clear_byte_board(ME2);
+    clear_int_board(FG2PM);
+    vop_lookahead_flag = 1;
+    if (best_value_so_far > 0) {
+      pass_banned_for_this_move = 1;
+      positive_recheck_seen = 1;
+    }
+    for (;;) {
+      rescan(-9999, true, false);
+      const int32_t b = bestpossofar;
+      if (b <= 0 || ME2[b]) break;
+      ME2[b] = 1;
+      int32_t dodgy = 0, dodgy_value = 0;
+      {
+        TrialMove t;
+        influence_tracking = 1;
+        const bool played = t.play(BLACK, b);
+        influence_tracking = 0;
+        if (played) {
+          two_ply_test_find_threats(1);
+          bool fresh = false;
+          for (int32_t q = first_point; q <= last_point; ++q)
+            if (TPT[q] > TPT_before[q]) fresh = true;
+          if (fresh) {
+            two_ply_test_find_threats(0);
+            int32_t lowest = 1;
+            for (int32_t q = first_point; q <= last_point; ++q)
+              if (TPT[q] > TPT_before[q] && VSW[q] <= 0 && VSW[q] <= lowest) {
+                lowest = VSW[q];
+                dodgy = q;
+              }
+            if (dodgy) dodgy_value = SWI[dodgy];
+          }
+          influence_tracking = 1;
+          t.undo();
+          influence_tracking = 0;
+        }
+      }
+      if (dodgy) {
+        FG2PM[b] = move_patch_score(b, dodgy_value);
+        FVMBD[b] += FG2PM[b];
+      }
+      two_ply_test_find_threats(1);
+      std::memcpy(VSW, VSW_before, sizeof VSW);
+      for (int32_t i = 0; i < threat_count && i < MAX_TWOPLY_THREATS; ++i) {
+        const int32_t q = threat_point[i];
+        if (!on_board(q) || VSW[q] >= 0) continue;
+        if (std::abs(XORD[q] - XORD[b]) < near_enough_to_affect_2ply &&
+            std::abs(YORD[q] - YORD[b]) < near_enough_to_affect_2ply)
+          eval_move_with_patch(b, i);
+        else
+          FVMBD[b] += VSW[q];
+      }
+    }
+    for (int32_t q = first_point; q <= last_point; ++q)
+      if (!ME2[q]) FVMBD[q] = -9999;
+    vop_lookahead_flag = 0;
+  }
+  engine_yield_point();
+  rescan(-9999, false, false);
+
+  for (int32_t q = first_point; q <= last_point; ++q) {
+    const int32_t to = BTBD[q];
+    if (to != 0 && to >= first_point && to <= last_point && TRIED[q] && (FVMBD[q] > 0 || positive_recheck_seen))
+      FVMBD[q] = FVMBD[to] + 1;
+  }
+
+  if (!remove_dead_stones_mode) {
+    for (int32_t q = first_point; q <= last_point; ++q)
+      if (prestat_valid(q)) SWH[q] = prestat[q].swh;
+    for (int32_t q = first_point; q <= last_point; ++q)
+      if (TRIED[q] && SWH[q] < 10 && !ME2[q] && FVMBD[q] < 10) FVMBD[q] -= 10;
+  }
+
+  best_value_so_far = best_nonko_value = -999;
+  for (int32_t q = first_point; q <= last_point; ++q) {
+    if (BD[q] != EMPTY || TRIED[q] == 0 || TRIED[q] == PREVIOUS_EVALUATION) continue;
+    if (FVMBD[q] > best_value_so_far) best_value_so_far = FVMBD[q];
+    if (!is_game_ko(q) && FVMBD[q] > best_nonko_value) best_nonko_value = FVMBD[q];
+  }
+  const int32_t base = quick_material_score();
+  if (best_value_so_far >= 0 && !remove_dead_stones_mode) {
+    best_value_so_far = -9999;
+    for (int32_t q = first_point; q <= last_point; ++q)
+      if (BD[q] == EMPTY && TRIED[q] && FVMBD[q] > best_value_so_far) best_value_so_far = FVMBD[q];
+    int32_t ties = 0, gainer = -1, gain = 0;
+    for (int32_t q = first_point; q <= last_point; ++q) {
+      if (BD[q] != EMPTY || TRIED[q] == 0 || TRIED[q] == PREVIOUS_EVALUATION) continue;
+      if (FVMBD[q] != best_value_so_far) continue;
+      ++ties;
+      TrialMove t;
+      TSPLIT[q] = t.play(BLACK, q) ? quick_material_score() - base : 0;
+      if (TSPLIT[q] > gain) {
+        gain = TSPLIT[q];
+        gainer = q;
+      }
+    }
+    if (ties >= 2 && gainer > 0) {
+      bestpossofar = gainer;
+      FVMBD[gainer] += 1;
+      FVMBDM[gainer] |= 8;
+    }
+  }
+
+  if (bestpossofar > 0) show_point(bestpossofar);
+  if (!silence) debug_printf("%c", 7);
+  engine_time_used += move_overhead + (clock_seconds() - move_start_seconds);
+  engine_yield_point();
+  int32_t value = -9999;
+  for (int32_t q = first_point; q <= last_point; ++q)
+    if (BD[q] == EMPTY && TRIED[q] && FVMBD[q] > value) {
+      value = FVMBD[q];
+      bestpossofar = q;
+      best_value_so_far = value;
+    }
+}
+
+// The search proper; makevalmoveboard clears vop_stop_allowed on every way
+// out, so a later val_of_pos (a score query, the base evaluation of the move
+// just played) is never cut short by a stop request left set.
+void choose_move() {
+  for (int32_t p = first_point; p <= last_point; ++p)
+    if (prestat_valid(p)) PRS[p] = PRS[p] * 105 / 100;
+  clear_int_board(NTF);
+  clear_byte_board(CIWL);
+  clear_byte_board(SDBD);
+  clear_byte_board(MXSF);
+  clear_byte_board(FET);
+  clear_int_board(ATOB);
+  clear_int_board(FVIKT);
+  clear_int_board(FRSV);
+  clear_int_board(OSR);
+  clear_int_board(BBBD);
+  clear_int_board(BABD);
+  clear_int_board(BTBD);
+  clear_byte_board(SENTEPR);
+  clear_int_board(FSV);
+  clear_byte_board(evaluated_marks);
+  clear_byte_board(DTPS);
+  clear_int_board(PATBD);
+  clear_int_board(DWW);
+  clear_int_board(SFVMBD);
+  clear_int_board(OPTOB);
+  clear_int_board(PGS);
+  clear_int_board(SPI);
+  clear_int_board(DTCS);
+  clear_byte_board(FVMBDM);
+  clear_int_board(USENTE);
+  clear_int_board(DTPF);
+  for (float& f : PWB) f = 0.0f;
+  tsume_changed_safety = 0;
+  search_count = 0;
+  vop_stop_allowed = 0;
+  vop_count = 0;
+
+  maxmovestotry = 1000;
+  prepare_for_choosing_move();
+  search_count = 0;
+  vop_stop_allowed = 1;
+  if (stop_request) return;
+  std::memcpy(DLGS, LGS, sizeof DLGS);
+
+  engine_yield_point();
+  speed_up_factor = play_level * speed_up_multiplier / 100;
+  min_tries = 1;
+  engine_yield_point();
+  engine_yield_point();
+  const int32_t t = show_progress(movenumber);
+  int32_t count = 0, joseki_count = 0;
+  for (int32_t p = first_point; p <= last_point; ++p)
+    if (TMBD[p] && BD[p] == EMPTY && BIAS[p] + PATBD[p] >= t) {
+      ++count;
+      if (JOS[p] > 150) ++joseki_count;
+    }
+  maxmovestotry = speed_up_factor * count / 100 + 1;
+  if (maxmovestotry <= joseki_count) maxmovestotry = joseki_count;
+  if (maxmovestotry >= 80) maxmovestotry = 80;
+  if (maxmovestotry <= min_tries) maxmovestotry = min_tries;
+  suggested_maxmovestotry = maxmovestotry;
+  maxmovestotry = 60;
+
+  clear_byte_board(prestat_used);
+  for (int32_t p = first_point; p <= last_point; ++p)
+    if (BD[p] == EMPTY && !is_game_ko(p) && prestat_valid(p)) {
+      FVMBD[p] = prestat[p].value;
+      prestat_used[p] = 1;
+    }
+  engine_yield_point();
+  engine_yield_point();
+  best_move_throughly_evaluated = 0;
+  numchecked_excluding_compulsory_additions = 0;
+  tries_made = 0;
+  engine_yield_point();
+
+  if (play_level > 80) {
+    two_ply_test_find_threats(0);
+    std::memcpy(TPT_before, TPT, sizeof TPT_before);
+    std::memcpy(VSW_before, VSW, sizeof VSW_before);
+    for (int32_t p = first_point; p <= last_point; ++p)
+      if (BD[p] == EMPTY && VSW[p] < -5 && !evaluated_marks[p]) add_to_rethink_list(p, "the root defence");
+  }
+
+  engine_yield_point();
+  best_value_so_far = -1000;
+  best_nonko_value = -1000;
+  bestpossofar = -1;
+  for (int32_t p = first_point; p <= last_point; ++p)
+    if (BD[p] == EMPTY && !is_game_ko(p) && prestat_valid(p)) {
+      const prestat_record& r = prestat[p];
+      FSV[p] = r.sente_bonus;
+      TRIED[p] = PREVIOUS_EVALUATION;
+      FVMBD[p] = r.value;
+      FVIKT[p] = r.sente_value - r.sente_bonus + r.value;
+      if (r.value > best_value_so_far) {
+        best_value_so_far = r.value;
+        bestpossofar = p;
+      }
+    }
+  engine_yield_point();
+  pass_banned_for_this_move = 0;
+
+  while (!best_move_throughly_evaluated) {
+    only_forced_tries = 0;
+    if (numchecked_excluding_compulsory_additions > maxmovestotry) {
+      only_forced_tries = 1;
+    } else if (best_value_so_far > pass_threshold &&
+               numchecked_excluding_compulsory_additions >= suggested_maxmovestotry) {
+      pass_banned_for_this_move = 1;
+      only_forced_tries = 1;
+    }
+    int32_t p = get_next_to_try(only_forced_tries, &compulsory);
+    char text[64];
+    std::snprintf(text, sizeof text, "%d = get_next_to_try(...)\n", p);
+    engine_stage_text(text);
+    engine_stage_text("I am here Stage 1\n");
+    if (p > 0 && !only_forced_tries && !compulsory &&
+        PATBD[p] * (play_level * 120 / 100) / 100 < best_nonko_value - 15)
+      p = -1;
+    if (stop_request) {
+      if (stop_mode == 2) return;
+      if (stop_mode == 1 && best_nonko_value >= -10) {
+        level_adjustment = -10;
+        return;
+      }
+      if (stop_mode == 0 && best_nonko_value > 10) {
+        level_adjustment = -5;
+        return;
+      }
+    }
+    if (p < 0) exhausted();
+    else evaluate_candidate(p);
+    engine_yield_point();
+  }
+  if (stop_request) return;
+  after_the_loop();
+}
+
+}  // namespace
+
+void makevalmoveboard() {
+  choose_move();
+  vop_stop_allowed = 0;
+}
