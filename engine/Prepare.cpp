@@ -96,10 +96,7 @@ void check_prestats() {
   }
 }
 
-namespace {
-
-// The neighbourhood fields of p's record from the current boards.
-void write_prestat_neighbourhood(int32_t p) {
+void record_prestat_neighbourhood(int32_t p) {
   prestat_record& r = prestat[p];
   r.stone_sum = r.bi = r.wi = 0;
   for (int i = 0; i < 8; ++i) {
@@ -116,11 +113,19 @@ void write_prestat_neighbourhood(int32_t p) {
   }
 }
 
+namespace {
+
 bool prestat_valid(int32_t p) { return prestat[p].status == 1; }
 
 }  // namespace
 
 // ---- Small routines of the chooser ---------------------------------------------
+
+int32_t shape_suggestion_percent(int32_t m) {
+  if (m > 100) return (upper_shape_threshold - 100) * (m - 100) / 100 + 100;
+  if (m < 100) return 100 - (100 - lower_shape_threshold) * (100 - m) / 100;
+  return m;
+}
 
 int32_t opening_divisor() {
   if (movenumber < 10) return 250;
@@ -664,7 +669,7 @@ void prepare_for_choosing_move() {
     }
 
   for (int32_t p = first_point; p <= last_point; ++p)
-    if (BD[p] == EMPTY && !prestat_valid(p)) write_prestat_neighbourhood(p);
+    if (BD[p] == EMPTY && !prestat_valid(p)) record_prestat_neighbourhood(p);
 
   clear_byte_board(OSENTE);
   clear_byte_board(ORSP);
@@ -766,10 +771,7 @@ void evaluate_candidate(int32_t p) {
     FVMBDM[p] |= 1;
   }
   if (FVMBD[p] > 0) {
-    int32_t m = PSM[p];
-    if (m > 100) m = (upper_shape_threshold - 100) * (m - 100) / 100 + 100;
-    else if (m < 100) m = 100 - (100 - lower_shape_threshold) * (100 - m) / 100;
-    FVMBD[p] = FVMBD[p] * m / 100;
+    FVMBD[p] = FVMBD[p] * shape_suggestion_percent(PSM[p]) / 100;
     FVMBDM[p] |= 1;
   }
   engine_stage_text("I am here Stage 5\n");

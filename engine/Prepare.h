@@ -12,6 +12,8 @@ void prepare_for_choosing_move();
 // Drops the prestat records whose neighbourhood changed.
 void check_prestats();
 void clear_prestat_status();
+// The neighbourhood fields of point's record from the current boards.
+void record_prestat_neighbourhood(int32_t point);
 // Base evaluation of the position: BWSF, BWGC, BWBAB, BWWAB.
 void store_base_evaluation();
 void clear_base_evaluation_copies();
@@ -25,6 +27,9 @@ void add_to_rethink_list(int32_t point, const char* reason);
 // Percent 0..100 of a sente value counted at this stage of the game.
 int32_t opening_scale(int32_t value);
 int32_t opening_divisor();
+// Percent a candidate's value is scaled by for a shape suggestion score m
+// (100 neutral), within the two shape thresholds.
+int32_t shape_suggestion_percent(int32_t m);
 // Routines nothing calls.
 int32_t open_space_weight(int32_t point);
 void show_comment_labels(int32_t record_index);

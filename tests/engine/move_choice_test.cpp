@@ -1,0 +1,510 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/Armies.h"
+#include "engine/Genfuncs.h"
+#include "engine/M_go.h"
+#include "engine/Play.h"
+#include "engine/Prepare.h"
+#include "engine/choiceboards.h"
+#include "engine/engine_command.h"
+#include "engine/evalboards.h"
+#include "engine/pending.h"
+#include "tests/engine/engine_fixture.h"
+#include "tests/engine/state_snapshot.h"
+#include "tests/support/alert_capture.h"
+#include "tests/support/random_play.h"
+
+namespace {
+
+// Host callbacks that hand control back at every yield point; the test
+// decides at which one the stop request comes.
+uint32_t fake_clock_now = 0;
+uint32_t fake_clock() { return ++fake_clock_now; }
+int32_t stop_at_mode = -1;          // stop_mode to set, -1 never
+bool stop_after_preparation = true; // false: at the first yield point
+void stopping_event() {
+  if (stop_at_mode < 0 || stop_request) return;
+  if (stop_after_preparation && !vop_stop_allowed) return;
+  stop_request = 1;
+  stop_mode = stop_at_mode;
+}
+
+class MoveChoice : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fresh_board(9);
+    initplay();
+    saved_level = play_level;
+    clear_int_board(JCP);
+    clear_byte_board(must_try_board);
+    stop_request = 0;
+    stop_mode = 2;
+    stop_at_mode = -1;
+    stop_after_preparation = true;
+    auto_level_adjust = 0;
+    level_adjustment = 0;
+    pass_banned_for_this_move = 0;
+  }
+  void TearDown() override {
+    clear_int_board(JCP);
+    clear_byte_board(must_try_board);
+    event_callback = nullptr;
+    clock_callback = nullptr;
+    yield_ratio = 1000;
+    stop_request = 0;
+    auto_level_adjust = 0;
+    level_adjustment = 0;
+    play_level = saved_level;
+    set_maxmovestotry();
+  }
+  // Every yield point calls stopping_event.
+  static void register_fake_host() {
+    event_callback = stopping_event;
+    clock_callback = fake_clock;
+    yield_enabled = 1;
+    yield_ratio = 0;
+    last_yield_time = fake_clock_now;
+  }
+  // A position as set-up entries of a fresh record, so the search does not
+  // take it for the first move of a game.
+  static void start_from(const std::vector<std::string>& diagram) {
+    set_position(diagram);
+    initplay();
+    ASSERT_GT(movenumber, 2);
+  }
+  static void must_try(std::initializer_list<std::pair<int, int>> points) {
+    for (auto [x, y] : points) must_try_board[pt(x, y)] = 1;
+  }
+  int32_t saved_level = 100;
+};
+
+// Black owns the whole board: one army with many one-point eyes, nothing
+// left to play for either side.
+//   . X X . X X . X X
+//   X X X X X X X X X   (rows 1, 4, 7 hold the eyes)
+void finished_position() {
+  for (int y = 1; y <= 9; ++y)
+    for (int x = 1; x <= 9; ++x)
+      if (!((y == 1 || y == 4 || y == 7) && (x == 1 || x == 4 || x == 7))) {
+        ASSERT_EQ(make_move(BLACK, pt(x, y)), 1);
+      }
+  rebuild_armies();
+}
+
+}  // namespace
+
+TEST(MoveChoiceTables, OpeningScaleByMoveNumber) {
+  fresh_board(19);
+  const struct {
+    int32_t move, value, percent, divisor;
+  } cases[] = {
+      {5, 100, 40, 250}, {20, 100, 50, 200}, {40, 100, 66, 150}, {60, 100, 100, 100},
+      {81, 10, 100, 100}, {5, 1000, 100, 250}, {9, 0, 0, 250}, {10, 100, 50, 200}};
+  for (const auto& c : cases) {
+    movenumber = c.move;
+    EXPECT_EQ(opening_scale(c.value), c.percent) << "move " << c.move << " value " << c.value;
+    EXPECT_EQ(opening_divisor(), c.divisor) << "move " << c.move;
+  }
+  movenumber = 1;
+}
+
+TEST(MoveChoiceTables, ShapeSuggestionScale) {
+  // At the default thresholds scores above 100 add 0.4 of the excess, lower
+  // ones change nothing (0 is what an absent suggestion leaves).
+  const int32_t cases[][2] = {{150, 120}, {200, 140}, {100, 100}, {101, 100}, {99, 100}, {0, 100}};
+  for (const auto& c : cases) EXPECT_EQ(shape_suggestion_percent(c[0]), c[1]) << c[0];
+  lower_shape_threshold = 60;
+  EXPECT_EQ(shape_suggestion_percent(50), 80);
+  lower_shape_threshold = 100;
+}
+
+TEST(MoveChoiceTables, QuickMaterialScore) {
+  // Per stone: +100 / -100, and by its army's liberties 1, 2, 3, 4:
+  // -101, -51, -11, -1 for colour 1 and +100, +50, +10, +1 for colour 2.
+  const struct {
+    std::vector<std::string> diagram;
+    int32_t score;
+  } cases[] = {
+      {{"X."}, 49},                         // corner stone, two liberties
+      {{"XO"}, -1 - 50},                    // colour 1 in atari counts -1
+      {{"OX"}, 0 + 49},                     // colour 2 in atari counts 0
+      {{"....", ".X.."}, 99},
+      {{"....", ".O.."}, -99},
+      {{"....", ".XX."}, 2 * (100 - 0)},    // six liberties: no liberty term, once per stone
+      {{".X..", "XOX."}, 49 + 49 + 89 + 0}, // two 2-liberty stones, one 3-liberty, colour 2 in atari
+  };
+  for (const auto& c : cases) {
+    fresh_board(9);
+    set_position(c.diagram);
+    EXPECT_EQ(quick_material_score(), c.score) << c.diagram[0];
+  }
+}
+
+TEST(MoveChoiceTables, RankPatbdInPointOrderAmongEquals) {
+  fresh_board(9);
+  clear_int_board(PATBD);
+  for (int32_t p = first_point; p <= last_point; ++p) PATBD[p] = -20000;  // never ranked
+  PATBD[pt(5, 5)] = 70;
+  PATBD[pt(2, 2)] = 30;
+  PATBD[pt(8, 8)] = 70;
+  PATBD[pt(3, 3)] = -9998;
+  ASSERT_EQ(make_move(BLACK, pt(2, 2)), 1);  // occupied points are ranked too
+  clear_int_board(PATR);
+  rank_patbd();
+  EXPECT_EQ(PATR[pt(5, 5)], 1);
+  EXPECT_EQ(PATR[pt(8, 8)], 2);
+  EXPECT_EQ(PATR[pt(2, 2)], 3);
+  EXPECT_EQ(PATR[pt(3, 3)], 4);
+  EXPECT_EQ(PATR[pt(1, 1)], 0);
+  EXPECT_EQ(PATRD[pt(3, 3)], 4);
+  take_back();
+}
+
+TEST(MoveChoiceTables, ForcedTriesComeFirst) {
+  fresh_board(9);
+  clear_byte_board(FET);
+  clear_byte_board(TRIED);
+  clear_byte_board(TMBD);
+  clear_int_board(LGS);
+  TMBD[pt(3, 3)] = TMBD[pt(6, 6)] = 1;
+  LGS[pt(3, 3)] = 5;
+  LGS[pt(6, 6)] = 50;
+  int32_t forced = -1;
+  EXPECT_EQ(get_next_to_try(0, &forced), pt(6, 6));
+  EXPECT_EQ(forced, 0);
+  EXPECT_EQ(get_next_to_try(1, &forced), -1);
+  FET[pt(7, 2)] = 1;
+  TRIED[pt(7, 2)] = PREVIOUS_EVALUATION;
+  EXPECT_EQ(get_next_to_try(1, &forced), pt(7, 2));
+  EXPECT_EQ(forced, 1);
+  TRIED[pt(7, 2)] = EVALUATED_MOVE;
+  EXPECT_EQ(get_next_to_try(0, &forced), pt(6, 6));
+  clear_byte_board(FET);
+  clear_byte_board(TMBD);
+  clear_byte_board(TRIED);
+}
+
+TEST(MoveChoiceTables, RethinkingAPointTwiceAlerts) {
+  fresh_board(9);
+  clear_byte_board(evaluated_marks);
+  clear_byte_board(FET);
+  alert_capture cap;
+  best_move_throughly_evaluated = 1;
+  add_to_rethink_list(pt(4, 4), "test");
+  EXPECT_TRUE(cap.alerts.empty());
+  EXPECT_EQ(best_move_throughly_evaluated, 0);
+  EXPECT_EQ(FET[pt(4, 4)], 1);
+  add_to_rethink_list(pt(4, 4), "test");
+  ASSERT_EQ(cap.alerts.size(), 1u);
+  EXPECT_EQ(cap.alerts[0], "tried already!");
+  clear_byte_board(FET);
+  clear_byte_board(evaluated_marks);
+}
+
+TEST(MoveChoiceTables, GameCommentShowsTheChooserOptions) {
+  char text[2048];
+  make_auto_game_comment(text, sizeof text);
+  EXPECT_NE(std::strstr(text, "no_tenuki__quotient=5\n"), nullptr) << text;
+  EXPECT_NE(std::strstr(text, "show stones=1\n"), nullptr) << text;
+  EXPECT_NE(std::strstr(text, "USE_COMPETITION_TIME_CONTROL=0\n"), nullptr) << text;
+}
+
+// ---- Prestat records ----------------------------------------------------------------
+
+TEST_F(MoveChoice, PrestatRecordSurvivesSmallFanChangesOnly) {
+  set_position({"..X..", ".....", "..O.."});
+  const int32_t p = pt(3, 2), q = pt(3, 1);
+  struct {
+    const char* what;
+    void (*change)(int32_t q, int sign);
+    bool keeps;
+  } cases[] = {
+      {"BFBD by 3", [](int32_t q, int s) { BFBD[q] = uint8_t(BFBD[q] + 3 * s); }, true},
+      {"BFBD by 4", [](int32_t q, int s) { BFBD[q] = uint8_t(BFBD[q] + 4 * s); }, false},
+      {"WFBD by 3", [](int32_t q, int s) { WFBD[q] = uint8_t(WFBD[q] + 3 * s); }, true},
+      {"WFBD by 4", [](int32_t q, int s) { WFBD[q] = uint8_t(WFBD[q] + 4 * s); }, false},
+      {"TMBEBD by 1", [](int32_t q, int s) { TMBEBD[q] = uint8_t(TMBEBD[q] + s); }, false},
+      {"UMWEBD by 1", [](int32_t q, int s) { UMWEBD[q] = uint8_t(UMWEBD[q] + s); }, false},
+      {"TSBD by 1", [](int32_t q, int s) { TSBD[q] = uint8_t(TSBD[q] + s); }, false},
+      {"BIBD by 3", [](int32_t q, int s) { BIBD[q] += 3 * s; }, true},
+      {"WIBD by 4", [](int32_t q, int s) { WIBD[q] += 4 * s; }, false},
+  };
+  for (const auto& c : cases) {
+    BFBD[q] = WFBD[q] = 50;
+    record_prestat_neighbourhood(p);
+    prestat[p].status = 1;
+    c.change(q, 1);
+    check_prestats();
+    EXPECT_EQ(prestat[p].status == 1, c.keeps) << c.what;
+    c.change(q, -1);
+  }
+  BFBD[q] = WFBD[q] = 0;
+}
+
+TEST_F(MoveChoice, PrestatRecordDiesWithAStoneOrTheSwitch) {
+  const int32_t p = pt(5, 5);
+  record_prestat_neighbourhood(p);
+  prestat[p].status = 1;
+  check_prestats();
+  EXPECT_EQ(prestat[p].status, 1);
+  ASSERT_EQ(make_move(WHITE, pt(5, 6)), 1);  // a neighbour changed
+  check_prestats();
+  EXPECT_EQ(prestat[p].status, 0);
+  record_prestat_neighbourhood(p);
+  prestat[p].status = 1;
+  ASSERT_EQ(make_move(BLACK, p), 1);  // the point itself is taken
+  check_prestats();
+  EXPECT_EQ(prestat[p].status, 0);
+  take_back();
+  prestat[p].status = 1;
+  allow_prestat = 0;
+  check_prestats();
+  EXPECT_EQ(prestat[p].status, 0);
+  allow_prestat = 1;
+  take_back();
+}
+
+TEST_F(MoveChoice, PrestatRecordDiesNextToACapture) {
+  // The colour-2 stone at (2,1) is in atari and touches a colour-1 army of
+  // at most 3 liberties: the neighbourhood may change at any moment.
+  set_position({"XO.", ".X."});
+  const int32_t p = pt(3, 1);
+  record_prestat_neighbourhood(p);
+  prestat[p].status = 1;
+  check_prestats();
+  EXPECT_EQ(prestat[p].status, 0);
+}
+
+TEST_F(MoveChoice, SecondSearchReusesTheStoredValues) {
+  play_level = 50;
+  start_from({".........", ".........", "..X...O.."});
+  must_try({{3, 6}, {5, 6}, {7, 6}, {5, 8}});
+  makevalmoveboard();
+  const int32_t first = tries_made;
+  ASSERT_GT(first, 0);
+  makevalmoveboard();
+  int32_t reused = 0;
+  for (int32_t p = first_point; p <= last_point; ++p)
+    if (TRIED[p] == PREVIOUS_EVALUATION) ++reused;
+  EXPECT_GT(reused, 0);
+  EXPECT_LT(tries_made, first);
+}
+
+TEST_F(MoveChoice, AboveLevelSixtyTheSixBestAreEvaluatedAgain) {
+  play_level = 64;
+  start_from({".........", ".........", "..X...O.."});
+  must_try({{1, 5}, {2, 5}, {3, 5}, {4, 5}, {5, 5}, {6, 5}, {7, 5}, {8, 5}, {9, 5}, {1, 9}, {5, 9}, {9, 9}});
+  makevalmoveboard();
+  std::vector<int32_t> stored;
+  for (int32_t p = first_point; p <= last_point; ++p)
+    if (prestat[p].status == 1) stored.push_back(p);
+  ASSERT_GE(stored.size(), 7u);
+  makevalmoveboard();
+  // All stored values are equal, so the six refreshed are the first six;
+  // the seventh, the best known only from its record, is looked at again
+  // when the candidates run out.
+  for (size_t i = 0; i < stored.size(); ++i)
+    EXPECT_EQ(TRIED[stored[i]], i < 7 ? EVALUATED_MOVE : PREVIOUS_EVALUATION) << point_name(stored[i]);
+}
+
+// ---- Stops ------------------------------------------------------------------------------
+
+TEST_F(MoveChoice, StopModesAfterThePreparation) {
+  // The evaluation answers 0 until the value unit lands, so JCP, taken off
+  // every evaluated value, sets the best value the stop test sees: a
+  // candidate worth 0 counts 1 (the floor of a point with room).
+  struct {
+    int32_t mode, jcp;
+    bool stops;
+    int32_t adjustment;
+  } cases[] = {
+      {2, 0, true, 0}, {1, 0, true, -10}, {0, -10, false, 0}, {0, -11, true, -5}, {3, -50, false, 0},
+  };
+  start_from({".........", ".........", "..X...O.."});
+  for (const auto& c : cases) {
+    SCOPED_TRACE("mode " + std::to_string(c.mode) + " jcp " + std::to_string(c.jcp));
+    clear_prestat_status();
+    must_try({{2, 6}, {3, 6}, {4, 6}, {5, 6}, {6, 6}, {7, 6}});
+    for (int32_t p = first_point; p <= last_point; ++p) JCP[p] = c.jcp;
+    play_level = 100;
+    register_fake_host();
+    stop_at_mode = c.mode;
+    level_adjustment = 0;
+    makevalmoveboard();
+    EXPECT_EQ(stop_request, 1);
+    EXPECT_EQ(vop_stop_allowed, 0) << "a stop left for the next val_of_pos";
+    EXPECT_EQ(level_adjustment, c.adjustment);
+    // Mode 2 stops before the first evaluation, modes 1 and 0 after it;
+    // otherwise every candidate is valued (the 3-3 points are candidates too).
+    int32_t candidates = 0;
+    for (int32_t p = first_point; p <= last_point; ++p) candidates += TMBD[p];
+    ASSERT_GE(candidates, 6);
+    EXPECT_EQ(tries_made, c.stops ? (c.mode == 2 ? 0 : 1) : candidates);
+    stop_request = 0;
+  }
+}
+
+TEST_F(MoveChoice, StopDuringPreparationChoosesByPattern) {
+  start_from({".........", ".........", "..X...O.."});
+  must_try({{3, 6}, {7, 6}});
+  register_fake_host();
+  stop_after_preparation = false;
+  stop_at_mode = 2;
+  for (int32_t p = first_point; p <= last_point; ++p) FVMBD[p] = 777;
+  const int32_t move = bestmove(BLACK);
+  EXPECT_EQ(stop_request, 1);
+  EXPECT_EQ(vop_stop_allowed, 0);
+  EXPECT_EQ(FVMBD[pt(3, 6)], 0) << "FVMBD keeps the state of the start";
+  ASSERT_NE(move, 0);
+  EXPECT_TRUE(TMBD[move]);
+  for (int32_t p = first_point; p <= last_point; ++p)
+    if (TMBD[p] && BD[p] == EMPTY) {
+      EXPECT_LE(PATBD[p], PATBD[move]);
+    }
+}
+
+TEST_F(MoveChoice, AutomaticLevelAdjustment) {
+  start_from({".........", ".........", "..X...O.."});
+  auto_level_adjust = 1;
+  level_adjust_count = 0;
+  play_level = 50;
+  for (int i = 1; i <= 7; ++i) {
+    clear_prestat_status();
+    must_try({{3, 6}});
+    bestmove(BLACK);
+    EXPECT_EQ(play_level, i <= 5 ? 50 : 50 + 5 * (i - 5)) << "move " << i;
+  }
+  // A mode-1 stop lowers the level by 10 and starts the count again.
+  alert_capture cap;
+  register_fake_host();
+  stop_at_mode = 1;
+  clear_prestat_status();
+  must_try({{3, 6}, {5, 6}});
+  bestmove(BLACK);
+  EXPECT_EQ(play_level, 50);
+  EXPECT_EQ(level_adjust_count, 0);
+  EXPECT_EQ(level_adjustment, 0);
+  ASSERT_FALSE(cap.alerts.empty());
+  EXPECT_EQ(cap.alerts.back(), "play level changing from 60 to 50");
+  // Never below 0, never above 100.
+  stop_request = 0;
+  play_level = 5;
+  clear_prestat_status();
+  bestmove(BLACK);
+  EXPECT_EQ(play_level, 0);
+  event_callback = nullptr;
+  stop_request = 0;
+  clear_int_board(JCP);
+  play_level = 100;
+  level_adjust_count = 10;
+  clear_prestat_status();
+  bestmove(BLACK);
+  EXPECT_EQ(play_level, 100);
+}
+
+// ---- Passes ------------------------------------------------------------------------------
+
+TEST_F(MoveChoice, FinishedPositionPassesAtEveryLevel) {
+  finished_position();
+  for (int32_t level : {5, 28, 64, 88, 100})
+    for (int32_t colour : {BLACK, WHITE})
+      for (int32_t ko : {-1, 0}) {
+        SCOPED_TRACE("level " + std::to_string(level) + " colour " + std::to_string(colour) + " ko " +
+                     std::to_string(ko));
+        play_level = level;
+        game_ko_point = ko;
+        clear_prestat_status();
+        for (int32_t p = first_point; p <= last_point; ++p) FVIKT[p] = FVMBD[p] = 50;
+        EXPECT_EQ(bestmove(colour), 0);
+      }
+}
+
+TEST_F(MoveChoice, StopBeforeTheLoopWithABanLeftFromTheLastMovePasses) {
+  finished_position();
+  register_fake_host();
+  stop_after_preparation = false;
+  stop_at_mode = 2;
+  pass_banned_for_this_move = 1;  // left by the previous search
+  EXPECT_EQ(bestmove(BLACK), 0);
+}
+
+TEST_F(MoveChoice, FlipsToChineseRulesThenToRemovingDeadStones) {
+  finished_position();
+  allow_flip_chinese_rules = 1;
+  alert_capture cap(true);
+  EXPECT_EQ(bestmove(BLACK), 0);
+  EXPECT_NE(cap.debug.find("Flipping to chinese rules\n"), std::string::npos);
+  EXPECT_NE(cap.debug.find("Flipping to remove dead stones mode\n"), std::string::npos);
+  EXPECT_EQ(chinese_rules, 1);
+  EXPECT_EQ(remove_dead_stones_mode, 1);
+  EXPECT_EQ(pass_threshold, 1);
+  allow_flip_chinese_rules = 0;
+  initplay();
+  EXPECT_EQ(chinese_rules, 0);
+  EXPECT_EQ(remove_dead_stones_mode, 0);
+}
+
+TEST_F(MoveChoice, FirstMoveGoesToTheLowerLeftQuarter) {
+  for (int32_t p = first_point; p <= last_point; ++p)
+    if (BD[p] == EMPTY) must_try_board[p] = 1;
+  play_level = 28;
+  const int32_t move = bestmove(BLACK);
+  ASSERT_NE(move, 0);
+  EXPECT_LE(XORD[move], 5);
+  EXPECT_GE(YORD[move], 5);
+  for (int32_t p = first_point; p <= last_point; ++p)
+    if (TMBD[p]) {
+      EXPECT_TRUE(XORD[p] <= 5 && YORD[p] >= 5) << p;
+    }
+}
+
+TEST_F(MoveChoice, ColourTwoLeavesThePositionAsItWas) {
+  random_play::play(7, 30);
+  rebuild_armies();
+  rebuild_influence();
+  const state_snapshot before = state_snapshot::take();
+  const uint32_t hash = static_cast<uint32_t>(hashcode);
+  play_level = 100;
+  bestmove(WHITE);
+  EXPECT_EQ(before.differences(state_snapshot::take()), "");
+  EXPECT_EQ(static_cast<uint32_t>(hashcode), hash);
+  for (int32_t p = first_point; p <= last_point; ++p) EXPECT_NE(prestat[p].status, 1) << p;
+  expect_consistent();
+}
+
+// ---- Self-play -----------------------------------------------------------------------------
+
+TEST_F(MoveChoice, SelfPlayGivesLegalMovesAndEnds) {
+  for (int32_t level : {5, 28, 64, 88, 100}) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    fresh_board(9);
+    initplay();
+    play_level = level;
+    set_maxmovestotry();
+    // A random opening so there are weak armies to fight over.
+    engine_srand(static_cast<uint32_t>(level));
+    int32_t colour = BLACK;
+    for (int i = 0; i < 16; ++i, colour = 3 - colour) {
+      const int32_t p = random_play::choose(colour);
+      ASSERT_EQ(play_game_move(colour, p), 1);
+    }
+    int passes = 0;
+    while (passes < 2 && movenumber < GAME_RECORD_SIZE - 1) {
+      const int32_t move = bestmove(colour);
+      if (move != 0) {
+        ASSERT_EQ(BD[move], EMPTY) << point_name(move);
+        ASSERT_FALSE(game_ko_point > 0 && move == game_ko_point) << point_name(move);
+        ASSERT_EQ(legal_move(colour, move), MOVE_LEGAL) << point_name(move);
+      }
+      ASSERT_EQ(play_game_move(colour, move), 1);
+      passes = move == 0 ? passes + 1 : 0;
+      colour = 3 - colour;
+    }
+    EXPECT_EQ(passes, 2) << "the game ended by two passes";
+    expect_consistent();
+  }
+}
