@@ -11,6 +11,7 @@
 #include "engine/boards.h"
 #include "engine/evalboards.h"
 #include "engine/mrtsrch.h"
+#include "engine/Rs232.h"
 #include "engine/pending.h"
 #include "engine/sinks.h"
 
@@ -178,7 +179,7 @@ void goto_move(int32_t n) {
   if (n == -1) {
     debug_printf("_cls");
     debug_printf("\n goto move (%d is last move)     ", game_moves[0] - first_move + 1);
-    n = read_console_number();
+    n = read_number();
   }
   int64_t target = static_cast<int64_t>(first_move) + n;
   if (target > game_moves[0] + 1) target = game_moves[0] + 1;

@@ -9,6 +9,7 @@
 #include "engine/M_go.h"
 #include "engine/Play.h"
 #include "engine/boards.h"
+#include "engine/Rs232.h"
 #include "engine/pending.h"
 
 // ---- State -----------------------------------------------------------------
