@@ -1,6 +1,8 @@
 #include "engine/sinks.h"
 
 #include "engine/Io.h"
+#include "engine/Play.h"
+#include "engine/Rs232.h"
 #include "engine/boards.h"
 
 #include <cstdarg>
@@ -178,3 +180,11 @@ int32_t max_extra_search_effort = 4500;
 
 int32_t speed_up_multiplier = 1;         // shown by the settings printout
 int32_t allow_flip_chinese_rules = 0;    // 0: Japanese rules
+
+// ---- Interpreter ---------------------------------------------------------------
+void start_new_game_by_key() {
+  clearboards();
+  initplay();
+  place_handicap();
+  first_move = handicap + 1;
+}

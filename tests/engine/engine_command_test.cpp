@@ -265,12 +265,12 @@ TEST_F(Gateway, QueriesAndSettings) {
   EXPECT_EQ(engine_command(ENGINE_CMD_GET_RULE_SETS, word(rules), 0), 2);
   EXPECT_STREQ(rules[1], "Japanese");
 
-  // The size queries describe the index the host set, 9x9 until it sets one.
+  // The size queries describe the index the host set.
+  board_size_index = 0;
   EXPECT_EQ(engine_command(ENGINE_CMD_GET_BOARD_SIZE, 0, 0), 0);
   EXPECT_EQ(engine_command(ENGINE_CMD_GET_BOARD_WIDTH, 0, 0), 9);
   board_size_index = 2;
   EXPECT_EQ(engine_command(ENGINE_CMD_GET_BOARD_HEIGHT, 0, 0), 19);
-  board_size_index = 0;
 
   int32_t saved_level = play_level;
   EXPECT_EQ(engine_command(ENGINE_CMD_SET_PLAY_LEVEL, 4, 0), 0);
@@ -385,6 +385,7 @@ class BoardQueries : public Gateway {
   void SetUp() override {
     Gateway::SetUp();
     fresh_board(9);
+    engine_status = STATUS_GAME;  // as after INIT; the queries refuse an engine that is off
     std::memset(game_moves, 0, sizeof game_moves);
     std::memset(game_colours, 0, sizeof game_colours);
   }
