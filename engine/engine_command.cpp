@@ -413,6 +413,8 @@ int32_t cmd_init(intptr_t, intptr_t) {
   if (engine_status != STATUS_OFF) return 0;
   // A start that could not load its keys is reported, and the engine stays off.
   if (!engine_init()) return 0;
+  // The engine starts on 19x19; the size queries describe the board it holds.
+  board_size_index = 2;
   set_engine_state(PHASE_SETUP, STATUS_SETUP);
   return 1;
 }
