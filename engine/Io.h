@@ -144,3 +144,6 @@ extern int32_t max_extra_search_effort;
 // Values shown by the settings printout.
 extern int32_t speed_up_multiplier;       // 1
 extern int32_t allow_flip_chinese_rules;  // 0: Japanese rules
+
+extern int32_t location_code;       // numeric code stored before risky steps
+extern int32_t current_move_value;  // value of the position from * and M
