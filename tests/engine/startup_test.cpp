@@ -65,6 +65,8 @@ TEST_F(Startup, InitLeavesAnEmpty19x19ThatTheSizeQueriesDescribe) {
 void* no_memory(size_t, size_t) { return nullptr; }
 
 TEST_F(Startup, InitFailsWithoutAFanStore) {
+  std::free(fan_buffer);  // a board set up without INIT may have laid out one
+  fan_buffer = nullptr;
   fan_buffer_calloc = no_memory;
   EXPECT_EQ(engine_command(ENGINE_CMD_INIT, 0, 0), 0);
   EXPECT_EQ(engine_status, STATUS_OFF);
