@@ -497,6 +497,8 @@ int32_t named_board_value(const named_board& entry, int32_t point) {
   }
 }
 
+int32_t gcs_at(int32_t point) { return point >= 0 && point < BOARD_CELLS ? GCS[point] : 0; }
+
 namespace {
 // Index of the entry with this name, searched up to the empty-named end; -1 none.
 int32_t find_named_board(const char* name) {

@@ -44,6 +44,9 @@ extern const named_board named_board_table[NAMED_BOARD_COUNT];
 // off the 421 cells; a float board reads truncated.
 int32_t named_board_value(const named_board& entry, int32_t point);
 
+// The GCS byte of a point (0 off the 421 cells), for the information display.
+int32_t gcs_at(int32_t point);
+
 extern int32_t displayed_board_index;       // entry shown by the console, -1 none
 extern const void* displayed_board;         // its board, null none
 extern const char* displayed_board_name;    // its name, null none

@@ -103,6 +103,11 @@ TEST(Console, NamedBoardsReadTheEngineBoards) {
   EXPECT_EQ(named_board_value(entry("BD"), BOARD_CELLS), 0) << "past a board";
   EXPECT_EQ(named_board_value(entry("GCS"), pt(3, 3)), 0);
   EXPECT_EQ(entry("GCS").board, GCS);
+  GCS[pt(3, 3)] = 4;
+  EXPECT_EQ(gcs_at(pt(3, 3)), 4);
+  EXPECT_EQ(gcs_at(-1), 0);
+  EXPECT_EQ(gcs_at(BOARD_CELLS), 0);
+  GCS[pt(3, 3)] = 0;
   EXPECT_EQ(entry("SDBGN").board, SDBGN);
   EXPECT_EQ(entry("SLIME").cell_size, 4);
   EXPECT_EQ(entry("PRE.SC").board, nullptr) << "prestat fields are no board";
