@@ -33,9 +33,9 @@ extern int32_t push_damage_mode;           // push damage reads and raises the s
 int32_t get_pattern_file_name(char* buffer);
 
 // Option values that appear in the game comment block.
-extern int32_t USE_COMPETITION_TIME_CONTROL;
-extern int32_t no_tenuki__quotient;
-extern int32_t show_stones;
+extern int32_t USE_COMPETITION_TIME_CONTROL;  // switch: competition time rules (initial 0)
+extern int32_t no_tenuki__quotient;  // percent weight of the no-tenuki factor (initial 5)
+extern int32_t show_stones;  // console display switch (initial 1)
 
 // Move choice: the internal point chosen for colour, 0 for a pass.
 int32_t bestmove(int32_t colour);
