@@ -14,6 +14,7 @@
 #include "engine/evalboards.h"
 #include "engine/pending.h"
 #include "engine/tacl.h"
+#include "engine/trial.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -546,10 +547,8 @@ void esc_command(int32_t k) {
     case 'J': move_dictionary(); break;
     case 'M':
       for (int32_t q = first_point; q <= last_point; ++q) {
-        if (BD[q] != EMPTY) continue;
-        if (!make_move(BLACK, q)) continue;
-        if (ALIBSI[ARMYAT[q]] > 0) mdb();
-        take_back();
+        TrialMove trial;
+        if (trial.play(BLACK, q) && libs_at(q) > 0) mdb();
       }
       break;
     case 'N': mark_small_regions(); break;

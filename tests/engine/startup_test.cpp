@@ -18,21 +18,14 @@
 #include "engine/evalboards.h"
 #include "engine/sinks.h"
 #include "tests/engine/engine_fixture.h"
+#include "tests/support/alert_capture.h"
 
 namespace {
 
-std::vector<std::string> alerts;
-void keep_alert(const char* text) { alerts.emplace_back(text); }
-
 class Startup : public ::testing::Test {
  protected:
-  void SetUp() override {
-    engine_command(ENGINE_CMD_SHUTDOWN, 0, 0);
-    alerts.clear();
-    alert_listener = keep_alert;
-  }
+  void SetUp() override { engine_command(ENGINE_CMD_SHUTDOWN, 0, 0); }
   void TearDown() override {
-    alert_listener = nullptr;
     fan_buffer_calloc = std::calloc;
     engine_command(ENGINE_CMD_SHUTDOWN, 0, 0);
     board_size_index = 2;
@@ -40,6 +33,8 @@ class Startup : public ::testing::Test {
 };
 
 TEST_F(Startup, InitLeavesAnEmpty19x19ThatTheSizeQueriesDescribe) {
+  alert_capture capture;
+  auto& alerts = capture.alerts;
   ASSERT_EQ(engine_command(ENGINE_CMD_INIT, 0, 0), 1);
   EXPECT_EQ(boardsize, 19);
   EXPECT_EQ(first_move, 1);
@@ -68,6 +63,8 @@ TEST_F(Startup, InitFailsWithoutAFanStore) {
   std::free(fan_buffer);  // a board set up without INIT may have laid out one
   fan_buffer = nullptr;
   fan_buffer_calloc = no_memory;
+  alert_capture capture;
+  auto& alerts = capture.alerts;
   EXPECT_EQ(engine_command(ENGINE_CMD_INIT, 0, 0), 0);
   EXPECT_EQ(engine_status, STATUS_OFF);
   ASSERT_FALSE(alerts.empty());
@@ -125,8 +122,8 @@ TEST_F(Startup, GameCommentOpensTheRecord) {
 
 TEST(SanityCheck, ReportsTheFirstFailure) {
   fresh_board(19);
-  alerts.clear();
-  alert_listener = keep_alert;
+  alert_capture capture;
+  auto& alerts = capture.alerts;
   EXPECT_EQ(board_sanity_check("here", 7), 1);
   VSW[30] = 30001;
   EXPECT_EQ(board_sanity_check("here", 7), 0);
@@ -134,7 +131,6 @@ TEST(SanityCheck, ReportsTheFirstFailure) {
   EXPECT_EQ(board_sanity_check("there", 8), 0);
   VSW[30] = 0;
   SDBGN[5] = 0;
-  alert_listener = nullptr;
   ASSERT_EQ(alerts.size(), 2u);
   EXPECT_EQ(alerts[0], "sanity check failure VSW[30] = 30001 at here 7");
   EXPECT_EQ(alerts[1], "sanity check failure SDBGN[5] = 32001 at there 8");
@@ -190,12 +186,12 @@ TEST(StartupRoutines, NextAutoGameName) {
 
 TEST(StartupRoutines, WhoDat) {
   std::remove("who.dat");
-  alerts.clear();
-  alert_listener = keep_alert;
-  EXPECT_EQ(read_who_dat(), 0);
-  ASSERT_EQ(alerts.size(), 1u);
-  EXPECT_EQ(alerts[0], "who.dat not found");
-  alert_listener = nullptr;
+  {
+    alert_capture capture;
+    EXPECT_EQ(read_who_dat(), 0);
+    ASSERT_EQ(capture.alerts.size(), 1u);
+    EXPECT_EQ(capture.alerts[0], "who.dat not found");
+  }
   std::ofstream("who.dat") << "NAME:A very long name that goes on and on past the fifty-two bytes of its field\n"
                               "BEEP:1 // beeps\nSHOWSTONES:0   \nRANDOPEN:3\r\nGRADE\n";
   EXPECT_EQ(read_who_dat(), 1);
