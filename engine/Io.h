@@ -93,7 +93,9 @@ extern int32_t close_go_out;          // close "go.out" after this command
 extern int32_t alt_q_switch;          // toggled by Alt-Q; nothing reads it
 extern int32_t esc_g_n_switch;        // set by Esc G N; nothing reads it
 extern int32_t serial_link_switch;    // Esc C: the serial link's switch
-extern int32_t serial_master, serial_slave, serial_test;  // Esc G M/S/T modes of the serial link
+extern int32_t serial_master;         // Esc G M: serial link master mode
+extern int32_t serial_slave;          // Esc G S: serial link slave mode
+extern int32_t serial_test;           // Esc G T: serial link test mode
 extern int32_t candidate_trace;       // T: the candidate trace while preparing
 extern int32_t breeder_trace;         // F2: the breeder trace
 extern int32_t thrash_trace;          // Esc 1/2: the thrash trace
@@ -102,29 +104,60 @@ extern int32_t console_file_switch;   // Esc R: console-file switch for the call
 extern int32_t last_trial_point;      // A: the cursor point kept for trials
 
 // ---- Evaluation options (F7); all 1 except use_manualtmbd --------------------
-extern int32_t use_extended_fan_for_eyes;
-extern int32_t use_extended_fan_for_area;
+extern int32_t use_extended_fan_for_eyes;        // nothing else reads it; initial 1
+extern int32_t use_extended_fan_for_area;        // push damage widens the fans of the area boards; initial 1
 // use_loose_ladders (Ladder.h) and use_full_fan (Fan.h) keep their homes.
-extern int32_t use_safchains;
-extern int32_t use_fulleyes;
-extern int32_t use_fighting;
-extern int32_t use_tweaks;
-extern int32_t use_manualtmbd;
-extern int32_t use_area_templates;
-extern int32_t allow_automove;
-extern int32_t use_biasboard;
+extern int32_t use_safchains;                    // safety chains in the evaluation; initial 1
+extern int32_t use_fulleyes;                     // nothing else reads it; initial 1
+extern int32_t use_fighting;                     // fight evaluation; initial 1
+extern int32_t use_tweaks;                       // evaluation tweaks; initial 1
+extern int32_t use_manualtmbd;                   // the manual try-move board MTMBD; initial 0
+extern int32_t use_area_templates;               // area templates; initial 1
+extern int32_t allow_automove;                   // nothing else reads it; initial 1
+extern int32_t use_biasboard;                    // the bias board in move choice; initial 1
 
 // ---- Switches (F10) --------------------------------------------------------------
-extern int32_t fight_info, eye_patch_info, unsafeconnects_info, getting_eye_info;
-extern int32_t getting_chain_info, fan_info, type_a_adjust_info, trymoveboard_info;
-extern int32_t use_old_eye_routine, pattern_info, gettoflag, oldfile, use_old_try_system;
-extern int32_t diag_info, use_system_A, use_time_control, use_system_C;
-extern int32_t use_printable_characters, show_statusline_throughout, print_to_file;
-extern int32_t saftrace, makesafflag, colour_card, show_area, allow_prestat;
-extern int32_t eye_patches_info, silence, use_thick_adjust, disp_comments, disp_choice;
-extern int32_t use_force_map, ladder_test_mode, use_ladder_storeage, ll_for_cons;
-extern int32_t low_inf_eye_boost, show_best_so_far, show_tries, extra_diag_info;
-extern int32_t DTW_diagnostics, bad_shape_info, playing_rival_program_us_black;
+extern int32_t fight_info;                       // fight trace; initial 0
+extern int32_t eye_patch_info;                   // eye patch trace; initial 0
+extern int32_t unsafeconnects_info;              // nothing else reads it; initial 0
+extern int32_t getting_eye_info;                 // eye trace; initial 0
+extern int32_t getting_chain_info;               // nothing else reads it; initial 0
+extern int32_t fan_info;                         // nothing else reads it; initial 0
+extern int32_t type_a_adjust_info;               // nothing else reads it; initial 0
+extern int32_t trymoveboard_info;                // candidate board trace; initial 0
+extern int32_t use_old_eye_routine;              // nothing else reads it; initial 0
+extern int32_t pattern_info;                     // nothing else reads it; initial 0
+extern int32_t gettoflag;                        // nothing else reads it; initial 0
+extern int32_t oldfile;                          // nothing else reads it; initial 0
+extern int32_t use_old_try_system;               // nothing else reads it; initial 0
+extern int32_t diag_info;                        // nothing else reads it; initial 0
+extern int32_t use_system_A;                     // nothing else reads it; initial 0
+extern int32_t use_time_control;                 // time rules of the console game; initial 0
+extern int32_t use_system_C;                     // nothing else reads it; initial 0
+extern int32_t use_printable_characters;         // the console's stone characters; initial 0
+extern int32_t show_statusline_throughout;       // status line during the search; initial 0
+extern int32_t print_to_file;                    // nothing else reads it; initial 0
+extern int32_t saftrace;                         // safety trace; initial 0
+extern int32_t makesafflag;                      // safety board trace; initial 0
+extern int32_t colour_card;                      // coloured console glyphs; initial 1
+extern int32_t show_area;                        // area display; initial 0
+extern int32_t allow_prestat;                    // prestat records in move choice; initial 1
+extern int32_t eye_patches_info;                 // nothing else reads it; initial 0
+extern int32_t silence;                          // no console beeps; initial 0
+extern int32_t use_thick_adjust;                 // thickness adjustment; initial 1
+extern int32_t disp_comments;                    // the comment indicator shows comments; initial 1
+extern int32_t disp_choice;                      // nothing else reads it; initial 0
+extern int32_t use_force_map;                    // nothing else reads it; initial 1
+extern int32_t ladder_test_mode;                 // nothing else reads it; initial 0
+extern int32_t use_ladder_storeage;              // ladder results kept; initial 1
+extern int32_t ll_for_cons;                      // loose ladders for connections; initial 0
+extern int32_t low_inf_eye_boost;                // eye boost at low influence; initial 0
+extern int32_t show_best_so_far;                 // best candidate display; initial 1
+extern int32_t show_tries;                       // candidate display; initial 1
+extern int32_t extra_diag_info;                  // nothing else reads it; initial 0
+extern int32_t DTW_diagnostics;                  // DTW trace; initial 0
+extern int32_t bad_shape_info;                   // bad-shape trace; initial 1
+extern int32_t playing_rival_program_us_black;   // side in a game against a rival program; initial 0
 // ladder_info, use_fanadjust, restricted_ll, chinese_rules and
 // save_after_each_move keep their homes in their units.
 
@@ -132,14 +165,30 @@ extern int32_t DTW_diagnostics, bad_shape_info, playing_rival_program_us_black;
 // game_time_limit, move_overhead, max_num_our_moves, maxmovestotry (Genfuncs),
 // maxlooseladdepth, maxbush (Loselad), llinfo and handicap (boards) keep
 // their homes.
-extern int32_t file_format_version, eyefix, diagdirection, oneplythreshold, twoplythreshold;
-extern int32_t pattern_number, baudrate, rand_factor, highest_compareplay_move, max_dtps_mult;
-extern int32_t movenumber_on_load, diagnose_shape_number, upper_shape_threshold;
-extern int32_t lower_shape_threshold, tsume_hurry_up_factor, move_limit_for_autoplayer;
-extern int32_t diagnostic_prob_threshold, single_pattern_to_detect;
-extern int32_t diagnosing_stat_generation_patnum, x_pix_adjust, y_pix_adjust;
-extern int32_t near_enough_to_affect_2ply, max_tsume_search_depth_in_game_play;
-extern int32_t max_extra_search_effort;
+extern int32_t file_format_version;              // console game files; initial 3
+extern int32_t eyefix;                           // initial 0
+extern int32_t diagdirection;                    // 4..7; initial 4
+extern int32_t oneplythreshold;                  // initial 9
+extern int32_t twoplythreshold;                  // initial 6
+extern int32_t pattern_number;                   // initial 0
+extern int32_t baudrate;                         // 224 = 9600, 192 = 4800, 160 = 2400, 128 = 1200; initial 224
+extern int32_t rand_factor;                      // percent of random play; initial 0
+extern int32_t highest_compareplay_move;         // initial 1000
+extern int32_t max_dtps_mult;                    // hundredths; initial 170
+extern int32_t movenumber_on_load;               // initial 1
+extern int32_t diagnose_shape_number;            // initial -1
+extern int32_t upper_shape_threshold;            // initial 140
+extern int32_t lower_shape_threshold;            // initial 100
+extern int32_t tsume_hurry_up_factor;            // initial 400
+extern int32_t move_limit_for_autoplayer;        // initial 999
+extern int32_t diagnostic_prob_threshold;        // initial 50
+extern int32_t single_pattern_to_detect;         // initial -1
+extern int32_t diagnosing_stat_generation_patnum; // initial 0
+extern int32_t x_pix_adjust;                     // initial 0
+extern int32_t y_pix_adjust;                     // initial 0
+extern int32_t near_enough_to_affect_2ply;       // initial 5
+extern int32_t max_tsume_search_depth_in_game_play; // initial 18
+extern int32_t max_extra_search_effort;          // initial 4500
 
 // Values shown by the settings printout.
 extern int32_t speed_up_multiplier;       // 1
