@@ -13,6 +13,11 @@
 #include "engine/evalboards.h"
 #include "engine/Ladder.h"
 #include "tests/engine/engine_fixture.h"
+#include "tests/support/alert_capture.h"
+#include "engine/M_go.h"
+
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -201,6 +206,56 @@ TEST(Console, EditCaptureTest) {
   fresh_board(9);
   set_position({"", "", "XO"});
   EXPECT_EQ(edit_capture_test(WHITE, pt(1, 4)), 0) << "black keeps a liberty above";
+}
+
+TEST(Console, NamedValueDisplays) {
+  fresh_board(9);
+  set_position({"", "XX"});
+  alert_capture capture(true);
+  show_named_value("BD", BD, "BD", pt(1, 2));
+  show_named_value("BD", nullptr, "BD", pt(1, 2));
+  show_named_value("BD", BD, "CLBD", pt(1, 2));  // another name: nothing
+  show_named_value("BD", BD, "BD", BOARD_CELLS);
+  EXPECT_EQ(capture.debug, "  1      ");
+  capture.clear();
+  show_named_int_board("ARMYAT", pt(2, 2));
+  EXPECT_EQ(capture.debug, "A8") << "army boards print the point name";
+  capture.clear();
+  show_named_int_board("MNQBD", pt(5, 5));
+  show_named_int_board("NOSUCH", pt(5, 5));
+  show_named_int_board("MNQBD", -3);
+  EXPECT_EQ(capture.debug, "5");
+}
+
+TEST(Console, StatusLineAndCommentIndicator) {
+  fresh_board(9);
+  ASSERT_EQ(play_game_move(BLACK, pt(3, 3)), 1);
+  ASSERT_EQ(play_game_move(WHITE, 0), 1);
+  alert_capture capture(true);
+  status_line();
+  EXPECT_NE(capture.debug.find("mv 2 PASS "), std::string::npos) << capture.debug;
+  EXPECT_NE(capture.debug.find("2 of 2 "), std::string::npos);
+  EXPECT_NE(capture.debug.find("-5.5"), std::string::npos) << "black moved first";
+  capture.clear();
+  char note[] = "a comment";
+  comment_ptrs[movenumber - first_move] = note;
+  comment_indicator();
+  EXPECT_EQ(capture.debug, "_clsa comment");
+  comment_ptrs[movenumber - first_move] = nullptr;
+}
+
+TEST(Console, FileTimesComeBack) {
+  namespace fs = std::filesystem;
+  std::snprintf(game_file_name, sizeof game_file_name, "%s", "times_test.G9");
+  std::ofstream(game_file_name) << "x";
+  const auto before = fs::last_write_time(game_file_name);
+  ASSERT_EQ(keep_file_times(0), 1);
+  fs::last_write_time(game_file_name, before + std::chrono::hours(5));
+  ASSERT_EQ(keep_file_times(1), 1);
+  EXPECT_EQ(fs::last_write_time(game_file_name), before);
+  fs::remove(game_file_name);
+  EXPECT_EQ(keep_file_times(0), 0) << "no file";
+  game_file_name[0] = 0;
 }
 
 }  // namespace
