@@ -1,30 +1,28 @@
 // Engine start-up and board-size re-initialisation.
 #include "engine/M_go.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <cstring>
 #include <ctime>
 
-#include <dirent.h>
-#include <sys/time.h>
-
+#include "engine/Fan.h"
 #include "engine/Genfuncs.h"
 #include "engine/Io.h"
-#include "engine/evalboards.h"
-#include "engine/Fan.h"
 #include "engine/Misc.h"
-#include "engine/engine_command.h"
 #include "engine/Play.h"
-#include "engine/boards.h"
-#include "engine/mrtsrch.h"
 #include "engine/Rs232.h"
+#include "engine/boards.h"
+#include "engine/engine_command.h"
+#include "engine/evalboards.h"
+#include "engine/mrtsrch.h"
 #include "engine/pending.h"
 #include "engine/sinks.h"
 
