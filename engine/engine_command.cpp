@@ -596,7 +596,8 @@ int32_t cmd_generate_move(intptr_t a, intptr_t b) {
   set_engine_state(STATE_KEEP, STATUS_GAME);
   yield_enabled = 0;
   thinking = 0;
-  if (p < first_point || p > last_point || BD[p] != EMPTY) p = 0;  // only a playable point is offered
+  // A point off the board has no interface point: it is offered as a pass.
+  if (p < first_point || p > last_point || BD[p] == OFFBOARD) p = 0;
   *out = make_engine_move_record(colour, p, boardsize);
   return 1;
 }
