@@ -36,3 +36,13 @@ int32_t get_pattern_file_name(char* buffer) {
 int32_t USE_COMPETITION_TIME_CONTROL = 0;
 int32_t no_tenuki__quotient = 0;
 int32_t show_stones = 0;
+
+int32_t board_complexity_counts() { return 0; }
+int32_t empty_region_count = 0;
+int32_t chain_count = 0;
+int32_t big_army_flag = 0;
+void make_ownership_marks() {}
+uint8_t DBAB[421];
+uint8_t DWAB[421];
+int32_t val_of_pos(int32_t) { return 0; }
+void NewSwapColours() {}

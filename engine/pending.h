@@ -58,3 +58,18 @@ int32_t get_pattern_file_name(char* buffer);
 extern int32_t USE_COMPETITION_TIME_CONTROL;
 extern int32_t no_tenuki__quotient;
 extern int32_t show_stones;
+
+// Complexity of the position: counts the chains and sets the three results
+// below.
+int32_t board_complexity_counts();
+extern int32_t empty_region_count;  // empty regions of the last count
+extern int32_t chain_count;         // stone chains of the last count
+extern int32_t big_army_flag;       // 1 when an army had more than 150 stones
+// Ownership marks of a finished game on DBAB and DWAB (0 or 100).
+void make_ownership_marks();
+extern uint8_t DBAB[421];  // stone owned by black / empty point that is white's
+extern uint8_t DWAB[421];  // stone owned by white / empty point that is black's
+// Evaluates the position for colour 1 (base 1: before any candidate).
+int32_t val_of_pos(int32_t base);
+// Exchanges the colours of the whole engine state and flips colours_swapped.
+void NewSwapColours();
