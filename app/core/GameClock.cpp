@@ -126,7 +126,9 @@ void CGameController::OnClockTimer(uint32_t id) {
     m_pHost->SetTimer(IDT_COUNTDOWN, 500);
   }
   CheckTimeOut(elapsed);
-  CheckTimePressure(s, elapsed);
+  // After a time-out the search is to stop at once; a softer pressure stop
+  // would only keep it running for a move that is dropped.
+  if (!(m_nGameFlags & GF_STOPPED)) CheckTimePressure(s, elapsed);
   if (m_nGameFlags & GF_STOPPED) {
     if (m_timerRunning[IDT_COUNTDOWN]) {
       m_timerRunning[IDT_COUNTDOWN] = false;
