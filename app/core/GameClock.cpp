@@ -141,11 +141,7 @@ void CGameController::OnClockTimer(uint32_t id) {
 // ---- Pause / Play -------------------------------------------------------------------------
 
 void CGameController::OnPausePlay() {
-  if (IsThinking()) {
-    m_nPendingCommand = PENDING_PAUSE;
-    StopEngineSearch();
-    return;
-  }
+  if (DeferWhileThinking(PENDING_PAUSE)) return;
   if (m_nClockState == CLOCK_RUNNING) {
     m_pClock->Pause();
     if (IsComputer(GetSideToMove())) m_pClock->m_bNoShift = 1;

@@ -194,6 +194,13 @@ void CGameController::StopEngineSearch() {
   }
 }
 
+bool CGameController::DeferWhileThinking(int32_t command) {
+  if (!IsThinking()) return false;
+  m_nPendingCommand = command;
+  StopEngineSearch();
+  return true;
+}
+
 bool CGameController::ComputerMove() {
   platform::HostWaitCursor wait;
   platform::HostIdle(-1);
@@ -329,9 +336,9 @@ int32_t CGameController::GetLastMove(engine_move_record* out, bool skip_passes) 
   return last;
 }
 
-uint32_t CGameController::GetBoardCell(uint32_t point) const {
+uint32_t CGameController::GetBoardCell(uint32_t point) {
   // The copy was taken on a board of the size the engine has now.
-  const int32_t n = const_cast<CGameController*>(this)->BoardLines();
+  const int32_t n = BoardLines();
   if (!interface_point_on_board(point, n)) return 0;
   return m_board[(interface_point_y(point) - 1) * n + (interface_point_x(point) - 1)];
 }

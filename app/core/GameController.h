@@ -211,11 +211,15 @@ class CGameController {
   bool AppendResignMarker();
   void CopyBoard();
   int32_t GetLastMove(engine_move_record* out, bool skip_passes);
-  uint32_t GetBoardCell(uint32_t point) const;
+  uint32_t GetBoardCell(uint32_t point);
   bool GetMoveEntry(int32_t n, MoveListEntry& out) const;
   bool SetMoveEntry(int32_t n, const MoveListEntry& entry);
   bool AppendMoveEntry(const MoveListEntry& entry);
   void StopEngineSearch();
+  // For the commands that must not run during a search (New, Load, Save,
+  // Save As, Close, Pause): while the engine thinks, stores the command to
+  // run when the search returns, stops the search and answers true.
+  bool DeferWhileThinking(int32_t command);
   bool IsBoardTooComplex();
 
   // ---- new game, navigation, handicap, set-up, hint ----

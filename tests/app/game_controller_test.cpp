@@ -358,18 +358,34 @@ TEST_F(ControllerTest, ATimedComputerKeepsItsAdjustedStrengthAgainstAHuman) {
   EXPECT_EQ(game->m_nTimedStrength[0], 42);
 }
 
-// Every deferred command, sent from inside the search, runs afterwards and
-// the generated move is dropped.
+// Every deferred command, sent as a command while the engine's event
+// callback pumps messages inside the search, runs afterwards and the
+// generated move is dropped. The handlers stand for the document's.
 TEST_F(ControllerTest, CommandsSentInsideTheSearchRunAfterItAndTheMoveIsDropped) {
-  for (int32_t pending : {PENDING_NEW, PENDING_LOAD, PENDING_SAVE, PENDING_CLOSE, PENDING_SAVE_AS}) {
+  const std::pair<uint32_t, int32_t> commands[] = {{CMD_FILE_NEW, PENDING_NEW},
+                                                   {CMD_FILE_LOAD, PENDING_LOAD},
+                                                   {CMD_FILE_SAVE, PENDING_SAVE},
+                                                   {CMD_FILE_SAVE_AS, PENDING_SAVE_AS},
+                                                   {0xE000, PENDING_CLOSE}};  // the frame's close
+  platform::CommandTarget doc;
+  std::vector<uint32_t> ran_at_once;
+  for (const auto& [id, pending] : commands) {
+    doc.OnCommand(id, [&, id = id, pending = pending] {
+      if (!game->DeferWhileThinking(pending)) ran_at_once.push_back(id);
+    });
+  }
+  platform::CommandRouter router;
+  router.SetTarget(platform::CommandRouter::kDocument, &doc);
+  uint32_t sending = 0;
+  platform::HostHooks h = platform::GetHostHooks();
+  h.pump_waiting = [&] { router.Execute(sending); };
+  platform::ScopedHostHooks scoped(h);
+  for (const auto& [id, pending] : commands) {
     StartGame(0, 1);
     PlayMoves(1);
     host.deferred.clear();
-    engine.on_generate = [&](engine_move_record*, int32_t) {
-      EXPECT_TRUE(game->IsThinking());
-      game->m_nPendingCommand = pending;
-      game->StopEngineSearch();
-    };
+    sending = id;
+    engine.on_generate = [&](engine_move_record*, int32_t) { engine.event_fn(); };
     ASSERT_TRUE(game->ComputerMove());
     EXPECT_EQ(engine.stop_request_seen, 1);
     EXPECT_EQ(engine.stop_mode_seen, 2);
@@ -377,7 +393,10 @@ TEST_F(ControllerTest, CommandsSentInsideTheSearchRunAfterItAndTheMoveIsDropped)
     EXPECT_EQ(game->m_nPendingCommand, PENDING_NONE);
     EXPECT_EQ(engine.CountOf(ENGINE_CMD_PLAY_MOVE), 0);
     EXPECT_EQ(engine.position, 1);
+    // Outside a search the same command runs at once.
+    router.Execute(id);
   }
+  EXPECT_EQ(ran_at_once.size(), std::size(commands));
 }
 
 TEST_F(ControllerTest, PauseSentInsideTheSearchPausesAfterItThroughTheCommand) {
