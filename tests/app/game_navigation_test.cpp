@@ -446,3 +446,46 @@ TEST_F(ControllerTest, TheHintSearchesAtLevelOneForTheSideToMove) {
 }
 
 }  // namespace
+
+namespace {
+
+// Moves, navigation and the resignation marker on the real engine's record.
+TEST(ControllerOnTheEngine, MovesAndNavigation) {
+  platform::ScriptedPrompts prompts;
+  CGameController game;
+  game.m_nPlayerType[0] = game.m_nPlayerType[1] = 0;
+  game.NewGame(1);
+  ASSERT_EQ(engine_command(ENGINE_CMD_GET_PHASE, 0, 0), PHASE_PLAYING);
+  const uint32_t points[] = {make_interface_point(3, 3), make_interface_point(7, 7), make_interface_point(3, 7),
+                             make_interface_point(7, 3)};
+  for (uint32_t p : points) {
+    engine_move_record r{0, make_stone_value(game.GetSideToMove()), NO_POINT_WORD, p};
+    ASSERT_TRUE(game.PlayPointMove(&r));
+  }
+  EXPECT_EQ(game.GetMoveCount(), 4);
+  engine_move_record occupied{0, make_stone_value(1), NO_POINT_WORD, points[0]};
+  EXPECT_FALSE(game.PlayPointMove(&occupied));
+  EXPECT_EQ(prompts.messages.back().text, "Invalid move.");
+  engine_move_record last{};
+  EXPECT_EQ(game.GetLastMove(&last, true), 4);
+  EXPECT_EQ(last.point, points[3]);
+  ASSERT_TRUE(game.TakeBack());
+  game.CopyBoard();
+  EXPECT_EQ(game.GetBoardCell(points[3]), 0u);
+  EXPECT_EQ(game.GetBoardCell(points[2]), 0x10001u);
+  ASSERT_TRUE(game.GoToMove(1));
+  EXPECT_EQ(game.GetBoardCell(points[0]), 0u);
+  ASSERT_TRUE(game.Replay());
+  EXPECT_EQ(game.GetBoardCell(points[0]), 0x10001u);
+  ASSERT_TRUE(game.GoToMove(game.GetMoveCount() + 1));
+  EXPECT_EQ(game.GetBoardCell(points[3]), 0x10002u);
+  ASSERT_TRUE(game.Resign());
+  EXPECT_EQ(game.GetMoveCount(), 5);
+  ASSERT_TRUE(game.GoToMove(3));
+  ASSERT_TRUE(game.GoToMove(game.GetMoveCount() + 1));
+  EXPECT_TRUE(game.m_nGameFlags & GF_RESIGNED);
+  EXPECT_EQ(engine_command(ENGINE_CMD_GET_MOVE_NUMBER, 0, 0), 5);
+  EXPECT_EQ(game.GetSideToMove(), 1);
+}
+
+}  // namespace
