@@ -10,6 +10,14 @@
 
 namespace {
 
+// The size command is not in the engine yet: the size set as it would.
+void SetEngineSize(int32_t index) {
+  static const int32_t lines[3] = {9, 13, 19};
+  board_size_index = index;
+  boardsize = lines[index];
+  reinit_boardsize();
+}
+
 // ---- new game -----------------------------------------------------------------
 
 TEST_F(ControllerTest, NewGameWithHandicapLetsWhiteMoveFirstInTheGamePhase) {
@@ -320,11 +328,8 @@ TEST(HandicapOnTheEngine, EveryHandicapOnEverySize) {
   const int32_t lines[3] = {9, 13, 19};
   for (int32_t size = 0; size < 3; ++size) {
     for (int32_t h = 2; h <= 9; ++h) {
-      // The size command is not in the engine yet: set the size as it would.
       engine_command(ENGINE_CMD_SET_GAME_MODE, 1, 0);
-      board_size_index = size;
-      boardsize = lines[size];
-      reinit_boardsize();
+      SetEngineSize(size);
       game.m_nHandicap = h;
       ASSERT_TRUE(game.PlaceHandicapStones());
       game.CopyBoard();
@@ -445,14 +450,11 @@ TEST_F(ControllerTest, TheHintSearchesAtLevelOneForTheSideToMove) {
   EXPECT_FALSE(game->GetHint(&hint));
 }
 
-}  // namespace
-
-namespace {
-
 // Moves, navigation and the resignation marker on the real engine's record.
 TEST(ControllerOnTheEngine, MovesAndNavigation) {
   platform::ScriptedPrompts prompts;
   CGameController game;
+  SetEngineSize(0);
   game.m_nPlayerType[0] = game.m_nPlayerType[1] = 0;
   game.NewGame(1);
   ASSERT_EQ(engine_command(ENGINE_CMD_GET_PHASE, 0, 0), PHASE_PLAYING);
