@@ -423,6 +423,25 @@ TEST_F(ControllerTest, EndSetupAsksWhoMovesFirstAndKeepsTheTimes) {
   EXPECT_EQ(engine.phase, PHASE_PLAYING);
 }
 
+TEST_F(ControllerTest, EndSetupOfAGameThatAsksForTheWizardMakesItANetworkGame) {
+  int wizards = 0;
+  struct WizardHost : RecordingHost {
+    int* runs;
+    void RunNetworkWizard() override { ++*runs; }
+  } wizard_host;
+  wizard_host.runs = &wizards;
+  game->SetHost(&wizard_host);
+  game->m_nGameFlags = GF_SETUP_MODE | GF_RUN_WIZARD | GF_TOOL_BLACK;
+  game->m_countDownTime[0] = 30;
+  prompts.QueueAnswer(platform::Answer::Yes);
+  game->EndSetup();
+  EXPECT_EQ(wizards, 1);
+  EXPECT_EQ(game->m_nGameFlags & (GF_NETWORK | GF_RUN_WIZARD | GF_SETUP_MODE), GF_NETWORK);
+  EXPECT_EQ(game->m_countDownTime[0], 0);  // the times are not put back
+  EXPECT_EQ(game->m_nFirstSide, 1);
+  game->SetHost(&host);
+}
+
 TEST_F(ControllerTest, ResetAsksFirst) {
   engine.command(ENGINE_CMD_SET_STONE, make_interface_point(5, 5), 0x10002);
   game->ResetBoard();  // the cautious answer is no

@@ -123,6 +123,23 @@ TEST_F(ScoringTest, AcceptingTheCountAtOnce) {
   EXPECT_FALSE(game->StartScoring());
 }
 
+// The engine's black must be the side to move when it evaluates.
+TEST_F(ScoringTest, TheEngineIsTurnedToTheSideToMove) {
+  struct Case {
+    int extra_passes;  // 0: black to move, 1: white
+    int32_t swapped;
+    int swaps;
+  } cases[] = {{0, 0, 0}, {0, 1, 1}, {1, 0, 1}, {1, 1, 0}};
+  for (const Case& c : cases) {
+    EndGame();
+    for (int i = 0; i < c.extra_passes; ++i) game->Pass();
+    engine.swaps = 0;
+    colours_swapped = c.swapped;
+    game->StartScoring();
+    EXPECT_EQ(engine.swaps, c.swaps) << c.extra_passes << " " << c.swapped;
+  }
+}
+
 TEST_F(ScoringTest, MarkingUntilEndMarking) {
   EndGame();
   prompts.QueueAnswer(platform::Answer::Yes);
