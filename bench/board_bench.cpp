@@ -77,15 +77,10 @@ int playout(uint32_t seed) {
 // make_move + take_back on every legal point of a middle-game position.
 static void BM_MakeTakeBack(benchmark::State& state) {
   board_of_size(static_cast<int>(state.range(0)));
-  // About a third of the board filled at random, so moves meet friends,
+  // About a quarter of the board filled at random, so moves meet friends,
   // enemies and captures.
-  const int32_t keep = (last_point - first_point) / 3;
   clearboards();
-  engine_srand(11);
-  for (int32_t i = 0, colour = BLACK; i < keep; ++i, colour = 3 - colour) {
-    const int32_t p = first_point + engine_rand() % (last_point - first_point + 1);
-    if (legal_move(colour, p) == MOVE_LEGAL && !own_eye(colour, p)) make_move(colour, p);
-  }
+  random_play::play(11, boardsize * boardsize / 4);
   game_ko_point = -1;
   std::vector<std::pair<int32_t, int32_t>> moves;
   for (int32_t p = first_point; p <= last_point; ++p)

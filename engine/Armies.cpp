@@ -12,6 +12,7 @@
 #include "engine/boards.h"
 #include "engine/pending.h"
 #include "engine/sinks.h"
+#include "engine/trial.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ void check_after(const char* what, int32_t point) {
 #endif
 
 int32_t next_army_stamp() {
-  if (++army_stamp > 30000) reset_army_stamp();
+  if (++army_stamp > STAMP_LIMIT) reset_army_stamp();
   return army_stamp;
 }
 
@@ -232,13 +233,16 @@ void restore_armies(int32_t captured_colour) {
 }
 
 int32_t make_move(int32_t colour, int32_t point) {
-#if ENGINE_EXPENSIVE_CHECKS
+  // Cheap enough for every build: a stone on an occupied point or the frame
+  // would corrupt BD and the army tables for the rest of the game.
   if ((colour != BLACK && colour != WHITE) || point < first_point || point > last_point ||
       BD[point] != EMPTY) {
-    std::fprintf(stderr, "make_move(%d, %d) on a point that is not an empty board point\n", colour, point);
-    std::abort();
+    char text[96];
+    std::snprintf(text, sizeof text, "make_move refused: colour %d at point %d is not a stone on an empty point",
+                  colour, point);
+    alert(text);
+    return 0;
   }
-#endif
   neighbour_scan scan;
   scan_neighbours(scan, colour, point);
   // Refuse before touching anything when a stack would overflow.
@@ -494,11 +498,9 @@ int32_t capture_makes_ko(int32_t point) {
   if (BD[point] != BLACK && BD[point] != WHITE) return 0;
   if (ASIZEI[army] != 1 || ALIBSI[army] != 1) return 0;
   const int32_t liberty = first_empty_neighbour(point);
-  if (!liberty || !make_move(3 - BD[point], liberty)) return 0;
-  if (ko_point == -1) {
-    take_back();
-    return 0;
-  }
+  TrialMove capture;
+  if (!liberty || !capture.play(3 - BD[point], liberty)) return 0;
+  if (ko_point == -1) return 0;
   ko_side_point = liberty + (liberty - point);
   if (BD[ko_side_point] == OFFBOARD) {
     for (int i = 0; i < 4; ++i) {
@@ -506,7 +508,6 @@ int32_t capture_makes_ko(int32_t point) {
       if (n != point && BD[n] != OFFBOARD) ko_side_point = n;
     }
   }
-  take_back();
   return 1;
 }
 
@@ -514,7 +515,7 @@ namespace {
 inline bool in_board_array(int32_t point) { return point >= 0 && point < BOARD_CELLS; }
 }  // namespace
 
-int32_t army_libs_at(int32_t point) { return in_board_array(point) ? ALIBSI[ARMYAT[point]] : 0; }
+int32_t army_libs_at(int32_t point) { return in_board_array(point) ? libs_at(point) : 0; }
 int32_t army_size_at(int32_t point) { return in_board_array(point) ? ASIZEI[ARMYAT[point]] : 0; }
 int32_t army_at(int32_t point) { return in_board_array(point) ? ARMYAT[point] : 0; }
 
@@ -568,7 +569,6 @@ bool check_board_consistency(std::string* why) {
   static int32_t lib_mark[BOARD_CELLS];  // chain that last counted the liberty
   std::memset(chain_of, 0, sizeof chain_of);
   std::memset(lib_mark, 0, sizeof lib_mark);
-  int32_t stones_total = 0;
   for (int32_t p = first_point; p <= last_point; ++p) {
     const int32_t c = BD[p];
     if (c == EMPTY && (ARMYAT[p] | ASIZEI[p] | ALIBSI[p] | ENDI[p] | NEXTM[p]) != 0) {
@@ -596,7 +596,6 @@ bool check_board_consistency(std::string* why) {
         }
       }
     }
-    stones_total += n;
     const int32_t id = ARMYAT[p];
     bool id_in_chain = false;
     for (int32_t i = 0; i < n; ++i) {
@@ -652,7 +651,6 @@ bool check_board_consistency(std::string* why) {
                   capture_top);
     fail(line);
   }
-  (void)stones_total;
   if (why) *why = out;
   return out.empty();
 }

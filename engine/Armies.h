@@ -5,9 +5,13 @@
 #include <cstdint>
 #include <string>
 
-// Puts a stone of colour 1 or 2 on an empty board point (legality is the
-// caller's business). Returns 1, or 0 when a stack would overflow; then
-// nothing at all has changed and the caller must not call take_back for it.
+#include "engine/boards.h"
+
+// Puts a stone of colour 1 or 2 on an empty board point (the rest of
+// legality is the caller's business). Returns 1, or 0 when the colour is not
+// 1 or 2, the point is not an empty point of the board (reported to alert),
+// or a stack would overflow; after 0 nothing at all has changed and the
+// caller must not call take_back for it.
 int32_t make_move(int32_t colour, int32_t point);
 // Undoes the stone on top of move_stack exactly.
 void take_back();
@@ -31,10 +35,16 @@ void list_army_libs2(int32_t point);               // lib_list2[1..]
 void list_libs_flag_atari(int32_t stone);          // lib_list[1..lib_count], atari_nearby
 int32_t capture_makes_ko(int32_t point);           // 1 when capturing the lone stone at point is a ko
 void reset_army_stamp();
-// Next visit mark; clears the stamp board when the mark passes 30000.
+// Next visit mark; clears the stamp board when the mark passes STAMP_LIMIT.
 int32_t next_army_stamp();
 
-int32_t army_libs_at(int32_t point);
+// Liberties of the army of the stone on point, any cell of the boards
+// (0..BOARD_CELLS-1); 0 when it holds no stone (an empty point, the frame,
+// the pass point).
+inline int32_t libs_at(int32_t point) {
+  return BD[point] == BLACK || BD[point] == WHITE ? ALIBSI[ARMYAT[point]] : 0;
+}
+int32_t army_libs_at(int32_t point);  // libs_at for any point; 0 outside the boards
 int32_t army_size_at(int32_t point);
 int32_t army_at(int32_t point);
 

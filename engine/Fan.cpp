@@ -2,6 +2,7 @@
 // cut-point and shape-flag boards and the shared chance functions.
 #include "engine/Fan.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,9 +19,10 @@
 #include "engine/pending.h"
 #include "engine/sinks.h"
 #include "engine/tacl.h"
+#include "engine/trial.h"
 #include "engine/window.h"
 
-int32_t fan_offset[3][421];
+int32_t fan_offset[3][BOARD_CELLS];
 int32_t fan_extent = 0;
 int32_t fan_origin = 0;
 uint8_t fan_colour = 1;
@@ -33,14 +35,12 @@ int32_t quickfansaf_alternative = 0;
 
 namespace {
 
-inline int32_t libs_of(int32_t p) { return ALIBSI[ARMYAT[p]]; }
-
 // 1 when an army of colour `enemy` next to the army at stone is in atari.
 bool army_touches_atari(int32_t stone, int32_t enemy) {
   for (int32_t s = ARMYAT[stone]; s != 0; s = NEXTM[s]) {
     for (int i = 0; i < 4; ++i) {
       const int32_t q = s + nb_offsets[i];
-      if (BD[q] == enemy && libs_of(q) == 1) return true;
+      if (BD[q] == enemy && libs_at(q) == 1) return true;
     }
   }
   return false;
@@ -48,12 +48,6 @@ bool army_touches_atari(int32_t stone, int32_t enemy) {
 
 // First line of the board for a point: MNQBD 1.
 inline bool first_line(int32_t q) { return q != 0 && MNQBD[q] == 1; }
-
-// Plays a trial stone; false (and nothing to take back) when refused.
-inline bool try_move(int32_t colour, int32_t point) {
-  if (!on_board(point) || BD[point] != EMPTY) return false;
-  return make_move(colour, point) != 0;
-}
 
 }  // namespace
 
@@ -118,16 +112,17 @@ void storefanall() {
       const int32_t influence = influence_pair[c - 1][p];
       uint8_t* libs_board = liberty_after_pair[c - 1];
       const bool occupied = BD[p] != EMPTY;
+      TrialMove trial;  // the stone tried on an empty point
       if (influence != 0) {
         fan_of_trial_stone = 0;
         if (occupied) {
           fan_of_real_stone = 1;
         } else {
-          if (make_move(c, p) == 0) continue;
+          if (!trial.play(c, p)) continue;
           fan_of_trial_stone = 1;
-          libs_board[p] = static_cast<uint8_t>(libs_of(p) & 0xff);
+          libs_board[p] = static_cast<uint8_t>(libs_at(p) & 0xff);
         }
-        if (BD[p] == c && libs_of(p) >= 1) {
+        if (BD[p] == c && libs_at(p) >= 1) {
           fan_origin = p;
           fan_colour = static_cast<uint8_t>(c);
           fan_enemy = static_cast<uint8_t>(3 - c);
@@ -137,11 +132,9 @@ void storefanall() {
             simple_fan();
           fan_of_real_stone = 0;
         }
-        if (!occupied) take_back();
       } else if (!occupied) {
-        if (make_move(c, p) == 0) continue;
-        libs_board[p] = static_cast<uint8_t>(libs_of(p) & 0xff);
-        take_back();
+        if (!trial.play(c, p)) continue;
+        libs_board[p] = static_cast<uint8_t>(libs_at(p) & 0xff);
       }
     }
   }
@@ -155,7 +148,7 @@ void simple_fan() {
   const int32_t c = BD[o];
   if (c != BLACK && c != WHITE) return;
   const int32_t e = 3 - c;
-  const int32_t libs = libs_of(o);
+  const int32_t libs = libs_at(o);
   fan_cell(c, o, o) = 100;
   if (libs < 2) return;
   for (int t = 0; t < 8; ++t) {
@@ -178,10 +171,10 @@ void simple_fan() {
     }
     if (blocked) continue;
     if (rotation && C(2, 0) == c && n10 == EMPTY && C(1, 1) == EMPTY && C(1, -1) == EMPTY &&
-        libs > 2 && libs_of(P(2, 0)) > 2)
+        libs > 2 && libs_at(P(2, 0)) > 2)
       link_fan(c, o, P(2, 0), 100);
     if (C(2, 1) == c && n10 == EMPTY && C(1, 1) == EMPTY && C(0, 1) != e && C(2, 0) != e &&
-        libs_of(P(2, 1)) > 2)
+        libs_at(P(2, 1)) > 2)
       link_fan(c, o, P(2, 1), 100);
     if (!use_full_fan) continue;
     auto clear_or_off = [&](int dx, int dy) {
@@ -189,10 +182,10 @@ void simple_fan() {
       return v == EMPTY || v == OFFBOARD;
     };
     if (C(3, 0) == c && n10 == EMPTY && C(2, 0) == EMPTY && clear_or_off(1, 1) &&
-        clear_or_off(2, 1) && clear_or_off(1, -1) && clear_or_off(2, -1) && libs_of(P(3, 0)) > 2)
+        clear_or_off(2, 1) && clear_or_off(1, -1) && clear_or_off(2, -1) && libs_at(P(3, 0)) > 2)
       link_fan(c, o, P(3, 0), 100);
     if (C(3, 1) == c && n10 == EMPTY && C(1, 1) == EMPTY && C(2, 0) == EMPTY &&
-        C(2, 1) == EMPTY && C(0, 1) != e && C(3, 0) != e && libs_of(P(3, 1)) > 2 &&
+        C(2, 1) == EMPTY && C(0, 1) != e && C(3, 0) != e && libs_at(P(3, 1)) > 2 &&
         (first_line(P(1, 0)) || first_line(P(2, 1)) ||
          (C(1, -1) != e && C(2, -1) != e && C(1, 2) != e && C(2, 2) != e)))
       link_fan(c, o, P(3, 1), 100);
@@ -230,7 +223,7 @@ void mark_cells(uint8_t* board, int32_t p, int t, const Offset (&cells)[N]) {
 }
 
 inline bool lone_four_liberty_black(int32_t p) {
-  return BD[p] == BLACK && ASIZEI[ARMYAT[p]] == 1 && libs_of(p) == 4;
+  return BD[p] == BLACK && ASIZEI[ARMYAT[p]] == 1 && libs_at(p) == 4;
 }
 
 void mark_osjdsp() {
@@ -289,10 +282,10 @@ void mark_osjkn() {
   static const Offset empty[] = {{0, 1}, {1, 1}, {1, 2}};
   static const Offset marks[] = {{0, 1}, {1, 1}, {1, 2}, {-1, 1}};
   for (int32_t p = first_point; p <= last_point; ++p) {
-    if (!on_board(p) || BD[p] != BLACK || libs_of(p) <= 1) continue;
+    if (!on_board(p) || BD[p] != BLACK || libs_at(p) <= 1) continue;
     for (int t = 0; t < 8; ++t) {
       if (window_cell(p, t, 0, 2) != BLACK || window_cell(p, t, 2, 1) != BLACK) continue;
-      if (libs_of(window_point(p, t, 2, 1)) <= 1) continue;
+      if (libs_at(window_point(p, t, 2, 1)) <= 1) continue;
       const int32_t w = window_point(p, t, 1, 0);
       if (BD[w] != WHITE || UDDBD[w] == 1) continue;
       if (all_are(p, t, empty, EMPTY)) mark_cells(OSJKN, p, t, marks);
@@ -365,7 +358,8 @@ bool cut_works(int32_t p, int32_t w, int32_t d) {
       cut_at = lib_count >= 1 ? lib_list[1] : 0;
     }
   }
-  if (!try_move(x, cut_at)) return false;
+  TrialMove cut;
+  if (!cut.play(x, cut_at)) return false;
   bool marked = false;
   if (loose_ladder(p, w) != 1) {
     const bool occ1 = BD[b1] != EMPTY, occ2 = BD[b2] != EMPTY;
@@ -379,10 +373,8 @@ bool cut_works(int32_t p, int32_t w, int32_t d) {
           bool refuted = false;
           if (lookahead(b, w) == 1) {
             if (BD[other] == EMPTY) {
-              if (try_move(x, other)) {
-                refuted = lookahead(other, w) == 1;
-                take_back();
-              }
+              TrialMove t;
+              if (t.play(x, other)) refuted = lookahead(other, w) == 1;
             } else {
               refuted = lookahead(other, w) == 1;
             }
@@ -394,17 +386,14 @@ bool cut_works(int32_t p, int32_t w, int32_t d) {
       bool captured = false;
       const int32_t order[2][2] = {{b2, b1}, {b1, b2}};
       for (int i = 0; i < 2 && !captured; ++i) {
-        if (!try_move(w, order[i][0])) continue;
-        if (libs_of(order[i][0]) >= 1 && try_move(x, order[i][1])) {
-          captured = lookahead(order[i][1], w) == 1;
-          take_back();
-        }
-        take_back();
+        TrialMove t;
+        if (!t.play(w, order[i][0])) continue;
+        if (libs_at(order[i][0]) >= 1 && t.play(x, order[i][1])) captured = lookahead(order[i][1], w) == 1;
       }
       marked = !captured;
     }
   }
-  take_back();
+  cut.undo();
   if (marked) DSPBD[p] = a1;
   return marked;
 }
@@ -417,7 +406,7 @@ void mark_cut_points() {
     if (!on_board(p) || MNQBD[p] <= 1) continue;
     const int32_t v = BD[p];
     if (v == BLACK || v == WHITE) {
-      if (libs_of(p) != 1) continue;
+      if (libs_at(p) != 1) continue;
       const int32_t w = 3 - v;
       int count = 0;
       int32_t open = 0;
@@ -457,7 +446,7 @@ int32_t fan_ladder_status(int32_t seed, int32_t whonext) {
   const int32_t c = BD[seed];
   bool edge_pair = false;
   if ((c == BLACK || c == WHITE) && MNQBD[seed] == 2 && ASIZEI[ARMYAT[seed]] == 1 &&
-      libs_of(seed) == 2 && whonext == c) {
+      libs_at(seed) == 2 && whonext == c) {
     atari_nearby = 0;  // the listing only ever raises it
     list_libs_flag_atari(seed);
     const int32_t l1 = lib_list[1], l2 = lib_list[2];
@@ -470,7 +459,7 @@ int32_t fan_ladder_status(int32_t seed, int32_t whonext) {
         for (int t = 0; t < 8; ++t) {
           if (!first_line(window_point(seed, t, 0, -1))) continue;
           auto C = [&](int dx, int dy) { return window_cell(seed, t, dx, dy); };
-          auto L = [&](int dx, int dy) { return libs_of(window_point(seed, t, dx, dy)); };
+          auto L = [&](int dx, int dy) { return libs_at(window_point(seed, t, dx, dy)); };
           const int l11 = C(-1, 1) == e ? L(-1, 1) : 0;
           // Shape A.
           static const Offset no_own_a[] = {{1, -1},  {2, -1}, {-1, -1}, {-2, 0},
@@ -501,7 +490,7 @@ int32_t cut_survival_chance(int32_t k_point, int32_t a) {
     engine_assert(0, "Fan", __LINE__);
     return 0;
   }
-  const int32_t libs = libs_of(k_point);
+  const int32_t libs = libs_at(k_point);
   if (libs > 2) return 100;
   if (libs == 1) {
     if (capture_makes_ko(k_point) == 1) return k == BLACK ? 25 : 75;
@@ -536,15 +525,12 @@ int32_t cut_survival_chance(int32_t k_point, int32_t a) {
     }
     const int32_t libs_now[2] = {l1, l2};
     for (int i = 0; i < 2; ++i) {
-      if (!try_move(a, libs_now[i])) continue;
-      if (libs_of(libs_now[i]) > 1) {
+      TrialMove trial;
+      if (!trial.play(a, libs_now[i])) continue;
+      if (libs_at(libs_now[i]) > 1) {
         ++t;
-        if (try_move(k, libs_now[1 - i])) {
-          if (libs_of(k_point) <= 2 && !army_touches_atari(k_point, a)) ++t;
-          take_back();
-        }
+        if (trial.play(k, libs_now[1 - i]) && libs_at(k_point) <= 2 && !army_touches_atari(k_point, a)) ++t;
       }
-      take_back();
     }
   }
   if (t > 10) {
@@ -579,8 +565,8 @@ int32_t diagonal_link_chance(int32_t s, int32_t t, int32_t p1, int32_t p2) {
     if (s_dies || t_dies) return 0;
     if (p1_dies_c) return p2_dies_c ? b : b * (100 - cut_survival_chance(p2, c)) / 100;
     if (p2_dies_c) return b * (100 - cut_survival_chance(p1, c)) / 100;
-    const int32_t l1 = libs_of(p1), l2 = libs_of(p2);
-    const bool roomy = libs_of(s) >= 2 && libs_of(t) >= 2;
+    const int32_t l1 = libs_at(p1), l2 = libs_at(p2);
+    const bool roomy = libs_at(s) >= 2 && libs_at(t) >= 2;
     if (roomy && ((l1 == 1 && l2 == 2) || (l1 == 2 && l2 == 1)))
       return b * (c == BLACK ? 20 : 40) / 100;
     if (roomy && l1 == 2 && l2 == 2) return b * (c == BLACK ? 10 : 30) / 100;
@@ -594,11 +580,12 @@ int32_t diagonal_link_chance(int32_t s, int32_t t, int32_t p1, int32_t p2) {
   if (fan_ladder_status(s, e) == 1 || fan_ladder_status(t, e) == 1) return 0;
   int32_t chance = 0;
   const int32_t saved_ko_test = ladder_ko_test_all;
-  if (try_move(e, q)) {
+  TrialMove trial;
+  if (trial.play(e, q)) {
     ladder_ko_test_all = 1;
     if (ko_point != -1) {
       chance = (push_damage_mode && e == WHITE) ? 100 : 0;
-    } else if (libs_of(q) == 0) {
+    } else if (libs_at(q) == 0) {
       chance = 100;
     } else if (fan_ladder_status(s, c) == 1 || fan_ladder_status(t, c) == 1) {
       chance = 0;
@@ -610,7 +597,7 @@ int32_t diagonal_link_chance(int32_t s, int32_t t, int32_t p1, int32_t p2) {
       chance = 100 - cut_survival_chance(p1, c) * cut_survival_chance(p2, c) / 100;
     }
     ladder_ko_test_all = saved_ko_test;
-    take_back();
+    trial.undo();
   }
   return chance * b / 100;
 }
@@ -621,10 +608,9 @@ int32_t link_to_diagonal_chance(int32_t s, int32_t d) {
   const int32_t step = (d / stride > s / stride) ? stride : -stride;
   const int32_t a = s + step, b = d - step;
   if (BD[a] == c || BD[b] == c || (BD[a] == EMPTY && BD[b] == EMPTY)) return 100;
-  if (!try_move(c, d)) return 0;
-  const int32_t chance = diagonal_link_chance(s, d, a, b);
-  take_back();
-  return chance;
+  TrialMove trial;
+  if (!trial.play(c, d)) return 0;
+  return diagonal_link_chance(s, d, a, b);
 }
 
 void trace_connection_chance(int32_t from, int32_t to, int32_t chance, const char* reason,
@@ -698,8 +684,6 @@ constexpr uint8_t distance_template[49] = {
 
 inline int32_t col_of(int32_t p) { return p % stride; }
 inline int32_t row_of(int32_t p) { return p / stride; }
-inline int32_t max_i(int32_t a, int32_t b) { return a > b ? a : b; }
-inline int32_t min_i(int32_t a, int32_t b) { return a < b ? a : b; }
 
 // Stamps the (2h+1)-square window of stone s into board, clipped to the N x N
 // board on all four sides (clipping only the left edge would let the window
@@ -707,8 +691,8 @@ inline int32_t min_i(int32_t a, int32_t b) { return a < b ? a : b; }
 template <typename F>
 void for_window(int32_t s, int32_t h, F&& f) {
   const int32_t x = col_of(s), y = row_of(s), n = boardsize;
-  for (int32_t r = max_i(1, y - h); r <= min_i(n, y + h); ++r)
-    for (int32_t cl = max_i(1, x - h); cl <= min_i(n, x + h); ++cl) f(r * stride + cl);
+  for (int32_t r = std::max(1, y - h); r <= std::min(n, y + h); ++r)
+    for (int32_t cl = std::max(1, x - h); cl <= std::min(n, x + h); ++cl) f(r * stride + cl);
 }
 
 void stamp_fan_window(int32_t stone, int32_t colour, int32_t half) {
@@ -727,10 +711,10 @@ inline bool is_stone(int32_t p) { return on_board(p) && (BD[p] == BLACK || BD[p]
 void stamp_influence(int32_t colour, int32_t x, int32_t y, int32_t sign) {
   if (colour != BLACK && colour != WHITE) return;
   const int32_t n = boardsize;
-  if (max_i(x, y) > n + 3 || min_i(x, y) < -2) return;
+  if (std::max(x, y) > n + 3 || std::min(x, y) < -2) return;
   int32_t* board = influence_pair[colour - 1];
-  for (int32_t r = max_i(1, y - 3); r <= min_i(n, y + 3); ++r)
-    for (int32_t cl = max_i(1, x - 3); cl <= min_i(n, x + 3); ++cl) {
+  for (int32_t r = std::max(1, y - 3); r <= std::min(n, y + 3); ++r)
+    for (int32_t cl = std::max(1, x - 3); cl <= std::min(n, x + 3); ++cl) {
       const int32_t v = influence_template[(r - y + 3) * 7 + (cl - x + 3)];
       board[r * stride + cl] += sign == 1 ? v : -v;
     }
@@ -868,7 +852,7 @@ void raise_weighted(uint8_t* board, uint8_t* also, int32_t s, int32_t fan_col, i
   });
 }
 
-FanEntry fan_entries[2 * 421];
+FanEntry fan_entries[2 * BOARD_CELLS];
 
 int32_t clamp_weight(int32_t v) { return v < 0 ? 0 : (v > 100 ? 100 : v); }
 
@@ -963,18 +947,20 @@ void add_region_fan_contacts(int32_t p, int32_t c) {
   const int32_t e = 3 - c;
   for (int i = 0; i < 4; ++i) {
     const int32_t n = p + nb_offsets[i];
-    if (BD[n] != e || libs_of(n) != 1) continue;
+    if (BD[n] != e || libs_at(n) != 1) continue;
     // Only the first enemy neighbour in atari is handled.
     for (int32_t a = first_point; a <= last_point; ++a) {
       if (!is_stone(a) || BD[a] != c || ARMYAT[a] != a || ALIBSI[a] != 1) continue;
-      if (!try_move(c, p)) break;
-      if (libs_of(a) > 1) {
+      TrialMove join;
+      if (!join.play(c, p)) break;
+      if (libs_at(a) > 1) {
         for (int32_t s = ARMYAT[a]; s != 0; s = NEXTM[s]) {
           for (int j = 0; j < 4; ++j) {
             const int32_t q = s + nb_offsets[j];
-            if (BD[q] != EMPTY || !try_move(e, q)) continue;
-            const bool short_of_libs = libs_of(q) <= 1;
-            take_back();
+            TrialMove probe;
+            if (BD[q] != EMPTY || !probe.play(e, q)) continue;
+            const bool short_of_libs = libs_at(q) <= 1;
+            probe.undo();
             if (!short_of_libs) continue;
             for (int k = 0; k < 4; ++k) {
               const int32_t r = q + nb_offsets[k];
@@ -983,7 +969,6 @@ void add_region_fan_contacts(int32_t p, int32_t c) {
           }
         }
       }
-      take_back();
     }
     break;
   }

@@ -12,9 +12,11 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/boards.h"
+
 constexpr int32_t FAN_BUFFER_SIZE = 50740;
 
-extern int32_t fan_offset[3][421];  // [colour][point]: window base; rows 1 and 2 used
+extern int32_t fan_offset[3][BOARD_CELLS];  // [colour][point]: window base; rows 1 and 2 used
 extern int32_t fan_extent;          // layout counter after the last point; clears cover 0..fan_extent
 extern int32_t fan_origin;          // point whose fan is being computed
 extern uint8_t fan_colour;          // its colour c

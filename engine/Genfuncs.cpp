@@ -107,10 +107,10 @@ void libcheck(const char* tag) {
 }
 
 namespace {
-int32_t longest_section = -1;
-uint32_t section_start = 0;
-char section_label[100] = "START";
-char longest_label[200] = "";
+int32_t longest_section = -1;        // longest stretch so far, clock ticks; -1 after a restart
+uint32_t section_start = 0;          // clock at the last profile point
+char section_label[100] = "START";   // "unit line" of the last profile point
+char longest_label[200] = "";        // the stretch that took longest
 }  // namespace
 
 void profile_section(const char* file, int32_t line, int32_t mode) {

@@ -12,6 +12,7 @@
 #include "engine/ladder_common.h"
 #include "engine/pending.h"
 #include "engine/sinks.h"
+#include "engine/trial.h"
 
 using namespace ladder_detail;
 
@@ -46,11 +47,9 @@ int32_t slime_on = 0;
 
 namespace {
 
-constexpr int32_t STAMP_LIMIT = 30000;
-
 int32_t seed_point;  // the army being read
 int32_t defender;    // its colour
-int32_t attacker;
+int32_t attacker;    // the other colour
 bool child_value_ready;  // ladder_value holds the verdict of a level just closed
 
 void stage_text_f(const char* format, int32_t a, int32_t b = 0, int32_t c = 0) {
@@ -84,26 +83,18 @@ int32_t seed_liberties(int32_t* out, int32_t max) {
   return n;
 }
 
+const segment_stack ladder_stack = {ladder_moves, ladder_results, &ladder_top, &ladder_level,
+                                    ladder_mover, ladder_level_start, ladder_level_end, ladder_cursor,
+                                    LADDER_LEVELS, LADDER_STACK_LIMIT, LADDER_TERMINATOR};
+
 // Pushes a segment for a new level; false (nothing written) when the level
 // or the stack limit would be passed.
 bool push_level(int32_t mover, const int32_t* cands, int32_t n) {
-  if (ladder_level + 1 >= LADDER_LEVELS || ladder_top + n + 1 > LADDER_STACK_LIMIT) {
+  const int32_t lv = push_segment(ladder_stack, mover, cands, n);
+  if (lv == 0) {
     engine_assert(0, "Ladder", 1353);
     return false;
   }
-  int32_t lv = ++ladder_level;
-  ladder_mover[lv] = static_cast<uint8_t>(mover);
-  ladder_level_start[lv] = ladder_top;
-  for (int32_t i = 0; i < n; ++i) {
-    ladder_moves[ladder_top] = cands[i];
-    ladder_results[ladder_top] = 0;
-    ++ladder_top;
-  }
-  ladder_level_end[lv] = ladder_top - 1;
-  ladder_moves[ladder_top] = LADDER_TERMINATOR;
-  ladder_results[ladder_top] = 0;
-  ++ladder_top;
-  ladder_cursor[lv] = ladder_level_start[lv] - 1;
   if (lv > ladderdepth) ladderdepth = lv;
   return true;
 }
@@ -409,19 +400,18 @@ void mdb_double_ataris() {
     int32_t ext = ALIBSI[armies[0]] == 2 ? armies[0] : armies[1];
     int32_t other = ext == armies[0] ? armies[1] : armies[0];
     bool captured = false;
-    if (!make_move(WHITE, q)) continue;
-    if (libs_at(q) >= 2 && !shared_atari_army(ext, other)) {
-      int32_t r = first_liberty(ARMYAT[ext]);
-      if (r != 0 && make_move(BLACK, r)) {
-        if (libs_at(r) >= 2) {
+    {
+      TrialMove trial;
+      if (!trial.play(WHITE, q)) continue;
+      if (libs_at(q) >= 2 && !shared_atari_army(ext, other)) {
+        int32_t r = first_liberty(ARMYAT[ext]);
+        if (r != 0 && trial.play(BLACK, r) && libs_at(r) >= 2) {
           int32_t v = lookahead(other, WHITE);
           if (v != LADDER_CAPTURED) v = loose_ladder(other, WHITE);
           captured = v == LADDER_CAPTURED;
         }
-        take_back();
       }
     }
-    take_back();
     if (captured) {
       fill_army(TDDBD, armies[0], LADDER_CAPTURED);
       fill_army(TDDBD, armies[1], LADDER_CAPTURED);

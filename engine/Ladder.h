@@ -34,11 +34,11 @@ extern int32_t ladderdepth;                         // deepest level reached in 
 
 // ---- Slime: the points a plain read touched ----------------------------------
 extern int32_t SLIME[BOARD_CELLS];         // slime_generation when the point is on slime_list
-extern int32_t slime_generation;           // 1..30000
+extern int32_t slime_generation;           // 1..STAMP_LIMIT
 extern int32_t slime_list[BOARD_CELLS + 1];  // touched points from index 1
 extern int32_t slime_count;                // entries of slime_list
 extern int32_t ladder_army_stamp_board[BOARD_CELLS];  // ladder_army_generation on armies extend_slime visited
-extern int32_t ladder_army_generation;     // 1..30000
+extern int32_t ladder_army_generation;     // 1..STAMP_LIMIT
 
 // ---- Results -----------------------------------------------------------------
 extern uint8_t UDDBD[BOARD_CELLS];  // on stones: 1 captured / 2 escapes with the army's own side first; 0 elsewhere

@@ -11,6 +11,7 @@
 #include "engine/mrtsrch.h"
 #include "engine/pending.h"
 #include "engine/sinks.h"
+#include "engine/trial.h"
 
 using namespace ladder_detail;
 
@@ -38,9 +39,9 @@ int32_t ll_hash_hints = 1;
 
 namespace {
 
-int32_t ll_seed;
-int32_t ll_defender;
-int32_t ll_attacker;
+int32_t ll_seed;      // the army being read
+int32_t ll_defender;  // its colour
+int32_t ll_attacker;  // the other colour
 bool ll_child_ready;  // ll_value holds the verdict of a level just closed
 
 constexpr int32_t HINT_ORDER = 9999;
@@ -107,10 +108,10 @@ int32_t best_extension_libs() {
   int32_t n = copy_seed_liberties(libs);
   int32_t best = 0;
   for (int32_t i = 0; i < n; ++i) {
-    if (!make_move(ll_defender, libs[i])) continue;
+    TrialMove trial;
+    if (!trial.play(ll_defender, libs[i])) continue;
     int32_t l = seed_libs();
     if (l > best) best = l;
-    take_back();
   }
   return best;
 }
@@ -231,13 +232,13 @@ int32_t ll_escape_order(int32_t point) {
   }
   // With no room on the move stacks keep the point: playing it in the search
   // is refused again and then counts as an escape.
-  if (!make_move(ll_defender, point)) return 0;
+  TrialMove trial;
+  if (!trial.play(ll_defender, point)) return 0;
   int32_t order = -1;
   if (ALIBSI[ARMYAT[point]] >= 1) {
     int32_t libs = seed_libs();
     order = (libs > 2 ? 100 : libs) + (counter ? 50 : 0);
   }
-  take_back();
   return order;
 }
 
@@ -283,9 +284,9 @@ int32_t ll_chase_moves() {
               int32_t r = t + nb_offsets[j];
               if (BD[r] != EMPTY) continue;
               int32_t order = 0;
-              if (make_move(ll_attacker, r)) {
-                if (ALIBSI[ARMYAT[r]] > 1) order = 3000;
-                take_back();
+              {
+                TrialMove trial;
+                if (trial.play(ll_attacker, r) && ALIBSI[ARMYAT[r]] > 1) order = 3000;
               }
               add_candidate(r, order);
             }
@@ -317,6 +318,12 @@ int32_t ll_chase_moves() {
   return ll_cand_count;
 }
 
+namespace {
+const segment_stack loose_stack = {ll_moves, ll_results, &ll_top, &ll_level,
+                                   ll_mover, ll_level_start, ll_level_end, ll_cursor,
+                                   LL_LEVELS, LL_STACK_SIZE, LL_TERMINATOR};
+}  // namespace
+
 int32_t ll_expand() {
   int32_t mover = 3 - ll_mover[ll_level];
   int32_t n;
@@ -327,21 +334,9 @@ int32_t ll_expand() {
     if (n < 0) return LL_LADDER_CAPTURES;
   }
   if (n == 0) return LL_NO_CANDIDATE;
-  if (ll_level + 1 >= LL_LEVELS || ll_top + n + 1 > LL_STACK_SIZE) return LL_NO_ROOM;
   sort_candidates();
-  int32_t lv = ++ll_level;
-  ll_mover[lv] = static_cast<uint8_t>(mover);
-  ll_level_start[lv] = ll_top;
-  for (int32_t i = 0; i < n; ++i) {
-    ll_moves[ll_top] = ll_cand_point[i];
-    ll_results[ll_top] = 0;
-    ++ll_top;
-  }
-  ll_level_end[lv] = ll_top - 1;
-  ll_moves[ll_top] = LL_TERMINATOR;
-  ll_results[ll_top] = 0;
-  ++ll_top;
-  ll_cursor[lv] = ll_level_start[lv] - 1;
+  const int32_t lv = push_segment(loose_stack, mover, ll_cand_point, n);
+  if (lv == 0) return LL_NO_ROOM;
   ll_branching[lv] = n;
   if (lv > ll_max_level) ll_max_level = lv;
   return LL_PUSHED;

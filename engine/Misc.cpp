@@ -1,6 +1,7 @@
 // Board geometry, point names and the random generator.
 #include "engine/Misc.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,9 +12,7 @@
 
 namespace {
 inline int32_t abs32(int32_t v) { return v < 0 ? -v : v; }
-inline int32_t min32(int32_t a, int32_t b) { return a < b ? a : b; }
-inline int32_t max32(int32_t a, int32_t b) { return a > b ? a : b; }
-uint32_t random_state = 0;
+uint32_t random_state = 0;  // state of engine_rand; engine_srand sets it
 }  // namespace
 
 void init_board_frame() {
@@ -35,8 +34,8 @@ void init_board_frame() {
     if (BD[p] == OFFBOARD) continue;
     const int32_t x = p % stride, y = p / stride;
     const int32_t lx = bisect - abs32(bisect - x), ly = bisect - abs32(bisect - y);
-    MNQBD[p] = static_cast<uint8_t>(min32(lx, ly));
-    MAXQ[p] = static_cast<uint8_t>(max32(lx, ly));
+    MNQBD[p] = static_cast<uint8_t>(std::min(lx, ly));
+    MAXQ[p] = static_cast<uint8_t>(std::max(lx, ly));
     if (MAXQ[p] <= 2)
       WFA[p] = 80;
     else if (MNQBD[p] <= 2)

@@ -7,7 +7,7 @@
 //  (0,1) (1,1)  (2,1)  (3,1)     (2,1) knight's move, (3,0) two-point jump,
 //  (0,2) (1,2)  (2,2)  (3,2)     (3,1) large knight's move.
 //
-// Trial stones go down with make_move and come off with take_back in reverse
+// Trial stones go down through a TrialMove guard and come off in reverse
 // order before each rule ends; the position is unchanged on return.
 #include "engine/Newfan.h"
 
@@ -20,40 +20,10 @@
 #include "engine/boards.h"
 #include "engine/evalboards.h"
 #include "engine/pending.h"
+#include "engine/trial.h"
 #include "engine/window.h"
 
 namespace {
-
-inline int32_t libs_at(int32_t p) {
-  return p != 0 && (BD[p] == BLACK || BD[p] == WHITE) ? ALIBSI[ARMYAT[p]] : 0;
-}
-
-// Trial stones of one rule; whatever is still down comes off at scope end.
-class Trial {
- public:
-  Trial() = default;
-  Trial(const Trial&) = delete;
-  Trial& operator=(const Trial&) = delete;
-  ~Trial() { undo_all(); }
-  bool play(int32_t colour, int32_t p) {
-    if (p == 0 || !on_board(p) || BD[p] != EMPTY) return false;
-    if (make_move(colour, p) == 0) return false;
-    ++count_;
-    return true;
-  }
-  void undo() {
-    if (count_ > 0) {
-      take_back();
-      --count_;
-    }
-  }
-  void undo_all() {
-    while (count_ > 0) undo();
-  }
-
- private:
-  int count_ = 0;
-};
 
 enum class Map { none, mirror_y, swap_ends };
 
@@ -108,7 +78,7 @@ void diagonal_rule(Reader& r) {
         int32_t libs[2] = {n >= 1 ? lib_list2[1] : 0, n >= 2 ? lib_list2[2] : 0};
         int safe = 0;
         for (int i = 0; i < n && i < 2; ++i) {
-          Trial tr;
+          TrialMove tr;
           if (tr.play(WHITE, libs[i]) && libs_at(libs[i]) > 1) ++safe;
         }
         if (safe == 1) v = v * 96 / 100;
@@ -136,7 +106,7 @@ void one_point_jump(Reader& r, bool rotation) {
     }
     if (r.line(1, -1) == 1 && r.empty(1, -1) && r.empty(1, 1) && r.empty(0, -1) &&
         r.empty(2, -1) && !r.enemy(-1, -1) && !r.enemy(3, -1)) {
-      Trial tr;
+      TrialMove tr;
       if (tr.play(r.e, r.P(1, -1)) && tr.play(r.c, r.P(1, 1)) && r.L(1, 1) > 1 &&
           loose_ladder(mid, r.e) == 1) {
         int32_t v = l0 <= 3 ? 90 : 100;
@@ -159,7 +129,7 @@ void one_point_jump(Reader& r, bool rotation) {
     const int32_t floor = influence < 13 ? 90 : (influence < 19 ? 60 : 0);
     int32_t best = 0;
     {
-      Trial wedge;
+      TrialMove wedge;
       if (wedge.play(r.e, mid)) {
         const int passes[2][4][2] = {{{1, 1}, {1, -1}, {0, 1}, {2, 1}},
                                      {{1, -1}, {1, 1}, {0, -1}, {2, -1}}};
@@ -168,7 +138,7 @@ void one_point_jump(Reader& r, bool rotation) {
           const int32_t b = r.P(passes[pass][1][0], passes[pass][1][1]);
           const int32_t cut[2] = {r.P(passes[pass][2][0], passes[pass][2][1]),
                                   r.P(passes[pass][3][0], passes[pass][3][1])};
-          Trial tr;
+          TrialMove tr;
           if (!tr.play(r.c, a)) continue;
           const int32_t k = capture_makes_ko(mid) == 1 ? 1 : 0;
           if (libs_at(a) == 0) continue;
@@ -180,7 +150,7 @@ void one_point_jump(Reader& r, bool rotation) {
           } else {
             int32_t l[2] = {0, 0}, rc[2] = {1, 1}, re[2] = {2, 2};
             for (int i = 0; i < 2; ++i) {
-              Trial cutter;
+              TrialMove cutter;
               if (!cutter.play(r.e, cut[i])) continue;
               cutter.play(r.c, cut[1 - i]);
               l[i] = libs_at(cut[i]);
@@ -221,7 +191,7 @@ void one_point_jump(Reader& r, bool rotation) {
       r.link(j, 0);
       return;
     }
-    Trial tr;
+    TrialMove tr;
     if (!tr.play(r.e, mid) || !tr.play(r.c, diag)) return;
     if (libs_at(diag) < 2) {
       tr.undo_all();
@@ -247,7 +217,7 @@ void one_point_jump(Reader& r, bool rotation) {
       if (BD[q] == r.c) {
         safe = true;
       } else if (BD[q] == EMPTY) {
-        Trial probe;
+        TrialMove probe;
         if (probe.play(r.e, q) && libs_at(q) < 2) safe = true;
       }
       if (safe) break;
@@ -259,7 +229,7 @@ void one_point_jump(Reader& r, bool rotation) {
   }
   if (r.enemy(1, 1) && r.empty(1, -1) && r.line(1, -1) == 1 && !r.enemy(-1, -1) &&
       !r.enemy(3, -1) && l0 > 1 && lj > 1) {
-    Trial tr;
+    TrialMove tr;
     int32_t v = 0;
     if (tr.play(r.e, mid) && tr.play(r.c, diag) && libs_at(diag) > 1) {
       const int32_t a1 = r.dlc(diag, j, mid, r.P(2, -1));
@@ -273,7 +243,7 @@ void one_point_jump(Reader& r, bool rotation) {
     return;
   }
   if (diag == 0 && r.empty(1, 1)) {
-    Trial tr;
+    TrialMove tr;
     if (!tr.play(r.e, mid)) return;
     int32_t v = 100;
     if (capture_makes_ko(mid) == 1) v = r.c == BLACK ? 25 : 75;
@@ -294,7 +264,7 @@ void knights_move(Reader& r) {
     if (r.own(0, 1)) {
       v = 100;
     } else {
-      Trial tr;
+      TrialMove tr;
       if (!tr.play(r.e, n10) || !tr.play(r.c, n11))
         v = 0;
       else if (libs_at(n11) == 0)
@@ -307,7 +277,7 @@ void knights_move(Reader& r) {
         v = r.dlc(r.o, n11, r.P(0, 1), n10);
     }
     if (v > 0 && !r.own(2, 0)) {
-      Trial tr;
+      TrialMove tr;
       if (!tr.play(r.e, n11) || !tr.play(r.c, n10) || libs_at(n10) < 2) {
         v = 0;
       } else if (BD[n11] == r.e) {
@@ -316,13 +286,13 @@ void knights_move(Reader& r) {
     }
     if (v == 0 && (r.own(0, 1) || r.own(2, 0)) && lk > 2 && l0 > 2) {
       if (r.own(0, 1) && r.empty(1, 2) && !r.enemy(0, 2) && !r.enemy(2, 2)) {
-        Trial tr;
+        TrialMove tr;
         if (tr.play(r.e, n11) && tr.play(r.c, r.P(1, 2)) && r.L(1, 2) > 1 && tr.play(r.e, n10)) {
           v = r.dlc(r.P(0, 1), r.P(1, 2), r.P(0, 2), n11);
           if (v < 100) v = std::max(v, r.dlc(k, r.P(1, 2), n11, r.P(2, 2)));
         }
       } else if (r.own(2, 0) && r.empty(1, -1) && !r.enemy(0, -1) && !r.enemy(2, -1)) {
-        Trial tr;
+        TrialMove tr;
         if (tr.play(r.e, n10) && tr.play(r.c, r.P(1, -1)) && r.L(1, -1) > 1 &&
             tr.play(r.e, n11)) {
           v = r.dlc(r.o, r.P(1, -1), n10, r.P(0, -1));
@@ -341,7 +311,7 @@ void knights_move(Reader& r) {
   const bool e10 = r.enemy(1, 0) && r.empty(1, 1), e11 = r.enemy(1, 1) && r.empty(1, 0);
   if (!e10 && !e11) return;
   const int32_t fill = e10 ? n11 : n10;
-  Trial tr;
+  TrialMove tr;
   if (!tr.play(r.e, fill)) return;
   const bool weak = libs_at(fill) == 0 || loose_ladder(fill, r.c) == 1;
   tr.undo_all();
@@ -368,12 +338,12 @@ void two_point_jump(Reader& r, bool rotation) {
   if (r.line(1, 0) == 2 && r.line(2, 0) == 2 && r.line(1, 1) == 3 && six_empty && r.L(3, 0) > 2) {
     int32_t d1 = 0;
     {
-      Trial tr;
+      TrialMove tr;
       if (tr.play(r.e, n10) && tr.play(r.c, r.P(1, -1)) && tr.play(r.e, r.P(2, -1)))
         d1 = 100 - r.dlc(n10, r.P(2, -1), r.P(1, -1), n20);
     }
     if (d1 > 0) {
-      Trial tr;
+      TrialMove tr;
       if (tr.play(r.e, n20) && tr.play(r.c, r.P(2, -1)) && tr.play(r.e, r.P(1, -1)))
         d1 = std::min(d1, 100 - r.dlc(n20, r.P(1, -1), r.P(2, -1), n10));
     }
@@ -384,7 +354,7 @@ void two_point_jump(Reader& r, bool rotation) {
   }
   if (r.line(1, 0) == 1 && r.line(2, 0) == 1 && r.line(1, 1) == 2 && r.empty(1, 0) &&
       r.empty(2, 0)) {
-    Trial tr;
+    TrialMove tr;
     if (!tr.play(r.e, n10)) return;
     int32_t stone = n10;
     if (BD[r.o] == r.c && lookahead(n10, r.c) == 1) {
@@ -407,7 +377,7 @@ void two_point_jump(Reader& r, bool rotation) {
     const int32_t y = r.P(0, 1), z = r.P(3, 1), wedge = r.P(1, 0), t3 = r.P(3, 0);
     int32_t m = 0;
     {
-      Trial tr;
+      TrialMove tr;
       if (tr.play(r.e, wedge) && tr.play(r.c, b) && tr.play(r.e, cc) && tr.play(r.c, d)) {
         if (libs_at(d) == 0 || lookahead(r.o, r.e) == 1 || lookahead(t3, r.e) == 1) {
           m = 0;
@@ -416,7 +386,7 @@ void two_point_jump(Reader& r, bool rotation) {
           m = av < 1 ? 0 : av * r.dlc(r.o, b, y, wedge) / 100;
           if (libs_at(d) <= 3) m /= 2;
         } else {
-          Trial more;
+          TrialMove more;
           if (more.play(r.e, a) && lookahead(wedge, r.c) == 1) {
             more.undo();
             more.play(r.e, x);
@@ -437,7 +407,7 @@ void two_point_jump(Reader& r, bool rotation) {
     if (m > 0) {
       int32_t w = 100;
       {
-        Trial tr;
+        TrialMove tr;
         int32_t v = 0;
         if (tr.play(r.e, wedge) && tr.play(r.c, b) && tr.play(r.e, d)) {
           if (libs_at(b) >= 2 && tr.play(r.c, a) && tr.play(r.e, cc) && tr.play(r.c, x))
@@ -446,7 +416,7 @@ void two_point_jump(Reader& r, bool rotation) {
         w = std::min(w, v);
       }
       if (w > 0) {
-        Trial tr;
+        TrialMove tr;
         int32_t v = 0;
         if (tr.play(r.e, cc) && tr.play(r.c, d) && tr.play(r.e, b)) {
           if (libs_at(d) >= 2 && tr.play(r.c, x) && tr.play(r.e, wedge) && tr.play(r.c, a))
@@ -468,15 +438,15 @@ void two_point_jump(Reader& r, bool rotation) {
 int32_t wedge_at_11(Reader& r) {
   const int32_t n10 = r.P(1, 0), n11 = r.P(1, 1), n20 = r.P(2, 0), n21 = r.P(2, 1);
   const int32_t far = r.P(3, 1);
-  Trial tr;
+  TrialMove tr;
   if (!tr.play(r.e, n11) || !tr.play(r.c, n10) || !tr.play(r.e, n20)) return 0;
   int32_t b = 0;
   if (libs_at(n10) > 0) {
-    Trial t2;
+    TrialMove t2;
     if (t2.play(r.c, n21) && libs_at(n21) > 0) b = r.dlc(n10, n21, n11, n20);
   }
   if (b < 100 && r.own(0, 1) && r.empty(1, 2) && r.empty(2, 2)) {
-    Trial t2;
+    TrialMove t2;
     int32_t b2 = 0;
     if (t2.play(r.c, r.P(1, 2)) && t2.play(r.e, n21) && t2.play(r.c, r.P(2, 2))) {
       if (BD[r.P(0, 0)] == r.c && BD[far] == r.c && BD[n21] == r.e) {
@@ -487,7 +457,7 @@ int32_t wedge_at_11(Reader& r) {
     b = std::max(b, b2);
   }
   if (b < 100 && r.empty(2, -1) && r.own(3, 0)) {
-    Trial t2;
+    TrialMove t2;
     int32_t b3 = 0;
     const int32_t n2m = r.P(2, -1);
     if (t2.play(r.c, n2m)) {
@@ -498,15 +468,15 @@ int32_t wedge_at_11(Reader& r) {
           b3 = 100;
         } else if ((own1 && r.empty(3, -1)) || (own3 && r.empty(1, -1))) {
           const int32_t q = own1 ? r.P(3, -1) : r.P(1, -1);
-          Trial t3;
+          TrialMove t3;
           if (t3.play(r.c, q) && libs_at(q) > 1) b3 = 100;
         } else if (r.empty(1, -1) && r.empty(3, -1)) {
           {
-            Trial t3;
+            TrialMove t3;
             if (t3.play(r.c, r.P(1, -1))) b3 = r.dlc(n2m, r.P(3, 0), n20, r.P(3, -1));
           }
           if (b3 < 100) {
-            Trial t3;
+            TrialMove t3;
             if (t3.play(r.c, r.P(3, -1))) b3 = std::max(b3, r.dlc(n2m, n10, n20, r.P(1, -1)));
           }
         }
@@ -520,12 +490,12 @@ int32_t wedge_at_11(Reader& r) {
 int32_t wedge_at_10(Reader& r) {
   const int32_t o = r.P(0, 0), n10 = r.P(1, 0), n11 = r.P(1, 1), n20 = r.P(2, 0);
   const int32_t n21 = r.P(2, 1), far = r.P(3, 1);
-  Trial tr;
+  TrialMove tr;
   if (!tr.play(r.e, n10) || !tr.play(r.c, n11)) return 0;
   int32_t x;
   if (ARMYAT[n11] == ARMYAT[o]) {
     if (r.c == WHITE) return 100;
-    Trial t2;
+    TrialMove t2;
     x = 0;
     if (t2.play(r.e, n21) && t2.play(r.c, n20) && libs_at(n20) > 0 && BD[n11] == r.c &&
         BD[n20] == r.c)
@@ -535,11 +505,11 @@ int32_t wedge_at_10(Reader& r) {
   x = r.dlc(o, n11, r.P(0, 1), n10);
   if (x > 0) {
     if (libs_at(n11) == 2) {
-      Trial t2;
+      TrialMove t2;
       if (t2.play(r.e, n21) && libs_at(n11) == 1 && libs_at(n21) > 1 && libs_at(n10) > 1)
         x = r.c == BLACK ? x / 5 : x / 3;
     } else if (r.empty(0, 1)) {
-      Trial t2;
+      TrialMove t2;
       const int32_t n01 = r.P(0, 1);
       if (t2.play(r.e, n01)) {
         const int32_t la = libs_at(n01), lb = libs_at(n10);
@@ -553,7 +523,7 @@ int32_t wedge_at_10(Reader& r) {
     }
   }
   if (x > 0) {
-    Trial t2;
+    TrialMove t2;
     if (!t2.play(r.e, n21)) return x;
     if (BD[o] != r.c || BD[far] != r.c || BD[n11] != r.c) return 0;
     if (!t2.play(r.c, n20) || libs_at(n20) <= 1) return 0;
@@ -623,7 +593,7 @@ int32_t liberty_shortage_factor(int32_t a, int32_t b, int32_t mode) {
       const int32_t opponent = 3 - BD[s];
       for (int32_t q : libs) {
         if (MNQBD[q] != 1) continue;
-        Trial tr;
+        TrialMove tr;
         if (tr.play(opponent, q) && libs_at(q) == 1) {
           n = 4 - (mode == 99 ? 1 : 0);
           break;

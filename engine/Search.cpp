@@ -45,7 +45,7 @@ uint32_t ladder_kind(int32_t flag, int32_t colour) {
   return 4u + 2u * (flag != 0 ? 1u : 0u) + (colour != 1 ? 1u : 0u);
 }
 
-uint32_t ladder_hits = 0;
+uint32_t ladder_hits = 0;  // ladder table hits, counted for the trace only
 }  // namespace
 
 int32_t load_randfile() {

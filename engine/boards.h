@@ -87,7 +87,8 @@ extern int32_t prisoners[3];     // stones captured, by the colour of the captur
 extern int32_t ko_point;         // ko point left by the last make_move, -1 none
 extern int32_t game_ko_point;    // ko point of the game position: -1 new board, 0 after a pass
 extern int32_t repetition_flag;  // 1 when the last make_move repeated one of the last 10 positions
-extern int32_t army_stamp;       // current visit mark, 1..30000
+constexpr int32_t STAMP_LIMIT = 30000;  // visit marks run 1..STAMP_LIMIT; past it the marks are cleared
+extern int32_t army_stamp;       // current visit mark, 1..STAMP_LIMIT
 extern int32_t army_stamp_board[BOARD_CELLS];  // visit marks; a point is visited when it equals army_stamp
 extern int32_t lib_list[BOARD_CELLS];   // liberties from index 1 (list_army_libs)
 extern int32_t lib_count;               // entries in lib_list
@@ -150,25 +151,25 @@ extern int32_t first_move;     // entry of the first real move (handicap + 1)
 extern int32_t handicap;       // handicap option for place_handicap
 extern int32_t MNBD[BOARD_CELLS];  // entry number of the move that put the stone there, 0 none
 extern int32_t cursor_point;   // console cursor
-extern int32_t cursor_x;
-extern int32_t cursor_y;
+extern int32_t cursor_x;  // console cursor column 1..N
+extern int32_t cursor_y;  // console cursor row 1..N
 extern char move_notes[BOARD_CELLS][MOVE_NOTE_SIZE];  // explanations per point; [0] for the move played
 extern char game_comments[COMMENT_POOL_SIZE];         // comment texts, each ended by a zero byte
 extern char* comment_free;                            // next free byte of game_comments
 extern char* comment_ptrs[GAME_RECORD_SIZE];          // [0] game comment; [movenumber-first_move+1] a move's
-extern char unprocessed_ishi_command_list[5024];
-extern char pending_record_text[1024];
+extern char unprocessed_ishi_command_list[5024];  // console game commands not yet handled (text)
+extern char pending_record_text[1024];  // record text still to be written (text); emptied by the board clears
 
-extern int32_t engine_time_used;
-extern int32_t chinese_rules;
-extern int32_t remove_dead_stones_mode;
+extern int32_t engine_time_used;  // engine time of this game; 0 at a new game (the engine clock reads 0)
+extern int32_t chinese_rules;  // switch: area counting; 0 at a new game
+extern int32_t remove_dead_stones_mode;  // scoring: stone safeties forced to 0 or 100; 0 at a new game
 extern int32_t speed_up_factor;       // percent, 100 normally
 extern int32_t io_play_mode;          // console play mode, 1 at a new game
 extern int32_t two_player_mode;       // console game between two humans
 extern int32_t computer_colour;       // console game: the engine's colour
-extern uint32_t bestmove_ticks;
-extern uint32_t bestmove_start_tick;
-extern uint32_t move_clock_start;
+extern uint32_t bestmove_ticks;  // summed duration of every bestmove call, engine clock ticks
+extern uint32_t bestmove_start_tick;  // engine clock when the current bestmove call began
+extern uint32_t move_clock_start;  // engine clock at the start of the game
 extern uint8_t base_evaluation_valid;  // base copies of the evaluation are current
-extern int32_t game_saved;
+extern int32_t game_saved;  // 1 after the save hook ran; written only
 extern int32_t save_after_each_move;   // switch: save the console game after the computer's move

@@ -42,7 +42,7 @@ int32_t cached_black_area = 0;
 int32_t cached_white_area = 0;
 int32_t reported_point_1 = 0;
 int32_t reported_point_2 = 0;
-uint8_t shown_board[421];
+uint8_t shown_board[BOARD_CELLS];
 static_assert(sizeof shown_board == sizeof BD);
 
 const board_size_record board_size_table[3] = {
@@ -105,11 +105,11 @@ void clear_host_callbacks() {
 // ---- Helpers ---------------------------------------------------------------
 int32_t engine_error_from_legal(int32_t code) {
   switch (code) {
-    case 1: return 0;
-    case 2: return ENGINE_ERR_KO;
-    case 3: return ENGINE_ERR_SUICIDE;
-    case 4: return ENGINE_ERR_OCCUPIED;
-    case 5: return ENGINE_ERR_SETUP_CAPTURE;
+    case MOVE_LEGAL: return 0;
+    case MOVE_KO: return ENGINE_ERR_KO;
+    case MOVE_SUICIDE: return ENGINE_ERR_SUICIDE;
+    case MOVE_OCCUPIED: return ENGINE_ERR_OCCUPIED;
+    case MOVE_EDIT_CAPTURE: return ENGINE_ERR_SETUP_CAPTURE;
     default: return ENGINE_ERR_INVALID;
   }
 }

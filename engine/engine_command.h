@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/boards.h"
+
 // ---- Commands --------------------------------------------------------------
 enum : uint32_t {
   ENGINE_CMD_INIT = 1,
@@ -73,7 +75,7 @@ struct engine_command_entry {
   engine_handler handler;  // null where implemented is 0
   int32_t allowed_states;  // ENGINE_STATE_BIT_* mask
 };
-extern engine_command_entry engine_command_table[ENGINE_COMMAND_COUNT];
+extern engine_command_entry engine_command_table[ENGINE_COMMAND_COUNT];  // [command number]: handler and allowed states
 
 // Numbers above 50 and entries not implemented answer 0 with no effect;
 // otherwise the handler's result.
@@ -172,11 +174,11 @@ int32_t engine_error_from_legal(int32_t code);
 // interface_point: (x << 16) | y, each half a signed 16-bit number 1..N,
 // row 1 at the top; NO_POINT in either half means no point.
 constexpr int32_t NO_POINT = 0x7FFF;
-constexpr uint32_t NO_POINT_WORD = 0x7FFF7FFF;
 
-inline uint32_t make_interface_point(int32_t x, int32_t y) {
+constexpr uint32_t make_interface_point(int32_t x, int32_t y) {
   return (static_cast<uint32_t>(x & 0xFFFF) << 16) | static_cast<uint32_t>(y & 0xFFFF);
 }
+constexpr uint32_t NO_POINT_WORD = make_interface_point(NO_POINT, NO_POINT);  // 0x7FFF7FFF
 inline int32_t interface_point_x(uint32_t v) { return static_cast<int16_t>(v >> 16); }
 inline int32_t interface_point_y(uint32_t v) { return static_cast<int16_t>(v & 0xFFFF); }
 inline bool interface_point_has_no_point(uint32_t v) {
@@ -235,7 +237,7 @@ struct build_date {
   int32_t version;
   int32_t year, month, day, weekday, hour, minute, second;
 };
-extern const build_date build_date_record;
+extern const build_date build_date_record;  // version and build time reported by command 47
 
 // 264 bytes: little-endian words, then zero-padded texts.
 struct engine_identification_record {
@@ -252,7 +254,7 @@ struct engine_identification_record {
   char legal_notice[32];
 };
 static_assert(sizeof(engine_identification_record) == 264);
-extern engine_identification_record engine_info;
+extern engine_identification_record engine_info;  // identification record of command 47
 
 extern int32_t board_size_index;      // 0, 1, 2 for 9x9, 13x13, 19x19; as the host last set it
 extern int32_t interface_play_level;  // level last set through the interface
@@ -262,8 +264,8 @@ extern int32_t area_cache_valid;      // cached_*_area hold the current position
 extern int32_t cached_black_area;     // host black's area total
 extern int32_t cached_white_area;     // host white's area total
 extern int32_t reported_point_1;      // internal points of score information type 4; always 0
-extern int32_t reported_point_2;
-extern uint8_t shown_board[421];      // copy of BD after the last play or navigation (console redraw)
+extern int32_t reported_point_2;  // the second one; always 0
+extern uint8_t shown_board[BOARD_CELLS];      // copy of BD after the last play or navigation (console redraw)
 
 // Bookkeeping after a navigation or load changed the position: the side to
 // move (from the record, in host colours), shown_board, the phase rule and

@@ -8,31 +8,31 @@ extern uint8_t fan_board_pair[2][BOARD_CELLS];       // connection fans, 0..100
 extern uint8_t (&BFBD)[BOARD_CELLS];                 // colour-1 fan board
 extern uint8_t (&WFBD)[BOARD_CELLS];                 // colour-2 fan board
 extern uint8_t trial_eye_board_pair[2][BOARD_CELLS]; // go-second eye grades 0..100
-extern uint8_t (&TMBEBD)[BOARD_CELLS];
-extern uint8_t (&TMWEBD)[BOARD_CELLS];
+extern uint8_t (&TMBEBD)[BOARD_CELLS];  // colour 1
+extern uint8_t (&TMWEBD)[BOARD_CELLS];  // colour 2
 extern uint8_t u_eye_patch_pair[2][BOARD_CELLS];     // eye-patch numbers, go-first
-extern uint8_t (&UBECBD)[BOARD_CELLS];
-extern uint8_t (&UWECBD)[BOARD_CELLS];
+extern uint8_t (&UBECBD)[BOARD_CELLS];  // colour 1
+extern uint8_t (&UWECBD)[BOARD_CELLS];  // colour 2
 extern uint8_t t_eye_patch_pair[2][BOARD_CELLS];     // eye-patch numbers, go-second
-extern uint8_t (&TBECBD)[BOARD_CELLS];
-extern uint8_t (&TWECBD)[BOARD_CELLS];
+extern uint8_t (&TBECBD)[BOARD_CELLS];  // colour 1
+extern uint8_t (&TWECBD)[BOARD_CELLS];  // colour 2
 extern uint8_t u_eye_cand_pair[2][BOARD_CELLS];      // eye candidates 0/20, go-first
-extern uint8_t (&UBEBD)[BOARD_CELLS];
-extern uint8_t (&UWEBD)[BOARD_CELLS];
+extern uint8_t (&UBEBD)[BOARD_CELLS];  // colour 1
+extern uint8_t (&UWEBD)[BOARD_CELLS];  // colour 2
 extern uint8_t t_eye_cand_pair[2][BOARD_CELLS];      // eye candidates 0/20, go-second
-extern uint8_t (&TBEBD)[BOARD_CELLS];
-extern uint8_t (&TWEBD)[BOARD_CELLS];
+extern uint8_t (&TBEBD)[BOARD_CELLS];  // colour 1
+extern uint8_t (&TWEBD)[BOARD_CELLS];  // colour 2
 extern int32_t influence_pair[2][BOARD_CELLS];       // influence sums, uncapped
-extern int32_t (&BIBD)[BOARD_CELLS];
-extern int32_t (&WIBD)[BOARD_CELLS];
+extern int32_t (&BIBD)[BOARD_CELLS];  // colour-1 influence
+extern int32_t (&WIBD)[BOARD_CELLS];  // colour-2 influence
 
 // ---- Connection fans and influence ------------------------------------------
 extern uint8_t liberty_after_pair[2][BOARD_CELLS];   // empty point: liberties (low byte) of a stone played there; 0 on stones
 extern uint8_t (&BLH)[BOARD_CELLS];                  // colour-1 stone
 extern uint8_t (&WLH)[BOARD_CELLS];                  // colour-2 stone
 extern uint8_t dead_fan_pair[2][BOARD_CELLS];        // 1 at a trial point whose own neighbour is dead in the ladder sense
-extern uint8_t (&BDEADF)[BOARD_CELLS];
-extern uint8_t (&WDEADF)[BOARD_CELLS];
+extern uint8_t (&BDEADF)[BOARD_CELLS];  // colour-1 trial stones
+extern uint8_t (&WDEADF)[BOARD_CELLS];  // colour-2 trial stones
 extern int32_t DSPBD[BOARD_CELLS];                   // working cut point: army id of the stone opposite the open side; 0 elsewhere
 extern uint8_t SHDSP[BOARD_CELLS];                   // 1 = point of a black diagonal shape with a white peep (shape flag)
 extern uint8_t TSJDSP[BOARD_CELLS];                  // 1 = inside a black two-point-jump corner shape (shape flag)
@@ -41,15 +41,15 @@ extern uint8_t TSJKN[BOARD_CELLS];                   // 1 = weak point of a blac
 extern uint8_t OSJDSP[BOARD_CELLS];                  // 1 = centre or link point of three black diagonal stones (shape flag)
 extern int32_t sole_fan_stone[2][BOARD_CELLS];       // per colour: the one stone whose fan reaches the point, 0 none or several
 extern uint8_t distance_pair[2][BOARD_CELLS];        // 0..4: best distance template value of a colour's stones
-extern uint8_t (&BDIST)[BOARD_CELLS];
-extern uint8_t (&WDIST)[BOARD_CELLS];
+extern uint8_t (&BDIST)[BOARD_CELLS];  // colour 1
+extern uint8_t (&WDIST)[BOARD_CELLS];  // colour 2
 extern uint8_t FFMBD[BOARD_CELLS];                   // 1 on stones whose fan was not stamped (TDDBD not 2)
 extern uint8_t fan_owner_pair[2][BOARD_CELLS];       // group reached by a colour's fans; 0 none, 255 two groups meet
-extern uint8_t (&BGFBD)[BOARD_CELLS];
-extern uint8_t (&WGFBD)[BOARD_CELLS];
+extern uint8_t (&BGFBD)[BOARD_CELLS];  // colour-1 fans
+extern uint8_t (&WGFBD)[BOARD_CELLS];  // colour-2 fans
 extern uint8_t opponent_fan_pair[2][BOARD_CELLS];    // 0..100: fans of stones counted for the other colour
-extern uint8_t (&OPBFBD)[BOARD_CELLS];
-extern uint8_t (&OPWFBD)[BOARD_CELLS];
+extern uint8_t (&OPBFBD)[BOARD_CELLS];  // counted for colour 1
+extern uint8_t (&OPWFBD)[BOARD_CELLS];  // counted for colour 2
 extern uint8_t WSFW2P[BOARD_CELLS];                  // 0..100: white fans scaled by white safety
 extern uint8_t AVSBD[BOARD_CELLS];                   // 0..100: average safety of a stone; 0 on empty points
 extern uint8_t GCBD[BOARD_CELLS];                    // fan group number of a stone (colour-1 groups first); 0 elsewhere

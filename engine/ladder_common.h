@@ -1,20 +1,20 @@
-// Small army queries shared by the two ladder readers. They only read the
-// position; none of them uses the army stamps, so callers may hold stamped
-// marks across them.
+// What the two ladder readers share: small army queries, which only read the
+// position and use no army stamps (callers may hold stamped marks across
+// them), the push of a candidate segment onto a reader's stack, and the
+// guard that keeps ko_point across a read.
 #pragma once
 #include <cstdint>
 
 #include "engine/Armies.h"
 #include "engine/boards.h"
 #include "engine/sinks.h"
+#include "engine/trial.h"
 
 namespace ladder_detail {
 
 inline bool is_stone(int32_t point) {
   return point >= first_point && point <= last_point && (BD[point] == BLACK || BD[point] == WHITE);
 }
-
-inline int32_t libs_at(int32_t stone) { return ALIBSI[ARMYAT[stone]]; }
 
 // The first empty orthogonal neighbour met walking the army's stones from its
 // id: for an army with one liberty, that liberty. 0 when there is none.
@@ -56,8 +56,10 @@ inline bool army_touches(int32_t army, int32_t other_army) {
 inline int32_t ko_capture_test(int32_t army) {
   int32_t lib = first_liberty(army);
   if (lib == 0) return 0;
-  if (!make_move(3 - BD[army], lib)) return -1;
-  take_back();
+  {
+    TrialMove room;  // capture_makes_ko needs room for its trial capture
+    if (!room.play(3 - BD[army], lib)) return -1;
+  }
   return capture_makes_ko(army);
 }
 
@@ -65,6 +67,47 @@ inline int32_t empty_neighbours(int32_t point) {
   int32_t n = 0;
   for (int k = 0; k < 4; ++k) n += BD[point + nb_offsets[k]] == EMPTY;
   return n;
+}
+
+// The explicit search stack of a reader: one segment of candidates per open
+// level, each followed by a terminator cell.
+//
+//   moves:  ... | c1 c2 c3 | T | c1 c2 | T |
+//                 ^start  ^end           ^top (next free)
+struct segment_stack {
+  int32_t* moves;        // candidate points
+  int32_t* results;      // per candidate: 0 unknown, 1 captured, 2 escapes
+  int32_t* top;          // next free index of moves
+  int32_t* level;        // current level
+  uint8_t* mover;        // per level: colour to move
+  int32_t* level_start;  // per level: index of its first candidate
+  int32_t* level_end;    // per level: index of its last candidate
+  int32_t* cursor;       // per level: index of the candidate being tried
+  int32_t levels;        // levels run below this
+  int32_t stack_limit;   // top may not pass this
+  int32_t terminator;    // value of the cell after each segment
+};
+
+// Opens the next level for mover with the n candidates, its cursor before
+// the first. Returns the new level, or 0 with nothing written when the level
+// or the candidates would not fit.
+inline int32_t push_segment(const segment_stack& s, int32_t mover, const int32_t* cands, int32_t n) {
+  if (*s.level + 1 >= s.levels || *s.top + n + 1 > s.stack_limit) return 0;
+  const int32_t lv = ++*s.level;
+  int32_t& top = *s.top;
+  s.mover[lv] = static_cast<uint8_t>(mover);
+  s.level_start[lv] = top;
+  for (int32_t i = 0; i < n; ++i) {
+    s.moves[top] = cands[i];
+    s.results[top] = 0;
+    ++top;
+  }
+  s.level_end[lv] = top - 1;
+  s.moves[top] = s.terminator;
+  s.results[top] = 0;
+  ++top;
+  s.cursor[lv] = s.level_start[lv] - 1;
+  return lv;
 }
 
 // Keeps ko_point and repetition_flag across a reader: take_back leaves them

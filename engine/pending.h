@@ -43,7 +43,7 @@ int32_t gcs_at(int32_t point);
 void change_board(const char* name);
 
 // Fan store of 50740 bytes, allocated by engine_init.
-extern uint8_t* fan_buffer;
+extern uint8_t* fan_buffer;  // fan cells 0..100 through fan_offset; null before engine_init
 
 // Push damage over the board (colour, mode, save).
 void push_damage_all(int32_t colour, int32_t mode, int32_t save);
@@ -55,9 +55,9 @@ int32_t read_console_number();
 int32_t get_pattern_file_name(char* buffer);
 
 // Option values that appear in the game comment block.
-extern int32_t USE_COMPETITION_TIME_CONTROL;
-extern int32_t no_tenuki__quotient;
-extern int32_t show_stones;
+extern int32_t USE_COMPETITION_TIME_CONTROL;  // switch: competition time rules (initial 0)
+extern int32_t no_tenuki__quotient;  // percent weight of the no-tenuki factor (initial 5)
+extern int32_t show_stones;  // console display switch (initial 1)
 
 // Complexity of the position: counts the chains and sets the three results
 // below.

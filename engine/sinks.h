@@ -40,5 +40,5 @@ int compare_descending(const void* a, const void* b);
 // Optional listeners; null means discard. Tests use them to see alerts.
 using engine_alert_listener = void (*)(const char* text);
 using engine_debug_listener = void (*)(const char* text);
-extern engine_alert_listener alert_listener;
-extern engine_debug_listener debug_listener;
+extern engine_alert_listener alert_listener;  // receives every alert; null discards
+extern engine_debug_listener debug_listener;  // receives every debug line; null discards

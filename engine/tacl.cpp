@@ -1,6 +1,7 @@
 // Fan groups, the group network and the group connection list.
 #include "engine/tacl.h"
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <utility>
@@ -45,9 +46,6 @@ int32_t touching_value[TOUCHING_SIZE + 1];
 int32_t touching_count;
 
 namespace {
-
-inline int32_t min_i(int32_t a, int32_t b) { return a < b ? a : b; }
-inline int32_t max_i(int32_t a, int32_t b) { return a > b ? a : b; }
 
 // Calls f(t) for every point of the 7x7 window around s that lies on the
 // board, row by row.
@@ -263,7 +261,7 @@ int32_t merge_fan_groups(int32_t a, int32_t b, int32_t c) {
   if (b < 1 || b > ngroups || group_first[b] > group_last[b]) return 0;
   if (TDDBD[group_seed(b)] == 1) return 0;
   if (fan_board_sum(b, c) <= 99) return 0;
-  const int32_t lo = min_i(a, b), hi = max_i(a, b);
+  const int32_t lo = std::min(a, b), hi = std::max(a, b);
   // The lower group takes the higher number, then every number above the
   // lower one closes the gap, so numbers stay consecutive.
   for (int32_t p = first_point; p <= last_point; ++p) {
@@ -296,7 +294,7 @@ void build_group_network() {
       const int32_t sum = fan_board_sum(l, c);
       if (sum <= 0) continue;
       group_network[n++] = static_cast<uint8_t>(l);
-      group_network[n++] = static_cast<uint8_t>(min_i(sum, 100));
+      group_network[n++] = static_cast<uint8_t>(std::min(sum, 100));
     }
   }
   group_network[n] = 0;
@@ -323,7 +321,7 @@ void spread_connections(int32_t g) {
 }
 
 int32_t raise_reached_strength(int32_t h, int32_t d) {
-  d = max_i(0, min_i(d, 100));
+  d = std::max(0, std::min(d, 100));
   for (int32_t e = 1; e <= reached_count; ++e) {
     if (reached_groups[e] != h) continue;
     if (reached_strength[e] < d) {
@@ -381,7 +379,7 @@ void make_group_connections() {
 
 void init_group_connections() {
   // More groups than the list holds headers for keep only the first ones.
-  const int32_t headers = min_i(ngroups, (TACL_SIZE - 1) / 2);
+  const int32_t headers = std::min(ngroups, (TACL_SIZE - 1) / 2);
   tacl_list[0] = -1;
   for (int32_t g = 1; g <= headers; ++g) {
     tacl_list[2 * g - 1] = g;
@@ -448,18 +446,18 @@ void add_touching_group(int32_t point, int32_t value) {
   if (g == 0) return;  // a stone without a group has no record to enter
   for (int32_t i = 1; i <= touching_count; ++i) {
     if (touching_group[i] == g) {
-      touching_value[i] = min_i(100, touching_value[i] + value);
+      touching_value[i] = std::min(100, touching_value[i] + value);
       return;
     }
   }
   if (touching_count >= TOUCHING_SIZE) return;  // full: later groups of the point are dropped
   ++touching_count;
   touching_group[touching_count] = g;
-  touching_value[touching_count] = min_i(100, value);
+  touching_value[touching_count] = std::min(100, value);
 }
 
 void connect_touching_groups(int32_t point) {
-  const int32_t n = min_i(touching_count, TOUCHING_SIZE);
+  const int32_t n = std::min(touching_count, TOUCHING_SIZE);
   // A new pair takes two entries, one in each record; admit only pairs that
   // fit whole so that the list stays symmetric when it runs full.
   bool refused[TOUCHING_SIZE + 1][TOUCHING_SIZE + 1] = {};
@@ -530,7 +528,7 @@ namespace {
 // Indices in b's record of the other touching groups that meet b at the
 // current point with a product of at least 1, in touching-list order.
 int32_t collect_allies(int32_t i, int32_t k, int32_t* collected) {
-  const int32_t n = min_i(touching_count, TOUCHING_SIZE);
+  const int32_t n = std::min(touching_count, TOUCHING_SIZE);
   const int32_t b = touching_group[i], a = touching_value[i];
   int32_t count = 0;
   for (int32_t j = 1; j <= n; ++j) {
@@ -545,7 +543,7 @@ int32_t collect_allies(int32_t i, int32_t k, int32_t* collected) {
 }  // namespace
 
 void merge_alliances() {
-  const int32_t n = min_i(touching_count, TOUCHING_SIZE);
+  const int32_t n = std::min(touching_count, TOUCHING_SIZE);
   if (n <= 2) return;
   for (int32_t i = 1; i <= n; ++i) {
     const int32_t k = find_group_record(touching_group[i]);
@@ -563,7 +561,7 @@ void merge_alliances() {
 }
 
 void merge_entry_alliances_plain(int32_t i) {
-  if (i < 1 || i > min_i(touching_count, TOUCHING_SIZE)) return;
+  if (i < 1 || i > std::min(touching_count, TOUCHING_SIZE)) return;
   const int32_t k = find_group_record(touching_group[i]);
   if (k < 0) return;
   int32_t collected[TOUCHING_SIZE + 1];
@@ -572,7 +570,7 @@ void merge_entry_alliances_plain(int32_t i) {
 }
 
 void merge_alliances_plain() {
-  const int32_t n = min_i(touching_count, TOUCHING_SIZE);
+  const int32_t n = std::min(touching_count, TOUCHING_SIZE);
   if (n <= 2) return;
   for (int32_t i = 1; i <= n; ++i) merge_entry_alliances_plain(i);
 }
@@ -606,7 +604,7 @@ void make_second_colour_spread() {
     }
     if (white_near) continue;
     if (empties == 0) empties = 1;
-    WFS[p] = static_cast<uint8_t>(min_i(WFS[p], total / empties));
+    WFS[p] = static_cast<uint8_t>(std::min<int32_t>(WFS[p], total / empties));
   }
   for (int32_t p = first_point; p <= last_point; ++p) {
     if (WFS[p] == 0) continue;
@@ -651,8 +649,8 @@ int32_t alliance_count;
 namespace {
 
 // Patch counts as far as the matrix has columns.
-inline int32_t patches_first() { return max_i(0, min_i(num_eye_patches, PATCH_COLUMNS - 1)); }
-inline int32_t patches_all() { return max_i(patches_first(), min_i(num_all_eye_patches, PATCH_COLUMNS - 1)); }
+inline int32_t patches_first() { return std::max(0, std::min(num_eye_patches, PATCH_COLUMNS - 1)); }
+inline int32_t patches_all() { return std::max(patches_first(), std::min(num_all_eye_patches, PATCH_COLUMNS - 1)); }
 
 // Best over the patches (first-pass only, or all) of t x curve(sum of the
 // values of the patches shared at least t) / 100, t the share of a patch
@@ -662,10 +660,10 @@ int32_t best_pooled_value(const int32_t* pool, bool all) {
   int32_t result = 0;
   for (int32_t j = 1; j <= n; ++j) {
     if (pool[j] <= result) continue;
-    const int32_t t = min_i(pool[j], 100);
+    const int32_t t = std::min(pool[j], 100);
     int32_t sum = first_pass_patch_sum(pool, t);
     if (all) sum += second_pass_patch_sum(pool, t);
-    result = max_i(result, t * lookup_curve(toteyes_curve, sum) / 100);
+    result = std::max(result, t * lookup_curve(toteyes_curve, sum) / 100);
   }
   return result;
 }
@@ -723,21 +721,21 @@ void extend_by_alliances(const int32_t* groups, int32_t k, int32_t a, int32_t u1
     for (int32_t i = 1; i <= reached_count; ++i) {
       add_patch_row(reached_groups[i], alliance_pool);
       const int32_t w = reached_strength[i] * w0 / 100;
-      best1 = max_i(best1, w * pooled_eye_value(alliance_pool) / 100);
-      best2 = max_i(best2, w * pooled_eye_value_curve(alliance_pool) / 100);
-      if (h >= 1 && h <= MAX_GROUPS) group_eye_total[h] = max_i(group_eye_total[h], pooled_patch_total);
+      best1 = std::max(best1, w * pooled_eye_value(alliance_pool) / 100);
+      best2 = std::max(best2, w * pooled_eye_value_curve(alliance_pool) / 100);
+      if (h >= 1 && h <= MAX_GROUPS) group_eye_total[h] = std::max(group_eye_total[h], pooled_patch_total);
     }
     alliance_go1st[l] = best1;
     alliance_go2nd[l] = best2;
   }
   int32_t top = 0;
   for (int32_t l = 0; l < n; ++l) {
-    alliance_best_go1st = max_i(alliance_best_go1st, alliance_go1st[l]);
+    alliance_best_go1st = std::max(alliance_best_go1st, alliance_go1st[l]);
     if (alliance_go2nd[l] > alliance_go2nd[top]) top = l;
   }
   for (int32_t l = 0; l < n; ++l)
     if (alliance_label[l] != alliance_label[top])
-      alliance_second_go2nd = max_i(alliance_second_go2nd, alliance_go2nd[l]);
+      alliance_second_go2nd = std::max(alliance_second_go2nd, alliance_go2nd[l]);
 }
 
 }  // namespace
@@ -792,7 +790,7 @@ void keep_strongest_alliance_entry(int32_t h) {
   if (first < 0) return;
   for (int32_t i = alliance_count - 1; i > first; --i) {
     if (alliance_group[i] != h) continue;
-    alliance_strength[first] = max_i(alliance_strength[first], alliance_strength[i]);
+    alliance_strength[first] = std::max(alliance_strength[first], alliance_strength[i]);
     remove_alliance_entry(i);
   }
 }
@@ -825,14 +823,14 @@ void group_eye_union(int32_t g) {
     add_patch_row(groups[i], union_pool);
     int32_t u2 = a * pooled_eye_value_curve(union_pool) / 100;
     int32_t u1 = a * pooled_eye_value(union_pool) / 100;
-    group_eye_total[g] = max_i(group_eye_total[g], pooled_patch_total);
+    group_eye_total[g] = std::max(group_eye_total[g], pooled_patch_total);
     if (u2 < a) {
       extend_by_alliances(groups, i, a, u1, u2);
-      u1 = max_i(u1, alliance_best_go1st);
-      u2 = max_i(u2, alliance_second_go2nd * 50 / 100);
+      u1 = std::max(u1, alliance_best_go1st);
+      u2 = std::max(u2, alliance_second_go2nd * 50 / 100);
     }
-    group_go1st_safety[g] = static_cast<uint8_t>(max_i(group_go1st_safety[g], min_i(u1, 100)));
-    group_go2nd_safety[g] = static_cast<uint8_t>(max_i(group_go2nd_safety[g], min_i(u2, 100)));
+    group_go1st_safety[g] = static_cast<uint8_t>(std::max<int32_t>(group_go1st_safety[g], std::min(u1, 100)));
+    group_go2nd_safety[g] = static_cast<uint8_t>(std::max<int32_t>(group_go2nd_safety[g], std::min(u2, 100)));
   }
 }
 
@@ -847,7 +845,7 @@ void spread_go1st_safety() {
       for (int32_t q = k + 1; q <= tacl_length && tacl_list[q] != -1; ++q) {
         const int32_t h = tacl_list[q];
         if (h < 1 || h > ngroups) continue;
-        scratch[h] = max_i(scratch[h], (group_go1st_safety[i] * tacl_strength[q] / 100) * factor / 100);
+        scratch[h] = std::max(scratch[h], (group_go1st_safety[i] * tacl_strength[q] / 100) * factor / 100);
       }
     }
     for (int32_t g = 1; g <= ngroups; ++g) group_go1st_safety[g] = static_cast<uint8_t>(scratch[g]);

@@ -42,7 +42,7 @@ extern int32_t group_fill;                        // last index filled in group_
 // ---- Group network ---------------------------------------------------------------
 // Per group in order: 0, the group, then pairs (other group of its colour,
 // strength 1..100); one more 0 ends the list.
-extern uint8_t group_network[GROUP_NETWORK_SIZE];
+extern uint8_t group_network[GROUP_NETWORK_SIZE];  // the list above
 extern int32_t group_network_length;                 // index of the final 0
 extern int32_t reached_groups[MAX_GROUPS + 2];       // groups reached by spread_connections, from index 1
 extern uint8_t reached_strength[MAX_GROUPS + 2];     // their connection strengths 0..100 (entry 1: 100)
@@ -160,7 +160,7 @@ extern int32_t pooled_patch_total;   // sum of the values of the patches shared 
 extern int32_t alliance_best_go1st;  // best go-first value of the last alliance extension
 extern int32_t alliance_second_go2nd;  // best go-second value among the other alliances
 extern int32_t alliance_go1st[TACL_SIZE];  // per alliance candidate of the last extension
-extern int32_t alliance_go2nd[TACL_SIZE];
+extern int32_t alliance_go2nd[TACL_SIZE];  // and its go-second value
 extern const int32_t toteyes_curve[32];    // total patch value -> eye strength 0..100
 
 // Patch shares of a pool: the summed values of the first-pass patches, and
@@ -174,10 +174,10 @@ void add_patch_row(int32_t g, int32_t* pool);
 
 // Partners gathered by the alliance extension, from index 0: the group, its
 // strength and its label (entries with one label form one alliance).
-extern int32_t alliance_group[TACL_SIZE];
-extern int32_t alliance_strength[TACL_SIZE];
-extern int32_t alliance_label[TACL_SIZE];
-extern int32_t alliance_count;
+extern int32_t alliance_group[TACL_SIZE];  // partner groups
+extern int32_t alliance_strength[TACL_SIZE];  // their strengths 0..100
+extern int32_t alliance_label[TACL_SIZE];  // their alliance labels
+extern int32_t alliance_count;  // entries used
 // Index of h's first entry, -1 when absent.
 int32_t find_alliance_entry(int32_t h);
 // Every entry of label `from` takes label `to`.

@@ -2,47 +2,52 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "engine/Misc.h"
+#include "engine/trial.h"
 #include "tests/engine/engine_fixture.h"
 #include "engine/sinks.h"
 #include "tests/engine/state_snapshot.h"
+#include "tests/support/alert_capture.h"
+#include "tests/support/random_play.h"
 
 namespace {
 
 struct StressCounts {
-  int merges = 0, captures = 0, multi_captures = 0, kos = 0;
+  int stones = 0, merges = 0, captures = 0, multi_captures = 0, kos = 0;
+  int32_t hash = 0, capture_words = 0;  // at the deepest point
+  bool operator==(const StressCounts&) const = default;
 };
 
-// Random legal play with ko respected, the checker after every stone, then
-// every stone taken back with the state compared at each step.
+std::ostream& operator<<(std::ostream& os, const StressCounts& n) {
+  return os << "{" << n.stones << ", " << n.merges << ", " << n.captures << ", " << n.multi_captures << ", "
+            << n.kos << ", " << n.hash << ", " << n.capture_words << "}";
+}
+
+// Random legal play with ko respected and eyes filled, the checker after
+// every stone, then every stone taken back with the state compared at each
+// step.
 StressCounts stress(int size, uint32_t seed, int stones, bool track) {
   fresh_board(size);
   influence_tracking = track;
   engine_srand(seed);
   StressCounts n;
   std::vector<state_snapshot> before;
-  std::vector<int32_t> ko_before;
   game_ko_point = -1;
-  const int32_t span = last_point - first_point + 1;
   int passes = 0;
   for (int i = 0; i < stones && passes < 2; ++i) {
-    // The first legal point from a random start; none is a pass.
-    int32_t p = 0, colour = i % 2 + 1;
-    const int32_t start = engine_rand() % span;
-    for (int32_t k = 0; k < span && !p; ++k) {
-      const int32_t q = first_point + (start + k) % span;
-      if (legal_move(colour, q) == MOVE_LEGAL) p = q;
-    }
+    const int32_t colour = i % 2 + 1;
+    const int32_t p = random_play::choose(colour, true);
     passes = p ? 0 : passes + 1;
     if (!p) continue;
     before.push_back(state_snapshot::take());
-    ko_before.push_back(game_ko_point);
     EXPECT_EQ(make_move(colour, p), 1);
     game_ko_point = ko_point;
     const move_record& r = move_stack[absdepth];
+    ++n.stones;
     n.merges += r.friends >= 2;
     n.captures += r.captured > 0;
     n.multi_captures += r.captured > 1;
@@ -54,6 +59,8 @@ StressCounts stress(int size, uint32_t seed, int stones, bool track) {
       return n;
     }
   }
+  n.hash = hashcode;
+  n.capture_words = capture_top;
   while (!before.empty()) {
     take_back();
     const std::string diff = state_snapshot::take().differences(before.back());
@@ -86,22 +93,28 @@ const std::vector<std::string> kKoFixture = {
 }  // namespace
 
 TEST(Armies, RandomPlayAndTakeBackRestoreEverything) {
-  // Each size sees merges, captures of several armies and kos.
-  for (int size : {9, 13, 19}) {
-    StressCounts total;
-    for (uint32_t seed : {1u, 2u, 3u}) {
-      // One run with the influence boards kept: take_back restores them too.
-      const StressCounts n = stress(size, seed, 700, seed == 3);
-      total.merges += n.merges;
-      total.captures += n.captures;
-      total.multi_captures += n.multi_captures;
-      total.kos += n.kos;
-    }
-    EXPECT_GT(total.merges, 50) << size;
-    EXPECT_GT(total.captures, 50) << size;
-    EXPECT_GT(total.multi_captures, 5) << size;
-    EXPECT_GT(total.kos, 2) << size;
-  }
+  // Pinned per size and seed: a change in how stones merge, capture or set
+  // the ko shows in the counts or the hash. Every size sees merges, captures
+  // of several armies and kos; seed 3 also keeps the influence boards, which
+  // take_back must restore too.
+  struct Case {
+    int size;
+    uint32_t seed;
+    StressCounts want;
+  } cases[] = {
+      // size, seed, {stones, merges, captures, multiple captures, kos, hash, capture_top}
+      {9, 1, {667, 109, 100, 11, 5, 2017091994, 4130}},
+      {9, 2, {680, 118, 90, 8, 5, -943009977, 4202}},
+      {9, 3, {678, 121, 95, 10, 3, 488093626, 4202}},
+      {13, 1, {689, 109, 89, 5, 1, -194981605, 3906}},
+      {13, 2, {691, 113, 90, 11, 5, -738144971, 3894}},
+      {13, 3, {694, 121, 96, 11, 8, 781361331, 3768}},
+      {19, 1, {698, 114, 87, 6, 3, -610889501, 2698}},
+      {19, 2, {696, 122, 75, 15, 1, 1956351332, 2604}},
+      {19, 3, {700, 119, 66, 12, 2, -1621760592, 3116}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(stress(c.size, c.seed, 700, c.seed == 3), c.want) << "size " << c.size << " seed " << c.seed;
 }
 
 TEST(Armies, MergeSurvivorDependsOnNeighbourOrder) {
@@ -202,10 +215,13 @@ TEST(Armies, CaptureMakesKo) {
   EXPECT_EQ(ko_side_point, pt(6, 5));
   EXPECT_EQ(capture_makes_ko(pt(4, 4)), 0);  // two liberties
   EXPECT_EQ(s.differences(state_snapshot::take()), "");
+  // A capture that leaves the capturing stone free is no ko, and the trial
+  // stone comes off again.
   fresh_board(9);
   set_position({".XOX."});
+  const state_snapshot t = state_snapshot::take();
   EXPECT_EQ(capture_makes_ko(pt(3, 1)), 0);
-  EXPECT_EQ(s.differences(state_snapshot::take()).empty(), false);
+  EXPECT_EQ(t.differences(state_snapshot::take()), "");
 }
 
 TEST(Armies, LibertyLists) {
@@ -254,10 +270,71 @@ TEST(Armies, MakeMoveRefusesAtStackLimits) {
   expect_consistent();
 }
 
-namespace {
-std::vector<std::string> alerts;
-void keep_alert(const char* t) { alerts.emplace_back(t); }
-}  // namespace
+TEST(Armies, MakeMoveRefusesWhatIsNoStoneOnAnEmptyPoint) {
+  // Every build refuses these: a release build used to write the stone.
+  fresh_board(9);
+  set_position(kKoFixture);
+  const int32_t frame_inside_scan = pt(0, 3);
+  ASSERT_EQ(BD[frame_inside_scan], OFFBOARD);
+  ASSERT_GT(frame_inside_scan, first_point);
+  struct Case {
+    int32_t colour, point;
+  } cases[] = {
+      {EMPTY, pt(8, 8)},    {OFFBOARD, pt(8, 8)}, {-1, pt(8, 8)},       {BLACK, pt(4, 4)},
+      {WHITE, pt(4, 4)},    {BLACK, 0},           {BLACK, -1},          {BLACK, frame_inside_scan},
+      {WHITE, last_point + 1}, {BLACK, BOARD_CELLS}, {BLACK, first_point - 1},
+  };
+  ko_point = pt(7, 7);
+  repetition_flag = 1;
+  const state_snapshot s = state_snapshot::take();
+  for (const Case& c : cases) {
+    alert_capture capture;
+    EXPECT_EQ(make_move(c.colour, c.point), 0) << c.colour << " at " << c.point;
+    EXPECT_EQ(s.differences(state_snapshot::take()), "") << c.colour << " at " << c.point;
+    EXPECT_EQ(ko_point, pt(7, 7));
+    EXPECT_EQ(repetition_flag, 1);
+    ASSERT_EQ(capture.alerts.size(), 1u) << c.colour << " at " << c.point;
+    EXPECT_NE(capture.alerts[0].find("make_move refused"), std::string::npos) << capture.alerts[0];
+  }
+  expect_consistent();
+}
+
+TEST(Armies, TrialMoveTakesBackWhatIsStillDown) {
+  fresh_board(9);
+  set_position(kKoFixture);
+  const state_snapshot s = state_snapshot::take();
+  alert_capture capture;
+  {
+    TrialMove t;
+    EXPECT_FALSE(t.play(BLACK, pt(4, 4)));  // occupied: refused quietly
+    EXPECT_FALSE(t.play(BLACK, pt(0, 3)));  // frame
+    EXPECT_FALSE(t.play(BLACK, 0));         // pass point
+    EXPECT_TRUE(t.play(BLACK, pt(5, 5)));   // captures (4,5)
+    EXPECT_TRUE(t.play(WHITE, pt(8, 8)));
+    EXPECT_EQ(t.stones(), 2);
+    t.undo();
+    EXPECT_EQ(BD[pt(8, 8)], EMPTY);
+    EXPECT_EQ(BD[pt(4, 5)], EMPTY);
+    EXPECT_TRUE(t.play(WHITE, pt(7, 7)));
+  }
+  EXPECT_EQ(s.differences(state_snapshot::take()), "");
+  EXPECT_EQ(capture.alerts, std::vector<std::string>{});
+}
+
+TEST(Armies, LibsAtAnswersOnStonesOnly) {
+  fresh_board(9);
+  set_position({"XX.", "O.."});
+  struct Case {
+    int32_t point, want;
+  } cases[] = {{pt(1, 1), 2}, {pt(2, 1), 2}, {pt(1, 2), 2}, {pt(3, 1), 0}, {0, 0}, {pt(0, 1), 0},
+               {pt(1, 0), 0}, {last_point + 1, 0}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(libs_at(c.point), c.want) << c.point;
+    EXPECT_EQ(army_libs_at(c.point), c.want) << c.point;
+  }
+  EXPECT_EQ(army_libs_at(-1), 0);
+  EXPECT_EQ(army_libs_at(BOARD_CELLS), 0);
+}
 
 TEST(Armies, HashMismatchIsReportedAndClosesNoStream) {
   fresh_board(9);
@@ -265,11 +342,11 @@ TEST(Armies, HashMismatchIsReportedAndClosesNoStream) {
   std::FILE* f = std::tmpfile();
   ASSERT_NE(f, nullptr);
   move_hash_stack[absdepth - 1] ^= 1;
-  alerts.clear();
-  alert_listener = keep_alert;
-  take_back();
-  alert_listener = nullptr;
-  EXPECT_EQ(alerts, (std::vector<std::string>{"error coming up!\n"}));
+  {
+    alert_capture capture;
+    take_back();
+    EXPECT_EQ(capture.alerts, (std::vector<std::string>{"error coming up!\n"}));
+  }
   EXPECT_GE(std::fputs("still open", f), 0);
   EXPECT_EQ(std::fflush(f), 0);
   EXPECT_GE(std::fputs("", stdout), 0);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -64,23 +65,17 @@ TEST_F(Gateway, UnknownAndEmptyCommandsAnswerZeroAndChangeNothing) {
   EXPECT_EQ(yield_ratio, 1000u);
 }
 
-TEST_F(Gateway, IsImplementedReadsTheTable) {
-  for (uint32_t cmd = 0; cmd < ENGINE_COMMAND_COUNT; cmd++) {
-    SCOPED_TRACE(cmd);
-    EXPECT_EQ(engine_command(ENGINE_CMD_IS_IMPLEMENTED, cmd, 0),
-              engine_command_table[cmd].implemented);
-    if (engine_command_table[cmd].implemented) {
-      EXPECT_NE(engine_command_table[cmd].handler, nullptr);
-    }
+TEST_F(Gateway, IsImplementedAnswersForTheNumberedCommands) {
+  // Commands 1 to 50 exist except 16, 43 and 44. The handlers still to be
+  // built answer 0 too; take a number out of that list when its handler
+  // lands.
+  const std::set<int32_t> never = {16, 43, 44};
+  const std::set<int32_t> not_built = {3, 8, 12, 18, 28, 46, 48, 49};
+  for (int32_t cmd = -2; cmd <= 60; cmd++) {
+    const int32_t want = cmd >= 1 && cmd <= 50 && !never.count(cmd) && !not_built.count(cmd);
+    EXPECT_EQ(engine_command(ENGINE_CMD_IS_IMPLEMENTED, cmd, 0), want) << cmd;
   }
-  // Never implemented; the masks document the interface.
-  for (uint32_t cmd : {0u, 16u, 43u, 44u}) {
-    EXPECT_EQ(engine_command_table[cmd].implemented, 0);
-    EXPECT_EQ(engine_command_table[cmd].allowed_states, 0);
-  }
-  EXPECT_EQ(engine_command(ENGINE_CMD_IS_IMPLEMENTED, ENGINE_CMD_IS_IMPLEMENTED, 0), 1);
-  EXPECT_EQ(engine_command(ENGINE_CMD_IS_IMPLEMENTED, ENGINE_CMD_SET_TEXT_CALLBACK, 0), 1);
-  EXPECT_EQ(engine_command(ENGINE_CMD_IS_IMPLEMENTED, -1, 0), 0);
+  EXPECT_EQ(engine_command(ENGINE_CMD_IS_IMPLEMENTED, 0x7FFFFFFF, 0), 0);
   EXPECT_EQ(engine_command_table[ENGINE_CMD_SET_EVENT_CALLBACK].allowed_states, 0xFFEF);
   EXPECT_EQ(engine_command_table[ENGINE_CMD_GET_SCORE_INFO].allowed_states, 0x1C);
   EXPECT_EQ(engine_command_table[ENGINE_CMD_SET_GAME_MODE].allowed_states, 0xFFEE);
@@ -419,7 +414,7 @@ TEST_F(BoardQueries, StoneAndBoardAgreeWithOrWithoutSwappedColours) {
   }
   // Off the board, including the frame column and negative halves.
   for (uint32_t v : {make_interface_point(0, 1), make_interface_point(10, 1), make_interface_point(1, 10),
-                     make_interface_point(-1, 1), 0x7FFF7FFFu, 0u}) {
+                     make_interface_point(-1, 1), NO_POINT_WORD, 0u}) {
     EXPECT_EQ(engine_command(ENGINE_CMD_GET_STONE, v, 0), 0) << std::hex << v;
   }
   EXPECT_EQ(engine_command(ENGINE_CMD_GET_BOARD, 0, 0), 0);

@@ -95,7 +95,7 @@ TEST_F(Handlers, PlayMoveRefusals) {
   engine_move_record bad_tag = move_at(2, 4, 4);
   bad_tag.stone = 2;
   engine_move_record no_point_pass = pass_of(2);
-  no_point_pass.point = 0x00017FFF;
+  no_point_pass.point = make_interface_point(1, NO_POINT);
   const engine_move_record refused[] = {
       move_at(2, 5, 5),   // occupied
       move_at(2, 10, 1),  // off the board

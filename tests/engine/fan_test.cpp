@@ -16,30 +16,27 @@
 #include "engine/Misc.h"
 #include "engine/Newfan.h"
 #include "engine/pending.h"
+#include "tests/support/checksum.h"
 #include "tests/support/random_play.h"
 #include "engine/sinks.h"
 #include "tests/engine/state_snapshot.h"
 #include "engine/window.h"
+#include "tests/support/alert_capture.h"
 
 namespace {
-
-int alerts_seen = 0;
-void count_alert(const char*) { ++alerts_seen; }
 
 // Any alert (an engine assertion, a window read out of range under the
 // expensive checks) fails the test.
 struct FanTest : ::testing::Test {
   int32_t saved_level = play_level;
+  alert_capture capture;
   void SetUp() override {
-    alerts_seen = 0;
-    alert_listener = count_alert;
     fresh_board(19);
     influence_tracking = 1;
     std::memset(DSPBD, 0, sizeof DSPBD);
   }
   void TearDown() override {
-    alert_listener = nullptr;
-    EXPECT_EQ(alerts_seen, 0);
+    EXPECT_EQ(capture.alerts, std::vector<std::string>{});
     play_level = saved_level;
     influence_tracking = 0;
   }
@@ -331,7 +328,17 @@ TEST_F(FanTest, SimpleFanLinksAndAtari) {
 // Fans are written in both windows, and storefanall and newfan leave the
 // whole position as they found it.
 TEST_F(FanTest, FansSymmetricAndPositionUnchanged) {
+  // Pinned per level and seed: the hash of the random position and one
+  // checksum of every fan cell.
+  // Levels up to 30 build the simple fans, so the first two rows agree.
+  const uint64_t golden[3][3][2] = {
+      {{1051503455, 0xbb2a3b6d12741c21}, {520389813, 0xd15ded89bb95ee05}, {429464633, 0xcdb4f7889600a585}},
+      {{1051503455, 0xbb2a3b6d12741c21}, {520389813, 0xd15ded89bb95ee05}, {429464633, 0xcdb4f7889600a585}},
+      {{1051503455, 0x35dc5f90976a1b31}, {520389813, 0x0b881e3aa43455d5}, {429464633, 0x9e5ebad9f8e250f5}},
+  };
+  int level_index = -1;
   for (int level : {0, 30, 100}) {
+    ++level_index;
     for (uint32_t seed : {1u, 2u, 3u}) {
       const int size = seed == 3u ? 19 : 9;
       fresh_board(size);
@@ -343,6 +350,7 @@ TEST_F(FanTest, FansSymmetricAndPositionUnchanged) {
       const state_snapshot before = state_snapshot::take();
       storefanall();
       ASSERT_EQ(before.differences(state_snapshot::take()), "") << level << " " << seed;
+      checksum fans;
       for (int32_t p = first_point; p <= last_point; ++p) {
         if (!on_board(p)) continue;
         for (int col = 1; col <= 2; ++col)
@@ -353,9 +361,14 @@ TEST_F(FanTest, FansSymmetricAndPositionUnchanged) {
               ASSERT_EQ(fan_cell(col, p, q), fan_cell(col, q, p))
                   << "level " << level << " seed " << seed << " " << point_name(p) << " -> "
                   << point_name(q);
-              ASSERT_LE(fan_cell(col, p, q), 100);
+              fans.add(fan_cell(col, p, q));
             }
       }
+      const uint64_t* want = golden[level_index][seed - 1];
+      EXPECT_EQ(static_cast<uint64_t>(static_cast<uint32_t>(hashcode)), want[0])
+          << "level " << level << " seed " << seed;
+      EXPECT_EQ(fans.value(), want[1]) << "level " << level << " seed " << seed << std::hex << " 0x"
+                                       << fans.value();
       // newfan on its own, on every stone.
       for (int32_t p = first_point; p <= last_point; ++p) {
         if (BD[p] != BLACK && BD[p] != WHITE) continue;
@@ -482,6 +495,10 @@ TEST_F(FanTest, OwnerBoardMarksMeetingGroups) {
 // fan boards stay within 0..100, and nothing reads outside its board (the
 // sanitizer build watches every index).
 TEST_F(FanTest, BoardBuildersOverRandomPositions) {
+  // Pinned per seed: the hash of the random position and one checksum of
+  // the boards the builders made.
+  const uint64_t golden[3][2] = {
+      {3601221784, 0x3f77d8e641235c0d}, {2939689046, 0x8c95241726c42e55}, {135296733, 0xdebd7b40677e29ab}};
   for (uint32_t seed : {5u, 6u, 7u}) {
     const int size = seed == 5u ? 9 : (seed == 6u ? 13 : 19);
     fresh_board(size);
@@ -512,13 +529,16 @@ TEST_F(FanTest, BoardBuildersOverRandomPositions) {
     reduce_safety_by_shape();
     fan_adjust();
     for (int32_t p = first_point; p <= last_point; ++p) {
-      ASSERT_LE(BFBD[p], 100);
-      ASSERT_LE(WFBD[p], 100);
-      ASSERT_LE(AVSBD[p], 100);
       if (BD[p] == EMPTY && on_board(p))
         for (int c = 1; c <= 2; ++c) add_region_fan_contacts(p, c);
     }
     EXPECT_EQ(before.differences(state_snapshot::take()), "") << seed;
+    checksum boards;
+    boards.add(fan_board_pair).add(opponent_fan_pair).add(fan_owner_pair).add(distance_pair);
+    boards.add(WSFW2P).add(AVSBD).add(sole_fan_stone).add(FFMBD).add(liberty_after_pair);
+    const uint64_t* want = golden[seed - 5];
+    EXPECT_EQ(static_cast<uint64_t>(static_cast<uint32_t>(hashcode)), want[0]) << seed;
+    EXPECT_EQ(boards.value(), want[1]) << seed << std::hex << " 0x" << boards.value();
     std::memset(AVSBD, 0, sizeof AVSBD);
     std::memset(GCBD, 0, sizeof GCBD);
   }

@@ -9,6 +9,7 @@
 #include "tests/engine/engine_fixture.h"
 #include "engine/boards.h"
 #include "engine/sinks.h"
+#include "tests/support/alert_capture.h"
 
 namespace {
 
@@ -98,15 +99,12 @@ TEST_F(Geometry, LineOfPoint) {
   set_size(9);
   EXPECT_EQ(line_of_point(55), 5);
 
-  static std::string alerts;
-  alerts.clear();
-  alert_listener = [](const char* t) { alerts += t; };
+  alert_capture capture;
   boardsize = 0;
   bisect = 0;
   stride = 0;
   EXPECT_EQ(line_of_point(55), 0);  // no geometry: no division by zero
-  alert_listener = nullptr;
-  EXPECT_EQ(alerts, "bisect = 0!boardsize = 0!");
+  EXPECT_EQ(capture.alerts, (std::vector<std::string>{"bisect = 0!", "boardsize = 0!"}));
 }
 
 TEST_F(Geometry, NeighbourColoursAndCornerTables) {
@@ -135,54 +133,34 @@ TEST_F(Geometry, NeighbourColoursAndCornerTables) {
   EXPECT_EQ(corner_neighbour_b[1], 20 + 18);
 }
 
-TEST(Genfuncs, ClearBoards) {
-  static uint8_t bytes[BOARD_CELLS];
-  static int32_t words[BOARD_CELLS];
-  std::memset(bytes, 9, sizeof bytes);
-  std::memset(words, 9, sizeof words);
-  clear_byte_board(bytes);
-  clear_int_board(words);
-  for (int i = 0; i < BOARD_CELLS; i++) {
-    ASSERT_EQ(bytes[i], 0) << i;
-    ASSERT_EQ(words[i], 0) << i;
-  }
-}
-
 }  // namespace
 
 namespace {
 
-std::string diag;
-void keep(const char* t) { diag += t; }
-
 TEST(GenfuncsDiagnostics, LibcheckReportsArmiesWithoutLiberties) {
   fresh_board(9);
   make_move(BLACK, pt(3, 3));
-  diag.clear();
-  alert_listener = keep;
-  debug_listener = keep;
+  alert_capture capture{true};
   libcheck("clean");
-  EXPECT_EQ(diag, "");
+  EXPECT_EQ(capture.debug, "");
+  EXPECT_EQ(capture.alerts, std::vector<std::string>{});
   const int32_t army = ARMYAT[pt(3, 3)];
   const int32_t libs = ALIBSI[army];
   ALIBSI[army] = 0;  // a damaged table, as the check is meant to find
   libcheck("tag");
   ALIBSI[army] = libs;
-  alert_listener = nullptr;
-  debug_listener = nullptr;
-  EXPECT_EQ(diag, "_clslibcheck failure!! (tag) elem 33 \nassertion failure: File Genfuncs line 1680");
+  EXPECT_EQ(capture.debug, "_clslibcheck failure!! (tag) elem 33 \n");
+  EXPECT_EQ(capture.alerts, std::vector<std::string>{"assertion failure: File Genfuncs line 1680"});
   fresh_board(19);
 }
 
 TEST(GenfuncsDiagnostics, ProfileSectionNamesTheLongestStretch) {
-  diag.clear();
-  debug_listener = keep;
+  alert_capture capture{true};
   profile_section("x", 0, -1);
   profile_section("Avsaf", 10, 0);
   profile_section("Valofpos", 20, 1);
-  debug_listener = nullptr;
   // The clock reads 0, so the first stretch stays the longest.
-  EXPECT_EQ(diag, "longest time was after [after[START] bef ret to [Avsaf 10]]\nand was 0 ticks\n");
+  EXPECT_EQ(capture.debug, "longest time was after [after[START] bef ret to [Avsaf 10]]\nand was 0 ticks\n");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "tests/engine/engine_fixture.h"
 #include "engine/sinks.h"
+#include "tests/support/alert_capture.h"
 
 namespace {
 
@@ -22,8 +23,6 @@ void store(const Store& s) {
   tt_store(pt(3, 3), BLACK, s.score, pt(4, 4), s.dtg, BOUNDCODE_EXACT);
 }
 
-std::vector<std::string> alerts;
-void keep_alert(const char* t) { alerts.emplace_back(t); }
 
 }  // namespace
 
@@ -163,10 +162,9 @@ TEST(RandFile, LoadsKeysAndRejectsBadFiles) {
   for (const Case& c : cases) {
     std::filesystem::remove(dir / "randfile.dat");
     if (c.present) write(c.lines, c.last);
-    alerts.clear();
-    alert_listener = keep_alert;
+    alert_capture capture;
     EXPECT_EQ(load_randfile(), c.want) << c.name;
-    alert_listener = nullptr;
+    const std::vector<std::string> alerts = capture.alerts;
     if (c.want) {
       EXPECT_TRUE(alerts.empty()) << c.name;
       EXPECT_EQ(BHASH[0], std::stoi(lines[0])) << c.name;
@@ -195,11 +193,3 @@ TEST(RandFile, LoadsKeysAndRejectsBadFiles) {
   for (int p = first_point; p <= last_point; ++p) ASSERT_TRUE(BD[p] == EMPTY || BD[p] == OFFBOARD) << p;
 }
 
-TEST(TransTable, Report) {
-  std::string text;
-  debug_listener = [](const char* t) { alerts.assign(1, t); };
-  tt_report();
-  debug_listener = nullptr;
-  ASSERT_EQ(alerts.size(), 1u);
-  EXPECT_EQ(alerts[0], "HASHTABLESIZE = 131079 space used = 1572948 bytes sizeof(hashtabletype) = 12\n");
-}

@@ -9,31 +9,13 @@
 #include "engine/Ladder.h"
 #include "engine/Loselad.h"
 #include "engine/Misc.h"
+#include "tests/support/alert_capture.h"
+#include "tests/support/checksum.h"
 #include "tests/support/random_play.h"
 #include "engine/sinks.h"
 #include "tests/engine/state_snapshot.h"
 
 namespace {
-
-// Diagrams: 'D' a stone of the defender's colour, 'A' of the attacker's,
-// 'X'/'O' fixed colours 1/2, anything else empty. Stones go down in board
-// order and must not capture.
-void place(const std::vector<std::string>& rows, int32_t defender) {
-  for (size_t y = 0; y < rows.size(); ++y)
-    for (size_t x = 0; x < rows[y].size(); ++x) {
-      int32_t c = 0;
-      switch (rows[y][x]) {
-        case 'D': c = defender; break;
-        case 'A': c = 3 - defender; break;
-        case 'X': c = BLACK; break;
-        case 'O': c = WHITE; break;
-        default: break;
-      }
-      if (c) {
-        ASSERT_EQ(make_move(c, pt(int(x) + 1, int(y) + 1)), 1);
-      }
-    }
-}
 
 // Puts back every option the tests touch.
 struct ReaderOptions {
@@ -250,7 +232,7 @@ TEST_F(LadderTest, VerdictTable) {
   for (const ReadCase& c : cases) {
     SCOPED_TRACE(c.name);
     fresh_board(c.size);
-    place(c.rows, c.defender);
+    set_position(c.rows, c.defender);
     play_level = c.level;
     const int32_t seed = pt(c.x, c.y);
     const int32_t mover = c.defender_first ? c.defender : 3 - c.defender;
@@ -268,7 +250,7 @@ TEST_F(LadderTest, VerdictTable) {
 // first); its limits turn that into an escape.
 TEST_F(LadderTest, LooseLimitsAnswerEscape) {
   fresh_board(9);
-  place(kEdge9, BLACK);
+  set_position(kEdge9, BLACK);
   const int32_t seed = pt(1, 5);
   ASSERT_EQ(lookahead(seed, WHITE), 2);
   ASSERT_EQ(loose_ladder(seed, WHITE), 1);
@@ -300,7 +282,7 @@ TEST_F(LadderTest, MdbFillsStatusBoards) {
   for (int32_t loose : {0, 1}) {
     SCOPED_TRACE(loose);
     fresh_board(13);
-    place(rows, BLACK);
+    set_position(rows, BLACK);
     use_loose_ladders = loose;
     const state_snapshot before = state_snapshot::take();
     mdb();
@@ -324,7 +306,7 @@ TEST_F(LadderTest, MdbFillsStatusBoards) {
 // the liberties of A8/B8 and C9/D9, and those of the runner's friend C8.
 TEST_F(LadderTest, SlimeTakesInChasersAroundADeadRunner) {
   fresh_board(9);
-  place({".DAA.....", "AAD......", ".D......."}, BLACK);
+  set_position({".DAA.....", "AAD......", ".D......."}, BLACK);
   slime_on = 1;
   EXPECT_EQ(lookahead(pt(2, 1), BLACK), 1);
   slime_on = 0;
@@ -334,9 +316,6 @@ TEST_F(LadderTest, SlimeTakesInChasersAroundADeadRunner) {
   std::sort(want.begin(), want.end());
   EXPECT_EQ(slime, want);
 }
-
-std::string last_alert;
-void keep_alert(const char* text) { last_alert = text; }
 
 void random_position(int size, uint32_t seed, int stones) {
   fresh_board(size);
@@ -363,26 +342,52 @@ std::vector<int32_t> read_all() {
 }
 
 TEST_F(LadderTest, ReadersLeaveTheStateAsTheyFoundIt) {
-  int reads = 0, captured = 0;
-  last_alert.clear();
-  alert_listener = keep_alert;  // checking builds assert around every read
-  for (int size : {9, 13, 19})
+  // Pinned per size and seed: the hash of the random position, the number of
+  // reads, how many say captured, and one checksum of every verdict and of
+  // the status boards mdb makes.
+  struct Golden {
+    int32_t hash, reads, captured;
+    uint64_t sum;
+  };
+  const Golden golden[3][4] = {
+      {{272417472, 72, 18, 0x234471f6b6a83e1b},
+       {1340633591, 64, 14, 0x8fd2b276cad9b285},
+       {-1852537910, 76, 17, 0x67111b786715be40},
+       {-1368573197, 48, 11, 0x5366420f64aa51ce}},
+      {{-1223570842, 104, 20, 0xae50ad89d712f697},
+       {1860897668, 92, 22, 0xeb1c47816e7c0ac8},
+       {1888776158, 108, 25, 0x6e9e976810ea5265},
+       {324162478, 152, 40, 0x507941e9fad9b623}},
+      {{1547660386, 216, 35, 0x3a8514007e1180eb},
+       {1625930590, 208, 26, 0xed071939339a1eaa},
+       {1125645468, 260, 40, 0xeacbb25290a6a328},
+       {-320224434, 248, 45, 0xb2af39674d698d8b}},
+  };
+  alert_capture capture;  // checking builds assert around every read
+  int size_index = -1;
+  for (int size : {9, 13, 19}) {
+    ++size_index;
     for (uint32_t seed = 1; seed <= 4; ++seed) {
       SCOPED_TRACE(testing::Message() << "size " << size << " seed " << seed);
       random_position(size, seed, size * size * 2 / 5);
+      const int32_t hash = hashcode;
       const std::vector<int32_t> v = read_all();
-      reads += int(v.size());
+      int32_t captured = 0;
       for (int32_t r : v) captured += r == 1;
       const state_snapshot before = state_snapshot::take();
       mdb();
       EXPECT_EQ(state_snapshot::take().differences(before), "");
       expect_consistent();
+      checksum sum;
+      sum.add(v).add(UDDBD).add(TDDBD);
+      const Golden& want = golden[size_index][seed - 1];
+      EXPECT_EQ(hash, want.hash);
+      EXPECT_EQ(int32_t(v.size()), want.reads);
+      EXPECT_EQ(captured, want.captured);
+      EXPECT_EQ(sum.value(), want.sum) << std::hex << "0x" << sum.value();
     }
-  alert_listener = nullptr;
-  EXPECT_EQ(last_alert, "");
-  // The positions must exercise both verdicts.
-  EXPECT_GT(captured, reads / 10);
-  EXPECT_LT(captured, reads);
+  }
+  EXPECT_EQ(capture.alerts, std::vector<std::string>{});
 }
 
 // Table hints only order the moves: without them the verdicts are the same.
@@ -428,7 +433,7 @@ TEST_F(LadderTest, RestrictedReadsStayShallow) {
       }
     }
   }
-  EXPECT_GT(cut, 0);
+  EXPECT_EQ(cut, 7);  // pinned: how many reads the restriction cut short
 }
 
 // make_move refusing at the end of its stacks: the readers count the line as
@@ -444,7 +449,7 @@ TEST_F(LadderTest, FullMoveStackReadsAsEscape) {
     for (int32_t room : {0, 1, 2, 3}) {
       SCOPED_TRACE(testing::Message() << point_name(pt(f.x, f.y)) << " room " << room);
       fresh_board(9);
-      place(*f.rows, f.defender);
+      set_position(*f.rows, f.defender);
       const int32_t real_depth = absdepth;
       absdepth = MAX_ABSDEPTH - room;  // pretend the stacks are nearly full
       move_hash_stack[absdepth] = hashcode;
@@ -464,7 +469,7 @@ TEST_F(LadderTest, LadderStackLimitsDecideEscape) {
   };
   for (const Limit& l : {Limit{LADDER_LEVELS - 1, 10}, Limit{5, LADDER_STACK_LIMIT - 2}}) {
     fresh_board(9);
-    place(kLadder9, BLACK);
+    set_position(kLadder9, BLACK);
     ASSERT_EQ(lookahead(pt(5, 5), BLACK), 1);  // sets up the seed for the steps below
     // One defender level holding the extension at E6, undecided after it.
     ladder_level = l.level;
@@ -474,15 +479,13 @@ TEST_F(LadderTest, LadderStackLimitsDecideEscape) {
     ladder_cursor[l.level] = l.top - 3;
     ladder_moves[l.top - 2] = pt(5, 6);
     const state_snapshot before = state_snapshot::take();
-    last_alert.clear();
-    alert_listener = keep_alert;
+    alert_capture capture;
     EXPECT_EQ(ladder_forward(), 0);
-    alert_listener = nullptr;
     EXPECT_EQ(ladder_done, 1);
     EXPECT_EQ(ladder_value, 2);
     EXPECT_EQ(ladder_level, l.level);
     EXPECT_EQ(ladder_top, l.top);
-    EXPECT_EQ(last_alert, "assertion failure: File Ladder line 1353");
+    EXPECT_EQ(capture.alerts.back(), "assertion failure: File Ladder line 1353");
     EXPECT_EQ(state_snapshot::take().differences(before), "");
     ladder_level = 0;
   }
@@ -490,7 +493,7 @@ TEST_F(LadderTest, LadderStackLimitsDecideEscape) {
 
 TEST_F(LadderTest, LooseStackLimitsDecideEscape) {
   fresh_board(9);
-  place(kEdge9, BLACK);
+  set_position(kEdge9, BLACK);
   ASSERT_EQ(loose_ladder(pt(1, 5), WHITE), 1);  // sets up the seed
   struct Limit {
     int32_t level, top;

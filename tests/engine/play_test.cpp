@@ -9,6 +9,8 @@
 #include "tests/engine/engine_fixture.h"
 #include "engine/evalboards.h"
 #include "engine/sinks.h"
+#include "tests/support/random_play.h"
+#include "tests/support/alert_capture.h"
 
 namespace {
 
@@ -21,17 +23,6 @@ void play_ko_game() {
   for (auto& s : stones) ASSERT_EQ(play_game_move(s[2], pt(s[0], s[1])), 1);
   ASSERT_EQ(play_game_move(BLACK, pt(5, 5)), 1);
   ASSERT_EQ(BD[pt(4, 5)], EMPTY);
-}
-
-std::vector<std::string> alerts;
-void keep_alert(const char* t) { alerts.emplace_back(t); }
-
-bool own_eye(int32_t colour, int32_t p) {
-  for (int i = 0; i < 4; ++i) {
-    const int v = BD[p + nb_offsets[i]];
-    if (v != colour && v != OFFBOARD) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -130,18 +121,16 @@ TEST(GameRecord, FullGameStepsBackAndTheRecordHasAnEnd) {
   int captures = 0;
   for (int i = 0; i < 398; ++i) {
     const int32_t colour = i % 2 + 1;
-    int32_t p = 0;
-    const int32_t span = last_point - first_point + 1, start = engine_rand() % span;
-    for (int32_t k = 0; k < span && !p; ++k) {
-      const int32_t q = first_point + (start + k) % span;
-      if (legal_move(colour, q) == MOVE_LEGAL && !own_eye(colour, q)) p = q;
-    }
+    const int32_t p = random_play::choose(colour);  // 0: a pass
     const int32_t before = prisoners[1] + prisoners[2];
     ASSERT_EQ(play_game_move(colour, p), 1) << i;
     captures += prisoners[1] + prisoners[2] != before;
     remember();
   }
-  EXPECT_GT(captures, 10);
+  // Pinned: the game, its captures and its last position.
+  EXPECT_EQ(captures, 42);
+  EXPECT_EQ(hashcode, -1916971280);
+  EXPECT_EQ(prisoners[BLACK] * 1000 + prisoners[WHITE], 72028);
   bool influenced = false;
   for (int p = first_point; p <= last_point; ++p) influenced |= BIBD[p] != 0 && WIBD[p] != 0;
   EXPECT_TRUE(influenced);
@@ -174,8 +163,8 @@ TEST(GameRecord, FullGameStepsBackAndTheRecordHasAnEnd) {
 
 TEST(GameRecord, CommentPoolAndNotesStayInBounds) {
   fresh_board(9);
-  alerts.clear();
-  alert_listener = keep_alert;
+  alert_capture capture;
+  const std::vector<std::string>& alerts = capture.alerts;
   std::strcpy(move_notes[0], "hello");
   // Too little room: refused whole, with the message.
   char* const end = game_comments + COMMENT_POOL_SIZE;
@@ -202,11 +191,10 @@ TEST(GameRecord, CommentPoolAndNotesStayInBounds) {
   first_move = saved_first;
   EXPECT_EQ(comment_free, game_comments);
   // High bytes are reported.
-  alerts.clear();
+  capture.clear();
   std::strcpy(move_notes[0], "caf\xe9");
   add_move_comment();
   EXPECT_EQ(alerts, (std::vector<std::string>{"dodgy characters appeared in comment space!"}));
-  alert_listener = nullptr;
 
   clear_move_notes();
   const std::string long_text(1990, 'a');
@@ -214,8 +202,13 @@ TEST(GameRecord, CommentPoolAndNotesStayInBounds) {
   append_move_note(pt(3, 3), "123456789");  // 1999 characters: fits
   append_move_note(pt(3, 3), "x");          // would reach 2000: dropped
   EXPECT_EQ(std::strlen(move_notes[pt(3, 3)]), 1999u);
+  // A point outside the boards is dropped; the sanitizer build sees any
+  // write past the table, this sees one inside it.
+  static char notes_before[BOARD_CELLS][MOVE_NOTE_SIZE];
+  std::memcpy(notes_before, move_notes, sizeof move_notes);
   append_move_note(BOARD_CELLS, "x");
   append_move_note(-1, "x");
+  EXPECT_EQ(std::memcmp(notes_before, move_notes, sizeof move_notes), 0);
 }
 
 TEST(GameRecord, CommentNavigation) {
@@ -227,14 +220,9 @@ TEST(GameRecord, CommentNavigation) {
       add_move_comment();
     }
     const int32_t colour = (movenumber % 2) ? BLACK : WHITE;
-    for (int32_t k = 0;; ++k) {
-      const int32_t p = first_point + (engine_rand() % (last_point - first_point + 1));
-      if (legal_move(colour, p) == MOVE_LEGAL) {
-        ASSERT_EQ(play_game_move(colour, p), 1);
-        return;
-      }
-      ASSERT_LT(k, 10000);
-    }
+    const int32_t p = random_play::choose(colour);
+    ASSERT_NE(p, 0);
+    ASSERT_EQ(play_game_move(colour, p), 1);
   };
   for (int i = 1; i <= 30; ++i) note_and_play(i == 5 ? "first\r\nsecond" : i == 12 ? "a ko fight" : nullptr);
   goto_move(20);

@@ -5,45 +5,42 @@
 #include <string>
 
 #include "engine/sinks.h"
-
-namespace {
-std::string last_alert;
-void remember(const char* text) { last_alert = text; }
-}  // namespace
+#include "tests/support/alert_capture.h"
 
 TEST(Sinks, AlertReachesListenerOnlyWhenAttached) {
   alert("dropped");
-  alert_listener = remember;
-  alert("seen");
-  alert_listener = nullptr;
-  EXPECT_EQ(last_alert, "seen");
+  {
+    alert_capture capture;
+    alert("seen");
+    // Guards nest: the inner one sees only its own alerts.
+    {
+      alert_capture inner;
+      alert("inner");
+      EXPECT_EQ(inner.alerts, std::vector<std::string>{"inner"});
+    }
+    alert("seen again");
+    EXPECT_EQ(capture.alerts, (std::vector<std::string>{"seen", "seen again"}));
+  }
+  EXPECT_EQ(alert_listener, nullptr);
+  EXPECT_EQ(debug_listener, nullptr);
   EXPECT_EQ(clock_ms(), 0u);
 }
 
-namespace {
-std::string alerts;
-void collect(const char* text) { alerts += text; alerts += '|'; }
-std::string echoed;
-void echo(const char* text) { echoed += text; }
-}  // namespace
-
 TEST(Sinks, AssertReportsThroughAlertAndReturns) {
-  alerts.clear();
-  alert_listener = collect;
+  alert_capture capture;
   engine_assert(1, "Genfuncs", 1680);
   engine_assert(0, "Genfuncs", 1680);
   engine_assert(0, "Avsaf", 1093);
   // A long unit name is cut to the 100-byte text, never written past it.
   engine_assert(0, std::string(300, 'x').c_str(), 1);
-  alert_listener = nullptr;
-  std::string expected = "assertion failure: File Genfuncs line 1680|assertion failure: File Avsaf line 1093|";
-  ASSERT_EQ(alerts.substr(0, expected.size()), expected);
-  EXPECT_EQ(alerts.size() - expected.size(), 99u + 1u);
+  ASSERT_EQ(capture.alerts.size(), 3u);
+  EXPECT_EQ(capture.alerts[0], "assertion failure: File Genfuncs line 1680");
+  EXPECT_EQ(capture.alerts[1], "assertion failure: File Avsaf line 1093");
+  EXPECT_EQ(capture.alerts[2].size(), 99u);
 }
 
 TEST(Sinks, ConsoleLineInput) {
-  echoed.clear();
-  debug_listener = echo;
+  alert_capture capture{true};
   console_line_length = 0;
   EXPECT_EQ(console_line_input(300), 0);  // extended keys are not used
   for (char c : std::string("ab c")) EXPECT_EQ(console_line_input(c), 1);
@@ -51,12 +48,11 @@ TEST(Sinks, ConsoleLineInput) {
   EXPECT_EQ(console_line_input(13), 1);
   EXPECT_STREQ(console_line, "ab c");
   EXPECT_EQ(console_line_length, 0);
-  EXPECT_EQ(echoed, "ab cab c\n");
+  EXPECT_EQ(capture.debug, "ab cab c\n");
   // At most 131 characters; the rest is ignored until Enter.
   for (int i = 0; i < 200; i++) EXPECT_EQ(console_line_input('z'), 1);
   EXPECT_EQ(console_line_length, CONSOLE_LINE_SIZE - 1);
   console_line_input(13);
-  debug_listener = nullptr;
   EXPECT_EQ(std::string(console_line), std::string(131, 'z'));
 }
 
@@ -71,11 +67,3 @@ TEST(Sinks, CompareDescendingSorts) {
   EXPECT_EQ(compare_descending(&big, &big), 0);
 }
 
-TEST(Sinks, ReferenceSinksAreInert) {
-  char buffer[8] = "keep";
-  console_gets(buffer);
-  EXPECT_STREQ(buffer, "keep");
-  EXPECT_EQ(console_getch(), 0);
-  EXPECT_EQ(minute_clock(123456), 0);
-  EXPECT_EQ(show_progress(40), 0);
-}

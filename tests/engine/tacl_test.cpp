@@ -13,15 +13,14 @@
 #include "engine/Ladder.h"
 #include "engine/Misc.h"
 #include "engine/pending.h"
+#include "tests/support/checksum.h"
 #include "tests/support/random_play.h"
 #include "engine/sinks.h"
 #include "tests/engine/state_snapshot.h"
 #include "engine/tacl.h"
+#include "tests/support/alert_capture.h"
 
 namespace {
-
-int alerts = 0;
-void count_alert(const char*) { ++alerts; }
 
 class TaclTest : public ::testing::Test {
  protected:
@@ -29,10 +28,8 @@ class TaclTest : public ::testing::Test {
     fresh_board(9);
     clear_fan_buffer();
     std::memset(TDDBD, 0, sizeof TDDBD);
-    alerts = 0;
-    alert_listener = count_alert;
   }
-  void TearDown() override { alert_listener = nullptr; }
+  alert_capture capture{true};
 };
 
 // Every stone has a group, numbers run 1..ngroups without a gap, colour-1
@@ -289,19 +286,14 @@ TEST_F(TaclTest, ListsStopAtCapacityAndStaySymmetric) {
   std::memset(GCBD, 0, sizeof GCBD);
 }
 
-std::string debug_text;
-void keep_debug(const char* text) { debug_text += text; }
-
 TEST_F(TaclTest, BadStrengthIsReportedAndClamped) {
   ngroups = 2;
   black_group_count = 2;
   make_group_connections();
-  debug_text.clear();
-  debug_listener = keep_debug;
+  capture.clear();
   umaxa2(1, 2, 150, 0);
-  debug_listener = nullptr;
-  EXPECT_EQ(debug_text, "\nbug! con > 100 'tacl' umaxa2()");
-  EXPECT_EQ(alerts, 1);
+  EXPECT_EQ(capture.debug, "\nbug! con > 100 'tacl' umaxa2()");
+  EXPECT_EQ(capture.alerts.size(), 1u);
   ASSERT_EQ(partners(1).size(), 1u);
   EXPECT_EQ(partners(1)[0].second, 100);
 }
@@ -316,6 +308,14 @@ void random_game(int size, uint32_t seed, int count) {
 }
 
 TEST_F(TaclTest, BuildersKeepThePositionOverRandomGames) {
+  // Pinned per level and seed: the hash of the random game and one checksum
+  // of the groups, the network, the connection list and the safeties.
+  const uint64_t golden[2][4][2] = {
+      {{1454280874, 0x00c8b515ed755a7a}, {476957762, 0x4954ad394f07b5f7},
+       {3594771577, 0x0c1b2ed45c26fc25}, {4167936768, 0x1d20324bbbb4e28e}},
+      {{1454280874, 0xecc2c4d716895626}, {476957762, 0xab1724734ee07365},
+       {3594771577, 0x98054b6be55d9485}, {4167936768, 0x36cbb1ee39845c16}},
+  };
   for (int32_t level : {30, 100})
     for (uint32_t seed = 1; seed <= 4; ++seed) {
       SCOPED_TRACE("level " + std::to_string(level) + " seed " + std::to_string(seed));
@@ -357,6 +357,12 @@ TEST_F(TaclTest, BuildersKeepThePositionOverRandomGames) {
       };
       judge_groups();
       const snap read = snap::take();
+      checksum sum;
+      sum.add(read.gcbd).add(read.group_counts).add(read.group_tables).add(read.network);
+      sum.add(read.connections).add(read.group_safety);
+      const uint64_t* want = golden[level == 100][seed - 1];
+      EXPECT_EQ(static_cast<uint64_t>(static_cast<uint32_t>(hashcode)), want[0]);
+      EXPECT_EQ(sum.value(), want[1]) << std::hex << "0x" << sum.value();
       EXPECT_EQ(connected.differences(read, snap::GROUPS | snap::NETWORK | snap::CONNECTIONS), "");
       make_fan_groups();
       build_group_network();
@@ -402,6 +408,8 @@ std::vector<uint8_t> merged_single_army_groups(void (*passes)()) {
 }
 
 TEST_F(TaclTest, BothMergePassesReachTheSameGroups) {
+  // Pinned per seed: armies, then groups after merging.
+  const int32_t golden[6][2] = {{19, 12}, {39, 31}, {27, 17}, {49, 32}, {16, 15}, {39, 20}};
   for (uint32_t seed = 1; seed <= 6; ++seed) {
     SCOPED_TRACE(seed);
     random_game(seed % 2 ? 9 : 13, seed + 40, 30 + 8 * static_cast<int>(seed));
@@ -412,7 +420,8 @@ TEST_F(TaclTest, BothMergePassesReachTheSameGroups) {
     EXPECT_EQ(merged_single_army_groups(merge_group_passes_unrestarted), restarted);
     EXPECT_EQ(ngroups, groups);
     EXPECT_EQ(black_group_count, black);
-    EXPECT_LT(ngroups, army_list_count) << "the positions should merge something";
+    EXPECT_EQ(army_list_count, golden[seed - 1][0]);
+    EXPECT_EQ(ngroups, golden[seed - 1][1]);
     influence_tracking = 0;
   }
 }
