@@ -241,15 +241,18 @@ void CGameController::RestoreUsedTimes() {
     m_usedTime[0] = m_usedTime[1] = 0;
     return;
   }
-  const int32_t s = GetSideToMove() == 2 ? 2 : 1;  // not the side of the last move
-  const int32_t last = 3 - s;
+  // The side of the last entry: the side not to move, or with a resignation
+  // shown, the side to move, which resigned.
+  const int32_t s = GetSideToMove() == 2 ? 2 : 1;
+  const int32_t last = (m_nGameFlags & GF_RESIGNED) ? s : 3 - s;
+  const int32_t other = 3 - last;
   if (m == 2) {
     m_usedTime[last - 1] = total(1);
-    m_usedTime[s - 1] = 0;
+    m_usedTime[other - 1] = 0;
     return;
   }
   m_usedTime[last - 1] = total(m - 1);
-  m_usedTime[s - 1] = total(m - 2);
+  m_usedTime[other - 1] = total(m - 2);
 }
 
 // ---- handicap ----------------------------------------------------------------------

@@ -221,17 +221,23 @@ TEST_F(ControllerTest, ReplayShowsEachMoveQuietlyAndStepsOverTheComputer) {
 
 TEST_F(ControllerTest, GoToEndWithAResignationShowsTheMarkerAndTakeBackLiftsOnlyIt) {
   StartGame(0, 0);
-  PlayMoves(3);
-  game->Resign();
+  PlayMoves(3, 2);  // totals: black 2, white 2, black 4
+  now += 5;
+  game->Resign();   // white, total 7
   ASSERT_TRUE(game->GoToMove(1));
   EXPECT_FALSE(game->m_nGameFlags & GF_RESIGNED);
   EXPECT_EQ(engine.position, 0);
+  EXPECT_EQ(game->m_usedTime[0] + game->m_usedTime[1], 0);
   ASSERT_TRUE(game->GoToMove(game->GetMoveCount() + 1));
   EXPECT_TRUE(game->m_nGameFlags & GF_RESIGNED);
   EXPECT_EQ(engine.position, 3);
+  EXPECT_EQ(game->m_usedTime[0], 4);
+  EXPECT_EQ(game->m_usedTime[1], 7);
   ASSERT_TRUE(game->TakeBack());
   EXPECT_FALSE(game->m_nGameFlags & GF_RESIGNED);
   EXPECT_EQ(engine.position, 3);
+  EXPECT_EQ(game->m_usedTime[0], 4);
+  EXPECT_EQ(game->m_usedTime[1], 2);
   EXPECT_EQ(game->m_moves.size(), 4u);  // the marker stays until a move cuts it
   ASSERT_TRUE(game->Replay());           // only the marker is ahead
   EXPECT_TRUE(game->m_nGameFlags & GF_RESIGNED);
