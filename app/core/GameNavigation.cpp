@@ -302,7 +302,6 @@ bool CGameController::SetupClick(engine_move_record* move, uint32_t* board_word)
     platform::ShowMessage(res::String(140));
     return false;
   }
-  move->stone = stone;
   if (alternate) m_nGameFlags ^= GF_TOOL_BLACK | GF_TOOL_WHITE;
   return true;
 }
