@@ -308,6 +308,8 @@ class CGameController {
   void CutMoveList(size_t keep);
   bool SecondStepWanted();
   bool LocalStep(engine_move_record* move, MoveListEntry& entry);
+  // The marker of the side to move's resignation, listed and announced.
+  void RecordResignation(TimeSeconds time_used);
 
   EngineSeam& m_engine;
   GameControllerHost m_noHost;
