@@ -62,3 +62,31 @@ extern uint8_t WFS[BOARD_CELLS];                     // 0..100: WEF smoothed ove
 extern uint8_t WFSX[BOARD_CELLS];                    // 0..100 on empty points: largest WFS of the orthogonal neighbours
 extern uint8_t WFG[BOARD_CELLS];                     // 100 - WFS on empty points; 0 on stones
 extern uint8_t WFGX[BOARD_CELLS];                    // 100 - WFSX on empty points; 0 on stones
+
+// ---- Fan copies of the average-safety stages ---------------------------------
+extern uint8_t fan_before_push_pair[2][BOARD_CELLS]; // 0..100: fan boards before push damage
+extern uint8_t (&BFFBD)[BOARD_CELLS];                // copy of BFBD
+extern uint8_t (&WFFBD)[BOARD_CELLS];                // copy of WFBD
+extern uint8_t fan_after_push_pair[2][BOARD_CELLS];  // 0..100: fan boards after push damage
+extern uint8_t (&BFFPBD)[BOARD_CELLS];               // copy of BFBD
+extern uint8_t (&WFFPBD)[BOARD_CELLS];               // copy of WFBD
+extern uint8_t WEFW2[BOARD_CELLS];                   // 0..100: WFBD after the fan rebuild, before the second push damage
+
+// ---- Eye boards, eye values and eye space ---------------------------------------
+extern uint8_t go_first_eye_pair[2][BOARD_CELLS];    // go-first eye grades 0/40/60/80/100 on empty points
+extern uint8_t (&UMBEBD)[BOARD_CELLS];               // colour 1
+extern uint8_t (&UMWEBD)[BOARD_CELLS];               // colour 2
+extern uint8_t TMBEP1[BOARD_CELLS];                  // UMBEBD - TMBEBD, 0 where the go-second grade is higher
+extern uint8_t SEBD[BOARD_CELLS];                    // empty point: 2 enclosed, 1 nearly enclosed, 0 open
+extern uint8_t NWFG[BOARD_CELLS];                    // 1 = black eye point spoiled by a false-eye finding (display)
+extern uint8_t WCG[BOARD_CELLS];                     // empty point: white go-first eye summary 0/10/20/40/60/100
+extern uint8_t EKILL[BOARD_CELLS];                   // empty point: 3 or 4 = killing point (empty neighbours), else 0
+extern uint8_t ESB[BOARD_CELLS];                     // eye-graded point: own stones among its 8 neighbours, 0..8
+extern uint8_t EKBD[BOARD_CELLS];                    // colour-1 patch point: shape marks (1 corner, 2 edge, 4 open), summed
+extern uint8_t AESBD[BOARD_CELLS];                   // 20 on every stone of a compact-shaped army, else 0
+extern uint8_t IPBD[BOARD_CELLS];                    // empty point off the first line: territory value 0..250
+extern uint8_t CTW[BOARD_CELLS];                     // 0..100: white fan dilated by one orthogonal step (area boards)
+extern uint8_t FETB[BOARD_CELLS];                    // work marks of a flood; all 0 between calls
+extern uint8_t TMPBD[BOARD_CELLS];                   // work marks of the stage using it; cleared by that stage
+extern int32_t GEC[BOARD_CELLS];                     // stone: its group's group_max_tmbebd; 0 elsewhere
+extern int32_t saftrace;                             // switch: trace lines of the safety and eye stages (initial 0)
