@@ -66,3 +66,7 @@ void move_dictionary() {}
 void compareplay() {}
 void delete_replay_log() {}
 void transform_record(int32_t) {}
+int32_t board_complexity_counts() { return 0; }
+int32_t empty_region_count = 0;
+int32_t chain_count = 0;
+int32_t big_army_flag = 0;

@@ -86,3 +86,9 @@ void compareplay();
 void delete_replay_log();
 // Record transforms: 0 rotate clockwise, 1 anticlockwise, 2 mirror left-right, 3 top-bottom.
 void transform_record(int32_t kind);
+// Complexity of the position: counts the chains and sets the three results
+// below.
+int32_t board_complexity_counts();
+extern int32_t empty_region_count;  // empty regions of the last count
+extern int32_t chain_count;         // stone chains of the last count
+extern int32_t big_army_flag;       // 1 when an army had more than 150 stones
