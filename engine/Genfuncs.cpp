@@ -6,6 +6,7 @@
 #include "engine/Armies.h"
 #include "engine/Fan.h"
 #include "engine/Grpeyes.h"
+#include "engine/Io.h"
 #include "engine/Ladder.h"
 #include "engine/Loselad.h"
 #include "engine/M_go.h"
@@ -15,6 +16,7 @@
 #include "engine/choiceboards.h"
 #include "engine/engine_command.h"
 #include "engine/evalboards.h"
+#include "engine/Rs232.h"
 #include "engine/pending.h"
 #include "engine/tacl.h"
 #include "engine/trial.h"
@@ -150,7 +152,6 @@ void profile_section(const char* file, int32_t line, int32_t mode) {
 
 // ---- Move choice -------------------------------------------------------------
 
-int32_t DTW_diagnostics = 0;
 
 void rebuild_influence() {
   for (int32_t p = first_point; p <= last_point; ++p) BIBD[p] = WIBD[p] = 0;

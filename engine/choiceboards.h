@@ -8,14 +8,10 @@
 
 // ---- Best move -----------------------------------------------------------------
 extern int32_t pass_threshold;            // lowest value a chosen move needs not to become a pass
-extern int32_t allow_flip_chinese_rules;  // switch: retry under Chinese rules before passing (initial 0)
 extern int32_t level_adjustment;          // level change the chooser proposes (-10, -5 or 0)
 extern int32_t level_adjust_count;        // consecutive moves with a non-negative adjustment
-extern int32_t beep_flag;                 // switch: beep after the move (initial 0)
-extern int32_t LGS[BOARD_CELLS];          // BIAS + PATBD: the order candidates are taken in
 extern int32_t try_list[BOARD_CELLS];     // listed tries in order, ended by -1
 extern int32_t try_count;                 // entries of try_list before the -1
-extern uint8_t FAB[BOARD_CELLS];          // 1 on liberties that keep a strong enemy army short (value at least 2)
 
 // ---- Candidate preparation -------------------------------------------------------
 // The memory of the previous evaluation of a point; valid while its
@@ -41,23 +37,13 @@ struct prestat_record {
 };
 extern prestat_record prestat[BOARD_CELLS];  // one record per point
 
-extern uint8_t TMBD[BOARD_CELLS];    // 1 on candidate points
-extern int32_t PATBD[BOARD_CELLS];   // pattern value of every point
-extern int32_t PATR[BOARD_CELLS];    // rank by PATBD, 1 = highest
 extern int32_t PATRD[BOARD_CELLS];   // PATR below 100, else 0
-extern int32_t PATBM[BOARD_CELLS];   // display: bits of the pattern terms that applied
-extern uint8_t CLHBD[BOARD_CELLS];   // 1 on or next to a UBEBD point, and on 3-3 points
-extern uint8_t BRZ[BOARD_CELLS];     // colour-1 reach value of an empty point
-extern uint8_t WRZ[BOARD_CELLS];     // colour-2 reach value of an empty point
 extern uint8_t TGBD[BOARD_CELLS];    // 100 where UBEBD is set and BAB below 50
 extern uint8_t PBA[BOARD_CELLS];     // 1 on empty points without a colour-2 orthogonal neighbour
 extern uint8_t PWA[BOARD_CELLS];     // 1 on empty points without a colour-1 orthogonal neighbour
-extern uint8_t BBE[BOARD_CELLS];     // UMBEBD - TMBEBD on empty points (8-bit difference)
-extern uint8_t WBE[BOARD_CELLS];     // UMWEBD - TMWEBD on empty points (8-bit difference)
 extern uint8_t BOLBD[BOARD_CELLS];   // copy of BGFBD (255: two groups' fans meet)
 extern uint8_t WOLBD[BOARD_CELLS];   // copy of WGFBD
 extern uint8_t quadrant_has_joseki[5];  // by CLBD quadrant (0 middle lines): an empty joseki point lies there
-extern uint8_t MTMBD[BOARD_CELLS];   // hand-made candidate board (use_manualtmbd)
 
 extern int32_t originalarea;       // val_of_pos(1) of the position before any trial move
 extern int32_t base_black_area;    // colour_area(1) after the sente stage
@@ -65,64 +51,33 @@ extern int32_t base_white_area;    // colour_area(2) after the sente stage
 extern int32_t base_area_spread;   // area spread of the preparation's win probability
 extern int32_t move_start_seconds; // clock seconds at the start of the preparation
 
-extern uint8_t BPBAB[BOARD_CELLS];   // copy of BAB at preparation (ehm measures against it)
 extern uint8_t BPWAB[BOARD_CELLS];   // copy of WAB at preparation
-extern int32_t WME[BOARD_CELLS];     // BAB - BWBAB: colour-1 area change since the base evaluation
-extern uint8_t BPTS[BOARD_CELLS];    // copy of TSBD at preparation
 extern uint8_t OBAB[BOARD_CELLS];    // copy of BAB that val_of_pos compares with
 extern uint8_t OTMBEBD[BOARD_CELLS]; // copy of TMBEBD that val_of_pos compares with
 extern uint8_t OWF[BOARD_CELLS];     // copy of WFBD
 extern uint8_t OWEFW2[BOARD_CELLS];  // copy of WEFW2
 extern uint8_t OWSFW2P[BOARD_CELLS]; // copy of WSFW2P
-extern uint8_t OWCG3[BOARD_CELLS];   // copy of WCG3
-extern uint8_t OSENTE[BOARD_CELLS];  // copy of SENTEP after the sente stage
 extern uint8_t ORSP[BOARD_CELLS];    // copy of RSP after the sente stage
-extern uint8_t BWSF[BOARD_CELLS];    // base evaluation: AVSBD
-extern uint8_t BWGC[BOARD_CELLS];    // base evaluation: GCBD
-extern uint8_t BWBAB[BOARD_CELLS];   // base evaluation: BAB
 extern uint8_t BWWAB[BOARD_CELLS];   // base evaluation: WAB
 extern int32_t FRBD[BOARD_CELLS];    // cleared by the preparation; nothing else uses it
 extern int32_t SENTEMX[BOARD_CELLS]; // cleared by the preparation; nothing else uses it
 
-extern int32_t allow_prestat;          // switch: reuse values of unchanged points (initial 1)
-extern int32_t trymoveboard_info;      // switch: traces of the candidate board (initial 0)
-extern int32_t use_manualtmbd;         // switch: candidates from MTMBD (initial 0)
-extern int32_t random_opening;         // switch: random choice among empty-corner joseki (initial 0)
 extern int32_t search_candidates_mode; // 1 while the life-and-death search builds its candidates
 
 // ---- Move chooser loop ---------------------------------------------------------------
-extern int32_t FVMBD[BOARD_CELLS];   // final value of every evaluated candidate
-extern uint8_t TRIED[BOARD_CELLS];   // move_reason_code of every candidate
-extern int32_t FVIKT[BOARD_CELLS];   // value of the candidate as a ko threat
-extern int32_t AVMBD[BOARD_CELLS];   // what ehm returned
 extern int32_t RVMBD[BOARD_CELLS];   // AVMBD - originalarea
 extern int32_t BVMBD[BOARD_CELLS];   // colour-1 area gained by the trial move
 extern int32_t WVMBD[BOARD_CELLS];   // colour-2 area lost by the trial move
-extern int32_t NTF[BOARD_CELLS];     // no-tenuki measure
-extern float PWB[BOARD_CELLS];       // win probability after the trial move
-extern uint8_t CIWL[BOARD_CELLS];    // certainty reported with PWB
-extern uint8_t MXSF[BOARD_CELLS];    // highest AVSBD seen after a trial move elsewhere
-extern int32_t SENTEV[BOARD_CELLS];  // sente value of the candidate
-extern uint8_t SENTEPR[BOARD_CELLS]; // new stone's safety weighing the sente value
-extern int32_t FSV[BOARD_CELLS];     // sente bonus added to FVMBD
-extern int32_t USENTE[BOARD_CELLS];  // unweighed sente value
-extern int32_t FRSV[BOARD_CELLS];    // response-sente bonus
-extern int32_t DTPF[BOARD_CELLS];    // double-threat factor in percent
-extern uint8_t FVMBDM[BOARD_CELLS];  // adjustments made: 1 shape, 2 double threat, 8 tie-break
 extern int32_t ATOB[BOARD_CELLS];    // evaluation order, 1 first
 extern uint8_t SDBD[BOARD_CELLS];    // 1 on evaluated candidates with all eight neighbours occupied
-extern uint8_t FET[BOARD_CELLS];     // rethink marks (forced tries)
 extern uint8_t evaluated_marks[BOARD_CELLS];  // evaluated this search or queued for rethinking
 extern uint8_t prestat_used[BOARD_CELLS];     // 1 where a stored value went into FVMBD
 extern int32_t PREVAL[BOARD_CELLS];  // value stored for reuse
-extern int32_t PRS[BOARD_CELLS];     // stored value, grown by 5% every search it stays valid
 extern int32_t FVB2P[BOARD_CELLS];   // FVMBD before the two-ply re-check
-extern uint8_t ME2[BOARD_CELLS];     // moves the two-ply re-check examined
 extern int32_t FG2PM[BOARD_CELLS];   // penalty for new two-ply threats
 extern int32_t PCB[BOARD_CELLS];     // win-probability correction
-extern int32_t TSPLIT[BOARD_CELLS];  // material gain of each tied best move
 extern int32_t DLGS[BOARD_CELLS];    // display copy of LGS
-extern int32_t TPT_before[BOARD_CELLS];  // threat marks of the first two-ply phase
+extern uint8_t TPT_before[BOARD_CELLS];  // threat marks of the first two-ply phase
 extern int32_t VSW_before[BOARD_CELLS];  // threat values of the first two-ply phase
 extern int32_t DWW[BOARD_CELLS];     // display board, cleared only
 extern int32_t SFVMBD[BOARD_CELLS];  // display board, cleared only
@@ -153,14 +108,6 @@ extern int32_t ko_threat_extension_allowed;  // switch: one wider search for a k
 extern int32_t tsume_changed_safety;    // cleared at the start of each search
 extern int32_t search_count;            // cleared at the start and after the preparation
 
-extern int32_t speed_up_multiplier;     // percent of Play Level that sets the speed factor (initial 100)
 extern int32_t USE_COMPETITION_TIME_CONTROL;  // switch: competition time rules (initial 0)
-extern int32_t upper_shape_threshold;   // shape-suggestion scale above 100 (initial 140)
-extern int32_t lower_shape_threshold;   // shape-suggestion scale below 100 (initial 100)
-extern int32_t max_dtps_mult;           // double-threat multiplier in percent (initial 170)
 extern int32_t no_tenuki__quotient;     // percent weight of the no-tenuki factor (initial 5)
-extern int32_t near_enough_to_affect_2ply;  // lines within which a move answers a threat (initial 5)
 extern int32_t show_stones;             // console display switch (initial 1)
-extern int32_t show_best_so_far;        // console display switch (initial 1)
-extern int32_t show_statusline_throughout;  // console display switch (initial 0)
-extern int32_t silence;                 // switch: no bell after the move (initial 0)

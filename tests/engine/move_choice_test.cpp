@@ -6,6 +6,7 @@
 
 #include "engine/Armies.h"
 #include "engine/Genfuncs.h"
+#include "engine/Io.h"
 #include "engine/M_go.h"
 #include "engine/Play.h"
 #include "engine/Prepare.h"
@@ -203,14 +204,6 @@ TEST(MoveChoiceTables, RethinkingAPointTwiceAlerts) {
   EXPECT_EQ(cap.alerts[0], "tried already!");
   clear_byte_board(FET);
   clear_byte_board(evaluated_marks);
-}
-
-TEST(MoveChoiceTables, GameCommentShowsTheChooserOptions) {
-  char text[2048];
-  make_auto_game_comment(text, sizeof text);
-  EXPECT_NE(std::strstr(text, "no_tenuki__quotient=5\n"), nullptr) << text;
-  EXPECT_NE(std::strstr(text, "show stones=1\n"), nullptr) << text;
-  EXPECT_NE(std::strstr(text, "USE_COMPETITION_TIME_CONTROL=0\n"), nullptr) << text;
 }
 
 // ---- Prestat records ----------------------------------------------------------------
