@@ -501,3 +501,69 @@ TEST_F(MoveChoice, SelfPlayGivesLegalMovesAndEnds) {
     expect_consistent();
   }
 }
+
+// ---- Candidate board rules ------------------------------------------------------------------
+
+TEST_F(MoveChoice, EmptyCornersKeepOneJosekiPoint) {
+  fresh_board(19);
+  initplay();
+  movenumber = 5;  // past the first-move rule
+  const int32_t n = 19;
+  const int32_t corners[4] = {pt(4, 4), pt(n - 3, 4), pt(4, n - 3), pt(n - 3, n - 3)};
+  auto set_joseki = [&] {
+    clear_int_board(JOS);
+    for (int32_t c : corners) {
+      JOS[c] = 400;
+      for (int i = 0; i < 8; ++i) JOS[c + nb_offsets[i]] = 350;
+    }
+  };
+  clear_int_board(JOS);
+  maketrymoveboard();
+  int32_t base[BOARD_CELLS];
+  std::memcpy(base, PATBD, sizeof base);
+
+  // Without random_opening every 4-4 point gains 1000 twice (it lies on the
+  // diagonal) and 1000 as a joseki point; its neighbours lose their value.
+  set_joseki();
+  random_opening = 0;
+  maketrymoveboard();
+  for (int32_t c : corners) {
+    EXPECT_EQ(PATBD[c], base[c] + 3000) << point_name(c);
+    EXPECT_EQ(JOS[c], 400);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(JOS[c + nb_offsets[i]], 0) << point_name(c + nb_offsets[i]);
+  }
+
+  // With it one listed point of each corner keeps its value.
+  set_joseki();
+  random_opening = 1;
+  engine_srand(3);
+  maketrymoveboard();
+  random_opening = 0;
+  for (int32_t c : corners) {
+    int kept = 0;
+    for (int i = 0; i <= 8; ++i) kept += JOS[i < 8 ? c + nb_offsets[i] : c] != 0;
+    EXPECT_EQ(kept, 1) << point_name(c);
+  }
+  clear_int_board(JOS);
+  movenumber = 1;
+}
+
+TEST_F(MoveChoice, APassLeavesNoKoCandidate) {
+  // After a pass game_ko_point is 0: the pass point must not become the
+  // candidate that level 100 makes of a ko point.
+  start_from({".........", ".........", "..X...O.."});
+  play_level = 100;
+  game_ko_point = 0;
+  makevalmoveboard();
+  EXPECT_EQ(TMBD[0], 0);
+  EXPECT_NE(PATBD[0], 10000);
+}
+
+TEST_F(MoveChoice, SuicideIsNeverACandidate) {
+  // (1,1) touches a colour-2 army of two liberties, which makes it a
+  // candidate, but a stone there would capture nothing and have no liberty.
+  start_from({".OX", "OO.", "XX."});
+  must_try({{5, 5}});
+  makevalmoveboard();
+  EXPECT_EQ(TMBD[pt(1, 1)], 0);
+}
