@@ -62,3 +62,25 @@ extern uint8_t WFS[BOARD_CELLS];                     // 0..100: WEF smoothed ove
 extern uint8_t WFSX[BOARD_CELLS];                    // 0..100 on empty points: largest WFS of the orthogonal neighbours
 extern uint8_t WFG[BOARD_CELLS];                     // 100 - WFS on empty points; 0 on stones
 extern uint8_t WFGX[BOARD_CELLS];                    // 100 - WFSX on empty points; 0 on stones
+
+// ---- Push damage ----------------------------------------------------------------
+extern uint8_t EXF[BOARD_CELLS];             // 0..100: credits of the current push_damage_all run
+extern uint8_t saved_push_fan[BOARD_CELLS];  // 0..100: copy of a previous push run's fan board
+extern uint8_t B1ST[BOARD_CELLS];            // 0..100 on empty points: protection level of black stones nearby
+
+// ---- Average safety board and group safety -----------------------------------
+extern uint8_t TSBD[BOARD_CELLS];   // 0..100 on stones: the group's go-second safety; 0 elsewhere
+extern uint8_t USBD[BOARD_CELLS];   // 0..100 on stones: the group's go-first safety; 0 elsewhere
+extern uint8_t BEWEP[BOARD_CELLS];  // 0..100: white eye-patch support summed over the eye levels
+extern uint8_t BEBEP[BOARD_CELLS];  // 0..100: black eye-patch support summed over the eye levels
+extern uint8_t FIGHT[BOARD_CELLS];  // 1 on the points of a group the neighbour passes changed
+
+// ---- Safety boosts, thrash and chase values --------------------------------------
+extern uint8_t THRASH[BOARD_CELLS];  // thrash value of each candidate point of the group last examined
+extern uint8_t THICK[BOARD_CELLS];   // 0..100 on black stones: thickness weighted by group safety
+extern uint8_t SAFTH[BOARD_CELLS];   // 0..100 on white stones: pressure of black thickness on the group
+extern uint8_t CHASE1[BOARD_CELLS];  // at black army ids: liberties where a white stone starts a loose-ladder capture
+extern uint8_t CHASE2[BOARD_CELLS];  // at black army ids: 100 when no defence escapes, else the fewest follow-ups
+extern uint8_t BFORCE[BOARD_CELLS];  // console: black forcing points, the TSBD of the stone threatened
+extern uint8_t WFORCE[BOARD_CELLS];  // console: white forcing points, the same
+extern uint8_t SZBD[BOARD_CELLS];    // console: label 1.. of the small region a point belongs to, 0 none

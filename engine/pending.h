@@ -4,6 +4,9 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/boards.h"
+#include "engine/tacl.h"
+
 // Clears the shape suggestions (all for -1, near point otherwise).
 void invalidate_shape_suggestions(int32_t point);
 // Clears every cached evaluation; tag names the caller.
@@ -45,10 +48,10 @@ void change_board(const char* name);
 // Fan store of 50740 bytes, allocated by engine_init.
 extern uint8_t* fan_buffer;  // fan cells 0..100 through fan_offset; null before engine_init
 
-// Push damage over the board (colour, mode, save).
-void push_damage_all(int32_t colour, int32_t mode, int32_t save);
-extern int32_t push_damage_mode;           // push damage reads and raises the safety-scaled white fans
-extern int32_t use_extended_fan_for_area;  // switch: push damage widens the fans of the area boards
+// Hand-coded local shapes (safety stage, above Play Level 30).
+void local_shapes();
+// Life-and-death search of weak armies; may rewrite their AVSBD.
+void tsume_weak_armies(int32_t argument);
 // Reads a number typed at the console (0 when none).
 int32_t read_console_number();
 // Copies the loaded joseki file's name into buffer; returns its length + 1.
@@ -58,3 +61,38 @@ int32_t get_pattern_file_name(char* buffer);
 extern int32_t USE_COMPETITION_TIME_CONTROL;  // switch: competition time rules (initial 0)
 extern int32_t no_tenuki__quotient;  // percent weight of the no-tenuki factor (initial 5)
 extern int32_t show_stones;  // console display switch (initial 1)
+
+// ---- Eye routines and boards: stand-ins until the eye unit lands ----------------
+void make_enclosed_points();    // SEBD from BD
+void make_eye_boards();         // eye grade boards; push damage (2, 2, 2) above Play Level 70
+void make_eye_stone_counts();   // ESB
+void make_capture_eye_values(); // fighting pass: capture_eye_value, capture_eye_value_2nd
+void number_eye_patches();      // patch numbers and values of the current eye level
+void make_eye_space();          // group_patch_matrix, group_go2nd_eyes, group_toteyes
+extern int32_t eye_level;         // eye strictness 1..5 inside the eye-level loop
+extern int32_t consider_nasties;  // percent of the shape penalty applied
+extern int32_t consider_shape;    // percent of the shape value over the size table
+extern int32_t saftrace;          // switch: trace lines of the safety and eye stages (initial 0)
+extern int32_t capture_eye_value[MAX_GROUPS + 1];      // per group: eye gained by capturing it, capturer first
+extern int32_t capture_eye_value_2nd[MAX_GROUPS + 1];  // the same with the group's owner first
+extern int32_t group_go2nd_eyes[MAX_GROUPS + 1];       // per group: values of the go-second patches it shares
+extern int32_t group_toteyes[MAX_GROUPS + 1];          // per group: values of the go-first patches it shares
+extern uint8_t go_first_eye_pair[2][BOARD_CELLS];  // go-first eye grades 0/40/60/80/100
+extern uint8_t (&UMBEBD)[BOARD_CELLS];             // colour 1
+extern uint8_t (&UMWEBD)[BOARD_CELLS];             // colour 2
+extern uint8_t TMBEP1[BOARD_CELLS];   // UMBEBD - TMBEBD, floored at 0
+extern uint8_t SEBD[BOARD_CELLS];     // empty point: 2 enclosed, 1 nearly enclosed, 0 open
+extern uint8_t WCG[BOARD_CELLS];      // empty point: white go-first eye summary
+extern uint8_t EKBD[BOARD_CELLS];     // colour-1 patch point: shape marks
+extern uint8_t TMPBD[BOARD_CELLS];    // work marks of the stage using it; cleared by that stage
+extern uint8_t fan_before_push_pair[2][BOARD_CELLS];  // fan boards before push damage
+extern uint8_t (&BFFBD)[BOARD_CELLS];                 // copy of BFBD
+extern uint8_t (&WFFBD)[BOARD_CELLS];                 // copy of WFBD
+extern uint8_t fan_after_push_pair[2][BOARD_CELLS];   // fan boards after push damage
+extern uint8_t (&BFFPBD)[BOARD_CELLS];                // copy of BFBD
+extern uint8_t (&WFFPBD)[BOARD_CELLS];                // copy of WFBD
+extern uint8_t WEFW2[BOARD_CELLS];    // WFBD after the fan rebuild, before the second push damage
+// ---- end of the eye stand-ins ----
+
+// ---- Area boards: stand-in until the area unit lands ----
+extern uint8_t WAB[BOARD_CELLS];  // 0..100: white area estimate
