@@ -755,8 +755,10 @@ void reduce_by_shape_and_chases() {
   engine_stage_text("mas Stage 8\n");
 }
 
-// Step 19. A white stone judged dead stays below 50, so the score count's
-// tests against 50 read it as dead however many liberties its army has.
+}  // namespace
+
+// A white stone judged dead stays below 50, so the score count's tests
+// against 50 read it as dead however many liberties its army has.
 void force_dead_stone_safeties() {
   for (int32_t p = first_point; p <= last_point; ++p) {
     if (BD[p] == BLACK) {
@@ -766,8 +768,6 @@ void force_dead_stone_safeties() {
     }
   }
 }
-
-}  // namespace
 
 void makeavsafetyboard(int32_t argument) {
   const int32_t remembered_eyefix = eyefix;

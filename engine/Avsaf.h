@@ -55,6 +55,9 @@ void eye_loop(int32_t level);
 // DSBD: 1 on the black armies next to last_trial_point.
 void mark_adjacent_black_chains();
 void adjust_group_safety_by_ladders();
+// Scoring mode: black stones to 0 below 50, else 100; white stones to 100 at
+// 50 or more, else 2 x (army liberties + 4), at most 49.
+void force_dead_stone_safeties();
 // Black-stone reshaping of the safety stage: an S-curve through 0, 50, 100.
 int32_t safety_logistic(float steepness, int32_t safety);
 

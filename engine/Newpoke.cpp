@@ -22,6 +22,8 @@ int32_t use_extended_fan_for_area = 1;
 int32_t damage_points[9];
 int32_t damage_chances[9];
 int32_t damage_count = 0;
+int32_t damage_block = 0;
+int32_t damage_block_stayed = 0;
 
 namespace {
 
@@ -121,6 +123,7 @@ void push_damage_all(int32_t colour, int32_t kind, int32_t save) {
 void push_damage(int32_t p, int32_t c, int32_t show) {
   damage_points[0] = p;
   damage_count = 0;
+  damage_block = damage_block_stayed = 0;
   if (push_fan == nullptr) push_fan = c == BLACK ? BFBD : WFBD;
   const uint8_t* const fan = push_fan;
   const int32_t o = 3 - c;
@@ -135,11 +138,14 @@ void push_damage(int32_t p, int32_t c, int32_t show) {
   show_stone(p);
   TrialMove block;
   const int32_t b = choose_block();
+  damage_block = b;
   if (b != 0 && block.play(o, b)) {
-    if (lookahead(b, c) == LADDER_ESCAPES)
+    if (lookahead(b, c) == LADDER_ESCAPES) {
+      damage_block_stayed = 1;
       show_stone(b);
-    else
+    } else {
       block.undo();
+    }
   }
   if (BD[p] == c && lookahead(p, c) != LADDER_CAPTURED) {
     for (int i = 0; i < 8; ++i) {

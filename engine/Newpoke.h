@@ -22,6 +22,8 @@ extern int32_t use_extended_fan_for_area;  // switch: quickfansaf widens the fan
 extern int32_t damage_points[9];   // [0] push point, [1..damage_count] reached points
 extern int32_t damage_chances[9];  // [1..damage_count] chance 0..100 of each reached point
 extern int32_t damage_count;       // reached entries of the last push
+extern int32_t damage_block;         // block the opponent chose against the last push, 0 none
+extern int32_t damage_block_stayed;  // 1 when that block survived and stayed for the reading
 
 // Raises the fan board of colour by the credits of every push. kind is the
 // baseline (push_colour); kind 1 with save 2 keeps a copy of the previous

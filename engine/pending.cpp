@@ -24,8 +24,10 @@ void load_shape_block() {}
 void change_board(const char*) {}
 int32_t gcs_at(int32_t) { return 0; }
 
-void local_shapes() {}
-void tsume_weak_armies(int32_t) {}
+int32_t local_shapes_calls = 0;
+int32_t tsume_weak_armies_calls = 0;
+void local_shapes() { ++local_shapes_calls; }
+void tsume_weak_armies(int32_t) { ++tsume_weak_armies_calls; }
 int32_t read_console_number() { return 0; }
 int32_t get_pattern_file_name(char* buffer) {
   buffer[0] = 0;

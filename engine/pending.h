@@ -52,6 +52,8 @@ extern uint8_t* fan_buffer;  // fan cells 0..100 through fan_offset; null before
 void local_shapes();
 // Life-and-death search of weak armies; may rewrite their AVSBD.
 void tsume_weak_armies(int32_t argument);
+extern int32_t local_shapes_calls;       // stand-in bookkeeping: times local_shapes ran
+extern int32_t tsume_weak_armies_calls;  // stand-in bookkeeping: times tsume_weak_armies ran
 // Reads a number typed at the console (0 when none).
 int32_t read_console_number();
 // Copies the loaded joseki file's name into buffer; returns its length + 1.
