@@ -22,7 +22,7 @@ namespace {
 struct GroupSafetyTest : ::testing::Test {
   alert_capture capture;
   void SetUp() override {
-    fresh_board(9);
+    fresh_eval_board(9);
     std::memset(TMBEBD, 0, sizeof TMBEBD);
     std::memset(TMWEBD, 0, sizeof TMWEBD);
     std::memset(TMBEP1, 0, sizeof TMBEP1);
@@ -31,7 +31,10 @@ struct GroupSafetyTest : ::testing::Test {
     std::memset(capture_eye_value, 0, sizeof capture_eye_value);
     std::memset(capture_eye_value_2nd, 0, sizeof capture_eye_value_2nd);
   }
-  void TearDown() override { EXPECT_EQ(capture.alerts, std::vector<std::string>{}); }
+  void TearDown() override {
+    influence_tracking = 0;
+    EXPECT_EQ(capture.alerts, std::vector<std::string>{});
+  }
 };
 
 // Two hand-made groups: 1 black, 2 white.
@@ -103,7 +106,7 @@ TEST_F(GroupSafetyTest, DeadMenAddToTheLibertyEquivalent) {
       {{"", "XXXXXXXXX", "OOOOOOOO.", "XXXXXXXXX"}, 97},  // 8 stones: 99 - 2
   };
   for (const dead_case& c : cases) {
-    fresh_board(9);
+    fresh_eval_board(9);
     set_position(c.rows);
     build_groups();
     const int32_t black = pt(2, 2), white = pt(3, 3);
@@ -243,7 +246,7 @@ TEST_F(GroupSafetyTest, ThrashValues) {
       {"pairs of neighbouring candidates count once", {"", "", "", "", "....OO"}, 100},
   };
   for (const thrash_case& c : cases) {
-    fresh_board(9);
+    fresh_eval_board(9);
     set_position(c.rows);
     build_groups();
     int32_t w = 0;
@@ -274,7 +277,7 @@ TEST_F(GroupSafetyTest, Thickness) {
       {"open stone: 4 x 10 -> curve(40)", {"", "", "", "", "....X"}, 65},
   };
   for (const thick_case& c : cases) {
-    fresh_board(9);
+    fresh_eval_board(9);
     set_position(c.rows);
     build_groups();
     for (int32_t g = 1; g <= ngroups; ++g) group_go2nd_safety[g] = 100;

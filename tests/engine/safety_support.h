@@ -7,6 +7,7 @@
 #include "engine/Grpsafe.h"
 #include "engine/Ladder.h"
 #include "engine/tacl.h"
+#include "tests/engine/engine_fixture.h"
 
 // Cut points, ladder statuses, fans, fan groups with their ladder statuses
 // and neighbour lists, the group network and the connection list.
@@ -23,3 +24,9 @@ inline void build_groups() {
 }
 
 inline int32_t group_at(int32_t p) { return GCBD[p]; }
+
+// A fresh board whose stones keep the influence boards, which the fans read.
+inline void fresh_eval_board(int size) {
+  fresh_board(size);
+  influence_tracking = 1;
+}
