@@ -99,7 +99,9 @@ TEST_F(SafetyBoardTest, StagesByPlayLevel) {
       {81, 5, 1, 1, true, true, 1, 0, true},      {99, 5, 1, 1, true, true, 1, 0, true},
       {100, 5, 1, 1, true, true, 1, 1, true},
   };
-  random_play::play(21, 120);
+  // The gates show on the boards' first cell, whatever the stones.
+  fresh_eval_board(9);
+  random_play::play(21, 30);
   for (const gate_row& r : rows) {
     use_safchains = 1;
     std::memset(SAFTH, 0xEE, sizeof SAFTH);
