@@ -6,6 +6,10 @@
 #include <cstring>
 
 #include "engine/Armies.h"
+#include "engine/Eyeboards.h"
+#include "engine/Eyepats.h"
+#include "engine/Eyevals.h"
+#include "engine/Grpeyes.h"
 #include "engine/Fan.h"
 #include "engine/Genfuncs.h"
 #include "engine/Grpsafe.h"
@@ -21,17 +25,9 @@
 #include "engine/trial.h"
 #include "engine/window.h"
 
-int32_t use_safchains = 1;
-int32_t use_fighting = 1;
-int32_t use_thick_adjust = 1;
-int32_t use_tweaks = 1;
-int32_t eyefix = 0;
-int32_t makesafflag = 0;
 float safety_logistic_steepness = 0.0f;
 int32_t use_safety_boost = 1;
 int32_t weak_capture_threshold = 50;
-int32_t location_code = 0;
-int32_t last_trial_point = -1;
 int32_t screen_dirty = 0;
 
 uint8_t group_go2nd_weighted[MAX_GROUPS + 1];

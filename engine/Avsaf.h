@@ -16,21 +16,18 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/Io.h"
 #include "engine/boards.h"
 #include "engine/tacl.h"
 
-// ---- Settings (initial values of the console switch menu) -------------------
-extern int32_t use_safchains;     // group_eye_union per group (initial 1); every run at Play Level <= 30 sets it to 0
-extern int32_t use_fighting;      // fighting pattern pass and safetyfromneighbours (initial 1)
-extern int32_t use_thick_adjust;  // thickness adjustment of white groups above Play Level 10 (initial 1)
-extern int32_t use_tweaks;        // spread go-first safety over the group network (initial 1)
-extern int32_t eyefix;            // 0: eye levels by strength; 1..5 only that level (initial 0)
-extern int32_t makesafflag;       // trace switch of the safety stage (initial 0)
+// ---- Settings ------------------------------------------------------------------
+// The switches of the console menus live with them in Io.h: use_safchains
+// (every run at Play Level <= 30 sets it to 0 and leaves it), use_fighting,
+// use_thick_adjust, use_tweaks, eyefix (restored by every run), makesafflag,
+// location_code and last_trial_point (-1 none).
 extern float safety_logistic_steepness;  // k of the black-stone S-curve; <= 0 skips it (initial 0)
 extern int32_t use_safety_boost;  // boost_group_safety returns its input when 0 (initial 1)
 extern int32_t weak_capture_threshold;  // per eye level: 50, 35, 20, 70, 90 for levels 1..5
-extern int32_t location_code;     // numeric code stored before risky steps (crash locator)
-extern int32_t last_trial_point;  // ko point the candidate left, -1 none; read by mark_adjacent_black_chains
 extern int32_t screen_dirty;      // console: the screen was cleared by a trace and must be redrawn
 
 // ---- Per-group results --------------------------------------------------------

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "engine/Avsaf.h"
+#include "engine/Eyepats.h"
+#include "engine/Grpeyes.h"
 #include "engine/Genfuncs.h"
 #include "engine/Ladder.h"
 #include "engine/Misc.h"
@@ -186,6 +188,8 @@ void group_liberty_count(int32_t g) {
   if (!valid_group(g)) return;
   const int32_t c = group_colour(g), o = 3 - c;
   counters = {0, 0, 0, 0, 0};
+  // Other stages keep marks of their own on TMPBD (at group indices, say).
+  std::memset(TMPBD, 0, sizeof TMPBD);
   for (int32_t k = group_first[g]; k <= group_last[g]; ++k) scan_group_stone(g, group_elements[k], c, o);
   int32_t best_extension = -10;
   for (int32_t k = group_first[g]; k <= group_last[g]; ++k) {

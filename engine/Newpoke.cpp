@@ -18,7 +18,6 @@
 
 int32_t push_colour = 1;
 int32_t push_damage_mode = 0;
-int32_t use_extended_fan_for_area = 1;
 int32_t damage_points[9];
 int32_t damage_chances[9];
 int32_t damage_count = 0;
@@ -31,6 +30,11 @@ namespace {
 // previous run's board until the next run chooses again. Null before the
 // first run, so neither copy has a board to work on.
 uint8_t* push_fan = nullptr;
+// The board saved_push_fan was copied from, until a kind-2 run puts the copy
+// back; null when no copy is waiting. A copy goes back once, into the board
+// it came from, so a later call cannot overwrite fresh fans with the copy of
+// an earlier evaluation.
+uint8_t* saved_from = nullptr;
 
 // The push being read: its point, colour, opponent and fan value.
 int32_t push_point = 0;
@@ -94,10 +98,13 @@ void push_damage_all(int32_t colour, int32_t kind, int32_t save) {
   std::memset(EXF, 0, sizeof EXF);
   push_colour = kind;
   if (!push_damage_mode && push_fan != nullptr) {
-    if (kind == 1 && save == 2)
+    if (kind == 1 && save == 2) {
       std::memcpy(saved_push_fan, push_fan, BOARD_CELLS);
-    else if (kind == 2)
-      std::memcpy(push_fan, saved_push_fan, BOARD_CELLS);
+      saved_from = push_fan;
+    } else if (kind == 2 && saved_from != nullptr) {
+      std::memcpy(saved_from, saved_push_fan, BOARD_CELLS);
+      saved_from = nullptr;
+    }
   }
   if (push_damage_mode) {
     if (colour != WHITE) alert("goof!");

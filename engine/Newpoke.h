@@ -15,7 +15,6 @@
 
 extern int32_t push_colour;                // baseline of the run: 1 fan alone, else max(fan, WCG)
 extern int32_t push_damage_mode;           // push damage reads WSFW2P and raises WFBD
-extern int32_t use_extended_fan_for_area;  // switch: quickfansaf widens the fans by push damage (initial 1)
 
 // Damage list of the last push: entry 0 the push point, then up to 8 reached
 // neighbours with their chances 0..100, in neighbour order.
@@ -27,7 +26,8 @@ extern int32_t damage_block_stayed;  // 1 when that block survived and stayed fo
 
 // Raises the fan board of colour by the credits of every push. kind is the
 // baseline (push_colour); kind 1 with save 2 keeps a copy of the previous
-// run's fan board, kind 2 puts that copy back first. No copy is made under
+// run's fan board, the next kind-2 run puts that copy back first (once; with
+// no copy waiting it puts nothing back). No copy is made or put back under
 // push_damage_mode or before the first run.
 void push_damage_all(int32_t colour, int32_t kind, int32_t save);
 // Damage list of one push of colour at point; show 1 traces to the console.

@@ -4,15 +4,10 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/boards.h"
-#include "engine/tacl.h"
-
 // Clears the shape suggestions (all for -1, near point otherwise).
 void invalidate_shape_suggestions(int32_t point);
 // Clears every cached evaluation; tag names the caller.
 void invalidate_prevals(const char* tag);
-// Fills the proximity board PROX from point (whole board for point <= 0).
-void make_distance_board(int32_t point);
 // Evaluates the position and keeps the base copies.
 void store_base_evaluation();
 // Drops prestat records whose neighbourhood changed.
@@ -21,16 +16,6 @@ void check_prestats();
 void clear_prestat_status();
 // Clears the base-evaluation copies BWSF/BWGC and the chooser's cached flag.
 void clear_base_evaluation_copies();
-// Clears the per-point evaluation boards that a size change must reset.
-void clear_size_dependent_boards();
-// Trace hook with source unit and line.
-void trace_point(const char* file, int32_t line);
-// Console redraw of one point (0: the whole board); returns display_enabled.
-int32_t show_point(int32_t point);
-// Next console key.
-int32_t getkey();
-// Places the handicap option's stones as recorded moves.
-void place_handicap();
 // Joseki library for the current size.
 void load_patterns();
 void compile_quick_access_structure();
@@ -40,22 +25,7 @@ void reset_breeder_thresholds();
 // Shape database.
 void init_shape_regions();
 void load_shape_block();
-// The GCS byte of a point, for the information-board display.
-int32_t gcs_at(int32_t point);
-// Console board display by name.
-void change_board(const char* name);
 
-// Fan store of 50740 bytes, allocated by engine_init.
-extern uint8_t* fan_buffer;  // fan cells 0..100 through fan_offset; null before engine_init
-
-// Hand-coded local shapes (safety stage, above Play Level 30).
-void local_shapes();
-// Life-and-death search of weak armies; may rewrite their AVSBD.
-void tsume_weak_armies(int32_t argument);
-extern int32_t local_shapes_calls;       // stand-in bookkeeping: times local_shapes ran
-extern int32_t tsume_weak_armies_calls;  // stand-in bookkeeping: times tsume_weak_armies ran
-// Reads a number typed at the console (0 when none).
-int32_t read_console_number();
 // Copies the loaded joseki file's name into buffer; returns its length + 1.
 int32_t get_pattern_file_name(char* buffer);
 
@@ -64,37 +34,56 @@ extern int32_t USE_COMPETITION_TIME_CONTROL;  // switch: competition time rules 
 extern int32_t no_tenuki__quotient;  // percent weight of the no-tenuki factor (initial 5)
 extern int32_t show_stones;  // console display switch (initial 1)
 
-// ---- Eye routines and boards: stand-ins until the eye unit lands ----------------
-void make_enclosed_points();    // SEBD from BD
-void make_eye_boards();         // eye grade boards; push damage (2, 2, 2) above Play Level 70
-void make_eye_stone_counts();   // ESB
-void make_capture_eye_values(); // fighting pass: capture_eye_value, capture_eye_value_2nd
-void number_eye_patches();      // patch numbers and values of the current eye level
-void make_eye_space();          // group_patch_matrix, group_go2nd_eyes, group_toteyes
-extern int32_t eye_level;         // eye strictness 1..5 inside the eye-level loop
-extern int32_t consider_nasties;  // percent of the shape penalty applied
-extern int32_t consider_shape;    // percent of the shape value over the size table
-extern int32_t saftrace;          // switch: trace lines of the safety and eye stages (initial 0)
-extern int32_t capture_eye_value[MAX_GROUPS + 1];      // per group: eye gained by capturing it, capturer first
-extern int32_t capture_eye_value_2nd[MAX_GROUPS + 1];  // the same with the group's owner first
-extern int32_t group_go2nd_eyes[MAX_GROUPS + 1];       // per group: values of the go-second patches it shares
-extern int32_t group_toteyes[MAX_GROUPS + 1];          // per group: values of the go-first patches it shares
-extern uint8_t go_first_eye_pair[2][BOARD_CELLS];  // go-first eye grades 0/40/60/80/100
-extern uint8_t (&UMBEBD)[BOARD_CELLS];             // colour 1
-extern uint8_t (&UMWEBD)[BOARD_CELLS];             // colour 2
-extern uint8_t TMBEP1[BOARD_CELLS];   // UMBEBD - TMBEBD, floored at 0
-extern uint8_t SEBD[BOARD_CELLS];     // empty point: 2 enclosed, 1 nearly enclosed, 0 open
-extern uint8_t WCG[BOARD_CELLS];      // empty point: white go-first eye summary
-extern uint8_t EKBD[BOARD_CELLS];     // colour-1 patch point: shape marks
-extern uint8_t TMPBD[BOARD_CELLS];    // work marks of the stage using it; cleared by that stage
-extern uint8_t fan_before_push_pair[2][BOARD_CELLS];  // fan boards before push damage
-extern uint8_t (&BFFBD)[BOARD_CELLS];                 // copy of BFBD
-extern uint8_t (&WFFBD)[BOARD_CELLS];                 // copy of WFBD
-extern uint8_t fan_after_push_pair[2][BOARD_CELLS];   // fan boards after push damage
-extern uint8_t (&BFFPBD)[BOARD_CELLS];                // copy of BFBD
-extern uint8_t (&WFFPBD)[BOARD_CELLS];                // copy of WFBD
-extern uint8_t WEFW2[BOARD_CELLS];    // WFBD after the fan rebuild, before the second push damage
-// ---- end of the eye stand-ins ----
+// Move choice: the internal point chosen for colour, 0 for a pass.
+int32_t bestmove(int32_t colour);
+// Influence boards BIBD/WIBD from the stones on BD.
+void rebuild_influence();
+// Exchanges colours 1 and 2 of the whole engine state.
+void swapcolours();
+// Area totals of both sides into black_points and white_points.
+void score_both_sides();
+extern int32_t black_points;  // black's area total after score_both_sides
+extern int32_t white_points;  // white's area total after score_both_sides
 
-// ---- Area boards: stand-in until the area unit lands ----
-extern uint8_t WAB[BOARD_CELLS];  // 0..100: white area estimate
+// Stages the console keys reach.
+int32_t val_of_pos(int32_t mode);
+int32_t proper_blackscore();
+void make_ownership_marks();
+void make_final_ownership();
+void maketrymoveboard();
+void prepare_for_choosing_move();
+void double_threat();
+void dobias();
+void calc_current_sente(int32_t mode);
+void makeareaboards();
+void make_fight_area_marks();
+int32_t eval_target_safety();
+int32_t search_position(int32_t point, int32_t colour, int32_t depth);
+void build_tsume_zone(int32_t army);
+void bitboard_set(int32_t point);
+void find_breeder_hits();
+// Pattern browser of the joseki library.
+int32_t label_mode_command(int32_t key);  // 1 when it used the key
+void set_up_pattern_board();
+void show_pattern_info();
+// Serial link and console tools.
+void load_game();
+void save_game();
+void move_dictionary();
+void compareplay();
+void delete_replay_log();
+// Record transforms: 0 rotate clockwise, 1 anticlockwise, 2 mirror left-right, 3 top-bottom.
+void transform_record(int32_t kind);
+// Complexity of the position: counts the chains and sets the three results
+// below.
+int32_t board_complexity_counts();
+extern int32_t empty_region_count;  // empty regions of the last count
+extern int32_t chain_count;         // stone chains of the last count
+extern int32_t big_army_flag;       // 1 when an army had more than 150 stones
+
+// Hand-coded local shapes (safety stage, above Play Level 30).
+void local_shapes();
+// Life-and-death search of weak armies; may rewrite their AVSBD.
+void tsume_weak_armies(int32_t argument);
+extern int32_t local_shapes_calls;       // stand-in bookkeeping: times local_shapes ran
+extern int32_t tsume_weak_armies_calls;  // stand-in bookkeeping: times tsume_weak_armies ran

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/Avsaf.h"
+#include "engine/Eyepats.h"
+#include "engine/Eyevals.h"
 #include "engine/Grpsafe.h"
 #include "engine/Ladder.h"
 #include "engine/evalboards.h"

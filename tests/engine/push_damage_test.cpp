@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/Avsaf.h"
+#include "engine/Eyepats.h"
+#include "engine/Eyevals.h"
 #include "engine/Fan.h"
 #include "engine/Ladder.h"
 #include "engine/Newpoke.h"

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/Avsaf.h"
+#include "engine/Eyepats.h"
+#include "engine/Eyevals.h"
 #include "engine/Genfuncs.h"
 #include "engine/Misc.h"
 #include "engine/Newpoke.h"
@@ -181,9 +183,10 @@ TEST_F(SafetyBoardTest, TrialPointMarksTheBlackArmiesBesideIt) {
 }
 
 TEST_F(SafetyBoardTest, RemoveDeadStonesValues) {
-  // A lone white stone on the edge: three liberties, no eye space.
+  // A lone white stone on the edge inside black's wall: three liberties,
+  // no eye space.
   fresh_eval_board(9);
-  set_position({"", "", "", "", "O"});
+  set_position({"", "", "X", ".X", "O.X", ".X", "X"});
   remove_dead_stones_mode = 1;
   run(100);
   EXPECT_EQ(AVSBD[pt(1, 5)], 14);
