@@ -243,3 +243,54 @@ TEST_F(SafetyBoardTest, EyeLoopThresholdsByLevel) {
   std::memset(TMBEBD, 0, sizeof TMBEBD);
   std::memset(TMWEBD, 0, sizeof TMWEBD);
 }
+
+// With every level run the group safeties are the weighted sums of the
+// level results; with one fixed level they are that level's own results,
+// and the sums hold them times the level's weights. Groups that the ladder
+// corrections touch after the loop are left out.
+TEST_F(SafetyBoardTest, GroupSafetiesAreWeightedSumsOrTheFixedLevelsResults) {
+  for (int32_t fixed : {0, 3}) {
+    fresh_eval_board(19);
+    random_play::play(41, 120);
+    eyefix = fixed;
+    run(100);
+    int32_t compared = 0, nonzero = 0;
+    for (int32_t g = 1; g <= ngroups; ++g) {
+      if (group_us_first[g] != 2 || group_them_first[g] != 2 || group_dsbd[g] != 0) continue;
+      if (group_go2nd_safety[g] > 70) continue;  // the enclosed-point rule may lift it
+      const bool black = g <= black_group_count;
+      if (fixed == 0) {
+        EXPECT_EQ(group_go2nd_safety[g], group_go2nd_weighted[g]) << g;
+        EXPECT_EQ(group_go1st_safety[g], std::min<int32_t>(group_go1st_weighted[g], 100)) << g;
+      } else {
+        EXPECT_EQ(group_go2nd_weighted[g], group_go2nd_safety[g] * 20 / 100) << g;
+        EXPECT_EQ(group_go1st_weighted[g], group_go1st_safety[g] * (black ? 20 : 5) / 100) << g;
+      }
+      ++compared;
+      nonzero += group_go2nd_safety[g] + group_go1st_safety[g] > 0;
+    }
+    EXPECT_GT(compared, 5) << fixed;
+    EXPECT_GT(nonzero, 0) << fixed;
+    EXPECT_EQ(eyefix, fixed);
+  }
+}
+
+// Black is valued mostly as if white moved next, white mostly as if it
+// moved next itself.
+TEST_F(SafetyBoardTest, StoneSafetyMixesTheTwoViews) {
+  fresh_eval_board(19);
+  random_play::play(42, 120);
+  run(20);  // no reductions after the mix at this level
+  int32_t seen = 0;
+  for (int32_t p = first_point; p <= last_point; ++p) {
+    if (BD[p] == BLACK) {
+      ASSERT_EQ(AVSBD[p], 98 * TSBD[p] / 100 + 2 * USBD[p] / 100) << p;
+    } else if (BD[p] == WHITE) {
+      ASSERT_EQ(AVSBD[p], 98 * USBD[p] / 100 + 2 * TSBD[p] / 100) << p;
+    } else {
+      continue;
+    }
+    seen += TSBD[p] != USBD[p];
+  }
+  EXPECT_GT(seen, 0);
+}
