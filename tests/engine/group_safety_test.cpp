@@ -17,6 +17,8 @@
 #include "engine/tacl.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/engine/safety_support.h"
+#include "tests/engine/state_snapshot.h"
+#include "tests/support/random_play.h"
 #include "tests/support/alert_capture.h"
 
 namespace {
@@ -289,4 +291,59 @@ TEST_F(GroupSafetyTest, Thickness) {
     make_thick_board();
     EXPECT_EQ(THICK[pt(5, 5)], c.thick * 25 / 100) << c.what;
   }
+}
+
+// Chases are read only for black armies of at most 3 liberties that escape
+// the plain ladder; the count is of liberties and the value at most 100.
+TEST_F(GroupSafetyTest, ChaseBoardsOnRandomPositions) {
+  int32_t chased = 0;
+  for (uint32_t seed : {51u, 52u, 53u}) {
+    fresh_eval_board(19);
+    random_play::play(seed, 150);
+    build_groups();
+    const state_snapshot before = state_snapshot::take();
+    make_chase_boards();
+    EXPECT_EQ(state_snapshot::take().differences(before), "") << seed;
+    for (int32_t p = 0; p < BOARD_CELLS; ++p) {
+      if (CHASE1[p] == 0 && CHASE2[p] == 0) continue;
+      ASSERT_EQ(BD[p], BLACK) << p;
+      ASSERT_EQ(ARMYAT[p], p) << "not an army id";
+      ASSERT_LE(ALIBSI[p], 3);
+      ASSERT_EQ(TDDBD[p], 2);
+      ASSERT_LE(CHASE1[p], ALIBSI[p]);
+      ASSERT_LE(CHASE2[p], 100);
+      if (CHASE2[p] > 0) {
+        ASSERT_GT(CHASE1[p], 0);
+      }
+      chased += CHASE1[p] > 0;
+    }
+  }
+  EXPECT_GT(chased, 0);
+}
+
+TEST_F(GroupSafetyTest, SmallRegionsAndForceBoardsKeepThePosition) {
+  fresh_eval_board(19);
+  random_play::play(54, 150);
+  build_groups();
+  const state_snapshot before = state_snapshot::take();
+  make_force_boards();
+  mark_small_regions();
+  EXPECT_EQ(state_snapshot::take().differences(before), "");
+  for (int32_t p = first_point; p <= last_point; ++p) {
+    if (BFORCE[p] || WFORCE[p]) {
+      ASSERT_EQ(BD[p], EMPTY) << p;
+    }
+    if (SZBD[p]) {
+      ASSERT_TRUE(BD[p] == EMPTY || libs_at(p) <= 3) << p;
+    }
+  }
+}
+
+// A small region: the empty corner point inside black's stones is labelled;
+// a big open area is not.
+TEST_F(GroupSafetyTest, SmallRegionLabels) {
+  set_position({".X", "XX"});
+  mark_small_regions();
+  EXPECT_EQ(SZBD[pt(1, 1)], 1);
+  EXPECT_EQ(SZBD[pt(5, 5)], 0);
 }
