@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Avsaf.h"
+#include "engine/Eyeboards.h"
 #include "engine/Eyepats.h"
 #include "engine/Eyevals.h"
 #include "engine/Genfuncs.h"
@@ -293,4 +294,28 @@ TEST_F(SafetyBoardTest, StoneSafetyMixesTheTwoViews) {
     seen += TSBD[p] != USBD[p];
   }
   EXPECT_GT(seen, 0);
+}
+
+// The push run of the eye boards starts from the fans saved by the safety
+// stage's second push run (WEFW2): the raise of its white fans and the
+// credits of that second run are discarded. Pushing again from WEFW2 with
+// no copy waiting therefore gives the same fans.
+TEST_F(SafetyBoardTest, EyeBoardPushRunStartsFromTheSavedFans) {
+  for (int32_t level : {71, 100}) {
+    fresh_eval_board(19);
+    random_play::play(43, 120);
+    play_level = level;
+    build_groups();
+    push_damage_all(WHITE, 1, 1);  // the first push run records WFBD as its board
+    make_fan_boards();
+    std::memcpy(WEFW2, WFBD, sizeof WEFW2);
+    push_damage_all(WHITE, 1, 2);
+    ASSERT_NE(std::memcmp(WFBD, WEFW2, sizeof WFBD), 0) << "the second run credits nothing";
+    make_eye_boards();
+    uint8_t after_eye_boards[BOARD_CELLS];
+    std::memcpy(after_eye_boards, WFBD, sizeof after_eye_boards);
+    std::memcpy(WFBD, WEFW2, sizeof WFBD);
+    push_damage_all(WHITE, 2, 2);
+    EXPECT_EQ(std::memcmp(after_eye_boards, WFBD, sizeof WFBD), 0) << level;
+  }
 }
