@@ -249,6 +249,12 @@ int32_t go2nd_thrash(int32_t group) {
     });
   }
   const int32_t deduction = thrash_deduction();
+  const int32_t largest = largest_thrash_patch();
+  debug_printf("done go2nd thrash of group %d returning %d - %d - %d\n", group, total, deduction, largest);
+  return total - deduction - largest;
+}
+
+int32_t largest_thrash_patch() {
   int32_t largest = 0;
   for (int32_t p = first_point; p <= last_point; ++p) {
     if (BD[p] != EMPTY) continue;
@@ -256,8 +262,31 @@ int32_t go2nd_thrash(int32_t group) {
     for (int i = 0; i < 8; ++i) sum += THRASH[p + nb_offsets[i]];
     largest = std::max(largest, sum);
   }
-  debug_printf("done go2nd thrash of group %d returning %d - %d - %d\n", group, total, deduction, largest);
-  return total - deduction - largest;
+  return largest;
+}
+
+void thrash_and_boost_groups() {
+  for (int32_t g = black_group_count + 1; g <= ngroups && g <= MAX_GROUPS; ++g)
+    if (group_go1st_safety[g] < 100)
+      group_go1st_safety[g] =
+          static_cast<uint8_t>(std::clamp(group_go1st_safety[g] + thrash_score(g), 0, 100));
+  for (int32_t g = 1; g <= black_group_count && g <= MAX_GROUPS; ++g)
+    if (group_go2nd_safety[g] < 100)
+      group_go2nd_safety[g] = static_cast<uint8_t>(std::clamp(boost_group_safety(g, group_go2nd_safety[g]), 0, 100));
+}
+
+const char* ordinal_suffix(int32_t n) {
+  switch ((n < 0 ? -n : n) % 10) {
+    case 1: return "st";
+    case 2: return "nd";
+    case 3: return "rd";
+    default: return "th";
+  }
+}
+
+int compare_bytes_descending(const void* a, const void* b) {
+  const uint8_t x = *static_cast<const uint8_t*>(a), y = *static_cast<const uint8_t*>(b);
+  return x > y ? -1 : (x < y ? 1 : 0);
 }
 
 int32_t boost_group_safety(int32_t group, int32_t s) {
@@ -665,13 +694,7 @@ void eye_grade_level(int32_t divisor, level_weights& weights) {
     }
   }
   if (use_tweaks) spread_go1st_safety();
-  for (int32_t g = black_group_count + 1; g <= ngroups && g <= MAX_GROUPS; ++g)
-    if (group_go1st_safety[g] < 100)
-      group_go1st_safety[g] =
-          static_cast<uint8_t>(std::clamp(group_go1st_safety[g] + thrash_score(g), 0, 100));
-  for (int32_t g = 1; g <= black_group_count && g <= MAX_GROUPS; ++g)
-    if (group_go2nd_safety[g] < 100)
-      group_go2nd_safety[g] = static_cast<uint8_t>(std::clamp(boost_group_safety(g, group_go2nd_safety[g]), 0, 100));
+  thrash_and_boost_groups();
 
   engine_stage_text("mas Stage 6\n");
   static constexpr level_weights table[5] = {

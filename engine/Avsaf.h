@@ -73,3 +73,13 @@ void mark_small_regions();
 void ranked_thrash_insert(int32_t value, int32_t point);
 // 1 when at most one stone of colour stands in the second ring of point.
 int32_t at_most_one_in_second_ring(int32_t point, int32_t colour);
+// Largest sum of THRASH over an empty point and its 8 neighbours.
+int32_t largest_thrash_patch();
+// The eye-grade loop's thrash and boost step: white groups below 100 gain
+// their thrash value on the go-first safety, black groups below 100 get the
+// boosted go-second safety.
+void thrash_and_boost_groups();
+// English ordinal suffix of n by its last digit: "st", "nd", "rd", "th".
+const char* ordinal_suffix(int32_t n);
+// qsort comparison of two bytes for descending order.
+int compare_bytes_descending(const void* a, const void* b);

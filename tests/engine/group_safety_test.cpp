@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -346,4 +347,14 @@ TEST_F(GroupSafetyTest, SmallRegionLabels) {
   mark_small_regions();
   EXPECT_EQ(SZBD[pt(1, 1)], 1);
   EXPECT_EQ(SZBD[pt(5, 5)], 0);
+}
+
+TEST_F(GroupSafetyTest, OrdinalSuffixGoesByTheLastDigit) {
+  const std::pair<int32_t, const char*> cases[] = {{1, "st"}, {2, "nd"}, {3, "rd"}, {4, "th"},
+                                                   {10, "th"}, {11, "st"}, {22, "nd"}, {0, "th"}};
+  for (auto [n, suffix] : cases) EXPECT_STREQ(ordinal_suffix(n), suffix) << n;
+  uint8_t bytes[] = {3, 200, 0, 7, 200};
+  std::qsort(bytes, 5, 1, compare_bytes_descending);
+  const uint8_t sorted[] = {200, 200, 7, 3, 0};
+  EXPECT_EQ(std::memcmp(bytes, sorted, 5), 0);
 }
