@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/Armies.h"
+#include "engine/Avsaf.h"
 #include "engine/Fan.h"
 #include "engine/Genfuncs.h"
 #include "engine/Io.h"

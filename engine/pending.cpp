@@ -10,8 +10,6 @@ void reset_breeder_thresholds() {}
 void init_shape_regions() {}
 void load_shape_block() {}
 
-void push_damage_all(int32_t, int32_t, int32_t) {}
-int32_t push_damage_mode = 0;
 int32_t get_pattern_file_name(char* buffer) {
   buffer[0] = 0;
   return 1;
@@ -25,14 +23,6 @@ int32_t white_points = 0;
 int32_t proper_blackscore() { return 0; }
 void make_ownership_marks() {}
 void make_final_ownership() {}
-void make_force_boards() {}
-void make_thick_board() {}
-void make_safth_board() {}
-int32_t thrash_score(int32_t) { return 0; }
-int32_t go2nd_thrash(int32_t) { return 0; }
-void mark_small_regions() {}
-void push_damage(int32_t, int32_t, int32_t) {}
-int32_t push_colour = 0;
 void make_fight_area_marks() {}
 int32_t eval_target_safety() { return 0; }
 int32_t search_position(int32_t, int32_t, int32_t) { return 0; }
@@ -53,6 +43,11 @@ int32_t empty_region_count = 0;
 int32_t chain_count = 0;
 int32_t big_army_flag = 0;
 
+int32_t local_shapes_calls = 0;
+int32_t tsume_weak_armies_calls = 0;
+void local_shapes() { ++local_shapes_calls; }
+void tsume_weak_armies(int32_t) { ++tsume_weak_armies_calls; }
+
 void dobias() {}
 void make_shape_suggestions() {}
 void mark_pointless_points() {}
@@ -68,7 +63,6 @@ int32_t threat_count = 0;
 int32_t threat_point[MAX_TWOPLY_THREATS];
 
 // ---- Safety and value routines and boards: stand-ins until those units land ----
-void makeavsafetyboard(int32_t) {}
 int32_t val_of_pos(int32_t) { ++vop_count; return 0; }
 int32_t ehm(int32_t) { return 0; }
 void eval_move_with_patch(int32_t, int32_t) {}
