@@ -256,6 +256,7 @@ int32_t bestmove(int32_t colour) {
       debug_printf("Flipping to chinese rules\n");
       clear_prestat_status_bytes();
       trace_point("Genfuncs", 1);
+      status_line();
       continue;
     }
     if (!remove_dead_stones_mode && chinese_rules) {

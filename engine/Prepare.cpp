@@ -768,6 +768,7 @@ void evaluate_candidate(int32_t p) {
   if (!compulsory) ++numchecked_excluding_compulsory_additions;
   ATOB[p] = tries_made;
   show_point(p);
+  if (show_statusline_throughout) status_line();
 
   if (BSE[p]) SHAPE[p] = 0;
   if (SHAPE[p] != 0 && FVMBD[p] > 0) {
