@@ -739,7 +739,7 @@ void evaluate_candidate(int32_t p) {
   engine_stage_text("I am here Stage 3\n");
   if (use_win_probability) {
     int32_t c = 0;
-    PWB[p] = win_probability(&c, base_area_spread);
+    PWB[p] = static_cast<float>(win_probability(&c, base_area_spread));
     CIWL[p] = static_cast<uint8_t>(c);
   }
   engine_yield_point();

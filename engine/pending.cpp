@@ -67,9 +67,9 @@ int32_t val_of_pos(int32_t) { ++vop_count; return 0; }
 int32_t ehm(int32_t) { return 0; }
 void eval_move_with_patch(int32_t, int32_t) {}
 int32_t move_patch_score(int32_t, int32_t) { return 0; }
-float win_probability(int32_t* certainty, int32_t) {
+double win_probability(int32_t* certainty, int32_t) {
   if (certainty) *certainty = 0;
-  return 50.0f;
+  return 50.0;
 }
 int32_t colour_area(int32_t) { return 0; }
 void makeareaboards() {}

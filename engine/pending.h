@@ -85,7 +85,7 @@ int32_t val_of_pos(int32_t base);
 int32_t ehm(int32_t point);
 void eval_move_with_patch(int32_t point, int32_t reply);
 int32_t move_patch_score(int32_t point, int32_t reply);
-float win_probability(int32_t* certainty, int32_t spread);
+double win_probability(int32_t* certainty, int32_t spread);
 int32_t colour_area(int32_t colour);
 void makeareaboards();
 extern int32_t area_spread;        // spread of the area estimate, at least 3
