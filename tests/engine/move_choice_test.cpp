@@ -567,3 +567,31 @@ TEST_F(MoveChoice, SuicideIsNeverACandidate) {
   makevalmoveboard();
   EXPECT_EQ(TMBD[pt(1, 1)], 0);
 }
+
+TEST_F(MoveChoice, ForceAvoidMarksTheLibertiesOfAStrongArmyCaughtShort) {
+  // X at A9 has two liberties, each next to a strong O; playing both takes
+  // it. Both liberties also touch the other X, so both are marked. With one
+  // O weak, that liberty is neither contact nor own area: nothing is marked.
+  //   X . O
+  //   . X .
+  //   O . .
+  for (int32_t weak : {0, 1}) {
+    SCOPED_TRACE(weak ? "one weak O" : "both O strong");
+    fresh_board(9);
+    set_position({"X.O", ".X.", "O.."});
+    clear_byte_board(AVSBD);
+    clear_byte_board(BAB);
+    AVSBD[pt(1, 1)] = AVSBD[pt(2, 2)] = 90;
+    AVSBD[pt(3, 1)] = 90;
+    AVSBD[pt(1, 3)] = weak ? 50 : 90;
+    const state_snapshot before = state_snapshot::take();
+    make_force_avoid();
+    EXPECT_EQ(before.differences(state_snapshot::take()), "");
+    EXPECT_EQ(FAB[pt(2, 1)], weak ? 0 : 1);
+    EXPECT_EQ(FAB[pt(1, 2)], weak ? 0 : 1);
+    int32_t marks = 0;
+    for (int32_t p = 0; p < BOARD_CELLS; ++p) marks += FAB[p];
+    EXPECT_EQ(marks, weak ? 0 : 2);
+  }
+  clear_byte_board(AVSBD);
+}
