@@ -215,6 +215,13 @@ TEST(Configuration, InitialValuesOfOptionsAndSwitches) {
       {"show_tries", show_tries, 1}, {"bad_shape_info", bad_shape_info, 1}, {"silence", silence, 0},
       {"use_time_control", use_time_control, 0}, {"restricted_ll", restricted_ll, 0},
       {"human_colour", human_colour, 2}, {"computer_colour", computer_colour, 1},
+      // The console state the interpreter starts from.
+      {"cursor_x", cursor_x, 5}, {"cursor_y", cursor_y, 5}, {"io_play_mode", io_play_mode, 1},
+      {"two_humans", two_humans, 0}, {"autoplay_continue", autoplay_continue, 0},
+      {"line_input_mode", line_input_mode, 0}, {"label_mode", label_mode, 0},
+      {"evaluate_after_step", evaluate_after_step, 0}, {"bias_after_cursor_move", bias_after_cursor_move, 0},
+      {"game_saved", game_saved, 1}, {"displayed_board_index", displayed_board_index, -1},
+      {"display_mode", display_mode, 4}, {"display_enabled", display_enabled, 1},
   };
   for (const Value& v : values) EXPECT_EQ(v.value, v.initial) << v.name;
 }
