@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "engine/Fan.h"
 #include "engine/Genfuncs.h"
@@ -12,8 +13,10 @@
 #include "engine/Play.h"
 #include "engine/Rs232.h"
 #include "engine/engine_command.h"
+#include "engine/tacl.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/engine/state_snapshot.h"
+#include "tests/support/alert_capture.h"
 
 namespace {
 
@@ -165,6 +168,31 @@ TEST_F(Interpreter, MenusEndOnASilentConsole) {
   EXPECT_EQ(inject_key('O'), 0);
   EXPECT_EQ(inject_key(KEY_F10), 0);
   EXPECT_EQ(inject_key('C'), 0);  // board name asked for, none given
+}
+
+TEST_F(Interpreter, EyePatchKeyListsTheGroupsShares) {
+  ASSERT_EQ(play_game_move(BLACK, pt(3, 3)), 1);
+  GCBD[pt(3, 3)] = 2;
+  num_eye_patches = 2;
+  num_all_eye_patches = 3;
+  std::memset(group_patch_matrix[2], 0, sizeof group_patch_matrix[2]);
+  group_patch_matrix[2][1] = 70;
+  group_patch_matrix[2][3] = 15;
+  group_patch_matrix[2][4] = 99;  // beyond the patches of the level: stale
+  eye_patch_values[1] = 40;
+  eye_patch_values[3] = -20;
+  cursor_x = cursor_y = 3;
+  alert_capture seen(true);
+  ASSERT_EQ(inject_key('F'), 0);
+  EXPECT_NE(seen.debug.find("group 2.. patch num:connection strength:patch value\n"
+                            "     1    70    40\n"
+                            "     3    15   -20\n"),
+            std::string::npos)
+      << seen.debug;
+  EXPECT_EQ(seen.debug.find("    99"), std::string::npos);
+  GCBD[pt(3, 3)] = 0;
+  std::memset(group_patch_matrix[2], 0, sizeof group_patch_matrix[2]);
+  num_eye_patches = num_all_eye_patches = 0;
 }
 
 TEST_F(Interpreter, MenusSetOptionsAndSwitches) {
