@@ -1061,6 +1061,7 @@ void setup_text_menu() {
       {"Inc libs", {'C'}},
       {"Join groups", {'C'}},
       {"Split opponants groups", {'C'}},
+      {"Moyo buster", {'C'}},
   };
   for (int32_t i = 0; i < TEXT_MENU_SIZE; ++i) {
     text_menu_item& m = text_menu[i];

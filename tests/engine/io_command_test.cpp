@@ -262,6 +262,8 @@ TEST(TextMenu, ItemsFeedTheirKeys) {
   EXPECT_STREQ(text_menu[3].text, "New Game");
   EXPECT_EQ(text_menu[3].keys[0], 'Z');
   EXPECT_STREQ(text_menu[48].text, "Split opponants gro") << "cut to the item's room";
+  EXPECT_STREQ(text_menu[TEXT_MENU_SIZE - 1].text, "Moyo buster") << "the last board item";
+  EXPECT_EQ(text_menu[TEXT_MENU_SIZE - 1].keys[0], 'C');
 }
 
 }  // namespace
