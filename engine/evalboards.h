@@ -62,3 +62,55 @@ extern uint8_t WFS[BOARD_CELLS];                     // 0..100: WEF smoothed ove
 extern uint8_t WFSX[BOARD_CELLS];                    // 0..100 on empty points: largest WFS of the orthogonal neighbours
 extern uint8_t WFG[BOARD_CELLS];                     // 100 - WFS on empty points; 0 on stones
 extern uint8_t WFGX[BOARD_CELLS];                    // 100 - WFSX on empty points; 0 on stones
+
+// ---- Area boards and score count ---------------------------------------------
+extern uint8_t BAB[BOARD_CELLS];     // 0..100 on empty points: black area, strict; on stones (Chinese rules) the black fan
+extern uint8_t B1A[BOARD_CELLS];     // 0..100 on empty points: black area, loose (100 minus white pressure)
+extern uint8_t WAB[BOARD_CELLS];     // 0..100 on empty points: white area, loose; on stones (Chinese rules) the white fan
+extern uint8_t WST[BOARD_CELLS];     // 0..100 on empty points: white area, strict
+extern uint8_t BFONI[BOARD_CELLS];   // 0..100: black fan dilated into open empty points
+extern uint8_t CPBD[BOARD_CELLS];    // on stones: twice the opponent's claim on the stone (Japanese counting), 0..200
+extern uint8_t WCG2[BOARD_CELLS];    // 0..100 on empty points: white eye-support density from BEWEP
+extern uint8_t AIP[BOARD_CELLS];     // 0..100 on empty points off the first line: IPBD around the point / 20
+extern uint8_t WCG3[BOARD_CELLS];    // 0..100: max(WCG2, AIP, WSFW2P)
+extern uint8_t BABBIM[BOARD_CELLS];  // copy of BAB taken after the spreading stage
+extern uint8_t FEB[BOARD_CELLS];     // empty point: false-eye test counter (shape weights, +100 when the stones hold)
+extern uint8_t NBAB[BOARD_CELLS];    // 0..100 on empty points: black area at risk in a fight (subtracted by the count)
+extern uint8_t NWAB[BOARD_CELLS];    // 0..100 on empty points: white area at risk in a fight (subtracted by the count)
+extern uint8_t BSS[BOARD_CELLS];     // empty point: black support sum 0..184 of the eight blocks around it
+extern uint8_t WSS[BOARD_CELLS];     // empty point: white support sum 0..184
+extern uint8_t BSS2[BOARD_CELLS];    // point with a positive BSS: mean of the 4th and 5th largest neighbour values
+extern uint8_t WSS2[BOARD_CELLS];    // the same for WSS
+extern uint8_t BABM[BOARD_CELLS];    // empty point: 0..100 support factor applied to B1A
+extern uint8_t WABM[BOARD_CELLS];    // empty point: 0..100 support factor applied to WAB
+extern uint8_t DBAB[BOARD_CELLS];    // 0/100: empty point white territory, stone owned by black (see make_ownership_marks)
+extern uint8_t DWAB[BOARD_CELLS];    // 0/100: empty point black territory, stone owned by white
+extern uint8_t MAA[BOARD_CELLS];     // final ownership: 0 none, 1 black, 2 white (console)
+extern uint8_t UBA[BOARD_CELLS];     // BAB of the black pass of score_both_sides
+extern uint8_t UWA[BOARD_CELLS];     // BAB of the white pass of score_both_sides
+extern uint8_t score_black_safety[BOARD_CELLS];  // colour-1 stones: AVSBD kept by score_both_sides
+extern uint8_t score_white_safety[BOARD_CELLS];  // colour-2 stones: AVSBD kept by score_both_sides
+extern uint8_t B1AR[BOARD_CELLS];    // 1 where win_probability counted a black gain at diagnostic_prob_threshold
+extern uint8_t B1ANR[BOARD_CELLS];   // 1 where it counted a black stone lost at that threshold
+
+// ---- Position value and candidate evaluation ----------------------------------
+extern uint8_t white_fan_when_here[8][BOARD_CELLS];  // [k][candidate]: WFBD at its neighbour nb_offsets[k]
+extern uint8_t DTPS[BOARD_CELLS];    // candidate: double-threat protection score 0..200
+extern uint8_t NAB[BOARD_CELLS];     // black area gained by the candidate: BAB - OBAB where positive, else 0
+extern uint8_t DWF[BOARD_CELLS];     // white eye support lost: OWCG3 - WCG3 where positive, else 0
+extern uint8_t NEB[BOARD_CELLS];     // black go-second eye gain (TMBEBD - OTMBEBD where positive) x DWF / 100
+extern uint8_t BNDTPS[BOARD_CELLS];  // first two lines: NAB gains no other black stone touches (taken out of NAB)
+extern uint8_t LBAC[BOARD_CELLS];    // NAB values seen around the examined points (display)
+extern int32_t BME[BOARD_CELLS];     // BAB after the candidate minus BPBAB, -100..100
+extern int32_t SHAPE[BOARD_CELLS];   // -10 at a candidate that made bad shape, else 0
+extern uint8_t SWH[BOARD_CELLS];     // candidate: AVSBD of its stone after the move
+extern uint8_t TSD[BOARD_CELLS];     // white stones: max(0, BPTS - TSBD), go-second safety lost
+// Base copies taken by the candidate preparation before candidates are tried.
+extern uint8_t BPBAB[BOARD_CELLS];   // BAB of the prepared position
+extern uint8_t BPTS[BOARD_CELLS];    // TSBD of the prepared position
+extern uint8_t OBAB[BOARD_CELLS];    // BAB of the prepared position, the double-threat score's base
+extern uint8_t OTMBEBD[BOARD_CELLS]; // TMBEBD of the prepared position
+extern uint8_t OWCG3[BOARD_CELLS];   // WCG3 of the prepared position
+// Joseki label boards (stay empty until the joseki board is built).
+extern uint8_t PBDT[BOARD_CELLS];       // 1 at FDT label points
+extern uint8_t ndt_board[BOARD_CELLS];  // 1 at NDT label points

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/boards.h"
+
 // Clears the shape suggestions (all for -1, near point otherwise).
 void invalidate_shape_suggestions(int32_t point);
 // Clears every cached evaluation; tag names the caller.
@@ -58,3 +60,29 @@ int32_t get_pattern_file_name(char* buffer);
 extern int32_t USE_COMPETITION_TIME_CONTROL;  // switch: competition time rules (initial 0)
 extern int32_t no_tenuki__quotient;  // percent weight of the no-tenuki factor (initial 5)
 extern int32_t show_stones;  // console display switch (initial 1)
+
+// Bad-shape count of the candidate on the board (mode 0) or marking (1); 0.
+int32_t find_bad_shapes(int32_t mode);
+// Values one two-ply threat into patch_up_score; leaves it 0.
+void try_threat_and_defence(int32_t threat);
+extern int32_t patch_up_score;                  // result of the last try_threat_and_defence
+extern int32_t original_simplified_val_of_pos;  // val_of_pos(0) before the threat is tried
+extern int32_t FVMBD[BOARD_CELLS];              // final value of each evaluated candidate
+extern int32_t location_code;                   // numeric code stored before risky steps
+// BIBD/WIBD afresh from the stones on BD (after a colour swap).
+void rebuild_influence();
+
+// ---- Eye and safety routines and boards: stand-ins until those units land ----
+void makeavsafetyboard(int32_t argument);
+extern uint8_t TSBD[BOARD_CELLS];   // stone: go-second safety 0..100
+extern uint8_t USBD[BOARD_CELLS];   // stone: go-first safety 0..100
+extern uint8_t BEWEP[BOARD_CELLS];  // white eye-patch support
+extern uint8_t BEBEP[BOARD_CELLS];  // black eye-patch support
+extern int32_t last_trial_point;    // ko point the candidate left, -1 none
+void test_diagonal_protection();
+void make_empty_point_values();
+extern uint8_t IPBD[BOARD_CELLS];   // empty point off the first line: territory value
+extern uint8_t CTW[BOARD_CELLS];    // 0..100: white fan dilated by one orthogonal step
+extern uint8_t FETB[BOARD_CELLS];   // work marks of a flood; all 0 between calls
+int32_t group_touches_eye_or_weak_enemy(int32_t colour, int32_t point);
+// ---- end of the eye and safety stand-ins ----
