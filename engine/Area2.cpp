@@ -13,6 +13,7 @@
 #include "engine/Genfuncs.h"
 #include "engine/Ladder.h"
 #include "engine/Loselad.h"
+#include "engine/Misc.h"
 #include "engine/Valofpos.h"
 #include "engine/engine_command.h"
 #include "engine/evalboards.h"
@@ -635,7 +636,8 @@ void white_area_mods(const area_window& w) {
   if (u == 0 || (w.val(WAB, 0, -1) >= 100 && w.val(WAB, 0, -2) >= 100)) return;
   if (!w.all_empty({{0, -1}, {0, -2}})) return;
   if (!w.none_of(BLACK, {{1, 0}, {2, 0}, {3, 0}, {3, -1}, {3, -2}, {1, -1}, {1, -2}, {2, -2}})) return;
-  debug_printf("   %s-%s white area mods\n", "", "");
+  debug_printf("   %s-", point_name(w.q(0, -1)));
+  debug_printf("%s white area mods\n", point_name(w.q(0, -2)));
   w.raise(WAB, 0, -1, u);
   w.raise(WAB, 0, -2, u);
 }
