@@ -11,6 +11,7 @@
 #include "engine/Armies.h"
 #include "engine/Fan.h"
 #include "engine/Genfuncs.h"
+#include "engine/Grpeyes.h"
 #include "engine/Ladder.h"
 #include "engine/Loselad.h"
 #include "engine/Misc.h"
@@ -25,7 +26,6 @@
 int32_t area_spread = 3;
 int32_t captured_stone_credit_black = 0;
 int32_t captured_stone_credit_white = 0;
-int32_t use_area_templates = 1;
 
 int32_t black_area_total = 0;
 int32_t white_area_total = 0;
@@ -39,7 +39,6 @@ int32_t empty_region_count = 0;
 int32_t chain_count = 0;
 int32_t big_army_flag = 0;
 int32_t scoring_safety_mode = 0;
-int32_t diagnostic_prob_threshold = 50;
 
 namespace {
 

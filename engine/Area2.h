@@ -10,13 +10,13 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/Io.h"
 #include "engine/boards.h"
 
 // ---- Area boards ---------------------------------------------------------------
 extern int32_t area_spread;                  // uncertainty of the last makeareaboards, at least 3
 extern int32_t captured_stone_credit_black;  // sum of BFBD over the white stones (Japanese counting)
 extern int32_t captured_stone_credit_white;  // sum of the credits of the black stones
-extern int32_t use_area_templates;           // switch "A - use area templates" (initial 1)
 
 // Rebuilds every area board from BD, the fan boards, AVSBD, the eye-patch
 // supports BEWEP/BEBEP, TMBEBD, IPBD and WSFW2P. Changes BFBD/WFBD only at
@@ -60,7 +60,6 @@ extern int32_t empty_region_count;     // board_complexity_counts: orthogonally 
 extern int32_t chain_count;            // board_complexity_counts: chains (diagonal links count)
 extern int32_t big_army_flag;          // board_complexity_counts: 1 when an army has over 150 stones
 extern int32_t scoring_safety_mode;    // 1 while score_both_sides evaluates: AVSBD = (TSBD + USBD) / 2
-extern int32_t diagnostic_prob_threshold;  // option "R": threshold marked on B1AR/B1ANR (initial 50)
 
 // black_area_total - white_area_total.
 int32_t area();

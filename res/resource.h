@@ -7,6 +7,8 @@
 #include <span>
 #include <string_view>
 
+#include "platform/core/resource_types.h"
+
 // ---------------------------------------------------------------------------
 // Menus, accelerators, toolbars, icon, document template
 // ---------------------------------------------------------------------------
@@ -185,10 +187,22 @@ enum DocStringField : int {
 
 namespace res {
 
-struct StringEntry {
-  uint32_t id;
-  const char* text;
-};
+// The record types are the platform's; the program's tables are below.
+using platform::StringEntry;
+using platform::MenuItemKind;
+using platform::MenuItem;
+using platform::MenuResource;
+using platform::AccelModifier;
+using enum platform::AccelModifier;
+using platform::AccelKey;
+using enum platform::AccelKey;
+using platform::Accelerator;
+using platform::AcceleratorTable;
+using platform::TOOLBAR_SEPARATOR;
+using platform::ToolbarResource;
+
+// Every table of the program, as the platform's windows take them.
+const platform::ResourceTables& Tables();
 
 // The whole string table, sorted by id.
 std::span<const StringEntry> StringTable();
@@ -199,61 +213,16 @@ std::string_view String(uint32_t id);
 // Field `index` of a '\n'-separated string ("" when missing).
 std::string_view StringField(uint32_t id, int index);
 
-// ---- menus ----
-enum class MenuItemKind : uint8_t { Command, Separator, Popup };
-
-struct MenuItem {
-  MenuItemKind kind;
-  uint32_t id;                       // command id; 0 for separators and popups
-  const char* text;                  // with '&' mnemonic and "\t" key text; nullptr for separators
-  std::span<const MenuItem> items;   // the popup's entries
-};
-
-struct MenuResource {
-  uint32_t id;
-  std::span<const MenuItem> items;   // top-level entries (popups)
-};
-
-// nullptr when there is no menu with that id.
+// nullptr when there is no menu, accelerator table or toolbar with that id.
 const MenuResource* FindMenu(uint32_t id);
-
-// ---- accelerators ----
-enum AccelModifier : uint8_t { ACCEL_NONE = 0, ACCEL_CTRL = 1, ACCEL_SHIFT = 2, ACCEL_ALT = 4 };
-
-// Keys: an upper-case letter or digit stands for itself; the others below.
-enum AccelKey : uint32_t {
-  KEY_RETURN = 0x10000,
-  KEY_F1 = 0x10001,
-};
-
-struct Accelerator {
-  uint8_t modifiers;   // AccelModifier bits
-  uint32_t key;        // AccelKey or 'A'..'Z'
-  uint32_t command;
-};
-
-struct AcceleratorTable {
-  uint32_t id;
-  std::span<const Accelerator> entries;
-};
-
 const AcceleratorTable* FindAccelerators(uint32_t id);
-
-// ---- toolbars ----
-inline constexpr uint32_t TOOLBAR_SEPARATOR = 0;
-
-// The bitmap of a toolbar holds one image per button (separators have
-// none), side by side in button order.
-struct ToolbarResource {
-  uint32_t id;
-  int imageWidth;
-  int imageHeight;
-  std::span<const uint32_t> buttons;  // command ids; TOOLBAR_SEPARATOR between groups
-};
-
 const ToolbarResource* FindToolbar(uint32_t id);
 
 // Status-bar panes in order; 0 is the last pane, which has no text.
 std::span<const uint32_t> StatusBarPanes();
+
+// The program's version information block, compiled in (layout in
+// platform/core/version_info.h).
+std::span<const uint8_t> VersionInfoBlock();
 
 }  // namespace res

@@ -1,7 +1,8 @@
 // The compiled-in string table, menus, accelerators and toolbars.
 #include "res/resource.h"
 
-#include <algorithm>
+#include <array>
+
 
 namespace res {
 namespace {
@@ -231,8 +232,8 @@ constexpr ToolbarResource kToolbars[] = {
 
 constexpr uint32_t kStatusPanes[] = {ID_PANE_LEVEL, ID_PANE_PRISONERS, ID_PANE_KOMI, ID_PANE_HANDICAP, 0};
 
-// The program's version information, read back from the executable file
-// by the About box. Layout: see app/core/file_version_reader.h.
+// The program's version information, handed to the About box as it is
+// compiled in. Layout: see platform/core/version_info.h.
 constexpr char kVersionStrings[] =
     "CompanyName\0Quillon Software\0"
     "FileDescription\0Velmora Go\0"
@@ -240,69 +241,46 @@ constexpr char kVersionStrings[] =
     "ProductName\0Velmora Go\0"
     "ProductVersion\0" "1.0.0.1\0";
 
-struct VersionBlock {
-  char key[16];
-  uint32_t length;
-  uint32_t fixed[13];
-  uint16_t language;
-  uint16_t codePage;
-  char strings[sizeof kVersionStrings - 1];
-};
+// Key (16), length (4), fixed information (52), translation (4), pairs.
+constexpr size_t kVersionBlockSize = 16 + 4 + 52 + 4 + (sizeof kVersionStrings - 1);
 
-constexpr VersionBlock MakeVersionBlock() {
-  VersionBlock b{};
-  constexpr char key[] = "VS_VERSION_INFO";
-  for (size_t i = 0; i < sizeof key; ++i) b.key[i] = key[i];
-  b.length = sizeof(VersionBlock);
+// Byte by byte, little-endian, so that the block is the same on any host.
+constexpr std::array<uint8_t, kVersionBlockSize> MakeVersionBlock() {
+  std::array<uint8_t, kVersionBlockSize> b{};
+  size_t at = 0;
+  auto put = [&](uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) b[at++] = static_cast<uint8_t>(value >> (8 * i));
+  };
+  constexpr char key[16] = "VS_VERSION_INFO";
+  for (char c : key) b[at++] = static_cast<uint8_t>(c);
+  put(kVersionBlockSize, 4);
   const uint32_t fixed[13] = {0xFEEF04BD, 0x00010000, 0x00010000, 0x00000001, 0x00010000, 0x00000001,
                               0x3F,       0,          0x40004,    1,          0,          0, 0};
-  for (int i = 0; i < 13; ++i) b.fixed[i] = fixed[i];
-  b.language = 0x0409;
-  b.codePage = 1252;
-  for (size_t i = 0; i < sizeof b.strings; ++i) b.strings[i] = kVersionStrings[i];
+  for (uint32_t word : fixed) put(word, 4);
+  put(0x0409, 2);  // language: US English
+  put(1252, 2);    // code page
+  for (size_t i = 0; i + 1 < sizeof kVersionStrings; ++i) b[at++] = static_cast<uint8_t>(kVersionStrings[i]);
   return b;
 }
 
-// Kept in the file even though no code refers to it.
-[[gnu::used]] constexpr VersionBlock kVersionBlock = MakeVersionBlock();
+constexpr std::array<uint8_t, kVersionBlockSize> kVersionBlock = MakeVersionBlock();
 
-template <typename T, size_t N>
-const T* FindById(const T (&table)[N], uint32_t id) {
-  for (const T& entry : table)
-    if (entry.id == id) return &entry;
-  return nullptr;
-}
+constexpr platform::ResourceTables kTables{kStrings, kMenus, kAccelerators, kToolbars};
 
 }  // namespace
 
+const platform::ResourceTables& Tables() { return kTables; }
 std::span<const StringEntry> StringTable() { return kStrings; }
-
-const char* FindString(uint32_t id) {
-  const auto* end = std::end(kStrings);
-  const auto* it = std::lower_bound(std::begin(kStrings), end, id,
-                                    [](const StringEntry& e, uint32_t key) { return e.id < key; });
-  return (it != end && it->id == id) ? it->text : nullptr;
-}
-
-std::string_view String(uint32_t id) {
-  const char* text = FindString(id);
-  return text ? std::string_view(text) : std::string_view();
-}
-
-std::string_view StringField(uint32_t id, int index) {
-  std::string_view rest = String(id);
-  if (index < 0) return {};
-  for (int i = 0; i < index; ++i) {
-    size_t nl = rest.find('\n');
-    if (nl == std::string_view::npos) return {};
-    rest.remove_prefix(nl + 1);
-  }
-  return rest.substr(0, rest.find('\n'));
-}
-
-const MenuResource* FindMenu(uint32_t id) { return FindById(kMenus, id); }
-const AcceleratorTable* FindAccelerators(uint32_t id) { return FindById(kAccelerators, id); }
-const ToolbarResource* FindToolbar(uint32_t id) { return FindById(kToolbars, id); }
+const char* FindString(uint32_t id) { return kTables.FindString(id); }
+std::string_view String(uint32_t id) { return kTables.String(id); }
+std::string_view StringField(uint32_t id, int index) { return kTables.StringField(id, index); }
+const MenuResource* FindMenu(uint32_t id) { return kTables.FindMenu(id); }
+const AcceleratorTable* FindAccelerators(uint32_t id) { return kTables.FindAccelerators(id); }
+const ToolbarResource* FindToolbar(uint32_t id) { return kTables.FindToolbar(id); }
 std::span<const uint32_t> StatusBarPanes() { return kStatusPanes; }
+
+std::span<const uint8_t> VersionInfoBlock() {
+  return kVersionBlock;
+}
 
 }  // namespace res

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Builds everything twice and runs every test: an optimised build, then a
-# build with AddressSanitizer and UndefinedBehaviorSanitizer.
+# build with AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer.
+# Warnings are errors in both builds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/deps.sh
-jobs=$(nproc)
+# JOBS=n limits the parallel jobs (all cores by default).
+jobs=${JOBS:-$(nproc)}
 
 run() {
   local dir=$1; shift
@@ -18,6 +20,8 @@ run() {
   fi
 }
 
-run build/release -DCMAKE_BUILD_TYPE=Release
-ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-  run build/sanitize -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON -DWITH_BENCH=OFF
+run build/release -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-Werror
+# A leak of ours fails the test that made it; scripts/lsan.supp lists the
+# toolkit libraries whose leaks are not ours.
+ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$PWD/scripts/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
+  run build/sanitize -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON -DWITH_BENCH=OFF -DCMAKE_CXX_FLAGS=-Werror

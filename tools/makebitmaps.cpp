@@ -7,9 +7,14 @@
 // images. Everything is drawn from code (and the DejaVu fonts for digits and
 // titles) with fixed seeds, so the files come out the same on every run.
 //
+// The pictures depend on the FreeType and DejaVu versions that rendered the
+// text, so those are written beside them ("font_versions.txt").
+//
 //   makebitmaps OUTPUT_DIR [FONT_DIR]
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_SFNT_NAMES_H
+#include FT_TRUETYPE_IDS_H
 
 #include <algorithm>
 #include <array>
@@ -17,6 +22,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -274,6 +280,27 @@ void rounded_rect(Img& img, float x0, float y0, float x1, float y1, float r,
 
 std::string g_font_dir = "/usr/share/fonts/truetype/dejavu";
 FT_Library g_ft;
+// Version string of every font file used, by file name.
+std::map<std::string, std::string> g_font_versions;
+
+// The font's own version text (its name record 5), ASCII only.
+std::string font_version(FT_Face face) {
+  const FT_UInt count = FT_Get_Sfnt_Name_Count(face);
+  for (FT_UInt i = 0; i < count; ++i) {
+    FT_SfntName name;
+    if (FT_Get_Sfnt_Name(face, i, &name) != 0 || name.name_id != TT_NAME_ID_VERSION_STRING) continue;
+    // Mac names are single bytes; Windows and Unicode names UTF-16BE.
+    const bool wide = name.platform_id != TT_PLATFORM_MACINTOSH;
+    std::string text;
+    for (FT_UInt k = wide ? 1 : 0; k < name.string_len; k += wide ? 2 : 1) {
+      const unsigned char c = name.string[k];
+      if (wide && name.string[k - 1] != 0) continue;
+      if (c >= 0x20 && c < 0x7F) text += char(c);
+    }
+    if (!text.empty()) return text;
+  }
+  return "unknown";
+}
 
 struct Mask {
   int w = 0, h = 0;
@@ -289,6 +316,7 @@ Mask text_mask(const std::string& font, float pixel_height, const std::string& t
     std::fprintf(stderr, "cannot load font %s\n", path.c_str());
     std::exit(1);
   }
+  g_font_versions.try_emplace(font, font_version(face));
   FT_Set_Pixel_Sizes(face, 0, FT_UInt(std::lround(pixel_height)));
   const int pad = 4;
   int pen = pad;
@@ -541,6 +569,20 @@ void save(const std::string& name, const Canvas8& pic) {
   ++g_written;
 }
 void save_bitmap(uint32_t id, const Canvas8& pic) { save(bitmap_file_name(id), pic); }
+
+// One line for the FreeType library, then one per font file.
+void write_font_versions() {
+  FT_Int major = 0, minor = 0, patch = 0;
+  FT_Library_Version(g_ft, &major, &minor, &patch);
+  std::string text = "FreeType " + std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(patch) + "\n";
+  for (const auto& [font, version] : g_font_versions) text += font + " " + version + "\n";
+  const std::string path = g_out + "/font_versions.txt";
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr || std::fwrite(text.data(), 1, text.size(), f) != text.size() || std::fclose(f) != 0) {
+    std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    std::exit(1);
+  }
+}
 
 const IndexSet kWoodSet = IndexSet::range(kWoodFirst, kWoodCount);
 const IndexSet kGreySet = IndexSet::range(kGreyFirst, kGreyCount);
@@ -1191,6 +1233,7 @@ int main(int argc, char** argv) {
   make_toolbars();
   make_cursors();
   make_icon();
+  write_font_versions();
   FT_Done_FreeType(g_ft);
   std::printf("%d pictures written to %s\n", g_written, g_out.c_str());
   return 0;

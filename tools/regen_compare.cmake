@@ -1,5 +1,9 @@
 # Runs a data tool into a scratch place and compares its output with the
 # committed copy: TOOL, OUT, WANT, and DIR=1 when the tool writes a folder.
+# VERSIONS names a file in the folder that records the versions of what the
+# output depends on (libraries, fonts); when the installed versions differ
+# from the committed record, the output cannot be expected to match and the
+# comparison is skipped with a message saying why.
 file(REMOVE_RECURSE ${OUT})
 if(DIR)
   file(MAKE_DIRECTORY ${OUT})
@@ -10,6 +14,19 @@ endif()
 execute_process(COMMAND ${TOOL} ${OUT} RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "${TOOL} failed: ${rc}")
+endif()
+if(DIR AND VERSIONS)
+  if(NOT EXISTS ${WANT}/${VERSIONS})
+    message(FATAL_ERROR "${WANT}/${VERSIONS} is missing: commit the record the tool writes")
+  endif()
+  file(READ ${WANT}/${VERSIONS} committed_versions)
+  file(READ ${OUT}/${VERSIONS} installed_versions)
+  if(NOT committed_versions STREQUAL installed_versions)
+    message("Skipped: the installed versions differ from those the committed files were made with, "
+            "so they cannot be compared.\n committed:\n${committed_versions} installed:\n${installed_versions}"
+            "Run the tool into ${WANT} to refresh them.")
+    return()
+  endif()
 endif()
 if(DIR)
   file(GLOB wanted RELATIVE ${WANT} ${WANT}/*)

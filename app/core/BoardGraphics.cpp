@@ -16,6 +16,23 @@ constexpr StoneSize kStoneSizes[kStoneSizeCount] = {
 
 constexpr uint32_t kBoardIds[3] = {IDB_BOARD_SMALL, IDB_BOARD_MEDIUM, IDB_BOARD_LARGE};
 
+// The board rectangle is the grid of N x N cells with a frame this wide on
+// every side:
+//
+//   board left
+//   |<3>|<-- cell -->|<-- cell -->| ... |<3>|
+//       |<2>o  stone origin of column 1
+//
+// A stone's origin lies 2 pixels inside its cell's top-left corner.
+constexpr int32_t kBoardFrame = 3;
+constexpr int32_t kStoneInset = 2;
+constexpr int32_t kStoneOrigin = kBoardFrame + kStoneInset;  // from the board's edge to the first stone origin
+// The cell size leaves room for one more cell's worth of margin on each
+// side of the grid: available / (N + 2).
+constexpr int32_t kMarginCells = 2;
+// Stone sizes grow by one index every 3 pixels of cell width.
+constexpr int32_t kCellPixelsPerStoneSize = 3;
+
 int32_t EngineBoardSize() { return boardsize; }
 
 CBoardGraphics::BoardSizeSource g_boardSizeSource = &EngineBoardSize;
@@ -25,8 +42,8 @@ CBoardGraphics::BoardSizeSource g_boardSizeSource = &EngineBoardSize;
 const StoneSize& StoneSizeAt(int index) { return kStoneSizes[std::clamp(index, 0, kStoneSizeCount - 1)]; }
 
 int BoardBitmapIndexForFrameWidth(int32_t frameWidth) {
-  if (frameWidth <= 640) return 0;
-  if (frameWidth <= 800) return 1;
+  if (frameWidth <= kSmallFrameWidth) return 0;
+  if (frameWidth <= kMediumFrameWidth) return 1;
   return 2;
 }
 
@@ -52,14 +69,14 @@ int CBoardGraphics::LoadBitmaps() {
 }
 
 int32_t CBoardGraphics::SetCellSize(int32_t available) {
-  const int32_t c = std::max(available, 0) / (BoardSize() + 2);
+  const int32_t c = std::max(available, 0) / (BoardSize() + kMarginCells);
   m_rcCell = {0, 0, c, c};
   return c;
 }
 
 void CBoardGraphics::PlaceBoard(const PixelRect& area) {
   const int32_t n = BoardSize();
-  const int32_t w = n * m_rcCell.right + 6, h = n * m_rcCell.bottom + 6;
+  const int32_t w = n * m_rcCell.right + 2 * kBoardFrame, h = n * m_rcCell.bottom + 2 * kBoardFrame;
   const int32_t dx = (area.left + area.right) / 2 - w / 2;
   const int32_t dy = (area.top + area.bottom) / 2 - h / 2;
   m_rcBoard = {dx, dy, dx + w, dy + h};
@@ -69,8 +86,8 @@ uint32_t CBoardGraphics::PixelToPoint(PixelPoint pixel) const {
   const PixelRect& b = m_rcBoard;
   if (pixel.x < b.left || pixel.x >= b.right || pixel.y < b.top || pixel.y >= b.bottom) return NO_POINT;
   if (m_rcCell.right == 0 || m_rcCell.bottom == 0) return NO_POINT;
-  const int32_t column = (pixel.x - b.left - 3) / m_rcCell.right;
-  const int32_t row = (pixel.y - b.top - 3) / m_rcCell.bottom;
+  const int32_t column = (pixel.x - b.left - kBoardFrame) / m_rcCell.right;
+  const int32_t row = (pixel.y - b.top - kBoardFrame) / m_rcCell.bottom;
   const int32_t n = BoardSize();
   if (column < 0 || column > n - 1 || row < 0 || row > n - 1) return NO_POINT;
   return static_cast<uint32_t>(column + 1) << 16 | static_cast<uint32_t>(row + 1);
@@ -88,13 +105,13 @@ uint32_t CBoardGraphics::ClampPixelToPoint(PixelPoint& pixel) const {
 PixelPoint CBoardGraphics::PointToPixel(uint32_t point) const {
   const uint32_t column = point >> 16, row = point & 0xFFFF;
   if (column >= NO_POINT || row == NO_POINT) return {-1, -1};
-  return {(static_cast<int32_t>(column) - 1) * m_rcCell.right + m_rcBoard.left + 5,
-          (static_cast<int32_t>(row) - 1) * m_rcCell.bottom + m_rcBoard.top + 5};
+  return {(static_cast<int32_t>(column) - 1) * m_rcCell.right + m_rcBoard.left + kStoneOrigin,
+          (static_cast<int32_t>(row) - 1) * m_rcCell.bottom + m_rcBoard.top + kStoneOrigin};
 }
 
 int CBoardGraphics::UpdateStoneSize() {
   const int32_t smallest = m_blackStones[0].IsLoaded() ? m_blackStones[0].Width() : kStoneSizes[0].bitmapSize;
-  const int index = std::clamp((m_rcCell.right - smallest) / 3, 0, kStoneSizeCount - 1);
+  const int index = std::clamp((m_rcCell.right - smallest) / kCellPixelsPerStoneSize, 0, kStoneSizeCount - 1);
   if (index == m_nStoneSizeIndex) return 0;
   m_nStoneSizeIndex = index;
   return 1;

@@ -26,8 +26,13 @@ struct StoneSize {
 inline constexpr int kStoneSizeCount = 20;
 const StoneSize& StoneSizeAt(int index);  // index 0..19
 
+// Window size classes by the main window's width: up to 640, up to 800,
+// wider.
+inline constexpr int32_t kSmallFrameWidth = 640;
+inline constexpr int32_t kMediumFrameWidth = 800;
+
 // Board bitmap index 0..2 (328, 443, 614 pixels) for the width of the main
-// window: up to 640, up to 800, wider.
+// window, by its size class.
 int BoardBitmapIndexForFrameWidth(int32_t frameWidth);
 
 class CBoardGraphics {

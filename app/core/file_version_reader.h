@@ -1,54 +1,36 @@
-// Reads the version information block that a program file carries (the
-// resources library puts one into every executable of this program).
-//
-// Block layout, little-endian, found anywhere in the file:
-//   16 bytes  "VS_VERSION_INFO" and a NUL
-//   uint32    length of the whole block, these 20 bytes included
-//   52 bytes  FixedFileInfo (13 words, signature 0xFEEF04BD first)
-//   uint16    language, uint16 code page   (the translation)
-//   ...       "name\0value\0" pairs up to the block's end
+// The version information of the program (compiled in) or of a named file
+// (read as bytes; see platform/core/version_info.h for the block layout).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-struct FixedFileInfo {
-  uint32_t signature;         // 0xFEEF04BD when valid
-  uint32_t structVersion;
-  uint32_t fileVersionMS;     // major << 16 | minor
-  uint32_t fileVersionLS;     // build << 16 | revision
-  uint32_t productVersionMS;
-  uint32_t productVersionLS;
-  uint32_t fileFlagsMask;
-  uint32_t fileFlags;
-  uint32_t fileOS;
-  uint32_t fileType;
-  uint32_t fileSubtype;
-  uint32_t fileDateMS;
-  uint32_t fileDateLS;
-};
-static_assert(sizeof(FixedFileInfo) == 52);
+#include "platform/core/version_info.h"
 
-inline constexpr uint32_t kFixedFileInfoSignature = 0xFEEF04BD;
+using platform::FixedFileInfo;
+using platform::kFixedFileInfoSignature;
 
 struct DllVersionInfo {
   uint32_t size;  // 20
   uint32_t majorVersion;
   uint32_t minorVersion;
   uint32_t buildNumber;
-  uint32_t platformId;
+  uint32_t platformId;  // 1 Windows, 2 Windows NT
 };
 static_assert(sizeof(DllVersionInfo) == 20);
 
 class CFileVersionReader {
  public:
-  // 1 when the file (the running program for an empty name) carries valid
-  // version information; the fixed information is cleared first.
+  // 1 when valid version information was found: the program's own, compiled
+  // in, for an empty name; else the named file's. The fixed information and
+  // the translation are cleared first.
   int Load(const std::string& fileName);
-  // The named string of the block for the stored translation, or "".
+  // The named string of the loaded block, or "".
   std::string GetStringValue(const std::string& name) const;
-  // 1 when the shared library exports DllGetVersion and it succeeded.
+  // 1 when the named file carries version information; out then holds its
+  // file version and platform. The file is read, never loaded: nothing of
+  // it runs.
   static int GetDllVersion(const std::string& fileName, DllVersionInfo& out);
 
   const FixedFileInfo& FixedInfo() const { return m_fixed; }
@@ -62,5 +44,6 @@ class CFileVersionReader {
   uint16_t m_codePage = 1252;
 };
 
-// "major.minor.build.revision" of the file's version, or "not found".
+// "major.minor.build.revision" of the file's version (the program's own for
+// an empty name), or "not found".
 std::string FileVersionText(const std::string& fileName);

@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -169,32 +171,48 @@ std::optional<fs::path> ProfileStore::FilePath() const {
 
 ProfileStore::ReadResult ProfileStore::Read(const fs::path& file, ProfileContents& out) {
   out.clear();
-  std::error_code ec;
-  if (!fs::exists(file, ec)) return ec ? ReadResult::Failed : ReadResult::Missing;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return ReadResult::Failed;
-  // Sized to the file (up to the limit), plus one byte to see a longer one.
-  const auto size = fs::file_size(file, ec);
-  const size_t want = ec ? kMaxFileBytes : static_cast<size_t>(std::min<uintmax_t>(size, kMaxFileBytes));
-  std::string text(want + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (in.bad()) return ReadResult::Failed;
-  text.resize(std::min(static_cast<size_t>(in.gcount()), kMaxFileBytes));
-  if (text.size() == kMaxFileBytes && (in.gcount() > static_cast<std::streamsize>(kMaxFileBytes) ||
-                                       in.peek() != std::ifstream::traits_type::eof())) {
+  // Non-blocking, so that a pipe where the file should be cannot hang us.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+  // Sizes come from the opened file itself, not from its name.
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return ReadResult::Failed;
+  }
+  const bool too_big = static_cast<uintmax_t>(info.st_size) > kMaxFileBytes;
+  std::string text(too_big ? kMaxFileBytes : static_cast<size_t>(info.st_size), '\0');
+  size_t done = 0;
+  bool ok = true;
+  while (done < text.size()) {
+    const ssize_t n = ::read(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  // One byte more tells whether the file grew past what was read.
+  char extra = 0;
+  const bool longer = ok && done == text.size() && ::read(fd, &extra, 1) > 0;
+  ::close(fd);
+  if (!ok) return ReadResult::Failed;
+  text.resize(done);
+  const bool partial = too_big || longer;
+  if (partial) {
     // Cut short: the last line may be a fragment.
     const size_t last_break = text.rfind('\n');
     text.resize(last_break == std::string::npos ? 0 : last_break + 1);
   }
   ParseProfileText(text, out);
-  return ReadResult::Ok;
+  return partial ? ReadResult::Partial : ReadResult::Ok;
 }
 
 std::optional<std::string> ProfileStore::Find(std::string_view section, std::string_view entry) const {
   auto file = FilePath();
   if (!file) return std::nullopt;
   ProfileContents contents;
-  if (Read(*file, contents) != ReadResult::Ok) return std::nullopt;
+  const ReadResult read = Read(*file, contents);
+  if (read != ReadResult::Ok && read != ReadResult::Partial) return std::nullopt;
   auto s = contents.find(section);
   if (s == contents.end()) return std::nullopt;
   auto e = s->second.find(entry);
@@ -223,22 +241,41 @@ bool ProfileStore::WriteString(std::string_view section, std::string_view entry,
   return Write(section, entry, value);
 }
 
-bool ProfileStore::Write(std::string_view section, std::string_view entry, std::string_view value) {
-  auto file = FilePath();
-  if (!file) return false;
-  ProfileContents contents;
-  // A file that exists but cannot be read is left alone rather than
-  // replaced by one that holds only this value.
-  if (Read(*file, contents) == ReadResult::Failed) return false;
-  contents[std::string(section)][std::string(entry)] = std::string(value);
-  const std::string text = FormatProfileText(contents);
+bool ProfileStore::Fail(std::string why) {
+  error_ = std::move(why);
+  return false;
+}
 
-  std::error_code ec;
-  fs::create_directories(file->parent_path(), ec);
-  if (ec) return false;
-  fs::path temp = *file;
-  temp += ".new" + std::to_string(::getpid());
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+namespace {
+
+// An exclusive flock on a lock file, released when it goes out of scope.
+// The lock file stays: removing it would let a writer that waits on the old
+// file and one that makes a new file both go ahead.
+class FileLock {
+ public:
+  explicit FileLock(const fs::path& path) {
+    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd_ < 0) return;
+    while (::flock(fd_, LOCK_EX) != 0) {
+      if (errno == EINTR) continue;
+      ::close(fd_);
+      fd_ = -1;
+      return;
+    }
+  }
+  ~FileLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+  }
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+  bool held() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+
+bool WriteAllAndSync(const fs::path& path, const std::string& text) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return false;
   bool ok = true;
   size_t done = 0;
@@ -249,9 +286,51 @@ bool ProfileStore::Write(std::string_view section, std::string_view entry, std::
   }
   if (ok && ::fsync(fd) != 0) ok = false;
   if (::close(fd) != 0) ok = false;
-  if (ok && std::rename(temp.c_str(), file->c_str()) != 0) ok = false;
-  if (!ok) fs::remove(temp, ec);
   return ok;
+}
+
+}  // namespace
+
+bool ProfileStore::Write(std::string_view section, std::string_view entry, std::string_view value) {
+  error_.clear();
+  auto file = FilePath();
+  if (!file) return Fail("no settings file: the company key or profile name cannot name one");
+  std::error_code ec;
+  fs::create_directories(file->parent_path(), ec);
+  if (ec) return Fail("cannot make the settings folder " + file->parent_path().string() + ": " + ec.message());
+
+  fs::path lock_path = *file;
+  lock_path += ".lock";
+  const FileLock lock(lock_path);
+  if (!lock.held()) return Fail("cannot lock the settings file " + lock_path.string() + ": " + std::strerror(errno));
+
+  ProfileContents contents;
+  switch (Read(*file, contents)) {
+    case ReadResult::Ok:
+    case ReadResult::Missing:
+      break;
+    case ReadResult::Failed:
+      // Left alone rather than replaced by one that holds only this value.
+      return Fail("the settings file " + file->string() + " cannot be read; it is left as it is");
+    case ReadResult::Partial:
+      return Fail("the settings file " + file->string() + " is larger than " + std::to_string(kMaxFileBytes) +
+                  " bytes and was not read whole; it is left as it is");
+  }
+  contents[std::string(section)][std::string(entry)] = std::string(value);
+
+  fs::path temp = *file;
+  temp += ".new" + std::to_string(::getpid());
+  if (!WriteAllAndSync(temp, FormatProfileText(contents))) {
+    const int err = errno;
+    fs::remove(temp, ec);
+    return Fail("cannot write " + temp.string() + ": " + std::strerror(err));
+  }
+  if (std::rename(temp.c_str(), file->c_str()) != 0) {
+    const int err = errno;
+    fs::remove(temp, ec);
+    return Fail("cannot replace " + file->string() + ": " + std::strerror(err));
+  }
+  return true;
 }
 
 }  // namespace platform

@@ -14,7 +14,9 @@
 // damaged file gives the defaults; lines that do not parse are skipped. A
 // write reads the file, changes the one value, writes a new file beside it
 // and renames it into place, so a failed or interrupted write never loses
-// the other values.
+// the other values. Writers hold an advisory lock (flock on "<file>.lock"
+// beside the profile) from the read to the rename, so two writers at once
+// never lose each other's values.
 #pragma once
 
 #include <cstdint>
@@ -31,8 +33,9 @@ using ProfileContents = std::map<std::string, std::map<std::string, std::string,
 
 class ProfileStore {
  public:
-  // Files larger than this are read only up to this size; whatever follows
-  // is treated as damage.
+  // Files larger than this are read only up to this size (whatever follows
+  // counts as damage), and are never written back: a write would drop what
+  // was not read, so it fails instead and leaves the file as it is.
   static constexpr size_t kMaxFileBytes = size_t{1} << 20;
 
   ProfileStore() = default;
@@ -55,18 +58,26 @@ class ProfileStore {
   // The stored text, or def when the value is missing.
   std::string GetString(std::string_view section, std::string_view entry, std::string_view def) const;
 
-  // True when the value is on disk afterwards.
+  // True when the value is on disk afterwards. On false, LastError() says
+  // why and the file is unchanged.
   bool WriteInt(std::string_view section, std::string_view entry, int32_t value);
   bool WriteString(std::string_view section, std::string_view entry, std::string_view value);
 
+  // Why the last write failed ("" after a write that succeeded).
+  const std::string& LastError() const { return error_; }
+
  private:
-  enum class ReadResult { Ok, Missing, Failed };
+  // Partial: only the first kMaxFileBytes were read.
+  enum class ReadResult { Ok, Partial, Missing, Failed };
   static ReadResult Read(const std::filesystem::path& file, ProfileContents& out);
   bool Write(std::string_view section, std::string_view entry, std::string_view value);
   std::optional<std::string> Find(std::string_view section, std::string_view entry) const;
 
+  bool Fail(std::string why);
+
   std::string company_;
   std::string profile_;
+  std::string error_;
 };
 
 // Exposed for the tests: the text form of a store and its parser.

@@ -30,8 +30,8 @@ wxString WxKeyText(wxString keys) {
 
 // wx key code of a resource accelerator key, or 0.
 int WxKeyCode(uint32_t key) {
-  if (key == res::KEY_RETURN) return WXK_RETURN;
-  if (key == res::KEY_F1) return WXK_F1;
+  if (key == KEY_RETURN) return WXK_RETURN;
+  if (key == KEY_F1) return WXK_F1;
   if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) return static_cast<int>(key);
   return 0;
 }
@@ -74,8 +74,8 @@ uint32_t Frame::CommandOf(int wx_id) {
   return it == table.end() ? 0 : it->second;
 }
 
-Frame::Frame(const wxString& title, const wxSize& size, long style)
-    : wxFrame(nullptr, wxID_ANY, title, wxDefaultPosition, size, style) {
+Frame::Frame(const ResourceTables& resources, const wxString& title, const wxSize& size, long style)
+    : wxFrame(nullptr, wxID_ANY, title, wxDefaultPosition, size, style), resources_(resources) {
   if (App* app = App::Get()) {
     app->SetMainFrame(this);
     app->Router().SetTarget(CommandRouter::kFrame, this);
@@ -83,8 +83,11 @@ Frame::Frame(const wxString& title, const wxSize& size, long style)
   Bind(wxEVT_MENU, &Frame::OnMenuCommand, this);
   Bind(wxEVT_CHAR_HOOK, &Frame::OnCharHook, this);
   Bind(wxEVT_MENU_OPEN, &Frame::OnMenuOpen, this);
-  OnCommand(CMD_VIEW_TOOLBAR, [this] { ToggleBar(ID_MAIN_TOOLBAR_WINDOW); });
-  OnUpdate(CMD_VIEW_TOOLBAR, [this](CommandUI& ui) { ui.SetCheck(IsBarVisible(ID_MAIN_TOOLBAR_WINDOW)); });
+}
+
+void Frame::AnswerBarCommand(uint32_t command, int window_id) {
+  OnCommand(command, [this, window_id] { ToggleBar(window_id); });
+  OnUpdate(command, [this, window_id](CommandUI& ui) { ui.SetCheck(IsBarVisible(window_id)); });
 }
 
 Frame::~Frame() {
@@ -101,35 +104,30 @@ wxString Frame::MenuLabel(const char* text) {
   return label.Left(tab) + "\t" + WxKeyText(label.Mid(tab + 1));
 }
 
-namespace {
-
-void AppendItems(wxMenu* menu, std::span<const res::MenuItem> items) {
-  for (const res::MenuItem& item : items) {
+void Frame::AppendItems(wxMenu* menu, std::span<const MenuItem> items) const {
+  for (const MenuItem& item : items) {
     switch (item.kind) {
-      case res::MenuItemKind::Separator:
+      case MenuItemKind::Separator:
         menu->AppendSeparator();
         break;
-      case res::MenuItemKind::Popup:
-        menu->AppendSubMenu(Frame::BuildMenu(item.items), Frame::MenuLabel(item.text));
+      case MenuItemKind::Popup:
+        menu->AppendSubMenu(BuildMenu(item.items), MenuLabel(item.text));
         break;
-      case res::MenuItemKind::Command: {
+      case MenuItemKind::Command: {
         // The status prompt is the string-table text of the command, up to
         // its newline.
-        const std::string_view prompt = res::StringField(item.id, 0);
-        menu->Append(Frame::WxId(item.id), Frame::MenuLabel(item.text),
-                     wxString::FromUTF8(prompt.data(), prompt.size()));
+        const std::string_view prompt = resources_.StringField(item.id, 0);
+        menu->Append(WxId(item.id), MenuLabel(item.text), wxString::FromUTF8(prompt.data(), prompt.size()));
         break;
       }
     }
   }
 }
 
-}  // namespace
-
-void Frame::NoteLabelKeys(std::span<const res::MenuItem> items) {
-  for (const res::MenuItem& item : items) {
-    if (item.kind == res::MenuItemKind::Popup) NoteLabelKeys(item.items);
-    if (item.kind != res::MenuItemKind::Command || item.text == nullptr) continue;
+void Frame::NoteLabelKeys(std::span<const MenuItem> items) {
+  for (const MenuItem& item : items) {
+    if (item.kind == MenuItemKind::Popup) NoteLabelKeys(item.items);
+    if (item.kind != MenuItemKind::Command || item.text == nullptr) continue;
     const wxString label = MenuLabel(item.text);
     if (label.Find('\t') == wxNOT_FOUND) continue;
     wxAcceleratorEntry entry;
@@ -137,19 +135,19 @@ void Frame::NoteLabelKeys(std::span<const res::MenuItem> items) {
   }
 }
 
-wxMenu* Frame::BuildMenu(std::span<const res::MenuItem> items) {
+wxMenu* Frame::BuildMenu(std::span<const MenuItem> items) const {
   auto* menu = new wxMenu;
   AppendItems(menu, items);
   return menu;
 }
 
 bool Frame::LoadMenuBar(uint32_t menu_id) {
-  const res::MenuResource* resource = res::FindMenu(menu_id);
+  const MenuResource* resource = resources_.FindMenu(menu_id);
   if (resource == nullptr) return false;
   auto* bar = new wxMenuBar;
   NoteLabelKeys(resource->items);
-  for (const res::MenuItem& top : resource->items) {
-    if (top.kind == res::MenuItemKind::Popup) bar->Append(BuildMenu(top.items), MenuLabel(top.text));
+  for (const MenuItem& top : resource->items) {
+    if (top.kind == MenuItemKind::Popup) bar->Append(BuildMenu(top.items), MenuLabel(top.text));
   }
   SetMenuBar(bar);
   return true;
@@ -169,14 +167,14 @@ bool Frame::EnableTopMenus(bool enable, int count) {
 }
 
 bool Frame::LoadAccelerators(uint32_t table_id) {
-  const res::AcceleratorTable* table = res::FindAccelerators(table_id);
+  const AcceleratorTable* table = resources_.FindAccelerators(table_id);
   if (table == nullptr) return false;
   accelerators_.assign(table->entries.begin(), table->entries.end());
   return true;
 }
 
 bool Frame::HandleAccelerator(uint8_t modifiers, uint32_t key) {
-  for (const res::Accelerator& accel : accelerators_) {
+  for (const Accelerator& accel : accelerators_) {
     if (accel.modifiers != modifiers || accel.key != key) continue;
     if (App* app = App::Get()) app->Execute(accel.command, CommandUI::Source::Accelerator);
     return true;
@@ -185,14 +183,14 @@ bool Frame::HandleAccelerator(uint8_t modifiers, uint32_t key) {
 }
 
 void Frame::OnCharHook(wxKeyEvent& event) {
-  uint8_t modifiers = res::ACCEL_NONE;
-  if (event.RawControlDown()) modifiers |= res::ACCEL_CTRL;
-  if (event.ShiftDown()) modifiers |= res::ACCEL_SHIFT;
-  if (event.AltDown()) modifiers |= res::ACCEL_ALT;
+  uint8_t modifiers = ACCEL_NONE;
+  if (event.RawControlDown()) modifiers |= ACCEL_CTRL;
+  if (event.ShiftDown()) modifiers |= ACCEL_SHIFT;
+  if (event.AltDown()) modifiers |= ACCEL_ALT;
   int code = event.GetKeyCode();
   if (code == WXK_NUMPAD_ENTER) code = WXK_RETURN;
   if (code >= 'a' && code <= 'z') code -= 'a' - 'A';
-  for (const res::Accelerator& accel : accelerators_) {
+  for (const Accelerator& accel : accelerators_) {
     if (WxKeyCode(accel.key) == code && accel.modifiers == modifiers) {
       HandleAccelerator(modifiers, accel.key);
       return;  // eaten, whether the command ran or not
@@ -201,9 +199,9 @@ void Frame::OnCharHook(wxKeyEvent& event) {
   // A key only shown in a menu label: the toolkit would treat it as the
   // item's accelerator, so hand it to the focused window ourselves.
   int wx_flags = wxACCEL_NORMAL;
-  if (modifiers & res::ACCEL_CTRL) wx_flags |= wxACCEL_CTRL;
-  if (modifiers & res::ACCEL_SHIFT) wx_flags |= wxACCEL_SHIFT;
-  if (modifiers & res::ACCEL_ALT) wx_flags |= wxACCEL_ALT;
+  if (modifiers & ACCEL_CTRL) wx_flags |= wxACCEL_CTRL;
+  if (modifiers & ACCEL_SHIFT) wx_flags |= wxACCEL_SHIFT;
+  if (modifiers & ACCEL_ALT) wx_flags |= wxACCEL_ALT;
   for (const auto& [flags, key] : label_keys_) {
     if (key != code || flags != wx_flags) continue;
     wxWindow* focus = wxWindow::FindFocus();
@@ -274,12 +272,12 @@ void Frame::UpdateMenu(wxMenu* menu) {
 }
 
 bool Frame::SetToolImages(ToolBarInfo& info, uint32_t bitmap_id) {
-  const res::ToolbarResource* resource = res::FindToolbar(info.toolbar_id);
+  const ToolbarResource* resource = resources_.FindToolbar(info.toolbar_id);
   if (resource == nullptr) return false;
   wxImage strip = LoadBitmapImage(bitmap_file_name(bitmap_id), true);
   int image = 0;
   for (uint32_t id : info.buttons) {
-    if (id == res::TOOLBAR_SEPARATOR) continue;
+    if (id == TOOLBAR_SEPARATOR) continue;
     wxBitmap bitmap;
     const wxRect part(image * resource->imageWidth, 0, resource->imageWidth, resource->imageHeight);
     if (strip.IsOk() && part.GetRight() < strip.GetWidth() && part.GetBottom() < strip.GetHeight()) {
@@ -297,20 +295,20 @@ bool Frame::SetToolImages(ToolBarInfo& info, uint32_t bitmap_id) {
 }
 
 wxToolBar* Frame::AddToolBar(uint32_t toolbar_id, int window_id, bool show) {
-  const res::ToolbarResource* resource = res::FindToolbar(toolbar_id);
+  const ToolbarResource* resource = resources_.FindToolbar(toolbar_id);
   if (resource == nullptr) return nullptr;
   auto* bar = new wxToolBar(this, WxId(static_cast<uint32_t>(window_id)), wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL | wxTB_FLAT);
   bar->SetToolBitmapSize(wxSize(resource->imageWidth, resource->imageHeight));
   ToolBarInfo info{toolbar_id, bar, {resource->buttons.begin(), resource->buttons.end()}};
   wxImage blank(resource->imageWidth, resource->imageHeight);
   for (uint32_t id : info.buttons) {
-    if (id == res::TOOLBAR_SEPARATOR) {
+    if (id == TOOLBAR_SEPARATOR) {
       bar->AddSeparator();
       continue;
     }
     // The tool tip is the text after the newline of the command's string.
-    const std::string_view tip = res::StringField(id, 1);
-    const std::string_view prompt = res::StringField(id, 0);
+    const std::string_view tip = resources_.StringField(id, 1);
+    const std::string_view prompt = resources_.StringField(id, 0);
     bar->AddTool(WxId(id), wxString(), wxBitmap(blank), wxNullBitmap, wxITEM_CHECK,
                  wxString::FromUTF8(tip.data(), tip.size()), wxString::FromUTF8(prompt.data(), prompt.size()));
   }
@@ -402,7 +400,7 @@ wxStatusBar* Frame::CreatePanes(std::span<const uint32_t> panes) {
       widths.push_back(-1);
       continue;
     }
-    const std::string_view text = res::String(id);
+    const std::string_view text = resources_.String(id);
     widths.push_back(bar->GetTextExtent(wxString::FromUTF8(text.data(), text.size())).GetWidth() + 8);
   }
   bar->SetStatusWidths(static_cast<int>(widths.size()), widths.data());
@@ -415,7 +413,7 @@ void Frame::UpdateCommandUI() {
   for (ToolBarInfo& info : toolbars_) {
     if (!info.bar->IsShown()) continue;
     for (uint32_t id : info.buttons) {
-      if (id == res::TOOLBAR_SEPARATOR) continue;
+      if (id == TOOLBAR_SEPARATOR) continue;
       CommandUI ui(id, CommandUI::Source::Toolbar);
       app->Router().Update(ui);
       const int tool = WxId(id);

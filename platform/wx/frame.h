@@ -1,5 +1,7 @@
 // The main frame: a top-level window with menus, accelerators, toolbars and
-// a status bar built from the resource tables, whose items run commands
+// a status bar built from the program's resource tables (handed in when the
+// frame is made; the platform knows none of the program's ids), whose items
+// run commands
 // through the application's router and take their states from its update
 // handlers (when a menu opens, and in idle processing for every bar).
 //
@@ -24,24 +26,29 @@
 
 #include "platform/core/command.h"
 #include "platform/core/profile.h"
-#include "res/resource.h"
+#include "platform/core/resource_types.h"
 
 class wxStatusBar;
 
 namespace platform {
 
-// The frame answers the Toolbar command itself (toggling and checking the
-// main toolbar); a handler earlier on the route may take it over.
 class Frame : public wxFrame, public CommandTarget {
  public:
-  Frame(const wxString& title, const wxSize& size, long style = wxDEFAULT_FRAME_STYLE);
+  // The tables must outlive the frame (a program's are compiled in).
+  Frame(const ResourceTables& resources, const wxString& title, const wxSize& size,
+        long style = wxDEFAULT_FRAME_STYLE);
   ~Frame() override;
+
+  // From now on the frame answers `command` itself by showing or hiding
+  // the toolbar with window id window_id, and checks the command while that
+  // bar is shown; a handler earlier on the route may take it over.
+  void AnswerBarCommand(uint32_t command, int window_id);
 
   // Menu bar from menu resource menu_id; false when there is none.
   bool LoadMenuBar(uint32_t menu_id);
   // A menu from resource entries (popups become submenus), e.g. for a
   // context menu; the caller owns it.
-  static wxMenu* BuildMenu(std::span<const res::MenuItem> items);
+  wxMenu* BuildMenu(std::span<const MenuItem> items) const;
   // Shows a context menu over owner (a window of this frame) at pos in
   // owner's coordinates, its items brought up to date first; the chosen
   // command runs through the router like a menu command.
@@ -50,7 +57,7 @@ class Frame : public wxFrame, public CommandTarget {
   bool EnableTopMenus(bool enable, int count);
 
   bool LoadAccelerators(uint32_t table_id);
-  // The accelerator for a key press (modifiers as res::AccelModifier bits,
+  // The accelerator for a key press (modifiers as AccelModifier bits,
   // key as in the table), or 0. Runs the command when it is enabled.
   // Returns whether the key is an accelerator.
   bool HandleAccelerator(uint8_t modifiers, uint32_t key);
@@ -105,9 +112,11 @@ class Frame : public wxFrame, public CommandTarget {
   void OnCharHook(wxKeyEvent& event);
   void OnMenuOpen(wxMenuEvent& event);
   bool SetToolImages(ToolBarInfo& info, uint32_t bitmap_id);
-  void NoteLabelKeys(std::span<const res::MenuItem> items);
+  void NoteLabelKeys(std::span<const MenuItem> items);
+  void AppendItems(wxMenu* menu, std::span<const MenuItem> items) const;
 
-  std::vector<res::Accelerator> accelerators_;
+  const ResourceTables resources_;
+  std::vector<Accelerator> accelerators_;
   // Keys shown in menu labels: (wx modifier flags, wx key code).
   std::vector<std::pair<int, int>> label_keys_;
   std::vector<ToolBarInfo> toolbars_;

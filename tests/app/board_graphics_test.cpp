@@ -124,14 +124,10 @@ std::vector<uint8_t> good_file(int32_t w, int32_t h) {
   return encode_bmp8(c);
 }
 
-void put32(std::vector<uint8_t>& v, size_t at, uint32_t x) {
-  for (int i = 0; i < 4; ++i) v[at + i] = static_cast<uint8_t>(x >> (8 * i));
-}
-
 void write_file(const std::string& name, const std::vector<uint8_t>& bytes) {
   FILE* f = std::fopen(name.c_str(), "wb");
   ASSERT_NE(f, nullptr);
-  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
   std::fclose(f);
 }
 
@@ -154,70 +150,20 @@ TEST(DibBitmap, LoadsAFileOnceAndKeepsItsPixels) {
   EXPECT_EQ(b.LoadedId(), 0u);
 }
 
+// The file checks themselves are the platform's (tests/platform/bmp8_test);
+// here only that a bad file reaches the caller as the resource error.
 TEST(DibBitmap, BadFilesAreRejected) {
-  struct Damage {
-    const char* name;
-    size_t at;  // byte offset in the file; SIZE_MAX cuts the file
-    uint32_t value;
-    int width;  // of the field: 2 or 4 bytes, 0 = truncate to value bytes
-  };
-  const Damage cases[] = {
-      {"not BM", 0, 'X', 2},
-      {"pixel offset past the end", 10, 1u << 30, 4},
-      {"pixel offset inside the colours", 10, 100, 4},
-      {"header size too small", 14, 12, 4},
-      {"header size huge", 14, 0xFFFFFFF0u, 4},
-      {"zero width", 18, 0, 4},
-      {"negative width", 18, 0xFFFFFFFFu, 4},
-      {"huge width", 18, 100000, 4},
-      {"zero height", 22, 0, 4},
-      {"most negative height", 22, 0x80000000u, 4},
-      {"huge height", 22, 1u << 20, 4},
-      {"two planes", 26, 2, 2},
-      {"24 bits", 28, 24, 2},
-      {"4 bits", 28, 4, 2},
-      {"compressed", 30, 1, 4},
-      {"16 colours", 46, 16, 4},
-      {"cut in the header", 0, 30, 0},
-      {"cut in the colours", 0, 600, 0},
-      {"cut in the pixels", 0, 14 + 40 + 1024 + 10, 0},
-      {"empty file", 0, 0, 0},
-  };
-  for (const Damage& d : cases) {
-    std::vector<uint8_t> bytes = good_file(7, 5);
-    if (d.width == 0) {
-      bytes.resize(d.value);
-    } else if (d.width == 2) {
-      bytes[d.at] = static_cast<uint8_t>(d.value);
-      bytes[d.at + 1] = static_cast<uint8_t>(d.value >> 8);
-    } else {
-      put32(bytes, d.at, d.value);
-    }
-    Canvas8 out(2, 2);
-    std::string error;
-    EXPECT_FALSE(parse_bmp8(bytes.data(), bytes.size(), out, error)) << d.name;
-    EXPECT_FALSE(error.empty()) << d.name;
-    EXPECT_EQ(out.width(), 2) << d.name;  // left unchanged
+  std::vector<uint8_t> bad_type = good_file(7, 5);
+  bad_type[0] = 'X';
+  std::vector<uint8_t> cut = good_file(7, 5);
+  cut.resize(cut.size() - 10);
+  for (const auto& bytes : {bad_type, cut, std::vector<uint8_t>{}}) {
     write_file(bitmap_file_name(9100), bytes);
     CDibBitmap b;
-    EXPECT_THROW(b.LoadFromResource(9100), ResourceError) << d.name;
-    EXPECT_FALSE(b.IsLoaded()) << d.name;
+    EXPECT_THROW(b.LoadFromResource(9100), ResourceError);
+    EXPECT_FALSE(b.IsLoaded());
   }
   std::remove(bitmap_file_name(9100).c_str());
-
-  // A top-down file (negative height) reads the right way up.
-  std::vector<uint8_t> bytes = good_file(4, 2);
-  std::vector<uint8_t> flipped = bytes;
-  put32(flipped, 22, static_cast<uint32_t>(-2));
-  const size_t rows = 14 + 40 + 1024;
-  std::copy(bytes.begin() + rows, bytes.begin() + rows + 4, flipped.begin() + rows + 4);
-  std::copy(bytes.begin() + rows + 4, bytes.begin() + rows + 8, flipped.begin() + rows);
-  Canvas8 a, b;
-  std::string error;
-  ASSERT_TRUE(parse_bmp8(bytes.data(), bytes.size(), a, error));
-  ASSERT_TRUE(parse_bmp8(flipped.data(), flipped.size(), b, error)) << error;
-  for (int y = 0; y < 2; ++y)
-    for (int x = 0; x < 4; ++x) EXPECT_EQ(a.at(x, y), b.at(x, y));
 }
 
 TEST(DibBitmap, PackedDibFromMemory) {

@@ -3,14 +3,13 @@
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 #include <wx/image.h>
-#include <wx/timer.h>
 
 #include "app/core/BoardGraphics.h"
 #include "app/core/DibBitmap.h"
-#include "platform/wx/app.h"
 #include "platform/wx/canvas_window.h"
 #include "res/resource.h"
-#include "platform/wx/screen_capture.h"
+#include "tests/support/screen_capture.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -63,30 +62,34 @@ TEST(BoardPicture, StonesShowAtTheirPointsAndGreenNever) {
     ++composed;
   });
   frame->Show();
-  // Let the run loop show and paint the window, then read it back.
+  // Read back once what the screen shows is what was composed.
   wxImage got;
-  wxTimer grab;
-  int ticks = 0, since_paint = 0;
-  grab.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-    since_paint = composed ? since_paint + 1 : 0;
-    if (since_paint >= 3 || ++ticks > 100) {  // settled a while after the first paint, or give up
-      got = platform::CaptureWindow(view);
-      grab.Stop();
-      platform::App::Get()->Quit(0);
-    }
+  Canvas8 want;
+  auto differing = [&] {
+    int differ = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const PaletteEntry c = want.colour_at(x, y);
+        differ += c.r != got.GetRed(x, y) || c.g != got.GetGreen(x, y) || c.b != got.GetBlue(x, y);
+      }
+    return differ;
+  };
+  int differ = -1;  // -1 until a whole picture was read back
+  const bool shown = test_support::WaitUntil([&] {
+    if (composed == 0) return false;
+    got = test_support::CaptureWindow(view);
+    want = view->Picture();
+    if (!got.IsOk() || want.width() != w || got.GetWidth() < w || got.GetHeight() < h) return false;
+    differ = differing();
+    return differ < w * h / 100;
   });
-  grab.Start(100);
-  platform::App::Get()->RunLoop();
-  const Canvas8 want = view->Picture();
   // The frame dies at a later idle; its paints must not reach this test's locals.
   view->SetComposeHook(nullptr);
   frame->Destroy();
   CBoardGraphics::SetBoardSizeSource(nullptr);
+  EXPECT_TRUE(test_support::WaitUntil([] { return wxTopLevelWindows.IsEmpty(); }));
   ASSERT_GT(composed, 0);
-  ASSERT_TRUE(got.IsOk());
-  ASSERT_EQ(want.width(), w);
-  ASSERT_GE(got.GetWidth(), w);
-  ASSERT_GE(got.GetHeight(), h);
+  ASSERT_TRUE(shown) << "the composed board never reached the screen (" << differ << " pixels differ)";
 
   const int d = StoneSizeAt(g.StoneSizeIndex()).discDiameter;
   auto centre = [&](uint32_t p) {
@@ -99,17 +102,11 @@ TEST(BoardPicture, StonesShowAtTheirPointsAndGreenNever) {
   // An empty point shows wood: warm, red well above blue.
   const wxPoint e = centre(empty);
   EXPECT_GT(got.GetRed(e.x, e.y), got.GetBlue(e.x, e.y) + 40);
-  // The stone pictures' transparent green never reaches the screen, and
-  // what the screen shows is what was composed.
-  int green = 0, differ = 0;
+  // The stone pictures' transparent green never reaches the screen.
+  int green = 0;
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      green += got.GetRed(x, y) < 40 && got.GetGreen(x, y) > 215 && got.GetBlue(x, y) < 40;
-      const PaletteEntry c = want.colour_at(x, y);
-      differ += c.r != got.GetRed(x, y) || c.g != got.GetGreen(x, y) || c.b != got.GetBlue(x, y);
-    }
+    for (int x = 0; x < w; ++x) green += got.GetRed(x, y) < 40 && got.GetGreen(x, y) > 215 && got.GetBlue(x, y) < 40;
   EXPECT_EQ(green, 0);
-  EXPECT_LT(differ, w * h / 100);
 }
 
 }  // namespace

@@ -3,26 +3,19 @@
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 
-#include <chrono>
-
+#include "platform/core/draw8.h"
 #include "platform/wx/app.h"
 #include "platform/wx/canvas_window.h"
 #include "platform/wx/cursor.h"
-#include "platform/core/draw8.h"
-#include "platform/wx/screen_capture.h"
 #include "platform/wx/text8.h"
+#include "tests/support/screen_capture.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
 using namespace platform;
-
-void Settle(int ms = 200) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (std::chrono::steady_clock::now() < end) {
-    App::Get()->PumpWaiting();
-    wxMilliSleep(5);
-  }
-}
+using test_support::CaptureWindow;
+using test_support::WaitUntil;
 
 ColourTable TestColours() {
   ColourTable colours{};
@@ -56,11 +49,13 @@ TEST(CanvasWindow, ShowsPictureThroughColourTableAndPartsAtOnce) {
     DrawRectangle8(p, {10, 10, 30, 30}, 5, 2);
   });
   frame->Show();
-  Settle(400);
-  ASSERT_GT(composes, 0);
-  const wxImage shot = CaptureWindow(window);
-  ASSERT_TRUE(shot.IsOk());
   const ColourTable colours = TestColours();
+  // Shown once the box's inside reaches the screen.
+  wxImage shot;
+  ASSERT_TRUE(WaitUntil([&] {
+    shot = CaptureWindow(window);
+    return composes > 0 && shot.IsOk() && Near(shot, 20, 20, colours[2]);
+  })) << "the picture never reached the screen";
   EXPECT_TRUE(Near(shot, 20, 20, colours[2]));
   EXPECT_TRUE(Near(shot, 10, 10, colours[5]));
   EXPECT_TRUE(Near(shot, 29, 20, colours[5]));
@@ -72,13 +67,16 @@ TEST(CanvasWindow, ShowsPictureThroughColourTableAndPartsAtOnce) {
   const int before = composes;
   FillRect8(window->Picture(), {50, 50, 60, 60}, 3);
   window->ShowPart({50, 50, 60, 60});
-  Settle(100);
-  const wxImage after = CaptureWindow(window);
+  wxImage after;
+  EXPECT_TRUE(WaitUntil([&] {
+    after = CaptureWindow(window);
+    return after.IsOk() && Near(after, 55, 55, colours[3]);
+  })) << "the changed cell never reached the screen";
   EXPECT_EQ(composes, before);
-  EXPECT_TRUE(Near(after, 55, 55, colours[3]));
   EXPECT_TRUE(Near(after, 45, 55, colours[1]));
+  window->SetComposeHook(nullptr);  // no paint may reach this test's locals once it ends
   frame->Destroy();
-  Settle(50);
+  EXPECT_TRUE(WaitUntil([] { return wxTopLevelWindows.IsEmpty(); }));
 }
 
 TEST(Text8, DrawsInNearestColourInsideItsBoxOnly) {

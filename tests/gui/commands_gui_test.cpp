@@ -7,25 +7,29 @@
 #include <wx/toolbar.h>
 #include <wx/uiaction.h>
 
-#include <chrono>
+#include <wx/dcclient.h>
+
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/core/profile.h"
 #include "platform/wx/app.h"
 #include "platform/wx/frame.h"
-#include "platform/core/profile.h"
 #include "res/resource.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
 using platform::App;
 using platform::CommandUI;
+using test_support::WaitUntil;
 
 // A frame built as the program builds its own, with a document target
 // whose Pass command can be switched on and off.
 struct Fixture {
   Fixture() {
-    frame = new platform::Frame("Velmora Go", wxSize(640, 480));
+    frame = new platform::Frame(res::Tables(), "Velmora Go", wxSize(640, 480));
+    frame->AnswerBarCommand(CMD_VIEW_TOOLBAR, static_cast<int>(ID_MAIN_TOOLBAR_WINDOW));
     EXPECT_TRUE(frame->LoadMenuBar(IDR_MAINFRAME));
     EXPECT_TRUE(frame->LoadAccelerators(IDR_MAINFRAME));
     EXPECT_NE(frame->AddToolBar(IDR_MAINFRAME, ID_MAIN_TOOLBAR_WINDOW, true), nullptr);
@@ -40,13 +44,6 @@ struct Fixture {
     App::Get()->Router().SetTarget(platform::CommandRouter::kDocument, nullptr);
     frame->Destroy();
     App::Get()->PumpWaiting();
-  }
-  void Settle(int ms = 200) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) {
-      App::Get()->PumpWaiting();
-      wxMilliSleep(5);
-    }
   }
   // A key press as the frame sees it before the focused window does.
   bool PressKey(int code, bool ctrl) {
@@ -65,7 +62,7 @@ struct Fixture {
 
 TEST(FrameCommands, DisabledCommandDoesNotRunFromItsAccelerator) {
   Fixture f;
-  f.Settle();
+  ASSERT_TRUE(WaitUntil([&] { return f.frame->IsShownOnScreen(); }));
   f.frame->UpdateCommandUI();
 
   // Ctrl+P is Pass's accelerator: eaten, but nothing runs while disabled.
@@ -102,36 +99,48 @@ TEST(FrameCommands, RealKeysRunAcceleratorsOnceAndLabelKeysOnlyReachTheFocus) {
   f.doc.OnCommand(CMD_GAME_TAKE_BACK, [&] { ++take_backs; });
   // The keys go to a child window with the focus, as they go to the board.
   auto* child = new wxPanel(f.frame);
-  int child_keys = 0, child_page_ups = 0;
+  int child_keys = 0, child_page_ups = 0, marks = 0;
+  bool painted = false;
+  child->Bind(wxEVT_PAINT, [&](wxPaintEvent&) {
+    wxPaintDC dc(child);
+    painted = true;
+  });
   child->Bind(wxEVT_KEY_DOWN, [&](wxKeyEvent& e) {
-    ++child_keys;
+    if (e.GetKeyCode() == 'X') ++marks; else ++child_keys;
     if (e.GetKeyCode() == WXK_PAGEUP) ++child_page_ups;
     e.Skip();  // as the board view does while the engine thinks
   });
   f.frame->SendSizeEvent();
   f.frame->Raise();
   child->SetFocus();
-  f.Settle(300);
+  ASSERT_TRUE(WaitUntil([&] { return painted; })) << "the frame never reached the screen";
   wxUIActionSimulator sim;
   // Without a window manager the keyboard follows the pointer.
-  sim.MouseMove(f.frame->GetScreenRect().GetPosition() + wxPoint(200, 200));
-  f.Settle(200);
+  const wxPoint inside = f.frame->GetScreenRect().GetPosition() + wxPoint(200, 200);
+  sim.MouseMove(inside);
+  WaitUntil([&] { return wxGetMousePosition() == inside; });
+  // Keys arrive in order: once a plain X reaches the child, every key sent
+  // before it has been handled.
+  auto mark = [&] {
+    const int before = marks;
+    sim.Char('x');
+    return WaitUntil([&] { return marks > before; });
+  };
   sim.Char('p', wxMOD_CONTROL);
-  f.Settle(300);
-  if (f.passes == 0 && child_keys == 0) GTEST_SKIP() << "the display gave the frame no keyboard focus";
+  if (!mark()) GTEST_SKIP() << "the display gave the frame no keyboard focus";
   // The menu label shows Ctrl+P too; the key must not run Pass twice.
   EXPECT_EQ(f.passes, 1);
   EXPECT_EQ(child_keys, 1);  // only the Ctrl key itself: the P was the frame's
   f.pass_enabled = false;
   App::Get()->Idle(0);
   sim.Char('p', wxMOD_CONTROL);
-  f.Settle(300);
+  ASSERT_TRUE(mark());
   EXPECT_EQ(f.passes, 1);
 
   // "Page Up" is only the Take Back item's key text: the focused window
   // gets the key and the menu command does not run behind its back.
   sim.Char(WXK_PAGEUP);
-  f.Settle(300);
+  ASSERT_TRUE(mark());
   EXPECT_EQ(child_page_ups, 1);
   EXPECT_EQ(take_backs, 0);
 }
@@ -156,7 +165,7 @@ TEST(FrameCommands, UpdateHandlersCheckRelabelAndFillPanes) {
 
   // The board menu's Coordinates item is checked through a popup built
   // from the same resource.
-  std::unique_ptr<wxMenu> popup(platform::Frame::BuildMenu(res::FindMenu(IDR_BOARDMENU)->items));
+  std::unique_ptr<wxMenu> popup(f.frame->BuildMenu(res::FindMenu(IDR_BOARDMENU)->items));
   wxMenu* board = popup->FindItemByPosition(0)->GetSubMenu();
   ASSERT_NE(board, nullptr);
   f.frame->UpdateMenu(board);
@@ -177,8 +186,8 @@ TEST(FrameCommands, UpdateHandlersCheckRelabelAndFillPanes) {
   EXPECT_TRUE(bar->GetToolEnabled(platform::Frame::WxId(CMD_GAME_TAKE_BACK)));
   EXPECT_FALSE(bar->GetToolEnabled(platform::Frame::WxId(CMD_GAME_HINT)));
 
-  // The frame's own Toolbar command hides and shows the main toolbar and
-  // checks its menu item while it is shown.
+  // The Toolbar command, answered by the frame as the program asked it to,
+  // hides and shows the main toolbar and checks its menu item while shown.
   wxMenuItem* toolbar_item = menus->FindItem(platform::Frame::WxId(CMD_VIEW_TOOLBAR));
   ASSERT_NE(toolbar_item, nullptr);
   EXPECT_TRUE(toolbar_item->IsChecked());

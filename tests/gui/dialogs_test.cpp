@@ -22,16 +22,20 @@
 
 #include "app/ui/hyperlink.h"
 #include "res/resource.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
 // Plays the user's part while modal dialogs run: each step waits (returns
-// false) until what it needs is on screen. A script that stalls cancels
+// false) until what it needs is on screen. A modal dialog runs its own loop,
+// so the steps are asked from a timer inside it rather than from
+// WaitUntil, with the same deadline: a script that stalls past it cancels
 // every open dialog so a broken test fails instead of hanging.
 class Script : public wxTimer {
  public:
   using Step = std::function<bool()>;
-  explicit Script(std::vector<Step> steps) : m_steps(steps.begin(), steps.end()) { Start(10); }
+  static constexpr int kTickMs = 10;
+  explicit Script(std::vector<Step> steps) : m_steps(steps.begin(), steps.end()) { Start(kTickMs); }
   ~Script() override { Stop(); }
   bool Finished() const { return m_steps.empty(); }
 
@@ -40,7 +44,7 @@ class Script : public wxTimer {
     if (m_steps.front()()) {
       m_steps.pop_front();
       m_ticks = 0;
-    } else if (++m_ticks > 500) {
+    } else if (++m_ticks > test_support::kWaitDeadline.count() / kTickMs) {
       ADD_FAILURE() << "script stalled with " << m_steps.size() << " steps left";
       m_steps.clear();
       for (wxWindow* w : wxTopLevelWindows)
@@ -440,8 +444,8 @@ TEST(InitEngineDialog, ShownOverTheMainWindowAndClosedWithIt) {
   EXPECT_TRUE(found);
   notice->Close();
   EXPECT_TRUE(frame->IsEnabled());
-  wxTheApp->ProcessIdle();  // destroys what was scheduled for deletion
-  EXPECT_FALSE(notice);
+  // Destroyed at the next idle time.
+  EXPECT_TRUE(test_support::WaitUntil([&] { return !notice; }));
   frame->Destroy();
 }
 

@@ -6,6 +6,7 @@
 #include <wx/init.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/wx/app.h"
@@ -40,6 +41,9 @@ int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   if (testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
 
+  // No accessibility bridge: the tests need no screen reader, and without
+  // it GTK neither waits for a session bus nor leaves its allocations behind.
+  setenv("NO_AT_BRIDGE", "1", 0);
   wxApp::SetInstance(new platform::App);
   wxSetAssertHandler(FailOnAssert);
   UnexpectedPrompts unexpected;

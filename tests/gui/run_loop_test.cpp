@@ -5,6 +5,7 @@
 #include <wx/frame.h>
 #include <wx/timer.h>
 
+#include <atomic>
 #include <chrono>
 #include <stdexcept>
 #include <thread>
@@ -69,10 +70,7 @@ TEST(RunLoop, TimerKeepsFiringDuringNestedPump) {
     inside = true;
     ticks_at_start = ticks;
     // The sound thread's message arrives while the search runs.
-    std::thread poster([] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      app().PostMessage(0x463, 3, 0);
-    });
+    std::thread poster([] { app().PostMessage(0x463, 3, 0); });
     BusySearch(400, pumps);
     poster.join();
     ticks_at_end = ticks;
@@ -117,8 +115,10 @@ TEST(RunLoop, TimerFiresInsideModalDialog) {
 
 TEST(RunLoop, IdleCountsUpAndOtherThreadPosts) {
   std::vector<long> counts;
+  std::atomic<bool> idle_done{false};
   app().SetIdleHook([&](long count) {
     counts.push_back(count);
+    if (count >= 3) idle_done = true;
     return count < 3;  // wants idle time for counts 0..3
   });
   int received = 0;
@@ -130,8 +130,11 @@ TEST(RunLoop, IdleCountsUpAndOtherThreadPosts) {
     where = std::this_thread::get_id();
     app().Quit(7);
   });
-  std::thread poster([] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // Posted once the loop has nothing left to do and waits: the message
+  // must wake it.
+  std::thread poster([&] {
+    const auto end = Clock::now() + std::chrono::seconds(5);
+    while (!idle_done && Clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     app().PostMessage(0x8001, 12, 34);
   });
   Watchdog watchdog(5000);

@@ -3,10 +3,16 @@
 // the values it still holds, and switching the profile name switches files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/core/profile.h"
 
@@ -72,13 +78,11 @@ TEST_F(ProfileTest, RoundTripKeepsEveryValueExactly) {
   EXPECT_EQ(store.GetInt("Settings", "Value1", 0), 77);
   EXPECT_EQ(store.GetInt("Settings", "Value-1", 0), -1);
   EXPECT_EQ(store.GetString("Game Settings", "BlackName", ""), "Black Player");
-  // No temporary file is left behind.
-  int files = 0;
-  for (auto& e : fs::directory_iterator(root_ / "Quillon Software" / "Velmora1")) {
-    (void)e;
-    ++files;
-  }
-  EXPECT_EQ(files, 1);
+  // No temporary file is left behind: only the profile and its lock file.
+  std::set<std::string> files;
+  for (auto& e : fs::directory_iterator(root_ / "Quillon Software" / "Velmora1")) files.insert(e.path().filename());
+  EXPECT_EQ(files, (std::set<std::string>{"Go.ini", "Go.ini.lock"}));
+  EXPECT_EQ(store.LastError(), "");
 }
 
 TEST_F(ProfileTest, MissingValuesAndUnusableNamesGiveDefaults) {
@@ -145,7 +149,7 @@ TEST_F(ProfileTest, DamagedFileGivesDefaultsAndWriteKeepsWhatParses) {
   EXPECT_EQ(store.GetInt("Settings", "Left", -1), 10);
   EXPECT_EQ(ReadAll(file).find("garbage"), std::string::npos);
 
-  // Pure noise, an empty file and a folder where the file should be.
+  // Pure noise and an empty file.
   const std::string noise[] = {std::string(5000, '\0'), "", "[", "=\n=\n[]\n=x\n"};
   for (const auto& text : noise) {
     WriteAll(file, text);
@@ -153,32 +157,94 @@ TEST_F(ProfileTest, DamagedFileGivesDefaultsAndWriteKeepsWhatParses) {
     EXPECT_TRUE(store.WriteInt("Settings", "Show", 3));
     EXPECT_EQ(store.GetInt("Settings", "Show", 0), 3);
   }
-  // Larger than the store reads: what lies before the limit counts, the
-  // line cut by it does not.
+}
+
+TEST_F(ProfileTest, FileOverTheLimitIsReadButNeverWrittenBack) {
+  const fs::path file = root_ / "Quillon Software" / "Velmora1" / "Go.ini";
+  ProfileStore store("Quillon Software", "Velmora1\\Go");
+  // What lies before the limit counts, the line cut by it does not.
   std::string big = "[Settings]\nShow=4\n";
   big += std::string(ProfileStore::kMaxFileBytes - big.size() - 6, 'x') + "\n";
   big += "Top=123456789\n";  // straddles the limit
+  big += "Left=5\n";         // wholly past it
   WriteAll(file, big);
   EXPECT_EQ(store.GetInt("Settings", "Show", 0), 4);
   EXPECT_EQ(store.GetInt("Settings", "Top", -1), -1);
+  EXPECT_EQ(store.GetInt("Settings", "Left", -1), -1);
+  // A write would drop everything past the limit: it fails, says why, and
+  // the file and the values read from it stay.
+  EXPECT_FALSE(store.WriteInt("Settings", "Show", 9));
+  EXPECT_NE(store.LastError().find("larger than 1048576 bytes"), std::string::npos) << store.LastError();
+  EXPECT_EQ(ReadAll(file), big);
+  EXPECT_EQ(store.GetInt("Settings", "Show", 0), 4);
 
-  fs::remove(file);
-  fs::create_directories(file);
-  EXPECT_EQ(store.GetInt("Settings", "Show", 8), 8);
-  EXPECT_FALSE(store.WriteInt("Settings", "Show", 1));
-  EXPECT_TRUE(fs::is_directory(file));  // left alone
+  // Exactly at the limit the file is read whole and written back.
+  std::string full = "[Settings]\nShow=4\n";
+  full += std::string(ProfileStore::kMaxFileBytes - full.size() - 7, 'x') + "\nTop=1\n";
+  ASSERT_EQ(full.size(), ProfileStore::kMaxFileBytes);
+  WriteAll(file, full);
+  EXPECT_EQ(store.GetInt("Settings", "Top", -1), 1);
+  EXPECT_TRUE(store.WriteInt("Settings", "Show", 9)) << store.LastError();
+  EXPECT_EQ(store.GetInt("Settings", "Top", -1), 1);
+  EXPECT_EQ(store.GetInt("Settings", "Show", 0), 9);
 }
 
+// Things where the file should be that cannot be read as one, for anyone
+// (root included): a write must leave them as they are.
 TEST_F(ProfileTest, FileThatCannotBeReadIsNotReplaced) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
   const fs::path file = root_ / "Quillon Software" / "Velmora1" / "Go.ini";
-  WriteAll(file, "[Settings]\nShow=1\n");
-  fs::permissions(file, fs::perms::none);
+  struct Case {
+    const char* what;
+    void (*make)(const fs::path&);
+    bool (*still_there)(const fs::path&);
+  } cases[] = {
+      {"a folder", [](const fs::path& p) { fs::create_directories(p / "inside"); },
+       [](const fs::path& p) { return fs::is_directory(p / "inside"); }},
+      {"a link to itself", [](const fs::path& p) { fs::create_symlink(p.filename(), p); },
+       [](const fs::path& p) { return fs::is_symlink(p) && fs::read_symlink(p) == p.filename(); }},
+      {"a pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+       [](const fs::path& p) { return fs::is_fifo(p); }},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(file.parent_path());
+    fs::create_directories(file.parent_path());
+    c.make(file);
+    ProfileStore store("Quillon Software", "Velmora1\\Go");
+    EXPECT_EQ(store.GetInt("Settings", "Show", 5), 5) << c.what;
+    EXPECT_FALSE(store.WriteInt("Settings", "Top", 2)) << c.what;
+    EXPECT_NE(store.LastError().find("cannot be read"), std::string::npos) << c.what << ": " << store.LastError();
+    EXPECT_TRUE(c.still_there(file)) << c.what;
+  }
+}
+
+// Two copies of the program writing at once: the lock keeps every value.
+TEST_F(ProfileTest, TwoProcessesWritingAtOnceLoseNothing) {
+  constexpr int kKeys = 200;
+  auto writer = [](const char* prefix) {
+    ProfileStore store("Quillon Software", "Velmora1\\Go");
+    int failed = 0;
+    for (int i = 0; i < kKeys; ++i)
+      if (!store.WriteInt("Settings", prefix + std::to_string(i), i)) ++failed;
+    return failed;
+  };
+  pid_t children[2];
+  const char* prefixes[2] = {"First", "Second"};
+  for (int c = 0; c < 2; ++c) {
+    children[c] = ::fork();
+    ASSERT_GE(children[c], 0);
+    if (children[c] == 0) ::_exit(std::min(writer(prefixes[c]), 255));
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "writes that reported failure";
+  }
   ProfileStore store("Quillon Software", "Velmora1\\Go");
-  EXPECT_EQ(store.GetInt("Settings", "Show", 5), 5);
-  EXPECT_FALSE(store.WriteInt("Settings", "Top", 2));
-  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
-  EXPECT_EQ(ReadAll(file), "[Settings]\nShow=1\n");
+  int kept = 0;
+  for (const char* prefix : prefixes)
+    for (int i = 0; i < kKeys; ++i) kept += store.GetInt("Settings", prefix + std::to_string(i), -1) == i;
+  EXPECT_EQ(kept, 2 * kKeys);
 }
 
 TEST_F(ProfileTest, SwitchingProfileNameSwitchesValues) {

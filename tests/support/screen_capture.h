@@ -5,9 +5,9 @@
 #include <wx/image.h>
 #include <wx/window.h>
 
-namespace platform {
+namespace test_support {
 
 // The window's client area as shown; an empty image when it cannot be read.
 wxImage CaptureWindow(wxWindow* window);
 
-}  // namespace platform
+}  // namespace test_support

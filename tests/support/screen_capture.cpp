@@ -1,4 +1,4 @@
-#include "platform/wx/screen_capture.h"
+#include "tests/support/screen_capture.h"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-namespace platform {
+namespace test_support {
 
 wxImage CaptureWindow(wxWindow* window) {
   if (window == nullptr) return wxImage();
@@ -44,4 +44,4 @@ wxImage CaptureWindow(wxWindow* window) {
   return image;
 }
 
-}  // namespace platform
+}  // namespace test_support

@@ -1,0 +1,320 @@
+// The game controller: one game's players, levels, flags, move list, clocks
+// and score marks, and the only part of the front end that drives the
+// engine. It plays user, peer and computer moves, defers commands that
+// arrive while the engine thinks, keeps the move list, prisoners and used
+// times in step with the engine, starts games, navigates, places handicap
+// and set-up stones, asks for hints, runs the clocks and counts the score.
+//
+// Everything the windows do in answer (the move list pane, the board view,
+// the frame's bars, the document's file commands) goes through
+// GameControllerHost, whose defaults do nothing, so the controller runs and
+// is tested without a display.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/core/DibBitmap.h"
+#include "app/core/engine_seam.h"
+#include "engine/engine_command.h"
+
+namespace platform {
+class CommandTarget;
+class CommandUI;
+}  // namespace platform
+
+class CGameController;
+class CMoveClock;
+
+// Whole seconds, for points in time and for spans alike.
+using TimeSeconds = int64_t;
+
+// GameFlags bits.
+enum : int32_t {
+  GF_NETWORK = 0x1,
+  GF_SETUP_POSITION = 0x2,
+  GF_GAME_OVER = 0x4,
+  GF_RESIGNED = 0x8,
+  GF_SETUP_MODE = 0x10,
+  GF_MARKING = 0x20,
+  GF_RUN_WIZARD = 0x80,
+  GF_STOPPED = 0x100,
+  GF_TOOL_BLACK = 0x200,
+  GF_TOOL_WHITE = 0x400,
+  GF_TOOL_ALTERNATE = 0x800,
+  GF_TOOL_REMOVE = 0x1000,
+  GF_TOOLS = GF_TOOL_BLACK | GF_TOOL_WHITE | GF_TOOL_ALTERNATE | GF_TOOL_REMOVE,
+};
+
+// PendingCommand values.
+enum : int32_t {
+  PENDING_NONE = 0,
+  PENDING_NEW = 1,
+  PENDING_LOAD = 2,
+  PENDING_SAVE = 3,
+  PENDING_CLOSE = 4,
+  PENDING_SAVE_AS = 5,
+  PENDING_PAUSE = 10,
+};
+
+// ClockState values.
+enum : int32_t { CLOCK_RUNNING = 1, CLOCK_STOPPED = 2 };
+
+// Window timers of the move list pane.
+enum : uint32_t { IDT_GAME_CLOCK = 1, IDT_COUNTDOWN = 2 };
+
+// Kind bit of a resignation marker; an ordinary move's kind word is 0.
+constexpr int32_t MOVE_KIND_RESIGN = 1;
+// Flag a last-move query adds for a resignation marker.
+constexpr uint32_t MOVE_FLAG_RESIGN_MARKER = 0x10;
+// Next move numbers from here on are refused: a game has at most 398 moves.
+constexpr int32_t MOVE_LIMIT = 399;
+
+struct MoveListEntry {
+  TimeSeconds time = 0;   // time used for the move
+  TimeSeconds total = 0;  // the player's used time after it
+  int32_t kind = 0;       // (move number << 16) | kind bits
+  std::string comment;
+
+  bool IsResignMarker() const { return (kind & MOVE_KIND_RESIGN) != 0; }
+  int32_t MoveNumber() const { return kind >> 16; }
+  bool operator==(const MoveListEntry&) const = default;
+};
+
+// Score mark values (index (y - 1) * N + (x - 1)).
+enum : uint8_t {
+  MARK_NEUTRAL = 0,
+  MARK_BLACK_ALIVE = 1,
+  MARK_WHITE_ALIVE = 2,
+  MARK_BLACK_TERRITORY = 3,
+  MARK_WHITE_TERRITORY = 4,
+  MARK_DEAD_WHITE = 5,
+  MARK_DEAD_BLACK = 6,
+};
+
+struct ScoreMarks {
+  std::array<uint8_t, 361> marks{};
+  uint8_t& operator[](size_t i) { return marks[i]; }
+  uint8_t operator[](size_t i) const { return marks[i]; }
+};
+
+// The windows' side of the controller. Every default does nothing.
+class GameControllerHost {
+ public:
+  virtual ~GameControllerHost() = default;
+  // The document's modified flag.
+  virtual void SetModified(bool) {}
+  // Move list pane: a move's line, a "Resign" line, redraw, back to the header.
+  virtual void MoveListAddMove(const engine_move_record&, const MoveListEntry&) {}
+  virtual void MoveListAddResign(int32_t /*colour*/, const MoveListEntry&) {}
+  virtual void MoveListRedraw() {}
+  virtual void MoveListReset() {}
+  // The pane's window timers.
+  virtual void SetTimer(uint32_t /*id*/, uint32_t /*ms*/) {}
+  virtual void KillTimer(uint32_t /*id*/) {}
+  // Board view: a move (mode 1 quiet, 2 with the click), the picture after a
+  // take back, a whole redraw (with a cursor update).
+  virtual void ShowMove(const engine_move_record&, const engine_move_record* /*previous*/, int /*mode*/) {}
+  virtual void RefreshAfterTakeBack(const engine_move_record&) {}
+  virtual void RedrawBoard(bool /*update_cursor*/) {}
+  // Frame: the set-up toolbar in place of the main toolbar and the first three
+  // menus off; and back.
+  virtual void EnterSetupMode() {}
+  virtual void LeaveSetupMode() {}
+  // The main toolbar's pictures from bitmap resource id.
+  virtual void ReloadToolbarImages(uint32_t /*bitmap_id*/) {}
+  // A deferred New (1: the new-document routine, then every view updated),
+  // Load (2), Save (3), Close (4: the frame's close handler) or Save As (5),
+  // run once the search returned.
+  virtual void RunDeferredCommand(int32_t /*command*/) {}
+  // End Setup of a loaded game that asks for the network wizard.
+  virtual void RunNetworkWizard() {}
+  // A hint is being computed.
+  virtual bool IsHintActive() const { return false; }
+  // The local colour of a network game.
+  virtual int32_t LocalSide() const { return 0; }
+};
+
+// The engine could not be started: the controller (and the document) is not
+// made.
+class EngineStartError : public std::runtime_error {
+ public:
+  EngineStartError() : std::runtime_error("The engine could not be started.") {}
+};
+
+// The move clock: when the current move began, and its pauses.
+class CMoveClock {
+ public:
+  explicit CMoveClock(CGameController* game = nullptr);
+  void Attach(CGameController* game) { m_pGame = game; }
+
+  bool Pause();
+  bool Resume();
+  // now minus the move start, kept in m_timeNow and m_spanElapsed.
+  TimeSeconds Measure();
+  void StartMoveNow();
+
+  TimeSeconds m_timeMoveStart = 0;
+  TimeSeconds m_timeNow = 0;
+  TimeSeconds m_spanElapsed = 0;
+  TimeSeconds m_timePauseStart = 0;
+  TimeSeconds m_timePauseEnd = 0;
+  TimeSeconds m_timeSavedStart = 0;
+  int32_t m_bNoShift = 0;
+
+ private:
+  CGameController* m_pGame;
+};
+
+// Strength of levels 1 to 5; any other level gives 100.
+int32_t LevelToStrength(int32_t level);
+int32_t StrengthToLevel(int32_t strength);
+
+class CGameController {
+ public:
+  // Starts the engine (EngineStartError when it cannot) and registers the
+  // callbacks. The engine and host must outlive the controller.
+  explicit CGameController(EngineSeam& engine = RealEngine(), GameControllerHost* host = nullptr);
+  ~CGameController();
+  CGameController(const CGameController&) = delete;
+  CGameController& operator=(const CGameController&) = delete;
+
+  void SetHost(GameControllerHost* host);
+  void SetMoveClock(CMoveClock* clock) { m_pClock = clock; }
+  CMoveClock& Clock() { return *m_pClock; }
+
+  // ---- players and state ----
+  void GetPlayerName(int32_t colour, std::string& out) const;
+  void SetPlayerName(int32_t colour, const std::string& name);
+  int32_t GetSideToMove();
+  int32_t GetMoveCount();
+  bool IsResigned() const;
+  bool IsComputer(int32_t colour) const { return colour >= 1 && colour <= 2 && m_nPlayerType[colour - 1] == 1; }
+  bool IsThinking();
+  bool IsNetworkGame() const { return (m_nGameFlags & GF_NETWORK) != 0; }
+  // The engine's next move number, one more while a resignation is shown.
+  int32_t CurrentMoveNumber();
+
+  // ---- moves ----
+  bool PlayMove(engine_move_record* move, MoveListEntry* entry);
+  bool PlayPointMove(engine_move_record* move);
+  // A move of the peer with the times of its message; a message of the old
+  // protocol ("VERSION1") carries no times and the time used is measured here.
+  bool ApplyPeerMove(const engine_move_record& move, TimeSeconds time_used, TimeSeconds total, bool version1);
+  bool Pass();
+  bool ComputerMove();
+  bool Resign();
+  bool ApplyPeerResign(TimeSeconds time_used);
+  bool AppendResignMarker();
+  void CopyBoard();
+  int32_t GetLastMove(engine_move_record* out, bool skip_passes);
+  uint32_t GetBoardCell(uint32_t point);
+  bool GetMoveEntry(int32_t n, MoveListEntry& out) const;
+  bool SetMoveEntry(int32_t n, const MoveListEntry& entry);
+  bool AppendMoveEntry(const MoveListEntry& entry);
+  void StopEngineSearch();
+  // For the commands that must not run during a search (New, Load, Save,
+  // Save As, Close, Pause): while the engine thinks, stores the command to
+  // run when the search returns, stops the search and answers true.
+  bool DeferWhileThinking(int32_t command);
+  bool IsBoardTooComplex();
+
+  // ---- new game, navigation, handicap, set-up, hint ----
+  void NewGame(int32_t first_side);
+  void ClearMoveList();
+  void LoadGameSettings(bool set_size);
+  void SaveGameSettings();
+  bool TakeBackOne();
+  bool ReplayOne();
+  bool TakeBack();
+  bool Replay();
+  bool GoToMove(int32_t n);
+  void RestoreUsedTimes();
+  bool PlaceHandicapStones();
+  bool SetupClick(engine_move_record* move, uint32_t* board_word);
+  // The set-up toolbar's tools (GF_TOOL_*).
+  void SetSetupTool(int32_t tool);
+  void EndSetup();
+  void ResetBoard();
+  bool GetHint(engine_move_record* out);
+
+  // ---- clocks ----
+  void StopClock();
+  void StartClock();
+  bool HasExceededMainTime(int32_t colour);
+  bool CheckTimeOut(TimeSeconds elapsed);
+  int32_t GetMoveBudget(int32_t colour);
+  bool CheckTimePressure(int32_t colour, TimeSeconds elapsed);
+  // The move list pane's timer handler.
+  void OnClockTimer(uint32_t id);
+  bool IsTimerRunning(uint32_t id) const;
+  bool HasCountDown(int32_t colour) const { return m_countDownTime[colour - 1] != 0; }
+  bool AnyCountDown() const { return m_countDownTime[0] != 0 || m_countDownTime[1] != 0; }
+
+  // ---- Pause / Play (32801) ----
+  void OnPausePlay();
+  void OnUpdatePausePlay(platform::CommandUI& ui);
+  // Registers the command and its update rule on a command target.
+  void RegisterCommands(platform::CommandTarget& target);
+
+  // ---- scoring ----
+  bool StartScoring();
+  void InitScoreMarks();
+  bool CycleScoreMark(uint32_t point);
+  bool CountScore();
+  bool EndMarking();
+
+  // ---- engine callbacks ----
+  static void DiagnosticTextCallback(const char* text);
+  static void PumpMessagesCallback();
+  static uint32_t ClockCallback();
+
+  // Board size in lines from the engine's size index.
+  int32_t BoardLines();
+
+  // Members in the order of the game's data.
+  int32_t m_nMinStrength = 0, m_nMaxStrength = 0;
+  int32_t m_nPlayerType[2] = {0, 1};
+  int32_t m_nPrisoners[2] = {0, 0};
+  int32_t m_nHandicap = 0;
+  float m_fKomi = 5.5f;
+  int32_t m_nLevel[2] = {4, 4};
+  int32_t m_nGameFlags = 0xB00;
+  std::string m_strBlackName = "Human1", m_strWhiteName = "Human2";
+  int32_t m_nPendingCommand = PENDING_NONE;
+  int32_t m_nFirstSide = 1;
+  int32_t m_nClockState = CLOCK_RUNNING;
+  float m_fResult = 0;
+  int32_t m_nTimedStrength[2] = {0, 0};
+  int32_t m_nBoardSizeSetting = 0;
+  uint32_t m_board[361] = {};
+  uint32_t m_prevBoard[361] = {};
+  TimeSeconds m_usedTime[2] = {0, 0};
+  int32_t m_mainTime[2] = {0, 0};
+  int32_t m_countDownTime[2] = {0, 0};
+  std::vector<MoveListEntry> m_moves;
+  ScoreMarks m_scoreMarks;
+  CDibBitmap m_backdrop;
+  // The ClockState whose Pause/Play pictures the main toolbar shows.
+  int32_t m_nShownClockState = 0;
+
+ private:
+  int32_t Cmd(uint32_t n, intptr_t a = 0, intptr_t b = 0) { return m_engine.command(n, a, b); }
+  void RefreshPrisoners();
+  void CopyBoardAndPrevious();
+  void CutMoveList(size_t keep);
+  bool SecondStepWanted();
+  bool LocalStep(engine_move_record* move, MoveListEntry& entry);
+  // The marker of the side to move's resignation, listed and announced.
+  void RecordResignation(TimeSeconds time_used);
+
+  EngineSeam& m_engine;
+  GameControllerHost m_noHost;
+  GameControllerHost* m_pHost;
+  CMoveClock m_ownClock;
+  CMoveClock* m_pClock;
+  bool m_timerRunning[3] = {false, false, false};
+};

@@ -1,0 +1,38 @@
+#include "app/core/engine_seam.h"
+
+#include <cstring>
+
+#include "engine/Area2.h"
+#include "engine/Valofpos.h"
+#include "engine/boards.h"
+#include "engine/engine_command.h"
+#include "engine/evalboards.h"
+#include "engine/pending.h"
+
+int32_t EngineSeam::command(uint32_t n, intptr_t a, intptr_t b) { return engine_command(n, a, b); }
+
+ComplexityCounts EngineSeam::complexity_counts() {
+  board_complexity_counts();
+  return {empty_region_count, chain_count, big_army_flag, capture_top};
+}
+
+void EngineSeam::reset_complexity_counts() {
+  empty_region_count = 0;
+  chain_count = 0;
+  big_army_flag = 0;
+}
+
+void EngineSeam::swap_colours() { NewSwapColours(); }
+
+void EngineSeam::evaluate_final_position() { val_of_pos(1); }
+
+void EngineSeam::ownership_marks(uint8_t* dbab, uint8_t* dwab) {
+  make_ownership_marks();
+  std::memcpy(dbab, DBAB, sizeof DBAB);
+  std::memcpy(dwab, DWAB, sizeof DWAB);
+}
+
+EngineSeam& RealEngine() {
+  static EngineSeam engine;  // stateless: every call goes to the engine's globals
+  return engine;
+}

@@ -1,0 +1,31 @@
+// GUI tests wait for what they need to see (a window shown, a pixel
+// changed, a key received) rather than for a fixed time: fast when the
+// display is quick, patient when it is slow, and a clear failure when the
+// condition never comes.
+#pragma once
+
+#include <wx/utils.h>
+
+#include <chrono>
+
+#include "platform/wx/app.h"
+
+namespace test_support {
+
+// Generous: only a broken program waits this long.
+inline constexpr std::chrono::milliseconds kWaitDeadline{5000};
+
+// Handles waiting messages until done() holds or the deadline passes;
+// returns done()'s last answer. done() is asked first before any wait.
+template <typename Condition>
+bool WaitUntil(Condition done, std::chrono::milliseconds deadline = kWaitDeadline) {
+  const auto end = std::chrono::steady_clock::now() + deadline;
+  while (true) {
+    platform::App::Get()->PumpWaiting();
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() >= end) return false;
+    wxMilliSleep(2);
+  }
+}
+
+}  // namespace test_support
