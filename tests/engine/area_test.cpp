@@ -7,6 +7,7 @@
 #include "engine/Area2.h"
 #include "engine/Genfuncs.h"
 #include "engine/Ladder.h"
+#include "engine/tacl.h"
 #include "engine/evalboards.h"
 #include "engine/engine_command.h"
 #include "engine/pending.h"
@@ -427,6 +428,53 @@ TEST_F(AreaTest, WhiteFightMark) {
   make_fight_area_marks();
   EXPECT_EQ(NWAB[lib], 30);  // 70 + 60 - 100
   TDDBD[w] = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// The same shape with a weak cutting stone: the connection test finds it
+// (safety below 51), the stones hold, and the area is the weaker black
+// stone's safety, capped by white's fan beside the cut.
+TEST_F(AreaTest, FalseEyeThatHolds) {
+  set_position({".X.",
+                "XO."});
+  const int32_t p = pt(1, 1);
+  std::memset(GCBD, 0, sizeof GCBD);
+  AVSBD[pt(2, 2)] = 40;
+  AVSBD[pt(2, 1)] = 90;
+  AVSBD[pt(1, 2)] = 80;
+  WFBD[pt(3, 2)] = 30;
+  BFBD[p] = 100;
+  BAB[p] = 100;
+  false_eye_test();
+  EXPECT_EQ(FEB[p], 110);
+  EXPECT_EQ(BAB[p], 70);  // min(80, 100 - 30), at least 100 - 40
+  for (int32_t q = first_point; q <= last_point; ++q)
+    if (q != p && q != pt(2, 1) && q != pt(1, 2) && q != pt(2, 2)) {
+      ASSERT_EQ(FETB[q], 0) << q;
+    }
+}
+
+TEST_F(AreaTest, EyePotentialCapsBlackArea) {
+  const int32_t p = pt(10, 10);
+  std::memset(BAB, 0, sizeof BAB);
+  std::memset(WCG2, 0, sizeof WCG2);
+  IPBD[p] = 60;
+  IPBD[pt(12, 10)] = 40;  // a ring point two steps away
+  BAB[p] = 90;
+  WSFW2P[p + 1] = 25;
+  apply_eye_potential();
+  EXPECT_EQ(AIP[p], 5);  // (60 + 40) / 20
+  EXPECT_EQ(WCG3[p + 1], 25);
+  EXPECT_EQ(BAB[p], 75);
+  EXPECT_EQ(BABBIM[p], 90);  // the copy is taken before the cap
+  // Where white's fan reached in the eye stage the cap does not apply.
+  BAB[p] = 90;
+  WEF[p] = 5;
+  apply_eye_potential();
+  EXPECT_EQ(BAB[p], 90);
 }
 
 }  // namespace
