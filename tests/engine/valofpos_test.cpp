@@ -17,6 +17,7 @@
 #include "engine/window.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/engine/state_snapshot.h"
+#include "tests/support/alert_capture.h"
 #include "tests/support/random_play.h"
 
 namespace {
@@ -231,6 +232,19 @@ TEST_F(ValofposPositionTest, EhmRecordsTheCandidateSideResults) {
     ASSERT_EQ(BME[q], BAB[q]);
     ASSERT_EQ(TSD[q], 0);
   }
+}
+
+TEST_F(ValofposPositionTest, EhmRefusesAPointItCannotPlay) {
+  int32_t stone = 0;
+  for (int32_t p = first_point; p <= last_point && !stone; ++p)
+    if (BD[p] == BLACK || BD[p] == WHITE) stone = p;
+  ASSERT_NE(stone, 0);
+  alert_capture capture;
+  const state_snapshot before = state_snapshot::take();
+  EXPECT_EQ(ehm(stone), -32000);
+  EXPECT_EQ(capture.alerts.size(), 1u);
+  EXPECT_EQ(try_point, -1);
+  EXPECT_EQ(before.differences(state_snapshot::take()), "");
 }
 
 std::string stage_texts;
