@@ -567,17 +567,18 @@ void make_fight_area_marks() {
   std::vector<uint8_t> done(BOARD_CELLS, 0);
   for (int32_t p = first_point; p <= last_point; ++p) {
     if (!on_board(p) || BD[p] != BLACK || done[ARMYAT[p]]) continue;
+    // The first stone seen decides for its army.
     const int32_t army = ARMYAT[p];
+    done[army] = 1;
     const int32_t libs = ALIBSI[army];
     if (libs < 2 || libs > 3 || TDDBD[p] != 2) continue;
-    done[army] = 1;
     mark_black_fight(army);
   }
   std::fill(done.begin(), done.end(), 0);
   for (int32_t p = first_point; p <= last_point; ++p) {
-    if (!on_board(p) || BD[p] != WHITE || done[ARMYAT[p]] || TDDBD[p] != 1) continue;
+    if (!on_board(p) || BD[p] != WHITE || done[ARMYAT[p]]) continue;
     done[ARMYAT[p]] = 1;
-    mark_white_fight(ARMYAT[p]);
+    if (TDDBD[p] == 1) mark_white_fight(ARMYAT[p]);
   }
 }
 

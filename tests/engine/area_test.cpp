@@ -478,3 +478,32 @@ TEST_F(AreaTest, EyePotentialCapsBlackArea) {
 }
 
 }  // namespace
+
+namespace {
+
+// A black stone of two liberties next to two white stones: white's atari
+// at (11,10) leaves no defence that also catches the atari stone, so the
+// area beside the atari point is at risk by the stone's safety (90 x 60 /
+// 100, at the first best neighbour) and the other liberty by nothing (no
+// white fan: max(0, 0 + 40 - 100)).
+TEST_F(AreaTest, BlackFightMarkBesideWhitesAtari) {
+  ASSERT_EQ(make_move(BLACK, pt(10, 10)), 1);
+  ASSERT_EQ(make_move(WHITE, pt(9, 10)), 1);
+  ASSERT_EQ(make_move(WHITE, pt(10, 9)), 1);
+  TDDBD[pt(10, 10)] = 2;
+  AVSBD[pt(10, 10)] = 90;
+  std::memset(NBAB, 0, sizeof NBAB);
+  std::memset(BAB, 40, sizeof BAB);
+  std::memset(WAB, 60, sizeof WAB);
+  const state_snapshot before = state_snapshot::take();
+  make_fight_area_marks();
+  for (int32_t q = first_point; q <= last_point; ++q) ASSERT_EQ(NBAB[q], q == pt(12, 10) ? 54 : 0) << q;
+  EXPECT_EQ(before.differences(state_snapshot::take()), "");
+  // Only an army that escapes the ladder with white first is looked at.
+  TDDBD[pt(10, 10)] = 1;
+  std::memset(NBAB, 0, sizeof NBAB);
+  make_fight_area_marks();
+  EXPECT_EQ(NBAB[pt(12, 10)], 0);
+}
+
+}  // namespace
