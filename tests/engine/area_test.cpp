@@ -507,3 +507,24 @@ TEST_F(AreaTest, BlackFightMarkBesideWhitesAtari) {
 }
 
 }  // namespace
+
+namespace {
+
+// A white stone on the diagonal presses on the point unless black holds both
+// points between them: then it is cut off and only counts as the second
+// largest diagonal pressure (here 0).
+TEST_F(AreaTest, CutDiagonalWhiteStoneDoesNotPress) {
+  const int32_t p = pt(10, 10), w = pt(11, 11);
+  ASSERT_EQ(make_move(WHITE, w), 1);
+  WFBD[w] = 80;
+  BFBD[p] = 100;
+  dilate_black_fan();
+  scan_area_point(p);
+  EXPECT_EQ(BAB[p], 20);
+  ASSERT_EQ(make_move(BLACK, pt(11, 10)), 1);
+  ASSERT_EQ(make_move(BLACK, pt(10, 11)), 1);
+  scan_area_point(p);
+  EXPECT_EQ(BAB[p], 100);
+}
+
+}  // namespace
