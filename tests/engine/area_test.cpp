@@ -528,3 +528,37 @@ TEST_F(AreaTest, CutDiagonalWhiteStoneDoesNotPress) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AreaTest, BlackStoneDestroysWhiteAreaTwoPointsAround) {
+  const int32_t p = pt(10, 10);
+  ASSERT_EQ(make_move(BLACK, p), 1);
+  std::memset(BAB, 0, sizeof BAB);
+  std::memset(WAB, 90, sizeof WAB);
+  BFBD[p] = 60;
+  areaadjustbypatterns();
+  EXPECT_EQ(WAB[pt(12, 10)], 70);  // 100 - 60 / 2
+  EXPECT_EQ(WAB[pt(12, 8)], 70);
+  EXPECT_EQ(WAB[pt(8, 11)], 70);
+  EXPECT_EQ(WAB[pt(11, 10)], 90);  // next to the stone: no rule
+}
+
+// Black on both sides of a third-line point under a strong white stone:
+// the next point along the third line (both ways) is black's only as far
+// as white's stone is weak.
+TEST_F(AreaTest, EdgeForcingMovesCapBlackAlongTheThirdLine) {
+  set_position({"",
+                "",
+                "........X.X",
+                ".........O."});
+  AVSBD[pt(10, 4)] = 70;
+  std::memset(BAB, 90, sizeof BAB);
+  std::memset(WAB, 0, sizeof WAB);
+  areaadjustbypatterns();
+  EXPECT_EQ(BAB[pt(12, 3)], 30);
+  EXPECT_EQ(BAB[pt(8, 3)], 30);
+  EXPECT_EQ(BAB[pt(10, 3)], 90);
+}
+
+}  // namespace
