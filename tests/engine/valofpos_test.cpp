@@ -191,17 +191,33 @@ struct ValofposPositionTest : ValofposTest {
   }
 };
 
+// The candidate's stone evaluated as ehm does it (influence hook on, the
+// candidate as try_point), with no threat shape around it: ehm adds nothing.
 TEST_F(ValofposPositionTest, EhmWithoutThreatShapeIsTheValueOfThePosition) {
-  const int32_t p = quiet_point();
-  ASSERT_NE(p, 0);
-  int32_t direct;
-  {
-    TrialMove stone;
-    ASSERT_TRUE(stone.play(BLACK, p));
-    direct = val_of_pos(0);
+  int tried = 0;
+  for (int32_t p = first_point; p <= last_point && tried < 3; ++p) {
+    if (!on_board(p) || BD[p] != EMPTY) continue;
+    int32_t direct = 0, weight = 0;
+    {
+      influence_tracking = 1;
+      TrialMove stone;
+      ASSERT_TRUE(stone.play(BLACK, p));
+      influence_tracking = 0;
+      try_point = p;
+      last_trial_point = ko_point;
+      direct = val_of_pos(0);
+      weight = find_attack_threats(p);
+      last_trial_point = -1;
+      try_point = -1;
+      influence_tracking = 1;
+      stone.undo();
+      influence_tracking = 0;
+    }
+    if (weight != 0) continue;
+    ++tried;
+    EXPECT_EQ(ehm(p), direct) << p;
   }
-  clear_shape_inputs();
-  EXPECT_EQ(ehm(p), direct);
+  EXPECT_EQ(tried, 3);
 }
 
 TEST_F(ValofposPositionTest, EvaluationLeavesTheStateAsItFound) {
