@@ -6,6 +6,8 @@
 
 #include "engine/Area2.h"
 #include "engine/Armies.h"
+#include "engine/Avsaf.h"
+#include "engine/Newpoke.h"
 #include "engine/Fan.h"
 #include "engine/Genfuncs.h"
 #include "engine/Ladder.h"
