@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/Armies.h"
-#include "engine/Fan.h"
 #include "engine/Genfuncs.h"
 #include "engine/M_go.h"
 #include "engine/Valofpos.h"
@@ -30,9 +29,6 @@ void BM_ValOfPos(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     middle_game(seeds[i++ % 4], 120);
-    // The fans the safety stage would leave behind.
-    storefanall();
-    make_fan_boards();
     state.ResumeTiming();
     benchmark::DoNotOptimize(val_of_pos(0));
     benchmark::ClobberMemory();

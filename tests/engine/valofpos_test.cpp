@@ -345,3 +345,40 @@ TEST_F(ValofposTest, DoubleThreatScoreNeedsTwoSeparateGains) {
 }
 
 }  // namespace
+
+namespace {
+
+// A lone white stone inside black's wall: the evaluation gives it up, and
+// the count takes it as two points and one net point for black.
+TEST_F(ValofposTest, DeadWhiteStoneInsideBlackWallIsCountedDead) {
+  fresh_board(9);
+  set_position({"...X.O...",
+                "...X.O...",
+                "...X.O...",
+                "...X.O...",
+                ".O.X.O...",
+                "...X.O...",
+                "...X.O...",
+                "...X.O...",
+                "...X.O..."});
+  const int32_t lone = pt(2, 5);
+  play_level = 100;
+  set_maxmovestotry();
+  chinese_rules = 0;
+  val_of_pos(1);
+  EXPECT_LT(AVSBD[lone], 50);
+  proper_blackscore();
+  int32_t black_area = 0, white_area = 0, dead_white = 0, dead_black = 0;
+  for (int32_t p = first_point; p <= last_point; ++p) {
+    if (!on_board(p)) continue;
+    if (BD[p] == EMPTY) black_area += BAB[p] > 50, white_area += WAB[p] > 50;
+    if (BD[p] == WHITE) dead_white += AVSBD[p] < 50;
+    if (BD[p] == BLACK) dead_black += AVSBD[p] < 50;
+  }
+  EXPECT_GE(dead_white, 1);
+  EXPECT_EQ(black_points, black_area + 2 * dead_white);
+  EXPECT_EQ(black_net, black_area + dead_white - dead_black);
+  EXPECT_EQ(white_net, white_area + dead_black - dead_white);
+}
+
+}  // namespace
