@@ -382,3 +382,32 @@ TEST_F(ValofposTest, DeadWhiteStoneInsideBlackWallIsCountedDead) {
 }
 
 }  // namespace
+
+namespace {
+
+// The patch re-check values the candidate's position first (the base of the
+// threat trial) and never adds a positive patch.
+TEST_F(ValofposPositionTest, PatchReCheckKeepsThePositionAndAddsNoGain) {
+  const int32_t p = quiet_point();
+  ASSERT_NE(p, 0);
+  const state_snapshot before = state_snapshot::take();
+  FVMBD[p] = 17;
+  eval_move_with_patch(p, 1);
+  EXPECT_LE(FVMBD[p], 17);
+  EXPECT_LE(move_patch_score(p, 1), 0);
+  EXPECT_EQ(before.differences(state_snapshot::take()), "");
+  int32_t direct;
+  {
+    influence_tracking = 1;
+    TrialMove stone;
+    ASSERT_TRUE(stone.play(BLACK, p));
+    influence_tracking = 0;
+    direct = val_of_pos(0);
+    influence_tracking = 1;
+    stone.undo();
+    influence_tracking = 0;
+  }
+  EXPECT_EQ(original_simplified_val_of_pos, direct);
+}
+
+}  // namespace
