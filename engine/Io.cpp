@@ -1,5 +1,6 @@
 #include "engine/sinks.h"
 
+#include "engine/Area2.h"
 #include "engine/Armies.h"
 #include "engine/Avsaf.h"
 #include "engine/Eyeboards.h"
@@ -13,6 +14,7 @@
 #include "engine/Newpoke.h"
 #include "engine/Play.h"
 #include "engine/Prepare.h"
+#include "engine/Valofpos.h"
 #include "engine/Rs232.h"
 #include "engine/boards.h"
 #include "engine/engine_command.h"

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/Area2.h"
 #include "engine/Armies.h"
 #include "engine/Avsaf.h"
 #include "engine/Fan.h"
@@ -14,6 +15,7 @@
 #include "engine/Misc.h"
 #include "engine/Play.h"
 #include "engine/Rs232.h"
+#include "engine/Valofpos.h"
 #include "engine/choiceboards.h"
 #include "engine/engine_command.h"
 #include "engine/evalboards.h"

@@ -20,8 +20,6 @@ int32_t base_white_area;
 int32_t base_area_spread;
 int32_t move_start_seconds;
 uint8_t BPWAB[BOARD_CELLS];
-uint8_t OBAB[BOARD_CELLS];
-uint8_t OTMBEBD[BOARD_CELLS];
 uint8_t OWF[BOARD_CELLS];
 uint8_t OWEFW2[BOARD_CELLS];
 uint8_t OWSFW2P[BOARD_CELLS];

@@ -52,8 +52,6 @@ extern int32_t base_area_spread;   // area spread of the preparation's win proba
 extern int32_t move_start_seconds; // clock seconds at the start of the preparation
 
 extern uint8_t BPWAB[BOARD_CELLS];   // copy of WAB at preparation
-extern uint8_t OBAB[BOARD_CELLS];    // copy of BAB that val_of_pos compares with
-extern uint8_t OTMBEBD[BOARD_CELLS]; // copy of TMBEBD that val_of_pos compares with
 extern uint8_t OWF[BOARD_CELLS];     // copy of WFBD
 extern uint8_t OWEFW2[BOARD_CELLS];  // copy of WEFW2
 extern uint8_t OWSFW2P[BOARD_CELLS]; // copy of WSFW2P

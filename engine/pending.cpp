@@ -1,6 +1,8 @@
 // Do-nothing stand-ins for the entry points declared in pending.h.
 #include "engine/pending.h"
 
+#include "engine/Fan.h"
+#include "engine/evalboards.h"
 
 void invalidate_shape_suggestions(int32_t) {}
 void load_patterns() {}
@@ -16,14 +18,7 @@ int32_t get_pattern_file_name(char* buffer) {
 }
 
 
-void score_both_sides() {}
-int32_t black_points = 0;
-int32_t white_points = 0;
 
-int32_t proper_blackscore() { return 0; }
-void make_ownership_marks() {}
-void make_final_ownership() {}
-void make_fight_area_marks() {}
 int32_t eval_target_safety() { return 0; }
 int32_t search_position(int32_t, int32_t, int32_t) { return 0; }
 void build_tsume_zone(int32_t) {}
@@ -38,10 +33,11 @@ void move_dictionary() {}
 void compareplay() {}
 void delete_replay_log() {}
 void transform_record(int32_t) {}
-int32_t board_complexity_counts() { return 0; }
-int32_t empty_region_count = 0;
-int32_t chain_count = 0;
-int32_t big_army_flag = 0;
+
+int32_t find_bad_shapes(int32_t) { return 0; }
+void try_threat_and_defence(int32_t) { patch_up_score = 0; }
+int32_t patch_up_score = 0;
+int32_t original_simplified_val_of_pos = 0;
 
 int32_t local_shapes_calls = 0;
 int32_t tsume_weak_armies_calls = 0;
@@ -51,7 +47,6 @@ void tsume_weak_armies(int32_t) { ++tsume_weak_armies_calls; }
 void dobias() {}
 void make_shape_suggestions() {}
 void mark_pointless_points() {}
-int32_t find_bad_shapes(int32_t) { return 0; }
 int32_t calc_current_sente(int32_t) { return 0; }
 int32_t new_stone_safety(int32_t) { return 0; }
 void two_ply_test_find_threats(int32_t) {}
@@ -61,22 +56,3 @@ uint8_t pattern_detected_non_sente[BOARD_CELLS];
 int32_t sente_response_value = 0;
 int32_t threat_count = 0;
 int32_t threat_point[MAX_TWOPLY_THREATS];
-
-// ---- Safety and value routines and boards: stand-ins until those units land ----
-int32_t val_of_pos(int32_t) { ++vop_count; return 0; }
-int32_t ehm(int32_t) { return 0; }
-void eval_move_with_patch(int32_t, int32_t) {}
-int32_t move_patch_score(int32_t, int32_t) { return 0; }
-double win_probability(int32_t* certainty, int32_t) {
-  if (certainty) *certainty = 0;
-  return 50.0;
-}
-int32_t colour_area(int32_t) { return 0; }
-void makeareaboards() {}
-int32_t area_spread = 3;
-int32_t black_area_total = 0;
-int32_t white_area_total = 0;
-int32_t vop_stop_allowed = 0;
-int32_t vop_lookahead_flag = 0;
-int32_t vop_count = 0;
-// ---- end of the safety and value stand-ins ----

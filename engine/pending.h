@@ -21,16 +21,8 @@ void load_shape_block();
 // Copies the loaded joseki file's name into buffer; returns its length + 1.
 int32_t get_pattern_file_name(char* buffer);
 
-// Area totals of both sides into black_points and white_points.
-void score_both_sides();
-extern int32_t black_points;  // black's area total after score_both_sides
-extern int32_t white_points;  // white's area total after score_both_sides
 
-// Stages the console keys reach.
-int32_t proper_blackscore();
-void make_ownership_marks();
-void make_final_ownership();
-void make_fight_area_marks();
+
 int32_t eval_target_safety();
 int32_t search_position(int32_t point, int32_t colour, int32_t depth);
 void build_tsume_zone(int32_t army);
@@ -48,12 +40,13 @@ void compareplay();
 void delete_replay_log();
 // Record transforms: 0 rotate clockwise, 1 anticlockwise, 2 mirror left-right, 3 top-bottom.
 void transform_record(int32_t kind);
-// Complexity of the position: counts the chains and sets the three results
-// below.
-int32_t board_complexity_counts();
-extern int32_t empty_region_count;  // empty regions of the last count
-extern int32_t chain_count;         // stone chains of the last count
-extern int32_t big_army_flag;       // 1 when an army had more than 150 stones
+
+// Bad-shape count of the candidate on the board (mode 0) or marking (1); 0.
+int32_t find_bad_shapes(int32_t mode);
+// Values one two-ply threat into patch_up_score; leaves it 0.
+void try_threat_and_defence(int32_t threat);
+extern int32_t patch_up_score;                  // result of the last try_threat_and_defence
+extern int32_t original_simplified_val_of_pos;  // val_of_pos(0) before the threat is tried
 
 // Hand-coded local shapes (safety stage, above Play Level 30).
 void local_shapes();
@@ -68,7 +61,6 @@ extern int32_t tsume_weak_armies_calls;  // stand-in bookkeeping: times tsume_we
 void dobias();                             // BIAS
 void make_shape_suggestions();             // PGBS, PSM
 void mark_pointless_points();              // PDT
-int32_t find_bad_shapes(int32_t mode);     // SHAPE marks; negative when new bad points appeared
 int32_t calc_current_sente(int32_t point); // sente_total
 int32_t new_stone_safety(int32_t point);   // 0..100
 void two_ply_test_find_threats(int32_t only_mark);  // TPT, SWI, VSW and the threat list
@@ -79,19 +71,3 @@ extern int32_t sente_response_value;  // response value of the move just examine
 constexpr int32_t MAX_TWOPLY_THREATS = 200;
 extern int32_t threat_count;                        // threats listed
 extern int32_t threat_point[MAX_TWOPLY_THREATS];    // where colour 2 would play
-
-// ---- Safety and value routines and boards: stand-ins until those units land ----
-int32_t val_of_pos(int32_t base);
-int32_t ehm(int32_t point);
-void eval_move_with_patch(int32_t point, int32_t reply);
-int32_t move_patch_score(int32_t point, int32_t reply);
-double win_probability(int32_t* certainty, int32_t spread);
-int32_t colour_area(int32_t colour);
-void makeareaboards();
-extern int32_t area_spread;        // spread of the area estimate, at least 3
-extern int32_t black_area_total;   // colour_area(1) of the last area()
-extern int32_t white_area_total;   // colour_area(2) of the last area()
-extern int32_t vop_stop_allowed;   // val_of_pos may stop early on a stop request
-extern int32_t vop_lookahead_flag; // val_of_pos runs inside a trial sequence
-extern int32_t vop_count;          // val_of_pos calls
-// ---- end of the safety and value stand-ins ----

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "engine/M_go.h"
 #include "engine/Play.h"
 #include "engine/Prepare.h"
+#include "engine/Valofpos.h"
 #include "engine/choiceboards.h"
 #include "engine/engine_command.h"
 #include "engine/evalboards.h"
@@ -292,51 +294,62 @@ TEST_F(MoveChoice, AboveLevelSixtyTheSixBestAreEvaluatedAgain) {
   start_from({".........", ".........", "..X...O.."});
   must_try({{1, 5}, {2, 5}, {3, 5}, {4, 5}, {5, 5}, {6, 5}, {7, 5}, {8, 5}, {9, 5}, {1, 9}, {5, 9}, {9, 9}});
   makevalmoveboard();
-  std::vector<int32_t> stored;
+  // The six valid records of largest PRS above 0, first in point order
+  // among equals.
+  std::vector<int32_t> stored, six;
   for (int32_t p = first_point; p <= last_point; ++p)
     if (prestat[p].status == 1) stored.push_back(p);
+  std::vector<int32_t> order = stored;
+  std::stable_sort(order.begin(), order.end(), [](int32_t a, int32_t b) { return PRS[a] > PRS[b]; });
+  for (int32_t p : order)
+    if (PRS[p] > 0 && six.size() < 6) six.push_back(p);
+  ASSERT_EQ(six.size(), 6u);
   ASSERT_GE(stored.size(), 7u);
   makevalmoveboard();
-  // All stored values are equal, so the six refreshed are the first six;
-  // the seventh, the best known only from its record, is looked at again
-  // when the candidates run out.
-  for (size_t i = 0; i < stored.size(); ++i)
-    EXPECT_EQ(TRIED[stored[i]], i < 7 ? EVALUATED_MOVE : PREVIOUS_EVALUATION) << point_name(stored[i]);
+  int32_t reused = 0;
+  for (int32_t p : stored) reused += TRIED[p] == PREVIOUS_EVALUATION;
+  for (int32_t p : six) EXPECT_NE(TRIED[p], PREVIOUS_EVALUATION) << point_name(p);
+  // One more may be looked at again: the best known only from its record.
+  EXPECT_GE(reused, int32_t(stored.size()) - 7);
+  EXPECT_LE(reused, int32_t(stored.size()) - 6);
 }
 
 // ---- Stops ------------------------------------------------------------------------------
 
 TEST_F(MoveChoice, StopModesAfterThePreparation) {
-  // The evaluation answers 0 until the value unit lands, so JCP, taken off
-  // every evaluated value, sets the best value the stop test sees: a
-  // candidate worth 0 counts 1 (the floor of a point with room).
+  // JCP, taken off every evaluated value, pushes the best value the stop
+  // test sees far above 10 or leaves it below -10 (a value below the first
+  // one evaluated never becomes the best without the ko point).
   struct {
     int32_t mode, jcp;
     bool stops;
     int32_t adjustment;
   } cases[] = {
-      {2, 0, true, 0}, {1, 0, true, -10}, {0, -10, false, 0}, {0, -11, true, -5}, {3, -50, false, 0},
+      {2, 0, true, 0},        {1, -5000, true, -10}, {1, 5000, false, 0},
+      {0, -5000, true, -5},   {0, 5000, false, 0},   {3, -5000, false, 0},
   };
   start_from({".........", ".........", "..X...O.."});
+  play_level = 100;
   for (const auto& c : cases) {
     SCOPED_TRACE("mode " + std::to_string(c.mode) + " jcp " + std::to_string(c.jcp));
+    for (int32_t p = first_point; p <= last_point; ++p) JCP[p] = c.jcp;
     clear_prestat_status();
     must_try({{2, 6}, {3, 6}, {4, 6}, {5, 6}, {6, 6}, {7, 6}});
-    for (int32_t p = first_point; p <= last_point; ++p) JCP[p] = c.jcp;
-    play_level = 100;
     register_fake_host();
     stop_at_mode = c.mode;
     level_adjustment = 0;
     makevalmoveboard();
+    event_callback = nullptr;
     EXPECT_EQ(stop_request, 1);
     EXPECT_EQ(vop_stop_allowed, 0) << "a stop left for the next val_of_pos";
     EXPECT_EQ(level_adjustment, c.adjustment);
     // Mode 2 stops before the first evaluation, modes 1 and 0 after it;
-    // otherwise every candidate is valued (the 3-3 points are candidates too).
-    int32_t candidates = 0;
-    for (int32_t p = first_point; p <= last_point; ++p) candidates += TMBD[p];
-    ASSERT_GE(candidates, 6);
-    EXPECT_EQ(tries_made, c.stops ? (c.mode == 2 ? 0 : 1) : candidates);
+    // otherwise the loop goes on past the first candidate.
+    if (c.stops) {
+      EXPECT_EQ(tries_made, c.mode == 2 ? 0 : 1);
+    } else {
+      EXPECT_GT(tries_made, 1);
+    }
     stop_request = 0;
   }
 }
