@@ -21,8 +21,7 @@ void load_shape_block();
 // Copies the loaded joseki file's name into buffer; returns its length + 1.
 int32_t get_pattern_file_name(char* buffer);
 
-
-
+// Stages the console keys reach.
 int32_t eval_target_safety();
 int32_t search_position(int32_t point, int32_t colour, int32_t depth);
 void build_tsume_zone(int32_t army);
