@@ -489,19 +489,22 @@ TEST_F(MoveChoice, SelfPlayGivesLegalMovesAndEnds) {
     SCOPED_TRACE("level " + std::to_string(level));
     fresh_board(9);
     initplay();
-    play_level = level;
-    set_maxmovestotry();
-    // A random opening so there are weak armies to fight over.
+    // A random opening so there are weak armies to fight over (played
+    // below level 100, so without base evaluations).
+    play_level = 5;
     engine_srand(static_cast<uint32_t>(level));
     int32_t colour = BLACK;
-    for (int i = 0; i < 16; ++i, colour = 3 - colour) {
+    for (int i = 0; i < 50; ++i, colour = 3 - colour) {
       const int32_t p = random_play::choose(colour);
       ASSERT_EQ(play_game_move(colour, p), 1);
     }
-    int passes = 0;
+    play_level = level;
+    set_maxmovestotry();
+    int passes = 0, stones = 0;
     while (passes < 2 && movenumber < GAME_RECORD_SIZE - 1) {
       const int32_t move = bestmove(colour);
       if (move != 0) {
+        ++stones;
         ASSERT_EQ(BD[move], EMPTY) << point_name(move);
         ASSERT_FALSE(game_ko_point > 0 && move == game_ko_point) << point_name(move);
         ASSERT_EQ(legal_move(colour, move), MOVE_LEGAL) << point_name(move);
@@ -511,6 +514,7 @@ TEST_F(MoveChoice, SelfPlayGivesLegalMovesAndEnds) {
       colour = 3 - colour;
     }
     EXPECT_EQ(passes, 2) << "the game ended by two passes";
+    EXPECT_GT(stones, 0) << "the engine played";
     expect_consistent();
   }
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Genfuncs.h"
 #include "engine/Misc.h"
 #include "engine/Play.h"
 #include "tests/engine/engine_fixture.h"
@@ -101,6 +102,13 @@ TEST(GameRecord, InitplayRecordsStonesAndSetUpCannotBeTakenBack) {
 TEST(GameRecord, FullGameStepsBackAndTheRecordHasAnEnd) {
   fresh_board(19);
   engine_srand(7);
+  // Below level 100 a game move stores no base evaluation: the record is
+  // what this test is about, and 199 evaluations of 19x19 would only slow it.
+  struct level_guard {
+    int32_t saved = play_level;
+    ~level_guard() { play_level = saved; }
+  } guard;
+  play_level = 99;
   struct Seen {
     uint8_t bd[BOARD_CELLS];
     int32_t influence[2][BOARD_CELLS];
