@@ -1,0 +1,116 @@
+// The program's one document: it owns the game (the controller and its move
+// clock) and keeps it in files. This header holds what the saved games need;
+// the document's commands, update handlers and settings join it in their
+// own source files.
+//
+// Files: ".vlm" (the program's own archive), ".sav" (the older fixed
+// layout) and ".sgf", chosen by the file name's extension. A file is read
+// whole and checked field by field before the first engine command; a file
+// that is refused, or that the engine refuses part-way, ends as a failed
+// load: a message, and a fresh game on the settings the document had
+// before (never a half-loaded game). Saving writes a new file and renames
+// it over the old one, so a failed save leaves the old file whole.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "app/core/GameController.h"
+#include "app/core/engine_seam.h"
+#include "platform/core/archive.h"
+#include "platform/core/document.h"
+
+// Kinds of a game file sent to or received from the network peer.
+enum : int32_t { GAME_FILE_SAV = 0, GAME_FILE_SGF = 1, GAME_FILE_VLM = 2 };
+
+class CZentarDoc : public platform::Document {
+ public:
+  // The engine and host must outlive the document.
+  explicit CZentarDoc(EngineSeam& engine = RealEngine(), GameControllerHost* host = nullptr);
+  ~CZentarDoc() override = default;
+
+  // ---- files (platform::Document) ----
+  bool OnOpenDocument(const std::string& path) override;
+  void DeleteContents() override;
+  // Reads the file by its extension; a refused file ends as a failed load.
+  bool ReadFile(const std::string& path) override;
+  // Writes the file by its extension: another extension is refused before
+  // anything is written; so is a save while the engine thinks.
+  bool WriteFile(const std::string& path) override;
+
+  // The framework's Serialize: the format by the archive's file name. On
+  // loading, a failure resets the game (see ResetAfterFailedLoad) and has
+  // been reported; on storing, an unknown extension is reported.
+  bool Serialize(platform::Archive& ar);
+
+  // The formats. Readers answer false when the file is refused; writers
+  // fill the archive and answer false only when the engine is thinking.
+  bool ReadVlmFile(platform::Archive& ar);
+  bool WriteVlmFile(platform::Archive& ar);
+  bool ReadSavFile(platform::Archive& ar);
+  bool WriteSavFile(platform::Archive& ar);
+  bool ReadSgf(platform::Archive& ar);
+  bool WriteSgf(platform::Archive& ar);
+
+  // After a successful load: the clock as the game stored it, prisoners
+  // and board copies, and the marking reminder.
+  void OnGameLoaded();
+
+  // ---- the network game's part (a game without a peer has none) ----
+  // The peer has acknowledged the session (received files may be loaded).
+  virtual bool PeerAcknowledged() const { return true; }
+  virtual void SendGameParams() {}
+  virtual void SendGameFile(int32_t /*kind*/, std::span<const uint8_t> /*bytes*/) {}
+
+  CGameController& Game() { return m_game; }
+  CMoveClock& Clock() { return m_clock; }
+
+  // Files larger than this are refused unread.
+  static constexpr size_t kMaxFileBytes = size_t{16} << 20;
+
+  int32_t m_nDocFlags = 0;  // DocFlags
+
+ protected:
+  EngineSeam& m_engine;
+  GameControllerHost m_noHost;
+  GameControllerHost* m_pHost;
+  CGameController m_game;
+  CMoveClock m_clock;
+
+ private:
+  // The controller's game settings as a load found them, put back when the
+  // load fails so that the fresh game is the old one's.
+  struct LoadSnapshot {
+    int32_t size_index = 0;
+    int32_t player_type[2] = {0, 0}, level[2] = {0, 0};
+    float komi = 0;
+    int32_t handicap = 0, flags = 0, first_side = 1, clock_state = CLOCK_RUNNING;
+    std::string black_name, white_name;
+    int32_t main_time[2] = {0, 0}, count_down[2] = {0, 0}, timed_strength[2] = {0, 0};
+    ScoreMarks marks;
+    int32_t swapped = 0;
+  };
+  LoadSnapshot TakeSnapshot();
+  // A failed load: the snapshot back, NewGame(1), the game parameters to
+  // the peer in a network game, no file name (so Save asks for one).
+  void ResetAfterFailedLoad(const LoadSnapshot& before);
+  // A refusal: the message (the file's bad format unless the reader showed
+  // its own), then the reset.
+  void RefuseLoad(const platform::Archive& ar, const LoadSnapshot& before);
+  int32_t Cmd(uint32_t n, intptr_t a = 0, intptr_t b = 0) { return m_engine.command(n, a, b); }
+  // Shared steps of the readers: the resigning side for a marker's line,
+  // the resignation flag as the loaded position says, and the first side.
+  int32_t ResignerColour(int32_t moves);
+  void SetResignedFlag();
+  void DeriveFirstSide();
+  // The reader showed its own message for the refusal.
+  bool m_bRefusalShown = false;
+};
+
+// The framework's message for a file that cannot be read or written as its
+// extension says; %1 is the file name.
+inline constexpr const char* kBadFormatMessage = "%1 has a bad format.";
+// The message with %1 replaced.
+std::string BadFormatText(const std::string& file_name);
