@@ -1,0 +1,169 @@
+// The document's files: the format by extension, opening through the
+// framework's routine, the failed load's reset, and saving that never
+// destroys the file it replaces.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/app/file_bytes.h"
+#include "tests/app/saved_game_fixture.h"
+
+namespace {
+
+class DocFilesTest : public SavedGameTest {
+ protected:
+  // A game of three moves saved as name; returns its path.
+  std::string SavedGame(const std::string& name) {
+    StartGame(0, 0, 0);
+    PlayMoves(3, 4);
+    const std::string path = Path(name);
+    EXPECT_TRUE(doc->WriteFile(path));
+    return path;
+  }
+};
+
+// A document whose new-document routine would show the New Game dialog.
+class CountingDoc : public CZentarDoc {
+ public:
+  using CZentarDoc::CZentarDoc;
+  bool OnNewDocument() override {
+    ++new_documents;
+    return CZentarDoc::OnNewDocument();
+  }
+  int new_documents = 0;
+};
+
+TEST_F(DocFilesTest, EachExtensionWritesAndReadsItsFormat) {
+  const std::pair<const char*, uint8_t> formats[] = {{"g.vlm", 0xFF}, {"g.SAV", 0}, {"g.sgf", '('}};
+  for (const auto& [name, first_byte] : formats) {
+    SCOPED_TRACE(name);
+    const std::string path = SavedGame(name);
+    const std::vector<uint8_t> bytes = ReadBytes(path);
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(bytes[0], first_byte);
+    game->NewGame(1);
+    ASSERT_TRUE(doc->OpenFile(path));
+    EXPECT_EQ(doc->PathName(), path);
+    EXPECT_EQ(engine.record.size(), 3u);
+    EXPECT_EQ(game->m_moves.size(), 3u);
+    EXPECT_FALSE(doc->IsModified());
+  }
+}
+
+TEST_F(DocFilesTest, ASaveToAnotherExtensionIsRefusedAndLeavesTheFileAlone) {
+  StartGame(0, 0, 0);
+  PlayMoves(2);
+  const std::string path = Path("notes.txt");
+  WriteBytes(path, {'k', 'e', 'e', 'p'});
+  engine.calls.clear();
+  EXPECT_FALSE(doc->DoSave(path));
+  EXPECT_EQ(ReadBytes(path), (std::vector<uint8_t>{'k', 'e', 'e', 'p'}));
+  EXPECT_EQ(Texts(), std::vector<std::string>{path + " has a bad format."});
+  EXPECT_TRUE(engine.calls.empty());
+  EXPECT_NE(doc->PathName(), path);
+}
+
+TEST_F(DocFilesTest, ASaveThatCannotBeWrittenLeavesTheOldFileWhole) {
+  const std::string path = SavedGame("g.vlm");
+  const std::vector<uint8_t> before = ReadBytes(path);
+  PlayMoves(1);
+  std::filesystem::permissions(dir_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  const bool wrote = doc->WriteFile(path);
+  std::filesystem::permissions(dir_, std::filesystem::perms::owner_all);
+  if (::geteuid() != 0) {  // root writes anyway
+    EXPECT_FALSE(wrote);
+    EXPECT_EQ(ReadBytes(path), before);
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1);
+}
+
+TEST_F(DocFilesTest, NothingIsWrittenWhileTheEngineThinks) {
+  const std::string path = SavedGame("g.sgf");
+  const std::vector<uint8_t> before = ReadBytes(path);
+  engine.status = STATUS_THINKING;
+  engine.calls.clear();
+  EXPECT_FALSE(doc->WriteFile(path));
+  engine.status = STATUS_GAME;
+  EXPECT_EQ(ReadBytes(path), before);
+  EXPECT_EQ(engine.CountOf(ENGINE_CMD_GOTO_MOVE), 0);
+}
+
+TEST_F(DocFilesTest, AFailedOpenIsResetWithoutTheNewGameDialogAndSaveThenAsksForAName) {
+  const std::string good = SavedGame("good.vlm");
+  ASSERT_TRUE(doc->OpenFile(good));
+  std::vector<uint8_t> schema2 = ReadBytes(good);
+  Patch16(schema2, 2, 2);
+  const std::string bad = Path("schema2.vlm");
+  WriteBytes(bad, schema2);
+
+  BlockEngine engine2;
+  CountingDoc counting(engine2, &host);
+  ASSERT_TRUE(counting.OpenFile(good));
+  prompts.messages.clear();
+  EXPECT_FALSE(counting.OpenFile(bad));
+  EXPECT_EQ(counting.new_documents, 0);
+  EXPECT_EQ(Texts(), std::vector<std::string>{bad + " has a bad format."});
+  EXPECT_EQ(counting.PathName(), "");
+  EXPECT_TRUE(counting.Game().m_moves.empty());
+  EXPECT_EQ(engine2.record.size(), 0u);
+  // Save must not write the good file's name: it asks (and is cancelled).
+  EXPECT_FALSE(counting.FileSave());
+  EXPECT_EQ(prompts.file_requests.size(), 1u);
+  schema2[2] = 1;
+  EXPECT_EQ(ReadBytes(good), schema2);
+}
+
+TEST_F(DocFilesTest, AMissingFileLeavesTheGameAsItWas) {
+  StartGame(0, 0, 0);
+  PlayMoves(2);
+  EXPECT_FALSE(doc->OpenFile(Path("missing.vlm")));
+  EXPECT_EQ(game->m_moves.size(), 2u);
+  EXPECT_EQ(engine.record.size(), 2u);
+}
+
+TEST_F(DocFilesTest, AGameFileIsSentToThePeerAfterALoadInANetworkGame) {
+  struct NetDoc : CZentarDoc {
+    using CZentarDoc::CZentarDoc;
+    bool PeerAcknowledged() const override { return acknowledged; }
+    void SendGameParams() override { ++params; }
+    void SendGameFile(int32_t kind, std::span<const uint8_t> bytes) override {
+      kinds.push_back(kind);
+      sizes.push_back(bytes.size());
+    }
+    bool acknowledged = true;
+    int params = 0;
+    std::vector<int32_t> kinds;
+    std::vector<size_t> sizes;
+  };
+  const std::string sgf = SavedGame("g.sgf");
+  const std::string sav = SavedGame("g.sav");
+  BlockEngine engine2;
+  NetDoc net(engine2, &host);
+  net.Game().m_nGameFlags |= GF_NETWORK;
+  ASSERT_TRUE(net.OpenFile(sgf));
+  ASSERT_TRUE(net.OpenFile(sav));
+  EXPECT_EQ(net.kinds, (std::vector<int32_t>{GAME_FILE_SGF, GAME_FILE_SAV}));
+  EXPECT_EQ(net.sizes[1], ReadBytes(sav).size());
+  // Before the peer's acknowledgement only ".sav" may be loaded.
+  net.acknowledged = false;
+  prompts.messages.clear();
+  EXPECT_FALSE(net.OpenFile(sgf));
+  EXPECT_EQ(Texts(), std::vector<std::string>{"The version of the remote program is too old. "});
+  EXPECT_EQ(net.params, 1);
+  EXPECT_TRUE(net.Game().m_moves.empty());
+  EXPECT_TRUE(net.OpenFile(sav));
+}
+
+TEST_F(DocFilesTest, ALoadedGameStartsOrStopsTheClockAndRefreshesTheBoard) {
+  StartGame(0, 0, 0);
+  PlayMoves(2);
+  game->m_nClockState = CLOCK_STOPPED;
+  const std::vector<uint8_t> file = Store("c.vlm");
+  GameFiles other;
+  ASSERT_TRUE(other.Load(file, "c.vlm"));
+  EXPECT_EQ(other.game->m_nClockState, CLOCK_STOPPED);
+  EXPECT_NE(other.game->m_board[0], 0u);
+  EXPECT_EQ(other.game->m_board[0], other.game->m_prevBoard[0]);
+}
+
+}  // namespace

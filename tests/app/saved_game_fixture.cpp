@@ -1,0 +1,169 @@
+#include "tests/app/saved_game_fixture.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+uint16_t Word(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+void PutWord(uint8_t* p, uint32_t v) {
+  p[0] = static_cast<uint8_t>(v);
+  p[1] = static_cast<uint8_t>(v >> 8);
+}
+}  // namespace
+
+int32_t BlockEngine::Save(uint8_t* out, intptr_t kind) {
+  const int32_t lines = Lines();
+  std::vector<uint16_t> entries;
+  for (int32_t y = 1; y <= lines; ++y)
+    for (int32_t x = 1; x <= lines; ++x)
+      if (const uint32_t s = setup[(y - 1) * lines + (x - 1)]; stone_value_colour(s) != 0)
+        entries.push_back(static_cast<uint16_t>((y * (lines + 1) + x) | (stone_value_colour(s) << 14)));
+  const auto setups = static_cast<int32_t>(entries.size());
+  for (const engine_move_record& r : record) {
+    const int32_t p = (r.flags & MOVE_FLAG_PASS)
+                          ? 0
+                          : interface_point_y(r.point) * (lines + 1) + interface_point_x(r.point);
+    entries.push_back(static_cast<uint16_t>(p | (stone_value_colour(r.stone) << 14)));
+  }
+  const int32_t size = kind == 2 ? 1300 : 2 * static_cast<int32_t>(entries.size()) + 10;
+  if (!out) return size;
+  out[0] = static_cast<uint8_t>(size_index);
+  out[1] = static_cast<uint8_t>(play_level);
+  out[2] = 1;
+  out[3] = static_cast<uint8_t>(phase);
+  PutWord(out + 4, static_cast<uint32_t>(setups + position + 1));
+  PutWord(out + 6, static_cast<uint32_t>(entries.size()));
+  PutWord(out + 8, static_cast<uint32_t>(setups + 1));
+  for (size_t i = 0; i < entries.size(); ++i) PutWord(out + 10 + 2 * i, entries[i]);
+  return size;
+}
+
+int32_t BlockEngine::Load(const uint8_t* in, intptr_t kind) {
+  if (!in || (kind != 1 && kind != 2) || !load_answer) return 0;
+  size_index = std::min<int32_t>(in[0], 2);
+  const int32_t lines = Lines();
+  setup.fill(0);
+  record.clear();
+  const int32_t count = Word(in + 6), first = Word(in + 8);
+  for (int32_t i = 0; i < count; ++i) {
+    const uint16_t w = Word(in + 10 + 2 * i);
+    const int32_t p = w & 0xFFF, c = w >> 14;
+    const int32_t x = p % (lines + 1), y = p / (lines + 1);
+    if (i + 1 < first) {
+      setup[(y - 1) * lines + (x - 1)] = make_stone_value(c);
+    } else if (p == 0) {
+      record.push_back({MOVE_FLAG_PASS, make_stone_value(c), 0, 0});
+    } else {
+      record.push_back({0, make_stone_value(c), NO_POINT_WORD, make_interface_point(x, y)});
+    }
+  }
+  position = std::clamp<int32_t>(Word(in + 4) - first, 0, static_cast<int32_t>(record.size()));
+  status = STATUS_GAME;
+  phase = in[3] == 2 ? PHASE_PLAYING : PHASE_ENDED;
+  return 1;
+}
+
+int32_t BlockEngine::command(uint32_t n, intptr_t a, intptr_t b) {
+  switch (n) {
+    case ENGINE_CMD_SAVE_GAME_STATE:
+      calls.push_back({n, a, b});
+      return Save(reinterpret_cast<uint8_t*>(a), b);
+    case ENGINE_CMD_LOAD_GAME_STATE:
+      calls.push_back({n, a, b});
+      return Load(reinterpret_cast<const uint8_t*>(a), b);
+    case ENGINE_CMD_PLAY_MOVE:
+      if (++plays == refuse_play_at) {
+        calls.push_back({n, a, b});
+        return 0;
+      }
+      return FakeEngine::command(n, a, b);
+    default:
+      return FakeEngine::command(n, a, b);
+  }
+}
+
+GameFiles::GameFiles()
+    : hooks_(platform::HostHooks{{}, {}, {}, {}, {}, [this] { return now; }, [this] { return ms; }}) {
+  doc = std::make_unique<CZentarDoc>(engine, &host);
+  game = &doc->Game();
+  doc->Clock().m_timeMoveStart = now;
+  static int made = 0;
+  dir_ = std::filesystem::temp_directory_path() /
+         ("saved_games_" + std::to_string(::getpid()) + "_" + std::to_string(++made));
+  std::filesystem::create_directories(dir_);
+  engine.calls.clear();
+}
+
+GameFiles::~GameFiles() {
+  colours_swapped = saved_swapped_;
+  std::error_code ec;
+  std::filesystem::remove_all(dir_, ec);
+}
+
+void GameFiles::StartGame(int32_t black_type, int32_t white_type, int32_t size) {
+  game->m_nPlayerType[0] = black_type;
+  game->m_nPlayerType[1] = white_type;
+  engine.command(ENGINE_CMD_SET_BOARD_SIZE, size, 0);
+  game->NewGame(1);
+  game->m_nGameFlags &= ~(GF_STOPPED | GF_MARKING | GF_GAME_OVER);
+  engine.calls.clear();
+  prompts.messages.clear();
+}
+
+void GameFiles::PlayMoves(int n, int64_t seconds) {
+  for (int i = 0; i < n; ++i) {
+    now += seconds;
+    engine_move_record r{0, make_stone_value(game->GetSideToMove()), NO_POINT_WORD, engine.FirstEmpty()};
+    ASSERT_TRUE(game->PlayPointMove(&r));
+  }
+}
+
+void GameFiles::PlayAt(int32_t x, int32_t y, int64_t seconds) {
+  now += seconds;
+  engine_move_record r{0, make_stone_value(game->GetSideToMove()), NO_POINT_WORD, make_interface_point(x, y)};
+  ASSERT_TRUE(game->PlayPointMove(&r));
+}
+
+std::vector<uint8_t> GameFiles::Store(const std::string& name) {
+  platform::Archive ar = platform::Archive::ForStoring(name);
+  EXPECT_TRUE(doc->Serialize(ar)) << name;
+  return ar.Bytes();
+}
+
+bool GameFiles::Load(std::vector<uint8_t> bytes, const std::string& name) {
+  platform::Archive ar = platform::Archive::ForLoading(std::move(bytes), name);
+  doc->DeleteContents();
+  const bool ok = doc->Serialize(ar);
+  if (ok) doc->OnGameLoaded();
+  return ok;
+}
+
+bool GameFiles::LoadText(const std::string& text, const std::string& name) {
+  return Load(std::vector<uint8_t>(text.begin(), text.end()), name);
+}
+
+std::vector<std::string> GameFiles::Texts() const {
+  std::vector<std::string> out;
+  for (const auto& m : prompts.messages) out.push_back(m.text);
+  return out;
+}
+
+void GameFiles::ExpectFreshGame() {
+  EXPECT_TRUE(game->m_moves.empty());
+  EXPECT_EQ(engine.record.size(), 0u);
+  EXPECT_EQ(engine.position, 0);
+  EXPECT_EQ(game->m_nGameFlags & (GF_RESIGNED | GF_SETUP_POSITION | GF_GAME_OVER | GF_MARKING), 0);
+  EXPECT_EQ(doc->PathName(), "");
+}
+
+std::vector<uint8_t> ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
