@@ -44,6 +44,10 @@ class GameFiles {
   void PlayAt(int32_t x, int32_t y, int64_t seconds = 0);
   // The bytes a writer stores for `name` (its extension picks the format).
   std::vector<uint8_t> Store(const std::string& name);
+  std::string StoreText(const std::string& name = "g.sgf") {
+    const std::vector<uint8_t> b = Store(name);
+    return std::string(b.begin(), b.end());
+  }
   // Loads bytes as a file of that name through Serialize.
   bool Load(std::vector<uint8_t> bytes, const std::string& name);
   bool LoadText(const std::string& text, const std::string& name = "game.sgf");
