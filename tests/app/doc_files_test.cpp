@@ -3,6 +3,8 @@
 // destroys the file it replaces.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "tests/app/file_bytes.h"
@@ -67,13 +69,14 @@ TEST_F(DocFilesTest, ASaveThatCannotBeWrittenLeavesTheOldFileWhole) {
   const std::string path = SavedGame("g.vlm");
   const std::vector<uint8_t> before = ReadBytes(path);
   PlayMoves(1);
-  std::filesystem::permissions(dir_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  const bool wrote = doc->WriteFile(path);
-  std::filesystem::permissions(dir_, std::filesystem::perms::owner_all);
-  if (::geteuid() != 0) {  // root writes anyway
-    EXPECT_FALSE(wrote);
-    EXPECT_EQ(ReadBytes(path), before);
-  }
+  // A folder where the new file would go: the write fails even for root.
+  const std::filesystem::path blocker = path + ".new" + std::to_string(::getpid());
+  std::filesystem::create_directory(blocker);
+  prompts.messages.clear();
+  EXPECT_FALSE(doc->WriteFile(path));
+  EXPECT_EQ(ReadBytes(path), before);
+  EXPECT_EQ(Texts(), std::vector<std::string>{path + " could not be written."});
+  std::filesystem::remove(blocker);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1);
 }
 
