@@ -7,6 +7,8 @@ cd "$(dirname "$0")/.."
 ./scripts/deps.sh
 # JOBS=n limits the parallel jobs (all cores by default).
 jobs=${JOBS:-$(nproc)}
+# The independent SGF parser that the SGF tests compare with.
+(cd tests/tools/sgf_check && npm ci --no-audit --no-fund --silent)
 
 run() {
   local dir=$1; shift
