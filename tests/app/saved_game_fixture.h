@@ -1,6 +1,4 @@
-// A document over the scripted engine for the saved-game tests. The engine
-// also keeps the game state block of commands 48 and 49 (set-up stones
-// first, in board order, then the moves), so files round-trip through it.
+// A document over the scripted engine for the saved-game tests.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,20 +10,8 @@
 #include <vector>
 
 #include "app/core/ZentarDoc.h"
+#include "tests/app/block_engine.h"
 #include "tests/app/controller_fixture.h"
-
-class BlockEngine : public FakeEngine {
- public:
-  int32_t command(uint32_t n, intptr_t a, intptr_t b) override;
-  // 0 makes command 49 refuse; PLAY_MOVE refusals by move number (1 = first).
-  int32_t load_answer = 1;
-  int32_t refuse_play_at = 0;
-  int32_t plays = 0;  // PLAY_MOVE commands so far
-
- private:
-  int32_t Save(uint8_t* out, intptr_t kind);
-  int32_t Load(const uint8_t* in, intptr_t kind);
-};
 
 // One document with its engine, host, prompts and clock. A test may make a
 // second one to load what the first wrote (its prompts and hooks are in
