@@ -18,6 +18,9 @@ void CZentarDoc::DeleteContents() {
 }
 
 bool CZentarDoc::OnOpenDocument(const std::string& path) {
+  // Loading is deferred out of a search by the commands; should one get
+  // here, the game is left alone.
+  if (m_game.IsThinking()) return false;
   std::vector<uint8_t> bytes;
   const platform::ReadFileResult read = platform::ReadWholeFile(path, bytes, kMaxFileBytes);
   if (read == platform::ReadFileResult::CannotOpen) {
@@ -59,8 +62,7 @@ bool CZentarDoc::WriteFile(const std::string& path) {
     platform::ShowMessage(BadFormatText(path), platform::MessageButtons::Ok, platform::MessageIcon::Warning);
     return false;
   }
-  if (!Serialize(ar)) return false;
-  if (!platform::WriteFileReplacing(path, ar.Bytes())) {
+  if (!Serialize(ar) || !platform::WriteFileReplacing(path, ar.Bytes())) {
     platform::ShowMessage(path + " could not be written.", platform::MessageButtons::Ok,
                           platform::MessageIcon::Warning);
     return false;
@@ -81,11 +83,23 @@ bool CZentarDoc::Serialize(platform::Archive& ar) {
     return false;
   }
 
+  return Load(ar, true);
+}
+
+bool CZentarDoc::ReadReceivedFile(int32_t kind, std::vector<uint8_t> bytes) {
+  const char* name = kind == GAME_FILE_SAV ? "received.sav" : kind == GAME_FILE_SGF ? "received.sgf" : "received.vlm";
+  platform::Archive ar = platform::Archive::ForLoading(std::move(bytes), name);
+  DeleteContents();
+  if (!Load(ar, false)) return false;
+  OnGameLoaded();
+  UpdateAllViews();
+  return true;
+}
+
+bool CZentarDoc::Load(platform::Archive& ar, bool opened) {
+  // Nothing may change the game under a running search.
+  if (m_game.IsThinking()) return false;
   const LoadSnapshot before = TakeSnapshot();
-  if (m_game.IsThinking()) {
-    RefuseLoad(ar, before);
-    return false;
-  }
   m_bRefusalShown = false;
   int32_t kind = GAME_FILE_VLM;
   bool ok = false;
@@ -95,7 +109,8 @@ bool CZentarDoc::Serialize(platform::Archive& ar) {
       ok = ReadSavFile(ar);
     } else {
       kind = ar.HasExtension(".sgf") ? GAME_FILE_SGF : GAME_FILE_VLM;
-      if (m_game.IsNetworkGame() && !PeerAcknowledged()) {
+      // Before the peer's acknowledgement an opened file could not reach it.
+      if (opened && m_game.IsNetworkGame() && !PeerAcknowledged()) {
         platform::ShowMessage(res::String(244));
         ResetAfterFailedLoad(before);
         return false;
@@ -109,7 +124,7 @@ bool CZentarDoc::Serialize(platform::Archive& ar) {
     RefuseLoad(ar, before);
     return false;
   }
-  if (m_game.IsNetworkGame()) SendGameFile(kind, ar.Bytes());
+  if (opened && m_game.IsNetworkGame()) SendGameFile(kind, ar.Bytes());
   return true;
 }
 

@@ -145,9 +145,13 @@ bool CZentarDoc::WriteSavFile(platform::Archive& ar) {
   ar.WriteByte((g.m_nGameFlags & GF_SETUP_POSITION) ? 1 : 0);
   ar.WriteByte((g.m_nGameFlags & GF_NETWORK) ? 1 : 0);
 
+  // A file without a block the reader takes would be a failure reported
+  // as a save.
   const int32_t length = Cmd(ENGINE_CMD_SAVE_GAME_STATE, 0, 2);
-  std::vector<uint8_t> block(static_cast<size_t>(std::clamp<int32_t>(length, 0, GAME_STATE_BLOCK_MAX)), 0);
-  if (!block.empty()) Cmd(ENGINE_CMD_SAVE_GAME_STATE, reinterpret_cast<intptr_t>(block.data()), 2);
+  if (length < static_cast<int32_t>(GAME_STATE_RECORD_BYTES) || length > static_cast<int32_t>(GAME_STATE_BLOCK_MAX))
+    return false;
+  std::vector<uint8_t> block(static_cast<size_t>(length), 0);
+  Cmd(ENGINE_CMD_SAVE_GAME_STATE, reinterpret_cast<intptr_t>(block.data()), 2);
   ar.WriteDword(static_cast<uint32_t>(block.size()));
   ar.WriteBytes(block.data(), block.size());
 

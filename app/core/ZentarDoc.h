@@ -45,14 +45,20 @@ class CZentarDoc : public platform::Document {
   // been reported; on storing, an unknown extension is reported.
   bool Serialize(platform::Archive& ar);
 
-  // The formats. Readers answer false when the file is refused; writers
-  // fill the archive and answer false only when the engine is thinking.
+  // The formats. Readers answer false when the file is refused (a file
+  // that ends early also throws platform::ArchiveError); writers fill the
+  // archive and answer false when the engine gives no game state block.
   bool ReadVlmFile(platform::Archive& ar);
   bool WriteVlmFile(platform::Archive& ar);
   bool ReadSavFile(platform::Archive& ar);
   bool WriteSavFile(platform::Archive& ar);
   bool ReadSgf(platform::Archive& ar);
   bool WriteSgf(platform::Archive& ar);
+
+  // A whole file received from the network peer (its kind as sent): read
+  // as an opened file is, without sending it back; false when refused
+  // (then the game is reset as after a failed open).
+  bool ReadReceivedFile(int32_t kind, std::vector<uint8_t> bytes);
 
   // After a successful load: the clock as the game stored it, prisoners
   // and board copies, and the marking reminder.
@@ -93,6 +99,10 @@ class CZentarDoc : public platform::Document {
     int32_t swapped = 0;
   };
   LoadSnapshot TakeSnapshot();
+  // Serialize's loading side. An opened file (not one received from the
+  // peer) waits for the peer's acknowledgement in a network game and is
+  // sent to the peer once loaded.
+  bool Load(platform::Archive& ar, bool opened);
   // A failed load: the snapshot back, NewGame(1), the game parameters to
   // the peer in a network game, no file name (so Save asks for one).
   void ResetAfterFailedLoad(const LoadSnapshot& before);

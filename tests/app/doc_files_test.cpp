@@ -80,6 +80,22 @@ TEST_F(DocFilesTest, ASaveThatCannotBeWrittenLeavesTheOldFileWhole) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1);
 }
 
+TEST_F(DocFilesTest, AGameFileWithoutAnEngineBlockIsNotWritten) {
+  const std::string path = SavedGame("g.vlm");
+  const std::vector<uint8_t> before = ReadBytes(path);
+  struct NoBlock : BlockEngine {
+    int32_t command(uint32_t n, intptr_t a, intptr_t b) override {
+      return n == ENGINE_CMD_SAVE_GAME_STATE ? 0 : BlockEngine::command(n, a, b);
+    }
+  } engine2;
+  CZentarDoc other(engine2, &host);
+  prompts.messages.clear();
+  EXPECT_FALSE(other.WriteFile(path));
+  EXPECT_FALSE(other.WriteFile(Path("g.sav")));
+  EXPECT_EQ(ReadBytes(path), before);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{path + " could not be written.", Path("g.sav") + " could not be written."}));
+}
+
 TEST_F(DocFilesTest, NothingIsWrittenWhileTheEngineThinks) {
   const std::string path = SavedGame("g.sgf");
   const std::vector<uint8_t> before = ReadBytes(path);
@@ -155,6 +171,21 @@ TEST_F(DocFilesTest, AGameFileIsSentToThePeerAfterALoadInANetworkGame) {
   EXPECT_EQ(net.params, 1);
   EXPECT_TRUE(net.Game().m_moves.empty());
   EXPECT_TRUE(net.OpenFile(sav));
+
+  // A received file is read the same way, whatever the acknowledgement,
+  // and not sent back; padding after it is ignored.
+  net.kinds.clear();
+  std::vector<uint8_t> received = ReadBytes(sgf);
+  received.insert(received.end(), 30, 0);
+  EXPECT_TRUE(net.ReadReceivedFile(GAME_FILE_SGF, received));
+  EXPECT_EQ(engine2.record.size(), 3u);
+  EXPECT_TRUE(net.kinds.empty());
+  received.resize(20);
+  prompts.messages.clear();
+  EXPECT_FALSE(net.ReadReceivedFile(GAME_FILE_SGF, received));
+  EXPECT_EQ(Texts(), std::vector<std::string>{"received.sgf has a bad format."});
+  EXPECT_EQ(net.params, 2);
+  EXPECT_TRUE(net.Game().m_moves.empty());
 }
 
 TEST_F(DocFilesTest, ALoadedGameStartsOrStopsTheClockAndRefreshesTheBoard) {
