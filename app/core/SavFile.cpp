@@ -152,6 +152,7 @@ bool CZentarDoc::WriteSavFile(platform::Archive& ar) {
     return false;
   std::vector<uint8_t> block(static_cast<size_t>(length), 0);
   Cmd(ENGINE_CMD_SAVE_GAME_STATE, reinterpret_cast<intptr_t>(block.data()), 2);
+  std::fill(block.begin() + GAME_STATE_RECORD_BYTES, block.end(), 0);  // filler: always zero in a file
   ar.WriteDword(static_cast<uint32_t>(block.size()));
   ar.WriteBytes(block.data(), block.size());
 

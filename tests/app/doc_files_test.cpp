@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "tests/app/file_bytes.h"
@@ -94,6 +95,25 @@ TEST_F(DocFilesTest, AGameFileWithoutAnEngineBlockIsNotWritten) {
   EXPECT_FALSE(other.WriteFile(Path("g.sav")));
   EXPECT_EQ(ReadBytes(path), before);
   EXPECT_EQ(Texts(), (std::vector<std::string>{path + " could not be written.", Path("g.sav") + " could not be written."}));
+}
+
+TEST_F(DocFilesTest, TheBlocksFillerIsWrittenAsZeros) {
+  struct Scribbler : BlockEngine {
+    int32_t command(uint32_t n, intptr_t a, intptr_t b) override {
+      const int32_t r = BlockEngine::command(n, a, b);
+      if (n == ENGINE_CMD_SAVE_GAME_STATE && a) std::fill_n(reinterpret_cast<uint8_t*>(a) + 810, 490, 0xEE);
+      return r;
+    }
+  } engine2;
+  CZentarDoc other(engine2, &host);
+  for (const char* name : {"f.vlm", "f.sav"}) {
+    platform::Archive ar = platform::Archive::ForStoring(name);
+    ASSERT_TRUE(other.Serialize(ar));
+    const std::vector<uint8_t>& b = ar.Bytes();
+    const size_t block = std::string(name) == "f.vlm" ? b.size() - 398 - 1300 - 4 : 20;
+    EXPECT_EQ(std::count(b.begin() + static_cast<ptrdiff_t>(block + 810),
+                         b.begin() + static_cast<ptrdiff_t>(block + 1300), 0), 490) << name;
+  }
 }
 
 TEST_F(DocFilesTest, NothingIsWrittenWhileTheEngineThinks) {
