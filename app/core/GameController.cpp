@@ -257,31 +257,11 @@ bool CGameController::ComputerMove() {
   return true;
 }
 
-bool CGameController::Resign() {
-  const TimeSeconds elapsed = m_pClock->Measure();
+void CGameController::RecordResignation(TimeSeconds time_used) {
   const int32_t s = GetSideToMove() == 2 ? 2 : 1;
-  const int32_t number = CurrentMoveNumber();
-  MoveListEntry entry{elapsed, m_usedTime[s - 1] + elapsed, (number << 16) | MOVE_KIND_RESIGN, {}};
+  MoveListEntry entry{time_used, m_usedTime[s - 1] + time_used, (CurrentMoveNumber() << 16) | MOVE_KIND_RESIGN, {}};
   m_nGameFlags |= GF_RESIGNED;
-  const int32_t next = Cmd(ENGINE_CMD_GET_MOVE_NUMBER);
-  CutMoveList(static_cast<size_t>(std::max(next - 1, 0)));
-  m_pHost->SetModified(true);
-  m_nGameFlags &= ~GF_GAME_OVER;
-  m_moves.push_back(entry);
-  m_usedTime[s - 1] += entry.time;
-  m_pHost->MoveListAddResign(s, entry);
-  m_pHost->MoveListRedraw();
-  Show(s == 1 ? 259 : 260);
-  if (AnyCountDown()) m_nGameFlags |= GF_STOPPED;
-  m_pClock->StartMoveNow();
-  return true;
-}
-
-bool CGameController::ApplyPeerResign(TimeSeconds time_used) {
-  const int32_t s = GetSideToMove() == 2 ? 2 : 1;
-  const int32_t number = CurrentMoveNumber();
-  MoveListEntry entry{time_used, m_usedTime[s - 1] + time_used, (number << 16) | MOVE_KIND_RESIGN, {}};
-  m_nGameFlags |= GF_RESIGNED;
+  // Only entries beyond the record go; a shorter list keeps what it has.
   CutMoveList(static_cast<size_t>(std::max(Cmd(ENGINE_CMD_GET_MOVE_NUMBER) - 1, 0)));
   m_pHost->SetModified(true);
   m_nGameFlags &= ~GF_GAME_OVER;
@@ -290,6 +270,17 @@ bool CGameController::ApplyPeerResign(TimeSeconds time_used) {
   m_pHost->MoveListAddResign(s, entry);
   m_pHost->MoveListRedraw();
   Show(s == 1 ? 259 : 260);
+}
+
+bool CGameController::Resign() {
+  RecordResignation(m_pClock->Measure());
+  if (AnyCountDown()) m_nGameFlags |= GF_STOPPED;
+  m_pClock->StartMoveNow();
+  return true;
+}
+
+bool CGameController::ApplyPeerResign(TimeSeconds time_used) {
+  RecordResignation(time_used);
   m_pClock->StartMoveNow();
   return true;
 }

@@ -13,7 +13,6 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -127,8 +126,9 @@ class GameControllerHost {
   virtual void LeaveSetupMode() {}
   // The main toolbar's pictures from bitmap resource id.
   virtual void ReloadToolbarImages(uint32_t /*bitmap_id*/) {}
-  // A deferred New (1), Load (2), Save (3), Close (4) or Save As (5), run
-  // once the search returned.
+  // A deferred New (1: the new-document routine, then every view updated),
+  // Load (2), Save (3), Close (4: the frame's close handler) or Save As (5),
+  // run once the search returned.
   virtual void RunDeferredCommand(int32_t /*command*/) {}
   // End Setup of a loaded game that asks for the network wizard.
   virtual void RunNetworkWizard() {}
@@ -308,6 +308,8 @@ class CGameController {
   void CutMoveList(size_t keep);
   bool SecondStepWanted();
   bool LocalStep(engine_move_record* move, MoveListEntry& entry);
+  // The marker of the side to move's resignation, listed and announced.
+  void RecordResignation(TimeSeconds time_used);
 
   EngineSeam& m_engine;
   GameControllerHost m_noHost;

@@ -236,6 +236,16 @@ TEST_F(ControllerTest, ResignationStopsATimedGameAndKeepsAShorterList) {
   EXPECT_EQ(game->m_moves[0].MoveNumber(), 5);
 }
 
+TEST_F(ControllerTest, ThePeersResignationCarriesItsTimeAndLeavesTheGameRunning) {
+  StartGame(0, 0);
+  PlayMoves(1, 4);
+  game->m_countDownTime[0] = 30;
+  ASSERT_TRUE(game->ApplyPeerResign(9));
+  EXPECT_EQ(game->m_moves.back(), (MoveListEntry{9, 9, (2 << 16) | 1, {}}));
+  EXPECT_EQ(Texts(), std::vector<std::string>{"White player resigns."});
+  EXPECT_FALSE(game->m_nGameFlags & GF_STOPPED);
+}
+
 TEST_F(ControllerTest, TheReaderMarkerHasNoTimes) {
   StartGame(0, 0);
   PlayMoves(2, 3);
