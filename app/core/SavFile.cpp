@@ -158,7 +158,7 @@ bool CZentarDoc::WriteSavFile(platform::Archive& ar) {
 
   const int32_t count = std::max(g.GetMoveCount(), 0);
   ar.WriteDword(static_cast<uint32_t>(count));
-  ar.WriteDword(count < 2 ? 0 : static_cast<uint32_t>(g.CurrentMoveNumber() - 2));
+  ar.WriteDword(count < 2 ? 0 : static_cast<uint32_t>(std::max(g.CurrentMoveNumber() - 2, 0)));
   // The record buffer carries over: a marker has no engine record and
   // keeps the words of the move before it.
   engine_move_record record{};

@@ -120,6 +120,17 @@ TEST_F(VlmTest, AMarkerSavedWhileAnEarlierMoveWasShownLoadsWithoutTheFlag) {
   EXPECT_EQ(other.game->CurrentMoveNumber(), 3);
 }
 
+TEST_F(VlmTest, AStoredResignationFlagWithoutAMarkerIsDropped) {
+  TwoMoveGame();
+  std::vector<uint8_t> file = Store("f.vlm");
+  Patch32(file, 44, 0xA00 | GF_RESIGNED);
+  GameFiles other;
+  ASSERT_TRUE(other.Load(file, "f.vlm"));
+  EXPECT_FALSE(other.game->m_nGameFlags & GF_RESIGNED);
+  EXPECT_EQ(other.game->CurrentMoveNumber(), 3);
+  EXPECT_EQ(other.game->GetMoveCount(), 2);
+}
+
 TEST_F(VlmTest, AHandicapGameTakenBackToTheStartLoadsWithWhiteFirst) {
   game->m_nHandicap = 2;
   StartGame(0, 0, 0);
