@@ -221,3 +221,22 @@ TEST_F(DocFilesTest, ALoadedGameStartsOrStopsTheClockAndRefreshesTheBoard) {
 }
 
 }  // namespace
+
+namespace {
+
+// The fuzz targets start from these; a seed the readers refuse would only
+// teach the fuzzer the refusals.
+TEST_F(DocFilesTest, EveryFuzzSeedLoads) {
+  int seeds = 0;
+  for (const auto& entry :
+       std::filesystem::recursive_directory_iterator(std::string(TEST_SOURCE_ROOT) + "/fuzz/corpus")) {
+    if (!entry.is_regular_file()) continue;
+    SCOPED_TRACE(entry.path().string());
+    GameFiles f;
+    EXPECT_TRUE(f.Load(ReadBytes(entry.path().string()), entry.path().filename().string()));
+    ++seeds;
+  }
+  EXPECT_GE(seeds, 5);
+}
+
+}  // namespace
