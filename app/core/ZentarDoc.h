@@ -66,6 +66,8 @@ class CZentarDoc : public platform::Document, public GameControllerHost {
   void SaveDocSettings();
   void OnGameLoaded();
 
+  // An engine command, for the view's questions (phase, move records).
+  int32_t EngineCommand(uint32_t n, intptr_t a = 0, intptr_t b = 0) { return m_engine.command(n, a, b); }
   // The side to move as the view and the rules see it.
   int32_t SideToMove() { return m_game.GetSideToMove(); }
   bool IsHint() const { return (m_nDocFlags & DF_HINT) != 0; }
