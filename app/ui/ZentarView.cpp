@@ -168,7 +168,7 @@ void CZentarView::PostSetCursor() {
 }
 
 void CZentarView::SetFontHeight(int32_t box_height) {
-  if (m_font.SetSize(0, -MulDiv(box_height / 2, kScreenDpi, 72))) m_font.Recreate();
+  if (m_font.SetSize(0, -MulDiv(box_height / 2, m_fontDpi, 72))) m_font.Recreate();
 }
 
 // ---- full paint ----
@@ -542,4 +542,98 @@ void CZentarView::OnEnterKey() {
   const wxPoint mouse = ScreenToClient(wxGetMousePosition());
   const PixelPoint p{mouse.x, mouse.y};
   CallAfter([this, p] { OnLButtonDown(p); });
+}
+
+// ---- printing ----
+
+void CZentarView::PrintPage(Canvas8& page, int printer_dpi_x, int printer_dpi_y, const std::string& date) {
+  const int rx = printer_dpi_x / kScreenDpi, ry = printer_dpi_y / kScreenDpi;
+  if (rx == 0 || ry == 0 || page.empty()) return;
+  page.colours() = m_canvas.Colours();
+  page.fill(Colour(kWhite));
+  CBoardGraphics& g = m_doc.m_graphics;
+  const PixelRect area{0, 0, page.width(), page.height()};
+  // Square cells need equal resolutions; the board graphics keep square
+  // cells, so a page of unequal resolutions is laid out as the smaller.
+  g.SetCellSize(std::min(area.width(), area.height()));
+  g.PlaceBoard(area);
+  const uint8_t black = Colour(kBlack);
+  platform::DrawRectangle8(page, g.BoardRect(), black, std::nullopt);
+  m_fontDpi = printer_dpi_y;
+  m_font.SetUnderline(true);
+  m_font.SetSize(g.CellWidth() / 2, g.CellHeight());
+  m_font.SetWeight(700);
+  m_font.Recreate();
+  const PaletteEntry ink{0, 0, 0};
+  const std::string title(res::String(IDS_APP_TITLE));
+  int32_t tw = 0, th = 0;
+  platform::MeasureText8(title, m_font.TextFont(), tw, th);
+  platform::DrawText8(page, {0, 0, tw, th}, title, m_font.TextFont(), ink, platform::kTextLeft);
+  m_font.SetUnderline(false);
+  m_font.Recreate();
+  platform::MeasureText8(date, m_font.TextFont(), tw, th);
+  platform::DrawText8(page, {area.right - tw, area.bottom - th, area.right, area.bottom}, date, m_font.TextFont(), ink,
+                      platform::kTextLeft);
+  m_font.SetWeight(400);
+  m_font.Recreate();
+  DrawGrid(page);
+  DrawStarPoints(page);
+  if (m_doc.m_nDocFlags & DF_COORDINATES) DrawCoordinates(page);
+  DrawPrintStones(page);
+  m_fontDpi = kScreenDpi;
+  Refresh(true);
+}
+
+void CZentarView::DrawPrintStones(Canvas8& t) {
+  CGameController& game = m_doc.m_game;
+  if (!Thinking()) game.CopyBoard();
+  const CBoardGraphics& g = m_doc.m_graphics;
+  const int32_t n = g.BoardSize();
+  const uint8_t black = Colour(kBlack), white = Colour(kWhite);
+  for (int32_t i = 0; i < n * n; ++i) {
+    if (!IsStone(game.m_board[i])) continue;
+    const PixelRect cell = CellAt(g.PointToPixel(make_interface_point(i % n + 1, i / n + 1)));
+    if ((game.m_board[i] & 0xFFFF) == 1)
+      platform::DrawEllipse8(t, cell, white, black);
+    else
+      platform::DrawEllipse8(t, cell, black, white);
+  }
+  if (m_doc.EngineCommand(ENGINE_CMD_GET_PHASE) == PHASE_ENDED && (game.m_nGameFlags & GF_MARKING)) {
+    for (int32_t i = 0; i < n * n; ++i) {
+      const uint8_t mark = game.m_scoreMarks[i];
+      if (mark < MARK_BLACK_TERRITORY || mark > MARK_DEAD_BLACK) continue;
+      const int colour = mark == MARK_BLACK_TERRITORY || mark == MARK_DEAD_WHITE ? 1 : 2;
+      DrawScoreMark(t, make_interface_point(i % n + 1, i / n + 1), colour, true);
+    }
+  } else {
+    DrawPrintMoveNumbers(t);
+  }
+}
+
+std::vector<CZentarView::NumberedStone> CZentarView::PrintedNumbers() {
+  CGameController& game = m_doc.m_game;
+  uint32_t copy[361];
+  std::memcpy(copy, game.m_board, sizeof copy);
+  const int32_t n = m_doc.m_graphics.BoardSize();
+  // From the move shown, as the screen numbers them: starting at the whole
+  // record would number stones of moves taken back, and a refused record
+  // (a resignation's) would end the walk.
+  int32_t count = m_doc.EngineCommand(ENGINE_CMD_GET_MOVE_NUMBER);
+  if (game.m_nGameFlags & GF_RESIGNED) ++count;
+  std::vector<NumberedStone> out;
+  for (int32_t k = count - 1; k >= 1; --k) {
+    engine_move_record r{};
+    if (m_doc.EngineCommand(ENGINE_CMD_GET_MOVE_RECORD, reinterpret_cast<intptr_t>(&r), k) == 0) continue;
+    if (r.flags & (MOVE_FLAG_PASS | MOVE_FLAG_RESIGN_MARKER)) continue;
+    if (!interface_point_on_board(r.point, n)) continue;
+    const int32_t i = (interface_point_y(r.point) - 1) * n + interface_point_x(r.point) - 1;
+    if (!IsStone(copy[i])) continue;
+    out.push_back({r.point, k, stone_value_colour(r.stone)});
+    copy[i] = 0;
+  }
+  return out;
+}
+
+void CZentarView::DrawPrintMoveNumbers(Canvas8& t) {
+  for (const NumberedStone& s : PrintedNumbers()) DrawMoveNumberAtPoint(t, s.point, s.number, s.colour, true);
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/core/DibBitmap.h"
 #include "app/core/ZentarDoc.h"
@@ -87,6 +88,13 @@ class CZentarView : public platform::CanvasWindow, public platform::CommandTarge
   void DrawScoreMark(Canvas8& target, uint32_t point, int colour, bool inverted);
   void DrawPrintStones(Canvas8& target);
   void DrawPrintMoveNumbers(Canvas8& target);
+  // The numbers a printed page shows: move k at each point still holding
+  // its stone, latest move first, as (point, number, colour).
+  struct NumberedStone {
+    uint32_t point;
+    int number, colour;
+  };
+  std::vector<NumberedStone> PrintedNumbers();
 
   CDibCanvas& WorkCanvas() { return m_canvas; }
   CDibCanvas& ShownCanvas() { return m_shownCanvas; }
@@ -113,5 +121,5 @@ class CZentarView : public platform::CanvasWindow, public platform::CommandTarge
   wxCursor m_blackCursors[6];
   wxCursor m_whiteCursors[6];
   bool m_cursorsLoaded[2] = {false, false};
-  bool m_printing = false;
+  int m_fontDpi = kScreenDpi;  // the target's resolution for font heights
 };
