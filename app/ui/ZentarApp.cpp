@@ -47,15 +47,16 @@ CZentarApp::CZentarApp(platform::App& app, EngineSeam& engine) : m_app(app), m_e
 CZentarApp::~CZentarApp() {
   m_app.SetAfterMessageHook({});
   if (m_pDoc) m_recent.Save(m_app.Profile());
-  if (m_pFrame) {
-    m_pFrame->Destroy();
-    m_pFrame = nullptr;
-  }
+  // The view refers to the document: the windows go first, at once.
+  delete m_pFrame;
+  m_pFrame = nullptr;
   m_app.SetDocument(nullptr);
   m_app.SetActiveView(nullptr);
   m_pBoardView = nullptr;
   m_doc.reset();
   m_pDoc = nullptr;
+  if (m_previousHooks.pump_waiting || m_previousHooks.profile) platform::SetHostHooks(std::move(m_previousHooks));
+  else platform::SetHostHooks({});
   if (g_program == this) g_program = nullptr;
 }
 
@@ -74,7 +75,7 @@ bool CZentarApp::InitInstance(const std::vector<std::string>& args) {
   UseGoProfile();
   m_recent.Load(m_app.Profile());
   UseGoProfile();
-  platform::SetHostHooks(DesktopHostHooks(m_app));
+  m_previousHooks = platform::SetHostHooks(DesktopHostHooks(m_app));
   // 3. The document's strings.
   m_strDefaultExt = std::string(res::StringField(IDS_DOCUMENT, DOC_FILTER_EXT));
   m_strFilterName = std::string(res::StringField(IDS_DOCUMENT, DOC_FILTER_NAME));

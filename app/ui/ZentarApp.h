@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/core/ZentarDoc.h"
+#include "platform/core/host_hooks.h"
 #include "platform/core/recent_files.h"
 
 namespace platform {
@@ -94,4 +95,5 @@ class CZentarApp : public CDocumentWindows {
   // A file dropped while the engine thought, opened when it returns.
   std::optional<std::string> m_droppedFile;
   bool m_fatal = false;
+  platform::HostHooks m_previousHooks;  // put back when the program goes
 };
