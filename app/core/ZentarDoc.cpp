@@ -21,6 +21,15 @@ std::string Format(const char* pattern, auto... values) {
   return buffer;
 }
 
+// The engine whose size the board graphics follow (the document's).
+EngineSeam* g_sizeEngine = nullptr;
+
+int32_t EngineLines() {
+  static constexpr int32_t kLines[3] = {9, 13, 19};
+  const int32_t index = g_sizeEngine ? g_sizeEngine->command(ENGINE_CMD_GET_BOARD_SIZE, 0, 0) : 2;
+  return index >= 0 && index < 3 ? kLines[index] : 19;
+}
+
 bool AskNewGame() {
   return platform::ShowMessage(res::String(132), platform::MessageButtons::YesNo,
                                platform::MessageIcon::Question) == platform::Answer::Yes;
@@ -31,6 +40,8 @@ bool AskNewGame() {
 CZentarDoc::CZentarDoc(EngineSeam& engine, CDocumentWindows* windows)
     : m_game(engine, this), m_clock(&m_game), m_pWindows(windows ? windows : &m_noWindows), m_engine(engine) {
   m_game.SetMoveClock(&m_clock);
+  g_sizeEngine = &m_engine;
+  CBoardGraphics::SetBoardSizeSource(&EngineLines);
   m_crText = kDefaultText;
   m_crHiText = kDefaultHiText;
   m_crBackground = kDefaultBackground;
@@ -44,6 +55,10 @@ CZentarDoc::CZentarDoc(EngineSeam& engine, CDocumentWindows* windows)
 
 CZentarDoc::~CZentarDoc() {
   SaveDocSettings();
+  if (g_sizeEngine == &m_engine) {
+    CBoardGraphics::SetBoardSizeSource(nullptr);
+    g_sizeEngine = nullptr;
+  }
   m_engine.command(ENGINE_CMD_SHUTDOWN, 0, 0);
 }
 

@@ -296,7 +296,10 @@ void CZentarApp::RedrawBoard(bool update_cursor) {
 void CZentarApp::RunDeferredCommand(int32_t command) {
   if (!m_pDoc) return;
   switch (command) {
-    case PENDING_NEW: OnFileNew(); break;
+    // The save question was answered when New was asked for.
+    case PENDING_NEW:
+      if (m_pDoc->OnNewDocument()) m_pDoc->UpdateAllViews();
+      break;
     case PENDING_LOAD: OnFileLoad(); break;
     case PENDING_SAVE: m_pDoc->OnSave(); break;
     case PENDING_SAVE_AS: m_pDoc->OnSaveAs(); break;

@@ -78,6 +78,7 @@ class CZentarApp : public CDocumentWindows {
   CSmallLogoWindow* m_pLogoWnd = nullptr;
 
   platform::Frame* MainFrame() const { return m_pFrame; }
+  bool HasDroppedFile() const { return m_droppedFile.has_value(); }
   platform::RecentFileList& RecentFiles() { return m_recent; }
   // A file prompt the test answers needs the generic dialog; the app asks
   // for it here. Printing target of "-p" (a picture file).
