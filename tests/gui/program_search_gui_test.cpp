@@ -6,6 +6,8 @@
 #include <wx/uiaction.h>
 
 #include <cstdlib>
+#include <functional>
+#include <utility>
 #include <filesystem>
 #include <string>
 
@@ -27,10 +29,12 @@ class ScriptedProgram : public CZentarApp {
   bool RunNewGameDialog(NewGameValues& v) override {
     ++dialogs;
     dialog_while_thinking = dialog_while_thinking || m_pDoc->m_game.IsThinking();
+    if (on_dialog) on_dialog();
     if (!answer) return false;
     v = *answer;
     return true;
   }
+  std::function<void()> on_dialog;
   std::optional<NewGameValues> answer;
   int dialogs = 0;
   bool dialog_while_thinking = false;
@@ -152,7 +156,9 @@ TEST_F(ProgramSearchTest, NewDuringASearchRunsAfterItAndDropsTheMove) {
   Click(3, 3);
   ASSERT_EQ(MoveCount(), 1);
   bool asked_inside = false;
+  bool once = false;
   engine.on_generate = [&](engine_move_record*, int32_t) {
+    if (std::exchange(once, true)) return;
     // Ctrl+N from inside the search: the save question, answered No.
     prompts.QueueAnswer(platform::Answer::No);
     app().Execute(CMD_FILE_NEW, platform::CommandUI::Source::Accelerator);
@@ -160,14 +166,22 @@ TEST_F(ProgramSearchTest, NewDuringASearchRunsAfterItAndDropsTheMove) {
     engine.event_fn();
   };
   program->answer.reset();  // the dialog is cancelled: the old game stays
+  int32_t moves_at_dialog = -1;
+  size_t messages_at_dialog = 0;
+  program->on_dialog = [&] {
+    moves_at_dialog = MoveCount();
+    messages_at_dialog = prompts.messages.size();
+    // No further search once the deferred New has run.
+    program->m_pDoc->m_game.m_nPlayerType[1] = 0;
+  };
   ASSERT_TRUE(RunLoopUntil([&] { return program->dialogs == 2; }));
   EXPECT_TRUE(asked_inside);
   EXPECT_EQ(engine.stop_request_seen, 1);
   EXPECT_EQ(engine.stop_mode_seen, 2);
   EXPECT_FALSE(program->dialog_while_thinking);
   // The computed stone was not played, and the question was asked once.
-  EXPECT_EQ(MoveCount(), 1);
-  EXPECT_EQ(prompts.messages.size(), 1u);
+  EXPECT_EQ(moves_at_dialog, 1);
+  EXPECT_EQ(messages_at_dialog, 1u);
 }
 
 TEST_F(ProgramSearchTest, AFileDroppedDuringASearchOpensAfterIt) {
@@ -176,7 +190,9 @@ TEST_F(ProgramSearchTest, AFileDroppedDuringASearchOpensAfterIt) {
   Click(3, 3);
   bool held = false;
   size_t messages_inside = 0;
+  bool once = false;
   engine.on_generate = [&](engine_move_record*, int32_t) {
+    if (std::exchange(once, true)) return;
     program->OnDropFile((config_ / "dropped.vlm").string());
     held = program->HasDroppedFile();
     engine.event_fn();
