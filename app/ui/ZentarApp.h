@@ -52,6 +52,8 @@ class CZentarApp : public CDocumentWindows {
   void UseProductProfile();
   // A file dropped on the main window.
   void OnDropFile(const std::string& path);
+  // The board printed on one page, written as a picture file.
+  void PrintTo(const std::string& file);
   // New: the new-document routine, then every view updated.
   void OnFileNew();
 
@@ -86,7 +88,6 @@ class CZentarApp : public CDocumentWindows {
 
  private:
   void RegisterCommands();
-  void PrintTo(const std::string& file);
 
   platform::App& m_app;
   EngineSeam& m_engine;

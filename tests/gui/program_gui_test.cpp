@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/ui/ZentarApp.h"
 #include "app/ui/ZentarView.h"
@@ -152,6 +154,55 @@ TEST_F(ProgramTest, HumanAgainstHumanByClicksShowsTheStonesAndPanes) {
   EXPECT_EQ(pane(ID_PANE_KOMI), "Komi : 5.5");
   EXPECT_EQ(pane(ID_PANE_HANDICAP).rfind("Handicap : 0", 0), 0u);
   EXPECT_EQ(pane(ID_PANE_PRISONERS).rfind("Prisoner : 0, 0", 0), 0u);
+}
+
+// The printed numbers follow the position shown, as the screen's do: after
+// going back only the moves still on the board are numbered, and after a
+// resignation every stone keeps its number.
+TEST_F(ProgramTest, PrintedNumbersFollowTheShownMoveAndSurviveAResignation) {
+  platform::ScriptedPrompts prompts;
+  Start();
+  CZentarDoc& doc = *program->m_pDoc;
+  program->answer = HumanGame9();
+  prompts.QueueAnswer(platform::Answer::Yes);
+  Click(5, 5);
+  view->Refresh(false);
+  ASSERT_TRUE(test_support::WaitUntil([&] { return IsBoardLaidOut(); }));
+  const struct {
+    int x, y;
+  } moves[] = {{3, 3}, {7, 7}, {3, 7}, {7, 3}};
+  for (const auto& m : moves) Click(m.x, m.y);
+  ASSERT_EQ(doc.EngineCommand(ENGINE_CMD_GET_MOVE_COUNT), 4);
+  using Numbers = std::vector<std::pair<uint32_t, int>>;
+  const auto numbers = [&] {
+    Numbers out;
+    for (const auto& s : view->PrintedNumbers()) out.push_back({s.point, s.number});
+    return out;
+  };
+  const uint32_t p1 = make_interface_point(3, 3), p2 = make_interface_point(7, 7), p3 = make_interface_point(3, 7),
+                 p4 = make_interface_point(7, 3);
+  EXPECT_EQ(numbers(), (Numbers{{p4, 4}, {p3, 3}, {p2, 2}, {p1, 1}}));
+  ASSERT_TRUE(doc.m_game.TakeBack());  // two humans: one move back
+  ASSERT_TRUE(doc.m_game.TakeBack());
+  ASSERT_EQ(doc.EngineCommand(ENGINE_CMD_GET_MOVE_NUMBER), 3);
+  EXPECT_EQ(numbers(), (Numbers{{p2, 2}, {p1, 1}}));
+  doc.m_game.GoToMove(5);
+  prompts.QueueAnswer(platform::Answer::Yes);
+  doc.OnResign();
+  ASSERT_NE(doc.m_game.m_nGameFlags & GF_RESIGNED, 0);
+  EXPECT_EQ(numbers(), (Numbers{{p4, 4}, {p3, 3}, {p2, 2}, {p1, 1}}));
+
+  // The page itself: a picture file with dark stones on a light page.
+  const std::string file = (config_ / "page.png").string();
+  program->PrintTo(file);
+  wxImage page;
+  ASSERT_TRUE(page.LoadFile(file));
+  EXPECT_EQ(page.GetWidth(), 2250);
+  const CBoardGraphics& g = doc.m_graphics;
+  const PixelPoint stone = g.PointToPixel(p1);
+  const int cx = stone.x + g.CellWidth() / 2, cy = stone.y + g.CellWidth() / 2;
+  EXPECT_LT(page.GetRed(cx - g.CellWidth() / 4, cy), 60);
+  EXPECT_GT(page.GetRed(5, page.GetHeight() / 2), 200);
 }
 
 }  // namespace
