@@ -205,4 +205,43 @@ TEST_F(ProgramTest, PrintedNumbersFollowTheShownMoveAndSurviveAResignation) {
   EXPECT_GT(page.GetRed(5, page.GetHeight() / 2), 200);
 }
 
+TEST_F(ProgramTest, TwoPassesStartScoringClicksCycleMarksAndEndMarkingCounts) {
+  platform::ScriptedPrompts prompts;
+  Start();
+  CZentarDoc& doc = *program->m_pDoc;
+  program->answer = HumanGame9();
+  prompts.QueueAnswer(platform::Answer::Yes);
+  Click(5, 5);
+  view->Refresh(false);
+  ASSERT_TRUE(test_support::WaitUntil([&] { return IsBoardLaidOut(); }));
+  Click(3, 3);
+  Click(7, 7);
+  const size_t before = prompts.messages.size();
+  ASSERT_TRUE(platform::App::Get()->Execute(CMD_GAME_PASS));
+  ASSERT_TRUE(platform::App::Get()->Execute(CMD_GAME_PASS));
+  ASSERT_EQ(doc.EngineCommand(ENGINE_CMD_GET_PHASE), PHASE_ENDED);
+  // The run loop's check after the next message starts the marking.
+  prompts.QueueAnswer(platform::Answer::Yes);
+  program->AfterMessage();
+  ASSERT_NE(doc.m_game.m_nGameFlags & GF_MARKING, 0);
+  ASSERT_GT(prompts.messages.size(), before);
+  EXPECT_EQ(prompts.messages[before].text, res::String(141));
+  // A click on a stone cycles its mark; no new game is offered.
+  const size_t index = (3 - 1) * 9 + (3 - 1);
+  const uint8_t mark = doc.m_game.m_scoreMarks[index];
+  const size_t shown = prompts.messages.size();
+  Click(3, 3);
+  EXPECT_NE(doc.m_game.m_scoreMarks[index], mark);
+  EXPECT_EQ(prompts.messages.size(), shown);
+  EXPECT_TRUE(platform::App::Get()->Router().IsEnabled(CMD_GAME_END_MARKING));
+  ASSERT_TRUE(platform::App::Get()->Execute(CMD_GAME_END_MARKING));
+  EXPECT_EQ(doc.m_game.m_nGameFlags & GF_MARKING, 0);
+  ASSERT_GT(prompts.messages.size(), shown);
+  EXPECT_NE(prompts.messages.back().text.find("points"), std::string::npos) << prompts.messages.back().text;
+  // The game is over: a click offers a new one.
+  prompts.QueueAnswer(platform::Answer::No);
+  Click(5, 5);
+  EXPECT_EQ(prompts.messages.back().text, res::String(132));
+}
+
 }  // namespace
