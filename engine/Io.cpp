@@ -1,6 +1,7 @@
 #include "engine/sinks.h"
 
 #include "engine/Armies.h"
+#include "engine/Avsaf.h"
 #include "engine/Eyeboards.h"
 #include "engine/Fan.h"
 #include "engine/Genfuncs.h"
@@ -9,6 +10,7 @@
 #include "engine/Ladder.h"
 #include "engine/Loselad.h"
 #include "engine/M_go.h"
+#include "engine/Newpoke.h"
 #include "engine/Play.h"
 #include "engine/Rs232.h"
 #include "engine/boards.h"
@@ -110,7 +112,7 @@ int32_t breeder_trace = 0;               // F2: trace of the breeder hits
 int32_t thrash_trace = 0;                // Esc 1/2: trace of the thrash values
 int32_t breeder_statistics = 0;          // option T != -1
 int32_t console_file_switch = 0;         // Esc R: console-file switch for the call
-int32_t last_trial_point = 0;            // A: cursor point kept for trials
+int32_t last_trial_point = -1;           // A: cursor point kept for trials; -1 none
 
 // Evaluation options (F7).
 int32_t use_extended_fan_for_eyes = 1;   // nothing else reads it

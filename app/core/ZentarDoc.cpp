@@ -37,8 +37,8 @@ bool AskNewGame() {
 
 }  // namespace
 
-CZentarDoc::CZentarDoc(EngineSeam& engine, CDocumentWindows* windows)
-    : m_game(engine, this), m_clock(&m_game), m_pWindows(windows ? windows : &m_noWindows), m_engine(engine) {
+CZentarDoc::CZentarDoc(EngineSeam& engine, GameControllerHost* host)
+    : m_engine(engine), m_pHost(host ? host : &m_noHost), m_game(engine, m_pHost), m_clock(&m_game) {
   m_game.SetMoveClock(&m_clock);
   g_sizeEngine = &m_engine;
   CBoardGraphics::SetBoardSizeSource(&EngineLines);
@@ -122,21 +122,6 @@ bool CZentarDoc::OnNewDocument() {
   g.SaveGameSettings();
   g.m_nGameFlags &= ~(GF_STOPPED | GF_MARKING | GF_GAME_OVER);
   return true;
-}
-
-void CZentarDoc::DeleteContents() {
-  m_game.ClearMoveList();
-  m_pWindows->MoveListReset();
-}
-
-void CZentarDoc::OnGameLoaded() {
-  CGameController& g = m_game;
-  if (g.IsNetworkGame() && !g.IsComputer(1) && !g.IsComputer(2)) g.m_nClockState = CLOCK_RUNNING;
-  if (g.m_nClockState == CLOCK_RUNNING) g.StartClock();
-  else if (g.m_nClockState == CLOCK_STOPPED) g.StopClock();
-  g.CopyBoard();
-  std::copy(std::begin(g.m_board), std::end(g.m_board), std::begin(g.m_prevBoard));
-  if (g.m_nGameFlags & GF_MARKING) platform::ShowMessage(res::String(142));
 }
 
 // ---- settings ----

@@ -100,6 +100,7 @@ bool CZentarApp::InitInstance(const std::vector<std::string>& args) {
   try {
     CInitEngineDialog notice(m_pFrame);
     m_doc = std::make_unique<CZentarDoc>(m_engine, this);
+    m_doc->SetWindows(this);
     notice.Close();
   } catch (const EngineStartError& e) {
     platform::ShowMessage(e.what(), platform::MessageButtons::Ok, platform::MessageIcon::Error);

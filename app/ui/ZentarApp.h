@@ -70,6 +70,10 @@ class CZentarApp : public CDocumentWindows {
   void RefreshAfterTakeBack(const engine_move_record& r) override;
   void RedrawBoard(bool update_cursor) override;
   void RunDeferredCommand(int32_t command) override;
+  void SetModified(bool modified) override {
+    if (m_pDoc) m_pDoc->SetModified(modified);
+  }
+  bool IsHintActive() const override { return m_pDoc && m_pDoc->IsHint(); }
 
   std::string m_strDefaultExt;
   std::string m_strFilterName;

@@ -459,7 +459,7 @@ void CZentarView::OnLButtonDown(PixelPoint click) {
   const int32_t side = m_doc.SideToMove();
   const bool marking = (f & GF_MARKING) != 0, setup = (f & GF_SETUP_MODE) != 0;
   if (game.IsNetworkGame()) {
-    if (side == m_doc.LocalSide()) {
+    if (side == m_doc.Windows().LocalSide()) {
       if (marking) return;
     } else if (!marking && !setup) {
       return;
@@ -492,7 +492,7 @@ bool CZentarView::OnSetCursor() {
   CGameController& game = m_doc.m_game;
   const int32_t side = m_doc.SideToMove();
   if (game.IsNetworkGame()) {
-    const bool local = side == m_doc.LocalSide();
+    const bool local = side == m_doc.Windows().LocalSide();
     const bool wait = m_doc.EngineCommand(ENGINE_CMD_GET_PHASE) == PHASE_ENDED
                           ? local
                           : !local && !(game.m_nGameFlags & GF_SETUP_MODE);
