@@ -1,5 +1,6 @@
 #include "engine/sinks.h"
 
+#include "engine/Area2.h"
 #include "engine/Armies.h"
 #include "engine/Avsaf.h"
 #include "engine/Eyeboards.h"
@@ -12,6 +13,7 @@
 #include "engine/M_go.h"
 #include "engine/Newpoke.h"
 #include "engine/Play.h"
+#include "engine/Valofpos.h"
 #include "engine/Rs232.h"
 #include "engine/boards.h"
 #include "engine/engine_command.h"
@@ -20,6 +22,7 @@
 #include "engine/tacl.h"
 #include "engine/trial.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -653,11 +656,18 @@ int32_t main_command(int32_t k) {
     case 'C': change_board(""); break;
     case 'D': storefanall(); break;
     case 'E': erase_stone(); break;
-    case 'F':
-      // The eye patches are not kept yet: the header line alone.
-      debug_printf("group %d.. patch num:connection strength:patch value\n", on_board(p) ? GCBD[p] : 0);
+    case 'F': {
+      // The patches of the last eye level in which the group has a share.
+      const int32_t g = on_board(p) ? GCBD[p] : 0;
+      debug_printf("group %d.. patch num:connection strength:patch value\n", g);
+      const int32_t patches = std::min(num_all_eye_patches, PATCH_COLUMNS - 1);
+      if (g >= 1 && g < PATCH_ROWS)
+        for (int32_t j = 1; j <= patches; ++j)
+          if (group_patch_matrix[g][j] != 0)
+            debug_printf("%6d%6d%6d\n", j, group_patch_matrix[g][j], eye_patch_values[j]);
       getkey();
       break;
+    }
     case 'H': calc_current_sente(0); break;
     case 'K': line_input_mode = 1; break;
     case 'L':
@@ -1055,6 +1065,7 @@ void setup_text_menu() {
       {"Inc libs", {'C'}},
       {"Join groups", {'C'}},
       {"Split opponants groups", {'C'}},
+      {"Moyo buster", {'C'}},
   };
   for (int32_t i = 0; i < TEXT_MENU_SIZE; ++i) {
     text_menu_item& m = text_menu[i];
