@@ -403,9 +403,6 @@ void CZentarDoc::RegisterCommands() {
   OnUpdate(CMD_ANALOGUE_CLOCK, [this](CommandUI& ui) { ui.SetCheck(!(m_nDocFlags & DF_ANALOGUE_CLOCK)); });
   OnCommand(CMD_FLASH_LAST_MOVE, [this] { m_nDocFlags ^= DF_FLASH_LAST; });
   OnUpdate(CMD_FLASH_LAST_MOVE, [this](CommandUI& ui) { ui.SetCheck((m_nDocFlags & DF_FLASH_LAST) != 0); });
-  OnCommand(CMD_HELP_HOME_PAGE, [] {
-    platform::ShowMessage(res::String(174), platform::MessageButtons::YesNo, platform::MessageIcon::Question);
-  });
   // Status panes: texts only (they have no command).
   OnUpdate(ID_PANE_PRISONERS, [this](CommandUI& ui) { ui.SetText(PrisonerText()); });
   OnUpdate(ID_PANE_KOMI, [this](CommandUI& ui) { ui.SetText(KomiText()); });

@@ -168,6 +168,7 @@ void CZentarView::Blit(const PixelRect& part) {
 
 void CZentarView::Invalidate(const PixelRect& part) { RefreshRect(wxRect(part.left, part.top, part.width(), part.height()), false); }
 
+// Posted to the window itself, so that nothing runs once it is gone.
 void CZentarView::PostSetCursor() {
   CallAfter([this] { OnSetCursor(); });
 }
