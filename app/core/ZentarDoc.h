@@ -17,10 +17,50 @@
 #include <string>
 #include <vector>
 
+#include "app/core/BoardGraphics.h"
 #include "app/core/GameController.h"
+#include "app/core/SoundManager.h"
+#include "app/core/dialog_values.h"
 #include "app/core/engine_seam.h"
 #include "platform/core/archive.h"
 #include "platform/core/document.h"
+
+// DocFlags bits.
+enum : int32_t {
+  DF_ALWAYS = 0x1,
+  DF_COORDINATES = 0x2,
+  DF_NETWORK_AVAILABLE = 0x4,
+  DF_NUMBERS_NONE = 0x8,
+  DF_NUMBERS_ALL = 0x10,
+  DF_WIN9X = 0x40,
+  DF_ANALOGUE_CLOCK = 0x100,
+  DF_HINT = 0x200,
+  DF_FLASH_LAST = 0x400,
+};
+
+// What the document needs of the program's windows; the defaults are those
+// of a program without windows (tests).
+class CDocumentWindows : public GameControllerHost {
+ public:
+  // The board view is shown (false during start-up).
+  virtual bool IsViewVisible() const { return false; }
+  // The New Game dialog; false on Cancel.
+  virtual bool RunNewGameDialog(NewGameValues&) { return false; }
+  // The Game Settings dialog (move numbering); false on Cancel.
+  virtual bool RunGameSettingsDialog(int32_t&) { return false; }
+  // A command for the main window (as WM_COMMAND).
+  virtual void SendToMainWindow(uint32_t /*command*/) {}
+  // Hint animation and its hook.
+  virtual void ShowHint(const engine_move_record&, int /*count*/) {}
+  virtual void SetHintMode(bool) {}
+  // The close box and system menu during a hint.
+  virtual void SetSystemMenu(bool /*shown*/) {}
+  virtual void UpdateToolbar() {}
+  // Display flags changed: redraw with a cursor update.
+  virtual void RedrawView() {}
+  // Prisoner, komi, level and handicap panes need no work here: their update
+  // handlers are the document's.
+};
 
 // Kinds of a game file sent to or received from the network peer.
 enum : int32_t { GAME_FILE_SAV = 0, GAME_FILE_SGF = 1, GAME_FILE_VLM = 2 };
@@ -29,7 +69,46 @@ class CZentarDoc : public platform::Document {
  public:
   // The engine and host must outlive the document.
   explicit CZentarDoc(EngineSeam& engine = RealEngine(), GameControllerHost* host = nullptr);
-  ~CZentarDoc() override = default;
+  // Stops the engine and keeps the display settings.
+  ~CZentarDoc() override;
+
+  // The windows the commands reach (none: a program without windows).
+  void SetWindows(CDocumentWindows* windows) { m_pWindows = windows ? windows : &m_noWindows; }
+  CDocumentWindows& Windows() { return *m_pWindows; }
+
+  // ---- new game, settings (the document's commands) ----
+  bool OnNewDocument() override;
+  void LoadDocSettings();
+  void SaveDocSettings();
+
+  // An engine command, for the view's questions (phase, move records).
+  int32_t EngineCommand(uint32_t n, intptr_t a = 0, intptr_t b = 0) { return m_engine.command(n, a, b); }
+  // The side to move as the view and the rules see it.
+  int32_t SideToMove() { return m_game.GetSideToMove(); }
+  bool IsHint() const { return (m_nDocFlags & DF_HINT) != 0; }
+
+  // Commands (also reachable from tests).
+  void OnPass();
+  void OnHint();
+  void OnStopGame();
+  void OnResign();
+  void OnSave();
+  void OnSaveAs();
+  void OnGameSettings();
+
+  // Update rules.
+  bool RuleP();
+  bool RuleR();
+  bool RuleT();
+  bool RuleN();
+  bool RuleV();
+
+  // Status pane texts.
+  std::string PrisonerText() const;
+  std::string KomiText() const;
+  std::string HandicapText() const;
+  // Empty when the pane is disabled (no computer player).
+  std::string LevelText() const;
 
   // ---- files (platform::Document) ----
   bool OnOpenDocument(const std::string& path) override;
@@ -77,13 +156,24 @@ class CZentarDoc : public platform::Document {
   static constexpr size_t kMaxFileBytes = size_t{16} << 20;
 
   int32_t m_nDocFlags = 0;  // DocFlags
+  int32_t m_nSpeed = 1;     // kept in the settings, read by nothing
+  uint32_t m_crText = 0, m_crHiText = 0, m_crBackground = 0;
+  int32_t m_nReserved[2] = {0, 0};
+  int32_t m_nBlackCursorIndex = 0, m_nWhiteCursorIndex = 0;
+  int32_t m_nReserved2 = 0;
+  int32_t m_nShownClockState = 0;
+  CBoardGraphics m_graphics;
 
  protected:
   EngineSeam& m_engine;
   GameControllerHost m_noHost;
   GameControllerHost* m_pHost;
+
+ public:
   CGameController m_game;
   CMoveClock m_clock;
+  CSoundManager m_sound;
+  void* m_pNetGame = nullptr;  // no network game object without DirectX
 
  private:
   // The controller's game settings as a load found them, put back when the
@@ -117,6 +207,17 @@ class CZentarDoc : public platform::Document {
   void DeriveFirstSide();
   // The reader showed its own message for the refusal.
   bool m_bRefusalShown = false;
+
+  void RegisterCommands();
+  void Redraw();
+  int32_t NPrime();
+  bool AtEnd();
+  int32_t Phase();
+  bool Thinking();
+  int32_t LocalSide() { return m_pWindows->LocalSide(); }
+
+  CDocumentWindows m_noWindows;
+  CDocumentWindows* m_pWindows = &m_noWindows;
 };
 
 // The framework's message for a file that cannot be read or written as its
