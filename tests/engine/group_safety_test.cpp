@@ -250,6 +250,11 @@ TEST_F(GroupSafetyTest, ThrashValues) {
       {"lone stone in the open: four candidates of 25", {"", "", "", "", "....O"}, 100},
       {"three strong black diagonal neighbours", {"", "", "", "...X.X", "....O", "...X"}, 0},
       {"pairs of neighbouring candidates count once", {"", "", "", "", "....OO"}, 100},
+      {"two black stones in E3's second ring: 15", {"..X...X", "", "", "", "....O"}, 90},
+      {"one black stone there: still 25", {"..X", "", "", "", "....O"}, 100},
+      {"one black neighbour of four liberties: 6", {"", "....X", "", "", "....O"}, 81},
+      {"one black neighbour of three liberties: 15", {"....X", "", "", "....O"}, 90},
+      {"two black neighbours reject the point", {"", "...XX", "", "", "....O"}, 75},
   };
   for (const thrash_case& c : cases) {
     fresh_eval_board(9);
