@@ -454,3 +454,33 @@ TEST_F(GroupSafetyTest, CaptureSafetyOfAWeakGroup) {
   std::memset(capture_eye_value, 0, sizeof capture_eye_value);
   std::memset(capture_eye_value_2nd, 0, sizeof capture_eye_value_2nd);
 }
+
+// Black E5 beside a white stone at E4, 80 of potential on each of its three
+// liberties (240: bonus 2). A white group below weak_capture_threshold
+// counts as captured: its eyes (5 x 30) lift the multiplier to 200. A
+// stronger one that dies in the ladder with black first adds 100 of
+// potential instead (bonus 8).
+TEST_F(GroupSafetyTest, BoostFromWhiteMenBeside) {
+  struct boost_case {
+    const char* what;
+    int32_t white_go1st, white_tddbd;
+    int32_t boosted;
+  };
+  const boost_case cases[] = {
+      {"weak white group: already captured", 30, 2, 54},
+      {"strong but ladder-captured white: potential", 60, 1, 58},
+      {"strong white that escapes: liberties only", 60, 2, 52},
+  };
+  set_position({"", "", "", "....O", "....X"});
+  build_groups();
+  const int32_t black = pt(5, 5), white = pt(5, 4);
+  const int32_t g = group_at(black), h = group_at(white);
+  for (int32_t q : {pt(4, 5), pt(6, 5), pt(5, 6)}) TMBEP1[q] = 80;
+  weak_capture_threshold = 50;
+  capture_eye_value[h] = 30;
+  for (const boost_case& c : cases) {
+    group_go1st_safety[h] = static_cast<uint8_t>(c.white_go1st);
+    TDDBD[white] = static_cast<uint8_t>(c.white_tddbd);
+    EXPECT_EQ(boost_group_safety(g, 50), c.boosted) << c.what;
+  }
+}
