@@ -484,3 +484,34 @@ TEST_F(GroupSafetyTest, BoostFromWhiteMenBeside) {
     EXPECT_EQ(boost_group_safety(g, 50), c.boosted) << c.what;
   }
 }
+
+// Pressure of black thickness on a white group: every stone of the group
+// gets the same value, thick black stones press less, and a black stone
+// that is fully thick presses not at all. Black stones get nothing.
+TEST_F(GroupSafetyTest, ThicknessPressureOnWhiteGroups) {
+  set_position({"", "", "....X", "......X", "....OO", "", "....X"});
+  build_groups();
+  const int32_t white = pt(5, 5), partner = pt(6, 5);
+  ASSERT_EQ(group_at(white), group_at(partner));
+  int32_t pressure[3];
+  const int32_t thickness[3] = {0, 50, 100};
+  for (int k = 0; k < 3; ++k) {
+    std::memset(THICK, 0, sizeof THICK);
+    for (int32_t p = first_point; p <= last_point; ++p)
+      if (BD[p] == BLACK) THICK[p] = static_cast<uint8_t>(thickness[k]);
+    make_safth_board();
+    pressure[k] = SAFTH[white];
+    EXPECT_EQ(SAFTH[partner], SAFTH[white]) << thickness[k];
+    for (int32_t p = first_point; p <= last_point; ++p) {
+      if (BD[p] != WHITE) {
+        ASSERT_EQ(SAFTH[p], 0) << p;
+      }
+    }
+  }
+  EXPECT_GT(pressure[0], 0);
+  EXPECT_LT(pressure[1], pressure[0]);
+  EXPECT_GE(pressure[1], pressure[0] / 2 - 1);
+  EXPECT_EQ(pressure[2], 0);
+  std::memset(THICK, 0, sizeof THICK);
+  std::memset(SAFTH, 0, sizeof SAFTH);
+}
