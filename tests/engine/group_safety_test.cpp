@@ -515,3 +515,20 @@ TEST_F(GroupSafetyTest, ThicknessPressureOnWhiteGroups) {
   std::memset(THICK, 0, sizeof THICK);
   std::memset(SAFTH, 0, sizeof SAFTH);
 }
+
+// The go-second thrash value of a lone white stone at E5: four candidates of
+// 20 (the stone itself is the one white stone in their second rings), less
+// the best 3x3 patch (two candidates, 40). A black stone seen before any
+// white one rejects its candidate.
+TEST_F(GroupSafetyTest, GoSecondThrash) {
+  const std::pair<std::vector<std::string>, int32_t> cases[] = {
+      {{"", "", "", "", "....O"}, 80 - 40},
+      {{"", "....X", "", "", "....O"}, 60 - 40},
+  };
+  for (const auto& [rows, value] : cases) {
+    fresh_eval_board(9);
+    set_position(rows);
+    build_groups();
+    EXPECT_EQ(go2nd_thrash(group_at(pt(5, 5))), value) << rows.size();
+  }
+}
