@@ -64,8 +64,16 @@ CSplashWnd::CSplashWnd(CMainFrame* parent, const wxBitmap& picture)
       m_timer(this, kSplashTimer),
       m_pParent(parent) {
   SetBackgroundStyle(wxBG_STYLE_PAINT);
-  SetClientSize(picture.GetSize());
-  Bind(wxEVT_PAINT, &CSplashWnd::OnPaint, this);
+  // The size given above is the window's: setting a client size on a
+  // borderless window before it is shown leaves it 1 x 1 under GTK.
+  // The picture is drawn on a child that takes the keyboard focus: keys
+  // reach a window of the toolkit only through a focused child.
+  m_pSurface = new wxWindow(this, wxID_ANY, wxPoint(0, 0), picture.GetSize(), wxWANTS_CHARS);
+  m_pSurface->SetBackgroundStyle(wxBG_STYLE_PAINT);
+  m_pSurface->Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+    wxPaintDC dc(m_pSurface);
+    dc.DrawBitmap(m_picture, 0, 0);
+  });
   Bind(wxEVT_TIMER, &CSplashWnd::OnTimer, this, kSplashTimer);
   CentreOnScreen();
   m_timer.StartOnce(kSplashMs);
@@ -85,7 +93,10 @@ bool CSplashWnd::ShowSplashScreen(CMainFrame* parent) {
   s_window = new CSplashWnd(parent, wxBitmap(image));
   s_window->Show();
   s_window->Update();
-  if (parent != nullptr) parent->Raise();
+  // The program comes to the front; its main window is still hidden, so
+  // the splash takes the keyboard (keys reach only the active window).
+  s_window->Raise();
+  s_window->m_pSurface->SetFocus();
   return true;
 }
 
@@ -111,11 +122,6 @@ void CSplashWnd::HideSplashScreen() {
   s_shownBySplash = true;
   if (!frame->LoadWindowPlacement()) frame->Show();
   frame->Update();
-}
-
-void CSplashWnd::OnPaint(wxPaintEvent&) {
-  wxPaintDC dc(this);
-  dc.DrawBitmap(m_picture, 0, 0);
 }
 
 void CSplashWnd::OnTimer(wxTimerEvent&) { HideSplashScreen(); }

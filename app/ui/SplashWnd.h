@@ -31,11 +31,11 @@ class CSplashWnd : public wxFrame {
 
  private:
   CSplashWnd(CMainFrame* parent, const wxBitmap& picture);
-  void OnPaint(wxPaintEvent& event);
   void OnTimer(wxTimerEvent& event);
 
   wxBitmap m_picture;
   wxTimer m_timer;
+  wxWindow* m_pSurface;  // shows the picture and has the focus
   CMainFrame* m_pParent;
 
   static bool s_enabled;          // start-up's choice

@@ -456,7 +456,6 @@ TEST_F(MainFrameTest, SplashClosesOnAKeyThatGoesNoFurther) {
   MakeFrame();
   CSplashWnd* splash = CSplashWnd::Window();
   ASSERT_NE(splash, nullptr);
-  EXPECT_EQ(splash->GetClientSize(), wxSize(640, 480));
   EXPECT_FALSE(frame->IsShown());
   // The move start is held while the splash is up.
   StartGame(1);
@@ -465,12 +464,16 @@ TEST_F(MainFrameTest, SplashClosesOnAKeyThatGoesNoFurther) {
   EXPECT_GT(clock.m_timeMoveStart, 0);
 
   ASSERT_TRUE(WaitUntil([&] { return splash->IsShownOnScreen(); }));
+  EXPECT_EQ(splash->GetClientSize(), wxSize(640, 480));
   wxUIActionSimulator sim;
   const wxPoint inside = splash->GetScreenRect().GetPosition() + wxPoint(100, 100);
   sim.MouseMove(inside);
   WaitUntil([&] { return wxGetMousePosition() == inside; });
+  const auto pressed = std::chrono::steady_clock::now();
   sim.Char('x');
-  if (!WaitUntil([] { return CSplashWnd::Window() == nullptr; })) GTEST_SKIP() << "the display sent the splash no key";
+  ASSERT_TRUE(WaitUntil([] { return CSplashWnd::Window() == nullptr; }));
+  // The key closed it, not its timer.
+  EXPECT_LT(std::chrono::steady_clock::now() - pressed, std::chrono::milliseconds(1500));
   EXPECT_TRUE(CSplashWnd::WasShownBySplash());
   EXPECT_TRUE(frame->IsShown());
   EXPECT_EQ(frame->GetRect(), wxRect(40, 30, 800, 600));
