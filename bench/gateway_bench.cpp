@@ -49,3 +49,36 @@ static void BM_LookupCurve(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LookupCurve);
+
+// Engine start with the host's first size: INIT then SET_BOARD_SIZE, as the
+// game controller does when the document is created.
+static void BM_InitAndFirstSize(benchmark::State& state) {
+  const intptr_t size_index = state.range(0);
+  for (auto _ : state) {
+    engine_command(ENGINE_CMD_SHUTDOWN, 0, 0);
+    benchmark::DoNotOptimize(engine_command(ENGINE_CMD_INIT, 0, 0));
+    benchmark::DoNotOptimize(engine_command(ENGINE_CMD_SET_BOARD_SIZE, size_index, 0));
+  }
+  engine_command(ENGINE_CMD_SHUTDOWN, 0, 0);
+}
+BENCHMARK(BM_InitAndFirstSize)->Arg(0)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// A generated move through the gateway, colour swap included (white moves
+// swap the board once, so black and white alternate here).
+static void BM_GenerateMove(benchmark::State& state) {
+  engine_command(ENGINE_CMD_SHUTDOWN, 0, 0);
+  engine_command(ENGINE_CMD_INIT, 0, 0);
+  engine_command(ENGINE_CMD_SET_EVENT_CALLBACK, reinterpret_cast<intptr_t>(bench_event), 200);
+  engine_command(ENGINE_CMD_SET_CLOCK_CALLBACK, reinterpret_cast<intptr_t>(bench_clock), 1);
+  engine_command(ENGINE_CMD_SET_BOARD_SIZE, state.range(0), 0);
+  engine_command(ENGINE_CMD_SET_GAME_MODE, 2, 0);
+  engine_move_record out{};
+  intptr_t colour = 1;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(engine_command(ENGINE_CMD_GENERATE_MOVE, reinterpret_cast<intptr_t>(&out), colour));
+    colour = 3 - colour;
+  }
+  engine_command(ENGINE_CMD_SHUTDOWN, 0, 0);
+  colours_swapped = 0;
+}
+BENCHMARK(BM_GenerateMove)->Arg(0)->Arg(2)->Unit(benchmark::kMicrosecond);

@@ -10,6 +10,7 @@
 #include "engine/Misc.h"
 #include "engine/Rs232.h"
 #include "engine/boards.h"
+#include "engine/Rs232.h"
 #include "engine/pending.h"
 #include "engine/sinks.h"
 #include "engine/trial.h"

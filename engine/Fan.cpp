@@ -11,11 +11,14 @@
 #include "engine/engine_command.h"
 #include "engine/Genfuncs.h"
 #include "engine/Ladder.h"
+#include "engine/Io.h"
+#include "engine/M_go.h"
 #include "engine/Loselad.h"
 #include "engine/Misc.h"
 #include "engine/Newfan.h"
 #include "engine/boards.h"
 #include "engine/evalboards.h"
+#include "engine/Rs232.h"
 #include "engine/pending.h"
 #include "engine/sinks.h"
 #include "engine/tacl.h"
@@ -69,7 +72,7 @@ void link_fan(int32_t c, int32_t a, int32_t b, int32_t v) {
 // ---- Layout -----------------------------------------------------------------
 
 void layout_fans() {
-  if (fan_buffer == nullptr) fan_buffer = static_cast<uint8_t*>(std::calloc(FAN_BUFFER_SIZE, 1));
+  if (fan_buffer == nullptr) fan_buffer = static_cast<uint8_t*>(fan_buffer_calloc(FAN_BUFFER_SIZE, 1));
   std::memset(fan_offset, 0, sizeof fan_offset);
   const int32_t n = boardsize;
   int32_t k = n == 19 ? 63 : 3 * n + 6;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/Rs232.h"
 #include "engine/pending.h"
 #include "engine/sinks.h"
 

@@ -10,6 +10,7 @@
 #include "engine/Misc.h"
 #include "engine/engine_command.h"
 #include "engine/ladder_common.h"
+#include "engine/Rs232.h"
 #include "engine/pending.h"
 #include "engine/sinks.h"
 #include "engine/trial.h"

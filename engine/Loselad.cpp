@@ -9,6 +9,7 @@
 #include "engine/engine_command.h"
 #include "engine/ladder_common.h"
 #include "engine/mrtsrch.h"
+#include "engine/Rs232.h"
 #include "engine/pending.h"
 #include "engine/sinks.h"
 #include "engine/trial.h"

@@ -1,24 +1,39 @@
 // Engine start-up and board-size re-initialisation.
 #include "engine/M_go.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 
-#include "engine/Genfuncs.h"
 #include "engine/Fan.h"
+#include "engine/Genfuncs.h"
+#include "engine/Io.h"
 #include "engine/Misc.h"
-#include "engine/engine_command.h"
 #include "engine/Play.h"
+#include "engine/Rs232.h"
 #include "engine/boards.h"
+#include "engine/engine_command.h"
+#include "engine/evalboards.h"
 #include "engine/mrtsrch.h"
 #include "engine/pending.h"
 #include "engine/sinks.h"
+
+uint8_t* fan_buffer = nullptr;
+void* (*fan_buffer_calloc)(size_t, size_t) = std::calloc;
+int32_t beep_flag = 0;
+int32_t random_opening = 0;
+char who_name[52];
+char who_grade[52];
+char who_pc[52];
+char game_file_name[260];
 
 namespace {
 constexpr size_t kFanBufferBytes = 50740;
@@ -39,12 +54,29 @@ void describe_file(const char* path, char* out, size_t size) {
 }  // namespace
 
 int32_t engine_init() {
-  if (!fan_buffer) fan_buffer = static_cast<uint8_t*>(std::calloc(kFanBufferBytes, 1));
+  if (!fan_buffer) fan_buffer = static_cast<uint8_t*>(fan_buffer_calloc(kFanBufferBytes, 1));
   if (!fan_buffer) alert("malloc failed! x95836");
   const int32_t keys_loaded = load_randfile();
   engine_startup();
   engine_srand(clock_ms());
-  return keys_loaded ? 1 : 0;
+  // The fan layout of the start-up tries once more; without a store the
+  // engine cannot evaluate, so the start is reported as failed.
+  return keys_loaded && fan_buffer ? 1 : 0;
+}
+
+void print_settings() {
+  debug_printf("speed_up_multiplier = %d\n", speed_up_multiplier);
+  if (rand_factor != 0) debug_printf("rand_factor = %d percent\n", rand_factor);
+  debug_printf(allow_flip_chinese_rules ? "Playing CHINESE rules.\n" : "Playing JAPANESE rules.\n");
+  debug_printf("Full competition version?..");
+  debug_printf(rand_factor == 0 ? "YES\n" : "NO!!!!!!!!!!!!!!!!!\n");
+  tt_report();
+  debug_printf("\n");
+  debug_printf("move overhead - %d\n", move_overhead);
+  debug_printf("maximum number of moves each - %d\n", max_num_our_moves);
+  debug_printf("RDS mode ENABLED\n");
+  debug_printf("time control is ");
+  debug_printf(use_time_control ? "ON\n" : "OFF\n");
 }
 
 void engine_startup() {
@@ -53,13 +85,27 @@ void engine_startup() {
   boardsize = 19;
   set_maxmovestotry();
   boardsize = 0;
-  tt_report();
-  debug_printf("\n");
+  print_settings();
   star_point_line = 4;
   boardsize = 19;
   reinit_boardsize();
   change_board("   ");
   trace_point("M_go", 0);
+}
+
+namespace {
+// Board lists of the size change, cleared over the old size's points.
+uint8_t* const kSizeByteBoards[] = {NSENTE, FETB, BEWEP, FVMBDM, FEB, BABBIM, BSS2, WSS2, BSS, WSS, BCG, AIP,
+                                    WCG2, WCG3, OWCG3, WSFW2P, score_black_safety, score_white_safety, LOWAB,
+                                    GOTE, CPBD, WABA, BABM, WABM};
+int32_t* const kSizeIntBoards[] = {DTPF};
+}  // namespace
+
+void clear_size_dependent_boards() {
+  if (first_point <= 0 || last_point >= BOARD_CELLS || last_point < first_point) return;
+  const size_t span = static_cast<size_t>(last_point - first_point + 1);
+  for (uint8_t* b : kSizeByteBoards) std::memset(b + first_point, 0, span);
+  for (int32_t* b : kSizeIntBoards) std::memset(b + first_point, 0, span * sizeof(int32_t));
 }
 
 void reinit_boardsize() {
@@ -132,3 +178,104 @@ void clear_screen() { debug_printf("_cls"); }
 
 // The engine has no sound of its own; a host may beep when it sees a move.
 void beep() {}
+
+void quit_program() { std::exit(0); }
+
+void unquote_spaces(char* text, char c) {
+  if (!text) return;
+  bool quoted = false;
+  char* out = text;
+  for (const char* in = text; *in; ++in) {
+    if (*in == '"') {
+      quoted = !quoted;
+      continue;
+    }
+    *out++ = quoted && *in == ' ' ? c : *in;
+  }
+  *out = 0;
+}
+
+void blank_char(char* text, char c) {
+  if (!text) return;
+  for (; *text; ++text)
+    if (*text == c) *text = ' ';
+}
+
+namespace {
+void cut_line_end(char* line) { line[std::strcspn(line, "\r\n")] = 0; }
+
+void keep_text(char* field, const char* value) {
+  std::snprintf(field, 52, "%s", value);
+}
+}  // namespace
+
+int32_t read_who_dat() {
+  FILE* f = std::fopen("who.dat", "rt");
+  if (!f) {
+    alert("who.dat not found");
+    return 0;
+  }
+  char line[102];
+  while (std::fgets(line, sizeof line, f)) {
+    cut_line_end(line);
+    if (char* comment = std::strstr(line, "//")) *comment = 0;
+    for (size_t n = std::strlen(line); n > 0 && line[n - 1] == ' ';) line[--n] = 0;
+    char* colon = std::strchr(line, ':');
+    const char* value = "ZILCH";
+    if (colon) {
+      *colon = 0;
+      value = colon + 1;
+    }
+    const int32_t digit = value[0] >= '0' && value[0] <= '9' ? value[0] - '0' : 0;
+    if (std::strcmp(line, "NAME") == 0) keep_text(who_name, value);
+    else if (std::strcmp(line, "GRADE") == 0) keep_text(who_grade, value);
+    else if (std::strcmp(line, "PC") == 0) keep_text(who_pc, value);
+    else if (std::strcmp(line, "RANDOPEN") == 0) random_opening = digit;
+    else if (std::strcmp(line, "BEEP") == 0) beep_flag = digit;
+    else if (std::strcmp(line, "SHOWSTONES") == 0) show_stones = digit;
+  }
+  std::fclose(f);
+  return 1;
+}
+
+namespace {
+// The file's times as kept by keep_file_times (no creation time here).
+struct timespec kept_times[2];
+}  // namespace
+
+int32_t keep_file_times(int32_t restore) {
+  if (!game_file_name[0]) return 0;
+  if (!restore) {
+    struct stat st;
+    if (stat(game_file_name, &st) != 0) return 0;
+    kept_times[0] = st.st_atim;
+    kept_times[1] = st.st_mtim;
+    return 1;
+  }
+  return utimensat(AT_FDCWD, game_file_name, kept_times, 0) == 0 ? 1 : 0;
+}
+
+void next_auto_game_name(char* text, int32_t size) {
+  if (!text || size <= 0) return;
+  int32_t largest = 0;
+  if (DIR* dir = opendir("games")) {
+    while (const dirent* e = readdir(dir)) {
+      const char* n = e->d_name;
+      const size_t len = std::strlen(n);
+      // "au*.go", any case, as the console's file search matches.
+      if (len < 5 || std::tolower(n[0]) != 'a' || std::tolower(n[1]) != 'u' || n[len - 3] != '.' ||
+          std::tolower(n[len - 2]) != 'g' || std::tolower(n[len - 1]) != 'o')
+        continue;
+      const int32_t number = len > 4 ? std::atoi(n + 4) : 0;
+      if (number > largest && number < 999999) largest = number;
+    }
+    closedir(dir);
+  }
+  std::snprintf(text, static_cast<size_t>(size), "games/AUTO%03d.GO", static_cast<int>(largest + 1));
+}
+
+void empty_routine_1() {}
+void empty_routine_2() {}
+void empty_routine_3() {}
+int32_t keyboard_poll() { return 0; }
+int32_t return_one() { return 1; }

@@ -1,14 +1,49 @@
-// Engine start-up and board-size re-initialisation.
+// Engine start-up and board-size re-initialisation, and the small routines
+// of the start-up unit.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
-// Starts the engine: keys, shape knowledge, level settings, a 19x19 board.
-// Returns 1, or 0 when "randfile.dat" could not be loaded.
+// Fan store of 50740 bytes, allocated by engine_init (or the first fan
+// layout) and freed by the shutdown command.
+extern uint8_t* fan_buffer;
+// Allocator of the fan store; tests replace it to see a failed allocation.
+extern void* (*fan_buffer_calloc)(size_t count, size_t size);
+
+// Starts the engine: fan store, keys, shape knowledge, level settings, a
+// 19x19 board. Returns 1, or 0 when "randfile.dat" could not be loaded or
+// no fan store could be had.
 int32_t engine_init();
 void engine_startup();
 // Re-shapes the engine for the size now in boardsize and starts an empty game.
 void reinit_boardsize();
+// Per-point boards a size change clears, over the points of the old size.
+void clear_size_dependent_boards();
 void make_auto_game_comment(char* text, int32_t size);
 void point_names_copy();
+void print_settings();
 void clear_screen();
 void beep();
+// Ends the process with exit code 0 (the console's quit key).
+void quit_program();
+extern int32_t beep_flag;      // set only from "who.dat"
+extern int32_t random_opening; // RANDOPEN of "who.dat"
+extern char who_name[52];      // NAME of "who.dat"
+extern char who_grade[52];     // GRADE of "who.dat"
+extern char who_pc[52];        // PC of "who.dat"
+
+// Console routines nothing calls.
+void unquote_spaces(char* text, char c);
+void blank_char(char* text, char c);
+int32_t read_who_dat();
+extern char game_file_name[260];  // console game file
+// 0 reads the file times of game_file_name, 1 writes them back; 1 on success.
+int32_t keep_file_times(int32_t restore);
+// "games/AUTOnnn.GO" after the largest number of "games/au*.go" into text
+// (size bytes).
+void next_auto_game_name(char* text, int32_t size);
+void empty_routine_1();
+void empty_routine_2();
+void empty_routine_3();
+int32_t keyboard_poll();  // 0: no key waiting
+int32_t return_one();

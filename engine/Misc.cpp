@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/Io.h"
+#include "engine/Rs232.h"
 #include "engine/boards.h"
 #include "engine/evalboards.h"
 #include "engine/sinks.h"
@@ -198,12 +200,45 @@ const char* point_letter_pairs(int32_t point) {
 }
 
 int32_t board_sanity_check(const char* text, int32_t line) {
-  if (BD[4] == OFFBOARD) return 1;
   char message[160];
-  std::snprintf(message, sizeof message, "sanity check failure board[4] = %d at %s %d", BD[4],
-                text ? text : "", line);
-  alert(message);
-  return 0;
+  const char* where = text ? text : "";
+  if (BD[4] != OFFBOARD) {
+    std::snprintf(message, sizeof message, "sanity check failure board[4] = %d at %s %d", BD[4], where, line);
+    alert(message);
+    return 0;
+  }
+  for (int32_t p = 0; p < BOARD_CELLS; ++p)
+    if (SDBGN[p] < 0 || SDBGN[p] > 32000) {
+      std::snprintf(message, sizeof message, "sanity check failure SDBGN[%d] = %d at %s %d", p, SDBGN[p], where,
+                    line);
+      alert(message);
+      return 0;
+    }
+  for (int32_t p = 0; p < BOARD_CELLS; ++p)
+    if (VSW[p] > 30000) {
+      std::snprintf(message, sizeof message, "sanity check failure VSW[%d] = %d at %s %d", p, VSW[p], where, line);
+      alert(message);
+      return 0;
+    }
+  return 1;
+}
+
+namespace {
+float random_factors[20];            // the factors handed out by random_factor_next
+int32_t random_factor_next_index = 0;  // next factor, cyclic 0..19
+int32_t random_factors_made_for = -1;  // rand_factor of the last regeneration; -1 none yet
+}  // namespace
+
+float random_factor_next() {
+  if (rand_factor != random_factors_made_for) {
+    for (float& f : random_factors)
+      f = 1.0f + static_cast<float>(engine_rand()) / 32767.0f * static_cast<float>(rand_factor) / 100.0f;
+    random_factors_made_for = rand_factor;
+    getkey();
+  }
+  const float f = random_factors[random_factor_next_index];
+  random_factor_next_index = (random_factor_next_index + 1) % 20;
+  return f;
 }
 
 // Linear congruential generator with a 15-bit result, the classic range.

@@ -17,7 +17,12 @@ const char* point_name(int32_t point);
 int32_t symmetry_point(int32_t x, int32_t y);              // symmetry_table[x][y][current_symmetry]
 int32_t transform_point(int32_t x, int32_t y, int32_t t);  // the same point computed directly
 const char* point_letter_pairs(int32_t point);             // "@@"-style letter pair of a point
-int32_t board_sanity_check(const char* text, int32_t line);  // 1 when the frame cell BD[4] holds 3
+// 1 when the frame cell BD[4] holds 3, every SDBGN value lies in 0..32000
+// and no VSW value is above 30000; the first failure goes to alert.
+int32_t board_sanity_check(const char* text, int32_t line);
+// The next of 20 factors 1 + rand / 32767 * rand_factor / 100, taken in
+// turn; made anew (with a key wait) whenever rand_factor changed.
+float random_factor_next();
 
 // Random numbers for the whole program: 0..32767, reproducible from a seed.
 void engine_srand(uint32_t seed);

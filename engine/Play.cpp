@@ -11,6 +11,7 @@
 #include "engine/boards.h"
 #include "engine/evalboards.h"
 #include "engine/mrtsrch.h"
+#include "engine/Rs232.h"
 #include "engine/pending.h"
 #include "engine/sinks.h"
 
@@ -26,6 +27,16 @@ bool playable(int32_t point) {
   return point >= first_point && point <= last_point && BD[point] == EMPTY;
 }
 
+// A stone the host passed that leaves its own army without a liberty is
+// taken off at once, as rules that allow suicide do (the prisoners go to the
+// other side). Every replay of the entry does the same, so the board always
+// equals a replay of the record.
+void remove_if_suicide(int32_t colour, int32_t point) {
+  if (BD[point] != colour) return;
+  const int32_t army = ARMYAT[point];
+  if (ALIBSI[army] == 0) remove_army(army, 3 - colour);
+}
+
 // Replays entries 1..movenumber-1 on the cleared board with the influence
 // tracked; returns the game ko point the last entry leaves.
 int32_t replay_record(bool mark_numbers) {
@@ -37,6 +48,7 @@ int32_t replay_record(bool mark_numbers) {
     if (p == 0 || !playable(p)) continue;
     if (!make_move(game_colours[i], p)) continue;
     ko = ko_point;
+    remove_if_suicide(game_colours[i], p);
     if (mark_numbers) {
       MNBD[p] = i;
       cursor_point = p;
@@ -135,6 +147,7 @@ int32_t play_game_move(int32_t colour, int32_t point) {
     if (!playable(point)) return 0;
     influence_tracking = 1;
     const int32_t ok = make_move(colour, point);
+    if (ok) remove_if_suicide(colour, point);
     influence_tracking = 0;
     if (!ok) return 0;
   }
@@ -178,7 +191,7 @@ void goto_move(int32_t n) {
   if (n == -1) {
     debug_printf("_cls");
     debug_printf("\n goto move (%d is last move)     ", game_moves[0] - first_move + 1);
-    n = read_console_number();
+    n = read_number();
   }
   int64_t target = static_cast<int64_t>(first_move) + n;
   if (target > game_moves[0] + 1) target = game_moves[0] + 1;
@@ -199,6 +212,7 @@ void step_forward() {
       MNBD[p] = movenumber;
       invalidate_shape_suggestions(p);
       ko = ko_point;
+      remove_if_suicide(game_colours[movenumber], p);
     }
     ++movenumber;
     game_ko_point = ko;

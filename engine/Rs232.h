@@ -1,8 +1,89 @@
-// The console layer's routines that the board code uses.
+// Console layer: the key queue, number and coordinate input, the named-board
+// display, the distance board and handicap placement. The screen and the
+// keyboard behind it are the inert sinks of engine/sinks.h.
 #pragma once
 #include <cstdint>
+
+#include "engine/boards.h"
 
 // 1 when a stone of colour at point would capture: an orthogonal neighbour
 // holds a stone of the other colour whose army has one liberty. Set-up
 // editing (legal_move with edit_mode on) refuses such a stone.
 int32_t edit_capture_test(int32_t colour, int32_t point);
+
+// ---- Keys ----------------------------------------------------------------------
+// Console keys: the character code, or 1000 + scan code for an extended key.
+constexpr int32_t KEY_QUEUE_SIZE = 10;
+constexpr int32_t KEY_END = -1;
+extern int32_t key_queue[KEY_QUEUE_SIZE];  // pending keys ended by KEY_END; at most 9 keys
+
+// The first queued key (the rest move down), else the console's key (0).
+int32_t getkey();
+// Three blanks, then keys until Enter or six characters; the value of the
+// leading digits (0 when there are none). Key 0 (a silent console) ends it.
+int32_t read_number();
+// Asks for coordinates ("D4") until an empty point of the board is named;
+// an empty answer gives the pass point 0.
+int32_t read_coords();
+
+// ---- Named boards --------------------------------------------------------------
+// One entry of the diagnostics table: the board's name and, when it still
+// exists, its cells (cell_size 1 byte, 4 int32, 5 float; 0 no board).
+struct named_board {
+  const char* name;
+  const void* board;
+  int32_t cell_size;
+  constexpr named_board(const char* n, std::nullptr_t) : name(n), board(nullptr), cell_size(0) {}
+  constexpr named_board(const char* n, const uint8_t* b) : name(n), board(b), cell_size(1) {}
+  constexpr named_board(const char* n, const int32_t* b) : name(n), board(b), cell_size(4) {}
+  constexpr named_board(const char* n, const float* b) : name(n), board(b), cell_size(5) {}
+};
+constexpr int32_t NAMED_BOARD_COUNT = 380;  // 376 names, three blank names, the empty end
+extern const named_board named_board_table[NAMED_BOARD_COUNT];
+// Value of an entry's board at a point, 0 when it has none or the point is
+// off the 421 cells; a float board reads truncated.
+int32_t named_board_value(const named_board& entry, int32_t point);
+
+// The GCS byte of a point (0 off the 421 cells), for the information display.
+int32_t gcs_at(int32_t point);
+
+extern int32_t displayed_board_index;       // entry shown by the console, -1 none
+extern const void* displayed_board;         // its board, null none
+extern const char* displayed_board_name;    // its name, null none
+extern int32_t display_mode;                // 2 three-blank entry, 3 two-blank entry, 4 a board
+extern int32_t display_enabled;             // per-point drawing on (1) or off
+
+// Selects the board the console shows; an empty name asks for one. An
+// unknown name asks again; an empty answer leaves the display as it was.
+void change_board(const char* name);
+// Draws point p (0: the whole board) while drawing is enabled; returns
+// display_enabled.
+int32_t show_point(int32_t p);
+// Draws the points whose BD differs from shown_board.
+void redraw_changes();
+void comment_indicator();
+void status_line();
+// Prints the value of the named board at point (console diagnostics).
+void show_named_int_board(const char* name, int32_t point);
+// "%3d" of board[point] when name equals wanted ("   " when there is no board).
+void show_named_value(const char* name, const uint8_t* board, const char* wanted, int32_t point);
+// Code-page-437 glyph of an empty point; sets the text colour.
+int32_t point_glyph(int32_t point);
+extern int32_t stone_char;  // console stone character
+void stone_glyph();
+void dos_shell();
+// Edits text (size bytes with its zero) from the keys: Enter adds a line
+// end, Backspace deletes, Esc or key 0 ends.
+void line_editor(char* text, int32_t size);
+void trace_point(const char* file, int32_t line);
+void show_cursor();
+
+// ---- Moves --------------------------------------------------------------------
+extern uint8_t PROX[BOARD_CELLS];  // |dx| + |dy| from the last move; 2N - 2 everywhere after a pass
+
+// PROX from point p (p <= 0: every point 2N - 2).
+void make_distance_board(int32_t p);
+// The console human's move at p and, unless two humans play, the reply.
+void human_move_and_reply(int32_t p);
+// The handicap option's stones as recorded black moves (2..9, else none).
+void place_handicap();

@@ -7,6 +7,7 @@
 #include "engine/Misc.h"
 #include "engine/boards.h"
 #include "engine/mrtsrch.h"
+#include "engine/Rs232.h"
 #include "engine/pending.h"
 #include "engine/sinks.h"
 

@@ -83,7 +83,7 @@ int32_t remove_dead_stones_mode;
 int32_t speed_up_factor = 100;
 int32_t io_play_mode = 1;
 int32_t two_player_mode;
-int32_t computer_colour = 2;
+int32_t computer_colour = 1;
 uint32_t bestmove_ticks;
 uint32_t bestmove_start_tick;
 uint32_t move_clock_start;

@@ -6,10 +6,14 @@
 #include "engine/Armies.h"
 #include "engine/Fan.h"
 #include "engine/Genfuncs.h"
+#include "engine/Io.h"
 #include "engine/M_go.h"
 #include "engine/Play.h"
 #include "engine/boards.h"
+#include "engine/evalboards.h"
+#include "engine/Rs232.h"
 #include "engine/pending.h"
+#include "engine/sinks.h"
 
 // ---- State -----------------------------------------------------------------
 int32_t engine_phase = 0;
@@ -33,7 +37,7 @@ int32_t auto_level_adjust = 0;
 int32_t allow_tsume_saf_mods = 1;
 int32_t use_win_probability = 1;
 
-int32_t board_size_index = 0;
+int32_t board_size_index = 2;
 int32_t interface_play_level = 5;
 int32_t scoring_mode = 1;
 int32_t colour_to_move = 1;
@@ -119,8 +123,159 @@ engine_move_record make_engine_move_record(int32_t colour, int32_t p, int32_t n)
   return {0, make_stone_value(colour), NO_POINT_WORD, interface_from_point(p, n)};
 }
 
+void NewSwapColours() {
+  for (int32_t p = first_point; p <= last_point; ++p)
+    if (BD[p] == BLACK || BD[p] == WHITE) BD[p] = static_cast<uint8_t>(3 - BD[p]);
+  rebuild_influence();
+  for (int32_t i = 1; i <= game_moves[0] && i < GAME_RECORD_SIZE; ++i)
+    if (game_colours[i] == BLACK || game_colours[i] == WHITE) game_colours[i] = 3 - game_colours[i];
+  invalidate_prevals("NewSwapColours");
+  goto_move(movenumber - first_move);
+  colours_swapped = !colours_swapped;
+}
+
+// ---- Game state record -------------------------------------------------------
+namespace {
+void put16(uint8_t* at, int32_t v) {
+  at[0] = static_cast<uint8_t>(v & 0xFF);
+  at[1] = static_cast<uint8_t>((v >> 8) & 0xFF);
+}
+int32_t get16(const uint8_t* at) { return at[0] | (at[1] << 8); }
+
+int32_t record_count() {
+  return game_moves[0] < 0 ? 0 : game_moves[0] < GAME_STATE_SLOTS ? game_moves[0] : GAME_STATE_SLOTS;
+}
+
+// Colour of an entry word (3 reads as 0), and its point.
+int32_t entry_colour(int32_t word) {
+  const int32_t c = (word >> 14) & 3;
+  return c == 3 ? 0 : c;
+}
+int32_t entry_point(int32_t word) { return word & 0xFFF; }
+
+// Replays the entries on a scratch board of n lines, with captures and the
+// suicide rule of the game record: false when an entry names a point off
+// the board, a stone without a colour, or a point that holds a stone.
+bool entries_playable(const uint8_t* record, int32_t count, int32_t n) {
+  const int32_t s = n + 1;
+  uint8_t board[BOARD_CELLS];
+  std::memset(board, OFFBOARD, sizeof board);
+  for (int32_t y = 1; y <= n; ++y)
+    for (int32_t x = 1; x <= n; ++x) board[y * s + x] = EMPTY;
+  const int32_t around[4] = {1, -1, s, -s};
+  // Stones of the chain at p, and whether it has a liberty.
+  auto chain = [&](int32_t p, int32_t* stones, int32_t& size) {
+    bool free = false;
+    uint8_t seen[BOARD_CELLS] = {};
+    size = 0;
+    stones[size++] = p;
+    seen[p] = 1;
+    for (int32_t i = 0; i < size; ++i)
+      for (int32_t d : around) {
+        const int32_t q = stones[i] + d;
+        if (q < 0 || q >= BOARD_CELLS || seen[q]) continue;
+        if (board[q] == EMPTY) free = true;
+        if (board[q] == board[p]) {
+          seen[q] = 1;
+          stones[size++] = q;
+        }
+      }
+    return free;
+  };
+  int32_t stones[BOARD_CELLS];
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t word = get16(record + 10 + 2 * i);
+    const int32_t p = entry_point(word), c = entry_colour(word);
+    if (p == 0) continue;  // a pass
+    const int32_t x = p % s, y = p / s;
+    if (c == 0 || x < 1 || x > n || y < 1 || y > n || board[p] != EMPTY) return false;
+    board[p] = static_cast<uint8_t>(c);
+    for (int32_t d : around) {
+      const int32_t q = p + d;
+      int32_t size = 0;
+      if (board[q] == 3 - c && !chain(q, stones, size))
+        for (int32_t k = 0; k < size; ++k) board[stones[k]] = EMPTY;
+    }
+    int32_t size = 0;
+    if (!chain(p, stones, size))
+      for (int32_t k = 0; k < size; ++k) board[stones[k]] = EMPTY;
+  }
+  return true;
+}
+}  // namespace
+
+int32_t save_game_state(uint8_t* buffer, int32_t kind) {
+  const int32_t count = record_count();
+  const int32_t size = kind == 2 ? GAME_STATE_FULL_SIZE : 2 * count + GAME_STATE_HEADER_SIZE;
+  if (!buffer) return size;
+  buffer[0] = static_cast<uint8_t>(board_size_index);
+  buffer[1] = static_cast<uint8_t>(interface_play_level);
+  buffer[2] = static_cast<uint8_t>(scoring_mode);
+  buffer[3] = static_cast<uint8_t>(engine_phase);
+  put16(buffer + 4, movenumber);
+  put16(buffer + 6, game_moves[0]);
+  put16(buffer + 8, first_move);
+  const int32_t slots = kind == 2 ? GAME_STATE_SLOTS : count;
+  for (int32_t i = 0; i < slots; ++i) {
+    int32_t word = 0;
+    if (i < count) {
+      int32_t c = convert_colour(game_colours[i + 1]);
+      if (c != 1 && c != 2) c = 0;
+      word = (game_moves[i + 1] & 0xFFF) | (c << 14);
+    }
+    put16(buffer + GAME_STATE_HEADER_SIZE + 2 * i, word);
+  }
+  return size;
+}
+
+int32_t check_game_state(const uint8_t* record) {
+  if (!record) return 0;
+  const int32_t index = record[0] > 2 ? 2 : record[0];
+  const int32_t n = board_size_table[index].width;
+  const int32_t count = get16(record + 6), first = get16(record + 8);
+  // The engine's record holds entries 1..399.
+  if (count > GAME_RECORD_SIZE - 1) return 0;
+  if (first < 1 || first > count + 1) return 0;
+  return entries_playable(record, count, n) ? 1 : 0;
+}
+
+int32_t load_game_state(const uint8_t* record) {
+  if (!check_game_state(record)) return 0;
+  const int32_t index = record[0] > 2 ? 2 : record[0];
+  const int32_t level = record[1] >= 5 && record[1] <= 100 ? record[1] : 1;
+  boardsize = board_size_table[index].width;
+  board_size_index = index;
+  reinit_boardsize();
+  start_new_game_by_key();
+  play_level = level;
+  invalidate_prevals("enginechangeplaylevel");
+  interface_play_level = level;
+  allow_flip_chinese_rules = 0;
+  invalidate_prevals("enginechangescoringmode");
+  scoring_mode = 1;
+  area_cache_valid = 0;
+  set_engine_state(record[3] == 2 ? PHASE_PLAYING : PHASE_ENDED, STATUS_GAME);
+  const int32_t count = get16(record + 6);
+  first_move = get16(record + 8);
+  game_moves[0] = count;
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t word = get16(record + GAME_STATE_HEADER_SIZE + 2 * i);
+    game_moves[i + 1] = entry_point(word);
+    game_colours[i + 1] = convert_colour(entry_colour(word));
+  }
+  int32_t next = get16(record + 4);
+  if (next < 1) next = 1;
+  if (next > count + 1) next = count + 1;
+  goto_move(next - first_move);
+  navigation_bookkeeping();
+  return 1;
+}
+
 // ---- Handlers --------------------------------------------------------------
 namespace {
+
+// Commands that touch the position or run the engine need a started engine.
+bool engine_off() { return engine_status == STATUS_OFF; }
 
 int32_t cmd_is_implemented(intptr_t a, intptr_t) {
   auto n = static_cast<uintptr_t>(a);
@@ -232,7 +387,7 @@ int32_t cmd_get_board(intptr_t a, intptr_t) {
 int32_t cmd_get_move_record(intptr_t a, intptr_t b) {
   auto n = static_cast<uintptr_t>(b);
   int32_t count = game_moves[0] - first_move + 1;
-  if (!a || count < 1 || n < 1 || n > static_cast<uintptr_t>(count)) return 0;
+  if (!a || engine_off() || count < 1 || n < 1 || n > static_cast<uintptr_t>(count)) return 0;
   int32_t entry = first_move + static_cast<int32_t>(n) - 1;
   if (entry < 1 || entry >= GAME_RECORD_SIZE) return 0;  // a damaged record is not read past its end
   *reinterpret_cast<engine_move_record*>(a) = make_engine_move_record(
@@ -249,7 +404,8 @@ int32_t cmd_get_engine_info(intptr_t a, intptr_t) {
   engine_info.hour = d.hour;
   engine_info.minute = d.minute;
   engine_info.second = d.second;
-  if (a) std::memcpy(reinterpret_cast<void*>(a), &engine_info, sizeof engine_info);
+  if (!a) return 0;
+  std::memcpy(reinterpret_cast<void*>(a), &engine_info, sizeof engine_info);
   return d.version;
 }
 
@@ -257,6 +413,8 @@ int32_t cmd_init(intptr_t, intptr_t) {
   if (engine_status != STATUS_OFF) return 0;
   // A start that could not load its keys is reported, and the engine stays off.
   if (!engine_init()) return 0;
+  // The engine starts on 19x19; the size queries describe the board it holds.
+  board_size_index = 2;
   set_engine_state(PHASE_SETUP, STATUS_SETUP);
   return 1;
 }
@@ -279,12 +437,14 @@ int32_t cmd_set_stone(intptr_t a, intptr_t b) {
   auto where = static_cast<uint32_t>(a);
   auto stone = static_cast<uint32_t>(b);
   int32_t tag = stone_value_tag(stone), colour = stone_value_colour(stone);
+  if (engine_off()) return ENGINE_ERR_INVALID;
   if (!interface_point_on_board(where, boardsize)) return ENGINE_ERR_BAD_ARGUMENT;
   if (!(tag == 0 || tag == 1 || colour == 0) || colour > 2) return ENGINE_ERR_BAD_ARGUMENT;
   colour = convert_colour(colour);
   int32_t p = point_from_interface(where, boardsize);
-  if (BD[p] == BLACK || BD[p] == WHITE) {
-    update_influence(BD[p], p, -1);
+  const int32_t removed = BD[p] == BLACK || BD[p] == WHITE ? BD[p] : EMPTY;
+  if (removed != EMPTY) {
+    update_influence(removed, p, -1);
     BD[p] = EMPTY;
     rebuild_armies();
   }
@@ -292,7 +452,15 @@ int32_t cmd_set_stone(intptr_t a, intptr_t b) {
   edit_mode = 1;
   int32_t code = legal_move(colour, p);
   edit_mode = 0;
-  if (code != MOVE_LEGAL) return engine_error_from_legal(code);
+  if (code != MOVE_LEGAL) {
+    // A refused stone leaves the point as it was.
+    if (removed != EMPTY) {
+      update_influence(removed, p, 1);
+      BD[p] = static_cast<uint8_t>(removed);
+      rebuild_armies();
+    }
+    return engine_error_from_legal(code);
+  }
   update_influence(colour, p, 1);
   BD[p] = static_cast<uint8_t>(colour);
   rebuild_armies();
@@ -301,7 +469,7 @@ int32_t cmd_set_stone(intptr_t a, intptr_t b) {
 
 int32_t cmd_play_move(intptr_t a, intptr_t) {
   const engine_move_record* r = record_at(a);
-  if (!r) return 0;
+  if (!r || engine_off()) return 0;
   if (stone_value_tag(r->stone) != 1 || interface_point_has_no_point(r->point)) return 0;
   const bool pass = r->flags & MOVE_FLAG_PASS;
   if (!pass && !interface_point_on_board(r->point, boardsize)) return 0;
@@ -324,6 +492,7 @@ int32_t cmd_play_move(intptr_t a, intptr_t) {
 }
 
 int32_t cmd_take_back(intptr_t, intptr_t) {
+  if (engine_off()) return 0;
   if (movenumber <= first_move) return 0;
   game_takeback();
   navigation_bookkeeping();
@@ -331,6 +500,7 @@ int32_t cmd_take_back(intptr_t, intptr_t) {
 }
 
 int32_t cmd_replay(intptr_t, intptr_t) {
+  if (engine_off()) return 0;
   if (movenumber > game_moves[0]) return 0;
   step_forward();
   navigation_bookkeeping();
@@ -338,12 +508,14 @@ int32_t cmd_replay(intptr_t, intptr_t) {
 }
 
 int32_t cmd_goto_start(intptr_t, intptr_t) {
+  if (engine_off()) return 0;
   goto_move(0);
   navigation_bookkeeping();
   return 1;
 }
 
 int32_t cmd_goto_end(intptr_t, intptr_t) {
+  if (engine_off()) return 0;
   goto_move(game_moves[0] - first_move + 1);
   navigation_bookkeeping();
   return 1;
@@ -352,7 +524,7 @@ int32_t cmd_goto_end(intptr_t, intptr_t) {
 int32_t cmd_goto_move(intptr_t a, intptr_t) {
   auto n = static_cast<uintptr_t>(a);
   int32_t count = game_moves[0] - first_move + 1;
-  if (count < 0 || n < 1 || n > static_cast<uintptr_t>(count) + 1) return 0;
+  if (engine_off() || count < 0 || n < 1 || n > static_cast<uintptr_t>(count) + 1) return 0;
   goto_move(static_cast<int32_t>(n) - 1);
   navigation_bookkeeping();
   return 1;
@@ -360,6 +532,9 @@ int32_t cmd_goto_move(intptr_t a, intptr_t) {
 
 int32_t cmd_set_game_mode(intptr_t a, intptr_t) {
   auto m = static_cast<int32_t>(a);
+  // Other modes would store themselves as the status: 0 would let INIT run
+  // over a live engine, 4 would claim a search that is not running.
+  if (engine_off() || (m != 1 && m != 2 && m != STATE_KEEP)) return 0;
   int32_t result = set_engine_state(m == 1 ? PHASE_SETUP : m == 2 ? PHASE_PLAYING : STATE_KEEP, m);
   if (engine_status == STATUS_GAME) {
     initplay();
@@ -373,7 +548,7 @@ int32_t cmd_set_game_mode(intptr_t a, intptr_t) {
 
 int32_t cmd_test_move(intptr_t a, intptr_t) {
   const engine_move_record* r = record_at(a);
-  if (!r) return ENGINE_ERR_INVALID;
+  if (!r || engine_off()) return ENGINE_ERR_INVALID;
   if (r->flags & MOVE_FLAG_PASS) return 0;
   int32_t tag = stone_value_tag(r->stone), colour = stone_value_colour(r->stone);
   if (!interface_point_on_board(r->point, boardsize)) return ENGINE_ERR_INVALID;
@@ -382,33 +557,149 @@ int32_t cmd_test_move(intptr_t a, intptr_t) {
   return engine_error_from_legal(legal_move(convert_colour(colour), point_from_interface(r->point, boardsize)));
 }
 
+int32_t cmd_new_game(intptr_t, intptr_t) {
+  if (engine_off()) return 0;
+  start_new_game_by_key();
+  return 1;
+}
+
+int32_t cmd_set_board_size(intptr_t a, intptr_t) {
+  auto index = static_cast<uintptr_t>(a);
+  if (engine_off() || index >= 3) return 0;
+  boardsize = board_size_table[index].width;
+  board_size_index = static_cast<int32_t>(index);
+  reinit_boardsize();
+  start_new_game_by_key();
+  return 1;
+}
+
+int32_t cmd_set_scoring_mode(intptr_t a, intptr_t) {
+  if (static_cast<uintptr_t>(a) >= 2) return 0;
+  allow_flip_chinese_rules = 0;
+  invalidate_prevals("enginechangescoringmode");
+  scoring_mode = 1;
+  area_cache_valid = 0;
+  return 1;
+}
+
+int32_t cmd_generate_move(intptr_t a, intptr_t b) {
+  auto* out = reinterpret_cast<engine_move_record*>(a);
+  if (!out || engine_off() || (b != 1 && b != 2) || thinking || !engine_callbacks_registered()) return 0;
+  const auto colour = static_cast<int32_t>(b);
+  thinking = 1;
+  *out = {0, 0, 0, 0};
+  if ((colour == 1 && colours_swapped) || (colour == 2 && !colours_swapped)) NewSwapColours();
+  yield_enabled = 1;
+  reported_point_1 = reported_point_2 = 0;
+  set_engine_state(STATE_KEEP, STATUS_THINKING);
+  int32_t p = bestmove(1);
+  set_engine_state(STATE_KEEP, STATUS_GAME);
+  yield_enabled = 0;
+  thinking = 0;
+  // A point off the board has no interface point: it is offered as a pass.
+  if (p < first_point || p > last_point || BD[p] == OFFBOARD) p = 0;
+  *out = make_engine_move_record(colour, p, boardsize);
+  return 1;
+}
+
+void refresh_area_cache() {
+  if (area_cache_valid) return;
+  score_both_sides();
+  cached_black_area = black_points;
+  cached_white_area = white_points;
+  area_cache_valid = 1;
+}
+
+int32_t cmd_get_score_info(intptr_t a, intptr_t b) {
+  const auto type = static_cast<uintptr_t>(a);
+  auto* out = reinterpret_cast<int32_t*>(b);
+  if (!out) return type == 3 ? boardsize * boardsize : (type == 1 || type == 2 || type == 4) ? 2 : 0;
+  if (engine_off() || type < 1 || type > 4) return 0;
+  switch (type) {
+    case 1:
+      // Stones captured by each host colour.
+      out[0] = prisoners[convert_colour(WHITE)];
+      out[1] = prisoners[convert_colour(BLACK)];
+      break;
+    case 2:
+      refresh_area_cache();
+      out[0] = cached_black_area;
+      out[1] = cached_white_area;
+      break;
+    case 3: {
+      refresh_area_cache();
+      auto* map = reinterpret_cast<uint8_t*>(b);
+      for (int32_t y = 1; y <= boardsize; ++y)
+        for (int32_t x = 1; x <= boardsize; ++x) {
+          const int32_t p = y * stride + x;
+          uint8_t v = 0;
+          if (SCOREB[p] == 9 || BD[p] == BLACK || BD[p] == WHITE) {
+            v = static_cast<uint8_t>(BD[p] == BLACK || BD[p] == WHITE ? convert_colour(BD[p]) : 0);
+          } else if (SCOREB[p] == 1) {
+            v = 3;
+          } else if (SCOREB[p] == 2) {
+            v = 4;
+          }
+          *map++ = v;
+        }
+      break;
+    }
+    default: {
+      auto word = [](int32_t p) {
+        if (stride == 0) return NO_POINT_WORD;
+        const int32_t x = p % stride, y = p / stride;
+        if (x < 1 || x > boardsize || y < 1 || y > boardsize) return NO_POINT_WORD;
+        return make_interface_point(x, y);
+      };
+      out[0] = static_cast<int32_t>(word(reported_point_1));
+      out[1] = static_cast<int32_t>(word(reported_point_2));
+    }
+  }
+  return 1;
+}
+
+int32_t cmd_get_board_diagnostics(intptr_t a, intptr_t) {
+  const auto index = static_cast<uintptr_t>(a);
+  if (index >= NAMED_BOARD_COUNT) return 0;
+  debug_printf("ENGINE COMMAND : Get board diagnostics : %s", named_board_table[index].name);
+  return 0;
+}
+
+int32_t cmd_save_game_state(intptr_t a, intptr_t b) {
+  return save_game_state(reinterpret_cast<uint8_t*>(a), static_cast<int32_t>(b));
+}
+
+int32_t cmd_load_game_state(intptr_t a, intptr_t b) {
+  if (!a || (b != 1 && b != 2) || engine_off()) return 0;
+  return load_game_state(reinterpret_cast<const uint8_t*>(a));
+}
+
 }  // namespace
 
 // ---- Dispatch --------------------------------------------------------------
 #define CMD(handler, mask) {1, handler, mask}
 #define NONE(mask) {0, nullptr, mask}
 
-// Entries whose handler is not built yet stay at implemented 0 and answer 0.
 engine_command_entry engine_command_table[ENGINE_COMMAND_COUNT] = {
     NONE(0),                             // 0
     CMD(cmd_init, 0x1),                  // 1
     CMD(cmd_shutdown, 0x2),              // 2
-    NONE(0x2),                           // 3 NEW_GAME
+    CMD(cmd_new_game, 0x2),              // 3
     CMD(cmd_is_implemented, 0xFF),       // 4
     CMD(cmd_set_event_callback, 0xFFEF), // 5
     CMD(cmd_set_clock_callback, 0xFFEF), // 6
     CMD(cmd_get_board_sizes, 0xFF),      // 7
-    NONE(0x2),                           // 8 SET_BOARD_SIZE
+    CMD(cmd_set_board_size, 0x2),        // 8
     CMD(cmd_get_level_range, 0xFF),      // 9
     CMD(cmd_set_play_level, 0xFFEF),     // 10
     CMD(cmd_get_rule_sets, 0xFF),        // 11
-    NONE(0xFF),                          // 12 SET_SCORING_MODE
+    CMD(cmd_set_scoring_mode, 0xFF),      // 12
     CMD(cmd_return_one, 0xFF),           // 13
     CMD(cmd_return_two, 0xFF),           // 14
     CMD(cmd_set_stone, 0x2),             // 15
     NONE(0),                             // 16
     CMD(cmd_play_move, 0x4),             // 17
-    NONE(0x4),                           // 18 GENERATE_MOVE
+    CMD(cmd_generate_move, 0x4),          // 18
     CMD(cmd_is_thinking, 0x10),          // 19
     CMD(cmd_take_back, 0xC),             // 20
     CMD(cmd_replay, 0xC),                // 21
@@ -418,7 +709,7 @@ engine_command_entry engine_command_table[ENGINE_COMMAND_COUNT] = {
     CMD(cmd_get_move_number, 0x1C),      // 25
     CMD(cmd_goto_move, 0xC),             // 26
     CMD(cmd_nothing, 0x8),               // 27 NOP_27
-    NONE(0x1C),                          // 28 GET_SCORE_INFO
+    CMD(cmd_get_score_info, 0x1C),        // 28
     CMD(cmd_get_phase, 0xFF),            // 29
     CMD(cmd_get_status, 0xFF),           // 30
     CMD(cmd_set_game_mode, 0xFFEE),      // 31
@@ -436,10 +727,10 @@ engine_command_entry engine_command_table[ENGINE_COMMAND_COUNT] = {
     NONE(0),                             // 43
     NONE(0),                             // 44
     CMD(cmd_nothing, 0xFF),              // 45 NOP_45
-    NONE(0xFF),                          // 46 GET_BOARD_DIAGNOSTICS
+    CMD(cmd_get_board_diagnostics, 0xFF), // 46
     CMD(cmd_get_engine_info, 0xFF),      // 47
-    NONE(0xFFEE),                        // 48 SAVE_GAME_STATE
-    NONE(0x2),                           // 49 LOAD_GAME_STATE
+    CMD(cmd_save_game_state, 0xFFEE),     // 48
+    CMD(cmd_load_game_state, 0x2),        // 49
     CMD(cmd_set_text_callback, 0xFFEF),  // 50
 };
 

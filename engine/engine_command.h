@@ -256,7 +256,7 @@ struct engine_identification_record {
 static_assert(sizeof(engine_identification_record) == 264);
 extern engine_identification_record engine_info;  // identification record of command 47
 
-extern int32_t board_size_index;      // 0, 1, 2 for 9x9, 13x13, 19x19; as the host last set it
+extern int32_t board_size_index;      // 0, 1, 2 for 9x9, 13x13, 19x19; 2 until the host sets a size, as the engine starts on 19x19
 extern int32_t interface_play_level;  // level last set through the interface
 extern int32_t scoring_mode;          // always 1 once set
 extern int32_t colour_to_move;        // side to move in host colours
@@ -275,3 +275,26 @@ void navigation_bookkeeping();
 // The shutdown's part of the gateway: event and clock callbacks, interval
 // and tick cleared; the text callback stays.
 void clear_host_callbacks();
+
+// Exchanges colours 1 and 2 of the board and the record, rebuilds the
+// position at the same move and toggles colours_swapped.
+void NewSwapColours();
+
+// ---- Game state record -------------------------------------------------------
+// 810 bytes, little-endian: size index, level, scoring mode, phase (a byte
+// each), the next entry, the entry count and the first game move (16 bits
+// each), then 400 entry words (point in bits 0-11, host colour in 14-15).
+// The full form (kind 2) is reported as 1300 bytes; the short form carries
+// the header and the count entries.
+constexpr int32_t GAME_STATE_HEADER_SIZE = 10;
+constexpr int32_t GAME_STATE_SLOTS = 400;
+constexpr int32_t GAME_STATE_RECORD_SIZE = GAME_STATE_HEADER_SIZE + 2 * GAME_STATE_SLOTS;  // 810
+constexpr int32_t GAME_STATE_FULL_SIZE = 1300;
+// Size in bytes of the form; writes it when buffer is not null.
+int32_t save_game_state(uint8_t* buffer, int32_t kind);
+// 1 when the record can be loaded: at most 399 entries, the first game move
+// in 1..count + 1, every stone on a board point of the stored size with
+// colour 1 or 2 and never onto a stone (captures and suicides replayed).
+int32_t check_game_state(const uint8_t* record);
+// Loads a checked record (1); a refused record changes nothing (0).
+int32_t load_game_state(const uint8_t* record);

@@ -62,3 +62,162 @@ extern uint8_t WFS[BOARD_CELLS];                     // 0..100: WEF smoothed ove
 extern uint8_t WFSX[BOARD_CELLS];                    // 0..100 on empty points: largest WFS of the orthogonal neighbours
 extern uint8_t WFG[BOARD_CELLS];                     // 100 - WFS on empty points; 0 on stones
 extern uint8_t WFGX[BOARD_CELLS];                    // 100 - WFSX on empty points; 0 on stones
+
+// ---- Fan copies of the average-safety stages ---------------------------------
+extern uint8_t fan_before_push_pair[2][BOARD_CELLS]; // 0..100: fan boards before push damage
+extern uint8_t (&BFFBD)[BOARD_CELLS];                // copy of BFBD
+extern uint8_t (&WFFBD)[BOARD_CELLS];                // copy of WFBD
+extern uint8_t fan_after_push_pair[2][BOARD_CELLS];  // 0..100: fan boards after push damage
+extern uint8_t (&BFFPBD)[BOARD_CELLS];               // copy of BFBD
+extern uint8_t (&WFFPBD)[BOARD_CELLS];               // copy of WFBD
+extern uint8_t WEFW2[BOARD_CELLS];                   // 0..100: WFBD after the fan rebuild, before the second push damage
+
+// ---- Eye boards, eye values and eye space ---------------------------------------
+extern uint8_t go_first_eye_pair[2][BOARD_CELLS];    // go-first eye grades 0/40/60/80/100 on empty points
+extern uint8_t (&UMBEBD)[BOARD_CELLS];               // colour 1
+extern uint8_t (&UMWEBD)[BOARD_CELLS];               // colour 2
+extern uint8_t TMBEP1[BOARD_CELLS];                  // UMBEBD - TMBEBD, 0 where the go-second grade is higher
+extern uint8_t SEBD[BOARD_CELLS];                    // empty point: 2 enclosed, 1 nearly enclosed, 0 open
+extern uint8_t NWFG[BOARD_CELLS];                    // 1 = black eye point spoiled by a false-eye finding (display)
+extern uint8_t WCG[BOARD_CELLS];                     // empty point: white go-first eye summary 0/10/20/40/60/100
+extern uint8_t EKILL[BOARD_CELLS];                   // empty point: 3 or 4 = killing point (empty neighbours), else 0
+extern uint8_t ESB[BOARD_CELLS];                     // eye-graded point: own stones among its 8 neighbours, 0..8
+extern uint8_t EKBD[BOARD_CELLS];                    // colour-1 patch point: shape marks (1 corner, 2 edge, 4 open), summed
+extern uint8_t AESBD[BOARD_CELLS];                   // 20 on every stone of a compact-shaped army, else 0
+extern uint8_t IPBD[BOARD_CELLS];                    // empty point off the first line: territory value 0..250
+extern uint8_t CTW[BOARD_CELLS];                     // 0..100: white fan dilated by one orthogonal step (area boards)
+extern uint8_t FETB[BOARD_CELLS];                    // work marks of a flood; all 0 between calls
+extern uint8_t TMPBD[BOARD_CELLS];                   // work marks of the stage using it; cleared by that stage
+extern int32_t GEC[BOARD_CELLS];                     // stone: its group's group_max_tmbebd; 0 elsewhere
+extern int32_t saftrace;                             // switch: trace lines of the safety and eye stages (initial 0)
+// ---- Boards whose routines are not built yet --------------------------------
+// Defined here, all zero, so the named-board table and the size change can
+// carry them; each moves to its stage's block when that stage is built.
+extern uint8_t AIP[BOARD_CELLS];         // empty-point potential: sum of IPBD around the point / 20
+extern uint8_t B1A[BOARD_CELLS];         // black area, loose estimate (100 minus white pressure)
+extern uint8_t BAB[BOARD_CELLS];         // black area, strict estimate; on stones (Chinese rules) the black fan
+extern uint8_t BABBIM[BOARD_CELLS];      // copy of BAB taken after the spreading stage
+extern int32_t BABD[BOARD_CELLS];        // kept zero until its stage is built
+extern uint8_t BABM[BOARD_CELLS];        // kept zero until its stage is built
+extern int32_t BBBD[BOARD_CELLS];        // kept zero until its stage is built
+extern uint8_t BCG[BOARD_CELLS];         // kept zero until its stage is built
+extern uint8_t BEWEP[BOARD_CELLS];       // kept zero until its stage is built
+extern int32_t BIAS[BOARD_CELLS];        // kept zero until its stage is built
+extern uint8_t BPS[BOARD_CELLS];         // kept zero until its stage is built
+extern uint8_t BSE[BOARD_CELLS];         // kept zero until its stage is built
+extern uint8_t BSHAPE[BOARD_CELLS];      // kept zero until its stage is built
+extern uint8_t BSS[BOARD_CELLS];         // kept zero until its stage is built
+extern uint8_t BSS2[BOARD_CELLS];        // kept zero until its stage is built
+extern int32_t BTBD[BOARD_CELLS];        // kept zero until its stage is built
+extern uint8_t BWGC[BOARD_CELLS];        // base copy of the group board
+extern uint8_t BWSF[BOARD_CELLS];        // base copy of the safety board
+extern uint8_t COMP[BOARD_CELLS];        // kept zero until its stage is built
+extern uint8_t CPBD[BOARD_CELLS];        // on stones: twice the opponent's claim on the stone (Japanese counting)
+extern uint8_t DBAB[BOARD_CELLS];        // kept zero until its stage is built
+extern int32_t DTPF[BOARD_CELLS];        // kept zero until its stage is built
+extern uint8_t DWAB[BOARD_CELLS];        // kept zero until its stage is built
+extern uint8_t FEB[BOARD_CELLS];         // false-eye test counters and the marks of the tested shape
+extern int32_t FVMBD[BOARD_CELLS];       // evaluated value of each candidate
+extern uint8_t FVMBDM[BOARD_CELLS];      // kept zero until its stage is built
+extern uint8_t GCS[BOARD_CELLS];         // fan group of a stone as the searches see it
+extern uint8_t GOTE[BOARD_CELLS];        // kept zero until its stage is built
+extern int32_t JCP[BOARD_CELLS];         // kept zero until its stage is built
+extern int32_t JOS[BOARD_CELLS];         // kept zero until its stage is built
+extern uint8_t LOWAB[BOARD_CELLS];       // kept zero until its stage is built
+extern uint8_t NSENTE[BOARD_CELLS];      // SENTEP - OSENTE where positive: new threats
+extern uint8_t OWCG3[BOARD_CELLS];       // kept zero until its stage is built
+extern int32_t PATBD[BOARD_CELLS];       // pattern value of each candidate
+extern uint8_t PATD[BOARD_CELLS];        // kept zero until its stage is built
+extern uint8_t PDT[BOARD_CELLS];         // kept zero until its stage is built
+extern uint8_t PGBS[BOARD_CELLS];        // kept zero until its stage is built
+extern uint8_t PSM[BOARD_CELLS];         // kept zero until its stage is built
+extern uint8_t SCOREB[BOARD_CELLS];      // score marks of score information type 3 (1 black, 2 white territory, 9 show the stone); nothing fills it
+extern int32_t SDBGN[BOARD_CELLS];       // shape database group number of a point, 0..32000
+extern uint8_t TMBD[BOARD_CELLS];        // candidate marks of the move chooser
+extern uint8_t TSBD[BOARD_CELLS];        // safety if the opponent of the stone moves first: go second
+extern uint8_t USBD[BOARD_CELLS];        // kept zero until its stage is built
+extern int32_t VSW[BOARD_CELLS];         // value of a candidate move; the sanity check wants at most 30000
+extern uint8_t WAB[BOARD_CELLS];         // white area, loose estimate; on stones (Chinese rules) the white fan
+extern uint8_t WABA[BOARD_CELLS];        // kept zero until its stage is built
+extern uint8_t WABM[BOARD_CELLS];        // kept zero until its stage is built
+extern uint8_t WCG2[BOARD_CELLS];        // white eye-support density from BEWEP
+extern uint8_t WCG3[BOARD_CELLS];        // max(WCG2, AIP, WSFW2P)
+extern uint8_t WSS[BOARD_CELLS];         // kept zero until its stage is built
+extern uint8_t WSS2[BOARD_CELLS];        // kept zero until its stage is built
+extern uint8_t WST[BOARD_CELLS];         // white area, strict estimate
+extern uint8_t TRIED[BOARD_CELLS];       // candidates already tried
+extern uint8_t TZDB[BOARD_CELLS];        // kept zero until its stage is built
+extern uint8_t SENTEP[BOARD_CELLS];      // black's threat value on each point
+extern uint8_t TPT[BOARD_CELLS];         // kept zero until its stage is built
+extern uint8_t RSP[BOARD_CELLS];         // white's threat value on each point (response needed)
+extern uint8_t FSV[BOARD_CELLS];         // kept zero until its stage is built
+extern uint8_t NBAB[BOARD_CELLS];        // kept zero until its stage is built
+extern uint8_t DTPS[BOARD_CELLS];        // kept zero until its stage is built
+extern int32_t FVIKT[BOARD_CELLS];       // kept zero until its stage is built
+extern uint8_t SWH[BOARD_CELLS];         // kept zero until its stage is built
+extern uint8_t THRASH[BOARD_CELLS];      // kept zero until its stage is built
+extern uint8_t ESBD[BOARD_CELLS];        // threat value from white stones that die when black moves first, and from short-of-liberty black stones that white can capture
+extern uint8_t EXF[BOARD_CELLS];         // kept zero until its stage is built
+extern uint8_t NEAR[BOARD_CELLS];        // kept zero until its stage is built
+extern uint8_t NWAB[BOARD_CELLS];        // kept zero until its stage is built
+extern uint8_t OSENTE[BOARD_CELLS];      // kept zero until its stage is built
+extern uint8_t TDTPS[BOARD_CELLS];       // kept zero until its stage is built
+extern uint8_t NAB[BOARD_CELLS];         // kept zero until its stage is built
+extern uint8_t PRS[BOARD_CELLS];         // kept zero until its stage is built
+extern uint8_t SRDB[BOARD_CELLS];        // kept zero until its stage is built
+extern uint8_t B1ST[BOARD_CELLS];        // kept zero until its stage is built
+extern uint8_t BFONI[BOARD_CELLS];       // black fan dilated into open empty points
+extern int32_t JNB[BOARD_CELLS];         // kept zero until its stage is built
+extern int32_t SENTEV[BOARD_CELLS];      // kept zero until its stage is built
+extern uint8_t SSV[BOARD_CELLS];         // kept zero until its stage is built
+extern uint8_t SWI[BOARD_CELLS];         // used to detect new threat points cheaply
+extern uint8_t AFB[BOARD_CELLS];         // kept zero until its stage is built
+extern uint8_t BPPGH[BOARD_CELLS];       // kept zero until its stage is built
+extern uint8_t BRZ[BOARD_CELLS];         // kept zero until its stage is built
+extern uint8_t DWF[BOARD_CELLS];         // kept zero until its stage is built
+extern uint8_t FET[BOARD_CELLS];         // kept zero until its stage is built
+extern uint8_t FRSV[BOARD_CELLS];        // kept zero until its stage is built
+extern int32_t FUS[BOARD_CELLS];         // kept zero until its stage is built
+extern int32_t LGS[BOARD_CELLS];         // kept zero until its stage is built
+extern uint8_t MBT[BOARD_CELLS];         // kept zero until its stage is built
+extern uint8_t ME2[BOARD_CELLS];         // kept zero until its stage is built
+extern uint8_t SENTEPR[BOARD_CELLS];     // kept zero until its stage is built
+extern int32_t SHAPE[BOARD_CELLS];       // kept zero until its stage is built
+extern uint8_t TSM[BOARD_CELLS];         // 1 on the point with the largest local sum of new threats and on its 20 nearest neighbours
+extern int32_t AVMBD[BOARD_CELLS];       // kept zero until its stage is built
+extern uint8_t BEBEP[BOARD_CELLS];       // kept zero until its stage is built
+extern int32_t BME[BOARD_CELLS];         // kept zero until its stage is built
+extern uint8_t BPBAB[BOARD_CELLS];       // the copy taken at preparation
+extern uint8_t CBJ[BOARD_CELLS];         // kept zero until its stage is built
+extern uint8_t CHASE1[BOARD_CELLS];      // kept zero until its stage is built
+extern uint8_t CHASE2[BOARD_CELLS];      // kept zero until its stage is built
+extern uint8_t NTF[BOARD_CELLS];         // kept zero until its stage is built
+extern uint8_t OSR[BOARD_CELLS];         // kept zero until its stage is built
+extern int32_t PATR[BOARD_CELLS];        // kept zero until its stage is built
+extern float PWB[BOARD_CELLS];           // kept zero until its stage is built
+extern uint8_t RES[BOARD_CELLS];         // white's capturing threats against short-of-liberty black armies
+extern uint8_t SDB[BOARD_CELLS];         // shape + 1, 0 when none
+extern uint8_t SWB[BOARD_CELLS];         // kept zero until its stage is built
+extern uint8_t THICK[BOARD_CELLS];       // kept zero until its stage is built
+extern uint8_t TSPLIT[BOARD_CELLS];      // kept zero until its stage is built
+extern uint8_t USENTE[BOARD_CELLS];      // kept zero until its stage is built
+extern int32_t WME[BOARD_CELLS];         // kept zero until its stage is built
+extern uint8_t WRZ[BOARD_CELLS];         // kept zero until its stage is built
+extern uint8_t BBE[BOARD_CELLS];         // kept zero until its stage is built
+extern uint8_t BPTS[BOARD_CELLS];        // copy of TSBD, read by ehm
+extern int32_t BREED[BOARD_CELLS];       // kept zero until its stage is built
+extern uint8_t BWBAB[BOARD_CELLS];       // kept zero until its stage is built
+extern uint8_t CIWL[BOARD_CELLS];        // kept zero until its stage is built
+extern uint8_t CLHBD[BOARD_CELLS];       // kept zero until its stage is built
+extern uint8_t CSB[BOARD_CELLS];         // kept zero until its stage is built
+extern uint8_t ESH[BOARD_CELLS];         // shape marks (1, 2, 3) of new_stone_safety
+extern uint8_t FAB[BOARD_CELLS];         // kept zero until its stage is built
+extern uint8_t FIGHT[BOARD_CELLS];       // kept zero until its stage is built
+extern uint8_t MTMBD[BOARD_CELLS];       // the manual try-move board
+extern uint8_t MXSF[BOARD_CELLS];        // kept zero until its stage is built
+extern uint8_t NHH[BOARD_CELLS];         // kept zero until its stage is built
+extern uint8_t PATBM[BOARD_CELLS];       // kept zero until its stage is built
+extern uint8_t PBDT[BOARD_CELLS];        // kept zero until its stage is built
+extern uint8_t WBE[BOARD_CELLS];         // kept zero until its stage is built
+extern uint8_t score_black_safety[BOARD_CELLS];  // colour-1 stone safety as the score count sees it
+extern uint8_t score_white_safety[BOARD_CELLS];  // colour-2 stone safety as the score count sees it

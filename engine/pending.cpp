@@ -1,33 +1,22 @@
 // Do-nothing stand-ins for the entry points declared in pending.h.
 #include "engine/pending.h"
 
-uint8_t* fan_buffer = nullptr;
 
 void invalidate_shape_suggestions(int32_t) {}
 void invalidate_prevals(const char*) {}
-void make_distance_board(int32_t) {}
 void store_base_evaluation() {}
 void check_prestats() {}
 void clear_prestat_status() {}
 void clear_base_evaluation_copies() {}
-void clear_size_dependent_boards() {}
-void trace_point(const char*, int32_t) {}
-int32_t show_point(int32_t) { return 0; }
-int32_t getkey() { return 0; }
-void place_handicap() {}
 void load_patterns() {}
 void compile_quick_access_structure() {}
 void free_pattern_memory() {}
 void reset_breeder_thresholds() {}
 void init_shape_regions() {}
 void load_shape_block() {}
-void change_board(const char*) {}
-int32_t gcs_at(int32_t) { return 0; }
 
 void push_damage_all(int32_t, int32_t, int32_t) {}
 int32_t push_damage_mode = 0;
-int32_t use_extended_fan_for_area = 1;
-int32_t read_console_number() { return 0; }
 int32_t get_pattern_file_name(char* buffer) {
   buffer[0] = 0;
   return 1;
@@ -37,12 +26,47 @@ int32_t USE_COMPETITION_TIME_CONTROL = 0;
 int32_t no_tenuki__quotient = 0;
 int32_t show_stones = 0;
 
+int32_t bestmove(int32_t) { return 0; }
+void rebuild_influence() {}
+void swapcolours() {}
+void score_both_sides() {}
+int32_t black_points = 0;
+int32_t white_points = 0;
+
+int32_t val_of_pos(int32_t) { return 0; }
+int32_t proper_blackscore() { return 0; }
+void make_ownership_marks() {}
+void make_final_ownership() {}
+void maketrymoveboard() {}
+void prepare_for_choosing_move() {}
+void double_threat() {}
+void dobias() {}
+void make_force_boards() {}
+void make_thick_board() {}
+void make_safth_board() {}
+int32_t thrash_score(int32_t) { return 0; }
+int32_t go2nd_thrash(int32_t) { return 0; }
+void mark_small_regions() {}
+void calc_current_sente(int32_t) {}
+void push_damage(int32_t, int32_t, int32_t) {}
+int32_t push_colour = 0;
+void makeareaboards() {}
+void make_fight_area_marks() {}
+int32_t eval_target_safety() { return 0; }
+int32_t search_position(int32_t, int32_t, int32_t) { return 0; }
+void build_tsume_zone(int32_t) {}
+void bitboard_set(int32_t) {}
+void find_breeder_hits() {}
+int32_t label_mode_command(int32_t) { return 0; }
+void set_up_pattern_board() {}
+void show_pattern_info() {}
+void load_game() {}
+void save_game() {}
+void move_dictionary() {}
+void compareplay() {}
+void delete_replay_log() {}
+void transform_record(int32_t) {}
 int32_t board_complexity_counts() { return 0; }
 int32_t empty_region_count = 0;
 int32_t chain_count = 0;
 int32_t big_army_flag = 0;
-void make_ownership_marks() {}
-uint8_t DBAB[421];
-uint8_t DWAB[421];
-int32_t val_of_pos(int32_t) { return 0; }
-void NewSwapColours() {}

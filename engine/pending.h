@@ -8,8 +8,6 @@
 void invalidate_shape_suggestions(int32_t point);
 // Clears every cached evaluation; tag names the caller.
 void invalidate_prevals(const char* tag);
-// Fills the proximity board PROX from point (whole board for point <= 0).
-void make_distance_board(int32_t point);
 // Evaluates the position and keeps the base copies.
 void store_base_evaluation();
 // Drops prestat records whose neighbourhood changed.
@@ -18,16 +16,6 @@ void check_prestats();
 void clear_prestat_status();
 // Clears the base-evaluation copies BWSF/BWGC and the chooser's cached flag.
 void clear_base_evaluation_copies();
-// Clears the per-point evaluation boards that a size change must reset.
-void clear_size_dependent_boards();
-// Trace hook with source unit and line.
-void trace_point(const char* file, int32_t line);
-// Console redraw of one point (0: the whole board); returns display_enabled.
-int32_t show_point(int32_t point);
-// Next console key.
-int32_t getkey();
-// Places the handicap option's stones as recorded moves.
-void place_handicap();
 // Joseki library for the current size.
 void load_patterns();
 void compile_quick_access_structure();
@@ -37,20 +25,10 @@ void reset_breeder_thresholds();
 // Shape database.
 void init_shape_regions();
 void load_shape_block();
-// The GCS byte of a point, for the information-board display.
-int32_t gcs_at(int32_t point);
-// Console board display by name.
-void change_board(const char* name);
-
-// Fan store of 50740 bytes, allocated by engine_init.
-extern uint8_t* fan_buffer;  // fan cells 0..100 through fan_offset; null before engine_init
 
 // Push damage over the board (colour, mode, save).
 void push_damage_all(int32_t colour, int32_t mode, int32_t save);
 extern int32_t push_damage_mode;           // push damage reads and raises the safety-scaled white fans
-extern int32_t use_extended_fan_for_area;  // switch: push damage widens the fans of the area boards
-// Reads a number typed at the console (0 when none).
-int32_t read_console_number();
 // Copies the loaded joseki file's name into buffer; returns its length + 1.
 int32_t get_pattern_file_name(char* buffer);
 
@@ -59,17 +37,58 @@ extern int32_t USE_COMPETITION_TIME_CONTROL;  // switch: competition time rules 
 extern int32_t no_tenuki__quotient;  // percent weight of the no-tenuki factor (initial 5)
 extern int32_t show_stones;  // console display switch (initial 1)
 
+// Move choice: the internal point chosen for colour, 0 for a pass.
+int32_t bestmove(int32_t colour);
+// Influence boards BIBD/WIBD from the stones on BD.
+void rebuild_influence();
+// Exchanges colours 1 and 2 of the whole engine state.
+void swapcolours();
+// Area totals of both sides into black_points and white_points.
+void score_both_sides();
+extern int32_t black_points;  // black's area total after score_both_sides
+extern int32_t white_points;  // white's area total after score_both_sides
+
+// Stages the console keys reach.
+int32_t val_of_pos(int32_t mode);
+int32_t proper_blackscore();
+void make_ownership_marks();
+void make_final_ownership();
+void maketrymoveboard();
+void prepare_for_choosing_move();
+void double_threat();
+void dobias();
+void make_force_boards();
+void make_thick_board();
+void make_safth_board();
+int32_t thrash_score(int32_t group);
+int32_t go2nd_thrash(int32_t group);
+void mark_small_regions();
+void calc_current_sente(int32_t mode);
+// Push damage at point for colour (push_colour set by the caller).
+void push_damage(int32_t point, int32_t colour, int32_t mode);
+extern int32_t push_colour;  // colour whose push the damage stage measures
+void makeareaboards();
+void make_fight_area_marks();
+int32_t eval_target_safety();
+int32_t search_position(int32_t point, int32_t colour, int32_t depth);
+void build_tsume_zone(int32_t army);
+void bitboard_set(int32_t point);
+void find_breeder_hits();
+// Pattern browser of the joseki library.
+int32_t label_mode_command(int32_t key);  // 1 when it used the key
+void set_up_pattern_board();
+void show_pattern_info();
+// Serial link and console tools.
+void load_game();
+void save_game();
+void move_dictionary();
+void compareplay();
+void delete_replay_log();
+// Record transforms: 0 rotate clockwise, 1 anticlockwise, 2 mirror left-right, 3 top-bottom.
+void transform_record(int32_t kind);
 // Complexity of the position: counts the chains and sets the three results
 // below.
 int32_t board_complexity_counts();
 extern int32_t empty_region_count;  // empty regions of the last count
 extern int32_t chain_count;         // stone chains of the last count
 extern int32_t big_army_flag;       // 1 when an army had more than 150 stones
-// Ownership marks of a finished game on DBAB and DWAB (0 or 100).
-void make_ownership_marks();
-extern uint8_t DBAB[421];  // stone owned by black / empty point that is white's
-extern uint8_t DWAB[421];  // stone owned by white / empty point that is black's
-// Evaluates the position for colour 1 (base 1: before any candidate).
-int32_t val_of_pos(int32_t base);
-// Exchanges the colours of the whole engine state and flips colours_swapped.
-void NewSwapColours();

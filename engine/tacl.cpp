@@ -763,7 +763,8 @@ void copy_patch_row(int32_t g, int32_t* pool) {
 
 void add_patch_row(int32_t g, int32_t* pool) {
   if (g < 1 || g >= PATCH_ROWS) return;  // a group beyond the matrix has no shares
-  for (int32_t j = 1; j < PATCH_COLUMNS; ++j) pool[j] += group_patch_matrix[g][j];
+  const int32_t n = patches_all();
+  for (int32_t j = 1; j <= n; ++j) pool[j] += group_patch_matrix[g][j];
 }
 
 int32_t find_alliance_entry(int32_t h) {

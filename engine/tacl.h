@@ -145,8 +145,10 @@ void make_second_colour_spread();
 int32_t clock_seconds();
 
 // ---- Pooled eyes of connected groups ------------------------------------------
-constexpr int32_t PATCH_ROWS = 30;     // rows of group_patch_matrix: groups 1..29
-constexpr int32_t PATCH_COLUMNS = 120; // columns: eye patches 1..119
+// Every group has a row; patch numbers are bytes on TBECBD/UBECBD, so at
+// most 255 patches are opened.
+constexpr int32_t PATCH_ROWS = MAX_GROUPS + 1;  // rows of group_patch_matrix: groups 1..MAX_GROUPS
+constexpr int32_t PATCH_COLUMNS = 256;          // columns: eye patches 1..255
 extern int32_t group_patch_matrix[PATCH_ROWS][PATCH_COLUMNS];  // [group][patch]: the group's share of the patch
 extern int32_t eye_patch_values[PATCH_COLUMNS];  // per patch: its eye value
 extern int32_t num_eye_patches;                  // first-pass (go-second) patches 1..num_eye_patches
@@ -167,7 +169,8 @@ extern const int32_t toteyes_curve[32];    // total patch value -> eye strength 
 // of the second-pass ones, whose share is at least t.
 int32_t first_pass_patch_sum(const int32_t* pool, int32_t t);
 int32_t second_pass_patch_sum(const int32_t* pool, int32_t t);
-// A 119-patch pool: cleared, set to g's matrix row, or g's row added.
+// A patch pool: cleared, set to g's matrix row, or g's row added (the
+// columns of the current patches only; make_eye_space leaves the others stale).
 void clear_patch_pool(int32_t* pool);
 void copy_patch_row(int32_t g, int32_t* pool);
 void add_patch_row(int32_t g, int32_t* pool);

@@ -66,13 +66,10 @@ TEST_F(Gateway, UnknownAndEmptyCommandsAnswerZeroAndChangeNothing) {
 }
 
 TEST_F(Gateway, IsImplementedAnswersForTheNumberedCommands) {
-  // Commands 1 to 50 exist except 16, 43 and 44. The handlers still to be
-  // built answer 0 too; take a number out of that list when its handler
-  // lands.
+  // Commands 1 to 50 exist except 16, 43 and 44.
   const std::set<int32_t> never = {16, 43, 44};
-  const std::set<int32_t> not_built = {3, 8, 12, 18, 28, 46, 48, 49};
   for (int32_t cmd = -2; cmd <= 60; cmd++) {
-    const int32_t want = cmd >= 1 && cmd <= 50 && !never.count(cmd) && !not_built.count(cmd);
+    const int32_t want = cmd >= 1 && cmd <= 50 && !never.count(cmd);
     EXPECT_EQ(engine_command(ENGINE_CMD_IS_IMPLEMENTED, cmd, 0), want) << cmd;
   }
   EXPECT_EQ(engine_command(ENGINE_CMD_IS_IMPLEMENTED, 0x7FFFFFFF, 0), 0);
@@ -260,12 +257,12 @@ TEST_F(Gateway, QueriesAndSettings) {
   EXPECT_EQ(engine_command(ENGINE_CMD_GET_RULE_SETS, word(rules), 0), 2);
   EXPECT_STREQ(rules[1], "Japanese");
 
-  // The size queries describe the index the host set, 9x9 until it sets one.
+  // The size queries describe the index the host set.
+  board_size_index = 0;
   EXPECT_EQ(engine_command(ENGINE_CMD_GET_BOARD_SIZE, 0, 0), 0);
   EXPECT_EQ(engine_command(ENGINE_CMD_GET_BOARD_WIDTH, 0, 0), 9);
   board_size_index = 2;
   EXPECT_EQ(engine_command(ENGINE_CMD_GET_BOARD_HEIGHT, 0, 0), 19);
-  board_size_index = 0;
 
   int32_t saved_level = play_level;
   EXPECT_EQ(engine_command(ENGINE_CMD_SET_PLAY_LEVEL, 4, 0), 0);
@@ -380,6 +377,7 @@ class BoardQueries : public Gateway {
   void SetUp() override {
     Gateway::SetUp();
     fresh_board(9);
+    engine_status = STATUS_GAME;  // as after INIT; the queries refuse an engine that is off
     std::memset(game_moves, 0, sizeof game_moves);
     std::memset(game_colours, 0, sizeof game_colours);
   }

@@ -164,13 +164,16 @@ TEST_F(Handlers, SetStone) {
   EXPECT_EQ(set(3, 3, 2), 0) << "an untagged colour is accepted";
   EXPECT_EQ(BD[pt(3, 3)], WHITE);
 
-  // A refused replacement leaves the point empty: white on (1, 1) between
-  // black stones has no liberty.
+  // A refused replacement puts the removed stone back: white on (1, 1)
+  // between black stones has no liberty.
   EXPECT_EQ(set(1, 1, make_stone_value(1)), 0);
   EXPECT_EQ(set(2, 1, make_stone_value(1)), 0);
   EXPECT_EQ(set(1, 2, make_stone_value(1)), 0);
+  const state_snapshot before = state_snapshot::take();
   EXPECT_EQ(set(1, 1, make_stone_value(2)), ENGINE_ERR_SUICIDE);
-  EXPECT_EQ(BD[pt(1, 1)], EMPTY);
+  EXPECT_EQ(BD[pt(1, 1)], BLACK);
+  EXPECT_EQ(state_snapshot::take().differences(before), "");
+  expect_consistent();
   EXPECT_EQ(set(4, 4, make_stone_value(1)), 0);
   EXPECT_EQ(set(4, 4, make_stone_value(1)), 0) << "a stone may replace one of its own colour";
   EXPECT_EQ(BD[pt(4, 4)], BLACK);
@@ -241,10 +244,14 @@ TEST_F(Handlers, GameModeMakesTheBoardTheSetUp) {
   EXPECT_EQ(engine_command(ENGINE_CMD_GET_MOVE_COUNT, 0, 0), 0);
   EXPECT_EQ(engine_command(ENGINE_CMD_TAKE_BACK, 0, 0), 0) << "set-up stones are not taken back";
   EXPECT_EQ(BD[pt(7, 7)], BLACK);
-  // Another mode keeps the phase and stores the status as given.
-  EXPECT_EQ(engine_command(ENGINE_CMD_SET_GAME_MODE, 7, 0), 1);
-  EXPECT_EQ(engine_phase, PHASE_PLAYING);
-  EXPECT_EQ(engine_status, 7);
+  // Other modes would store themselves as the status: refused.
+  for (intptr_t mode : {0, 3, 4, 7}) {
+    EXPECT_EQ(engine_command(ENGINE_CMD_SET_GAME_MODE, mode, 0), 0) << mode;
+    EXPECT_EQ(engine_phase, PHASE_PLAYING);
+    EXPECT_EQ(engine_status, STATUS_GAME);
+  }
+  EXPECT_EQ(engine_command(ENGINE_CMD_SET_GAME_MODE, STATE_KEEP, 0), 1) << "99 keeps both words";
+  EXPECT_EQ(engine_status, STATUS_GAME);
 }
 
 }  // namespace
