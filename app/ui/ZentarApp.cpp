@@ -76,6 +76,8 @@ bool CZentarApp::InitInstance(const std::vector<std::string>& args) {
   m_recent.Load(m_app.Profile());
   UseGoProfile();
   m_previousHooks = platform::SetHostHooks(DesktopHostHooks(m_app));
+  // Message boxes carry the program's title.
+  m_app.SetAppDisplayName(wxString::FromUTF8(std::string(res::String(IDS_APP_TITLE))));
   // 3. The document's strings.
   m_strDefaultExt = std::string(res::StringField(IDS_DOCUMENT, DOC_FILTER_EXT));
   m_strFilterName = std::string(res::StringField(IDS_DOCUMENT, DOC_FILTER_NAME));
