@@ -1,6 +1,7 @@
 #include "app/ui/ZentarView.h"
 
 #include <wx/app.h>
+#include <wx/gdicmn.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
@@ -117,6 +118,10 @@ CZentarView::CZentarView(wxWindow* parent, CZentarDoc& doc) : platform::CanvasWi
   });
   Bind(wxEVT_ENTER_WINDOW, [this](wxMouseEvent& e) {
     OnSetCursor();
+    e.Skip();
+  });
+  Bind(wxEVT_DISPLAY_CHANGED, [this](wxDisplayChangedEvent& e) {
+    OnDisplayChange();
     e.Skip();
   });
   OnCommand(CMD_ENTER_KEY, [this] { OnEnterKey(); });
@@ -508,6 +513,23 @@ bool CZentarView::OnSetCursor() {
 void CZentarView::LoadCursors() {
   m_blackCursors[0] = platform::LoadPictureCursor(IDCUR_BLACK);
   m_whiteCursors[0] = platform::LoadPictureCursor(IDCUR_WHITE);
+}
+
+void CZentarView::OnDisplayChange() {
+  platform::WaitCursor wait;
+  LoadCursors();
+  PostSetCursor();
+  const wxRect work = wxGetClientDisplayRect();
+  int screen_w = 0, screen_h = 0;
+  wxDisplaySize(&screen_w, &screen_h);
+  wxWindow* top = wxGetTopLevelParent(this);
+  if (!top) return;
+  wxSize size = top->GetSize();
+  if (screen_w < size.GetWidth()) {
+    size.SetWidth(screen_w);
+    size.SetHeight(std::max(work.GetHeight(), screen_h - 50));
+  }
+  top->SetSize(0, 0, size.GetWidth(), size.GetHeight());
 }
 
 void CZentarView::OnKeyDown(int key, int repeat) {

@@ -70,6 +70,9 @@ class CZentarView : public platform::CanvasWindow, public platform::CommandTarge
   void OnKeyDown(int key, int repeat);
   void OnEnterKey();
   void LoadCursors();
+  // The screen's resolution changed: cursors again, and a main window
+  // wider than the screen made to fit.
+  void OnDisplayChange();
 
   // Printing onto a picture of the page at the printer's resolution.
   void PrintPage(Canvas8& page, int printer_dpi_x, int printer_dpi_y, const std::string& date);

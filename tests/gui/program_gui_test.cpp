@@ -33,7 +33,13 @@ class ScriptedProgram : public CZentarApp {
     v = *answer;
     return true;
   }
+  bool RunGameSettingsDialog(int32_t& numbering) override {
+    if (!numbering_answer) return false;
+    numbering = *numbering_answer;
+    return true;
+  }
   std::optional<NewGameValues> answer;
+  std::optional<int32_t> numbering_answer;
   int dialogs = 0;
 };
 
@@ -246,6 +252,44 @@ TEST_F(ProgramTest, TwoPassesStartScoringClicksCycleMarksAndEndMarkingCounts) {
   prompts.QueueAnswer(platform::Answer::No);
   Click(5, 5);
   EXPECT_EQ(prompts.messages.back().text, res::String(132));
+}
+
+// A move shows at once in the picture (before any paint); Game Settings and
+// the coordinates command change the flags the paint reads; the preview
+// refuses.
+TEST_F(ProgramTest, MovesShowAtOnceAndDisplayCommandsApply) {
+  platform::ScriptedPrompts prompts;
+  Start();
+  CZentarDoc& doc = *program->m_pDoc;
+  program->answer = HumanGame9();
+  prompts.QueueAnswer(platform::Answer::Yes);
+  Click(5, 5);
+  view->Refresh(false);
+  ASSERT_TRUE(test_support::WaitUntil([&] { return IsBoardLaidOut() && doc.m_graphics.BoardSize() == 9; }));
+  view->Update();
+  const auto shown = [&](int x, int y) {
+    const PixelPoint c = Centre(x, y);
+    const PaletteEntry p = view->Picture().colour_at(c.x, c.y);
+    return (p.r + p.g + p.b) / 3;
+  };
+  const int empty = shown(4, 4);
+  Click(4, 4);  // no paint in between: the stone is drawn at once
+  EXPECT_LT(shown(4, 4), empty - 40);
+  Click(6, 6);
+  EXPECT_GT(shown(6, 6), empty + 40);
+
+  EXPECT_NE(doc.m_nDocFlags & DF_COORDINATES, 0);
+  ASSERT_TRUE(platform::App::Get()->Execute(CMD_VIEW_COORDINATES));
+  EXPECT_EQ(doc.m_nDocFlags & DF_COORDINATES, 0);
+  program->numbering_answer = MOVE_NUMBERS_ALL;
+  ASSERT_TRUE(platform::App::Get()->Execute(CMD_GAME_SETTINGS));
+  EXPECT_EQ(doc.m_nDocFlags & (DF_NUMBERS_ALL | DF_NUMBERS_NONE), DF_NUMBERS_ALL);
+  program->numbering_answer = MOVE_NUMBERS_NONE;
+  ASSERT_TRUE(platform::App::Get()->Execute(CMD_GAME_SETTINGS));
+  EXPECT_EQ(doc.m_nDocFlags & (DF_NUMBERS_ALL | DF_NUMBERS_NONE), DF_NUMBERS_NONE);
+  EXPECT_TRUE(platform::App::Get()->Router().Target(platform::CommandRouter::kView)->RunCommand(CMD_FILE_PRINT_PREVIEW));
+  ASSERT_FALSE(prompts.messages.empty());
+  EXPECT_EQ(prompts.messages.back().text, "Command failed.");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // run loop, navigation keys, a double click, and what a search defers
 // (New, a dropped file).
 #include <gtest/gtest.h>
+#include <wx/frame.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
@@ -15,6 +16,7 @@
 #include "app/ui/ZentarView.h"
 #include "platform/core/prompt.h"
 #include "platform/wx/app.h"
+#include "platform/wx/frame.h"
 #include "res/resource.h"
 #include "tests/app/fake_engine.h"
 #include "tests/support/wait_until.h"
@@ -240,6 +242,43 @@ TEST(ProgramFilePrompt, TheLoadPromptForcesTheProgramsExtension) {
   EXPECT_FALSE(program.PromptFileName(name, IDS_OPEN_TITLE, true));
   EXPECT_EQ(prompts.file_requests[0].name, "old");
   EXPECT_EQ(name, "old.vlm");
+}
+
+// Hint: while the engine looks for the move, the close box is gone, the
+// hint flag disables commands and board clicks; the move then blinks (three
+// times, half a second on and off) and the flag goes.
+TEST_F(ProgramSearchTest, HintBlocksCommandsAndClicksWhileItIsComputed) {
+  NewGame(kPlayerHuman);
+  platform::ScriptedPrompts prompts;
+  Click(3, 3);
+  ASSERT_EQ(MoveCount(), 1);
+  bool flag_inside = false, close_box_inside = true, pass_enabled_inside = true;
+  size_t moves_inside = 0;
+  engine.on_generate = [&](engine_move_record* out, int32_t colour) {
+    flag_inside = (program->m_pDoc->m_nDocFlags & DF_HINT) != 0;
+    close_box_inside = (program->MainFrame()->GetWindowStyleFlag() & wxCLOSE_BOX) != 0;
+    pass_enabled_inside = app().Router().IsEnabled(CMD_GAME_PASS);
+    Click(5, 5);  // ignored during the hint
+    moves_inside = engine.record.size();
+    *out = {0, make_stone_value(colour), NO_POINT_WORD, make_interface_point(7, 7)};
+  };
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(app().Execute(CMD_GAME_HINT));
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_TRUE(flag_inside);
+  EXPECT_FALSE(close_box_inside);
+  EXPECT_FALSE(pass_enabled_inside);
+  EXPECT_EQ(moves_inside, 1u);
+  EXPECT_GE(took, std::chrono::milliseconds(2900));
+  EXPECT_EQ(program->m_pDoc->m_nDocFlags & DF_HINT, 0);
+  EXPECT_NE(program->MainFrame()->GetWindowStyleFlag() & wxCLOSE_BOX, 0);
+  EXPECT_EQ(MoveCount(), 1);  // a hint plays nothing
+  EXPECT_TRUE(prompts.messages.empty());
+  // A pass as the hint is told in words.
+  engine.on_generate = [&](engine_move_record* out, int32_t colour) { *out = {MOVE_FLAG_PASS, make_stone_value(colour), 0, 0}; };
+  ASSERT_TRUE(app().Execute(CMD_GAME_HINT));
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_EQ(prompts.messages[0].text, res::String(263));
 }
 
 }  // namespace
