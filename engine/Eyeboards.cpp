@@ -8,6 +8,7 @@
 #include "engine/Eyepats.h"
 #include "engine/Genfuncs.h"
 #include "engine/Ladder.h"
+#include "engine/Newpoke.h"
 #include "engine/boards.h"
 #include "engine/evalboards.h"
 #include "engine/pending.h"

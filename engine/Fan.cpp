@@ -16,6 +16,7 @@
 #include "engine/Loselad.h"
 #include "engine/Misc.h"
 #include "engine/Newfan.h"
+#include "engine/Newpoke.h"
 #include "engine/boards.h"
 #include "engine/evalboards.h"
 #include "engine/Rs232.h"

@@ -1,6 +1,7 @@
 #include "engine/sinks.h"
 
 #include "engine/Armies.h"
+#include "engine/Avsaf.h"
 #include "engine/Eyeboards.h"
 #include "engine/Fan.h"
 #include "engine/Genfuncs.h"
@@ -9,6 +10,7 @@
 #include "engine/Ladder.h"
 #include "engine/Loselad.h"
 #include "engine/M_go.h"
+#include "engine/Newpoke.h"
 #include "engine/Play.h"
 #include "engine/Rs232.h"
 #include "engine/boards.h"
@@ -18,6 +20,7 @@
 #include "engine/tacl.h"
 #include "engine/trial.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -110,7 +113,7 @@ int32_t breeder_trace = 0;               // F2: trace of the breeder hits
 int32_t thrash_trace = 0;                // Esc 1/2: trace of the thrash values
 int32_t breeder_statistics = 0;          // option T != -1
 int32_t console_file_switch = 0;         // Esc R: console-file switch for the call
-int32_t last_trial_point = 0;            // A: cursor point kept for trials
+int32_t last_trial_point = -1;           // A: cursor point kept for trials; -1 none
 
 // Evaluation options (F7).
 int32_t use_extended_fan_for_eyes = 1;   // nothing else reads it
@@ -651,11 +654,18 @@ int32_t main_command(int32_t k) {
     case 'C': change_board(""); break;
     case 'D': storefanall(); break;
     case 'E': erase_stone(); break;
-    case 'F':
-      // The eye patches are not kept yet: the header line alone.
-      debug_printf("group %d.. patch num:connection strength:patch value\n", on_board(p) ? GCBD[p] : 0);
+    case 'F': {
+      // The patches of the last eye level in which the group has a share.
+      const int32_t g = on_board(p) ? GCBD[p] : 0;
+      debug_printf("group %d.. patch num:connection strength:patch value\n", g);
+      const int32_t patches = std::min(num_all_eye_patches, PATCH_COLUMNS - 1);
+      if (g >= 1 && g < PATCH_ROWS)
+        for (int32_t j = 1; j <= patches; ++j)
+          if (group_patch_matrix[g][j] != 0)
+            debug_printf("%6d%6d%6d\n", j, group_patch_matrix[g][j], eye_patch_values[j]);
       getkey();
       break;
+    }
     case 'H': calc_current_sente(0); break;
     case 'K': line_input_mode = 1; break;
     case 'L':
@@ -1053,6 +1063,7 @@ void setup_text_menu() {
       {"Inc libs", {'C'}},
       {"Join groups", {'C'}},
       {"Split opponants groups", {'C'}},
+      {"Moyo buster", {'C'}},
   };
   for (int32_t i = 0; i < TEXT_MENU_SIZE; ++i) {
     text_menu_item& m = text_menu[i];

@@ -75,7 +75,7 @@ struct text_menu_item {
   char text[20];
   int32_t keys[5];  // ended by -1
 };
-constexpr int32_t TEXT_MENU_SIZE = 49;
+constexpr int32_t TEXT_MENU_SIZE = 50;
 extern text_menu_item text_menu[TEXT_MENU_SIZE];
 void setup_text_menu();
 

@@ -593,8 +593,33 @@ void show_named_value(const char* name, const uint8_t* board, const char* wanted
   debug_printf("%3d", board[point]);
 }
 
+namespace {
+// The boards the point display knows; any other name shows nothing.
+constexpr const char* kPointDisplayBoards[] = {
+    "AREA",     "FANST",   "SRDB",    "BFANST",   "TINF",    "PAT10",   "PATBD",   "BITT",     "PR_INL",
+    "SELECT",   "VAR",     "RPT",     "SRR",      "REL",     "PWB",     "SABA",    "SAWA",     "   ",
+    "  ",       " ",       "DSPBD",   "ELEM",     "BHASH",   "PSBD",    "PSBD10",  "HH1B",     "HH1B10",
+    "HH1B100",  "HH1W",    "HH1W10",  "HH1W100",  "HH10",    "HH100",   "HH",      "WHASH",    "GROUPAT",
+    "BREED",    "BDBM",    "BDWM",    "FVB2P",    "VMAFG",   "VMA2P",   "FVIKT",   "ATOB",     "DLGS",
+    "BTBD",     "MNBD",    "SFVMBD",  "BBBD",     "BABD",    "PATBM",   "PATR",    "PATRD",    "FG2PM",
+    "FRSV",     "TPBD",    "DTPF",    "DELTAMISC", "MISCREF", "DELTWA",  "DELTBA",  "FRBD",     "PREERR",
+    "SHAPE",    "NEXTM",   "ENDI",    "LIBSAT",   "ARMYAT",  "SIZEAT",  "PRE.ST",  "PRE.PC",   "PRE.SC",
+    "PRE.MN",   "PRE.BI",  "PRE.BF0", "PRE.WI",   "TOPSLIME", "PHBN",   "USENTE",  "LIBEB",    "LIBEW",
+    "SDBCO",    "SDBNH",   "SDBAN",   "OPTOB",    "SDBGN",   "SLIME",   "ALIBSI",  "ASIZEI",   "BIBD",
+    "WIBD",     "MNCT",    "PREVAL",  "AVMBD",    "RVMBD",   "SENTEV",  "FVMBD",   "TSCOMP",   "BVMBD",
+    "WVMBD",    "VMBD",    "BIAS",    "EXTSH",    "AEXTSH",  "DOKAK",   "DEFKAK",  "INVE",     "CONTK",
+    "EXTE",     "EXTS",    "EXTP",    "MAKEB",    "TSPLIT",  "SENTEMX",
+};
+
+bool point_display_knows(const char* name) {
+  for (const char* known : kPointDisplayBoards)
+    if (std::strcmp(known, name) == 0) return true;
+  return false;
+}
+}  // namespace
+
 void show_named_int_board(const char* name, int32_t point) {
-  if (!name || point < 0 || point >= BOARD_CELLS) return;
+  if (!name || point < 0 || point >= BOARD_CELLS || !point_display_knows(name)) return;
   const int32_t i = find_named_board(name);
   if (i < 0) return;
   const named_board& entry = named_board_table[i];

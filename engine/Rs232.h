@@ -63,7 +63,8 @@ int32_t show_point(int32_t p);
 void redraw_changes();
 void comment_indicator();
 void status_line();
-// Prints the value of the named board at point (console diagnostics).
+// Prints the value of the named board at point (console diagnostics), for
+// the boards of its fixed list only.
 void show_named_int_board(const char* name, int32_t point);
 // "%3d" of board[point] when name equals wanted ("   " when there is no board).
 void show_named_value(const char* name, const uint8_t* board, const char* wanted, int32_t point);

@@ -151,8 +151,8 @@ extern int32_t first_move;     // entry of the first real move (handicap + 1)
 extern int32_t handicap;       // handicap option for place_handicap
 extern int32_t MNBD[BOARD_CELLS];  // entry number of the move that put the stone there, 0 none
 extern int32_t cursor_point;   // console cursor
-extern int32_t cursor_x;  // console cursor column 1..N
-extern int32_t cursor_y;  // console cursor row 1..N
+extern int32_t cursor_x;  // console cursor column 1..N; 5 at start
+extern int32_t cursor_y;  // console cursor row 1..N; 5 at start
 extern char move_notes[BOARD_CELLS][MOVE_NOTE_SIZE];  // explanations per point; [0] for the move played
 extern char game_comments[COMMENT_POOL_SIZE];         // comment texts, each ended by a zero byte
 extern char* comment_free;                            // next free byte of game_comments
@@ -171,5 +171,5 @@ extern uint32_t bestmove_ticks;  // summed duration of every bestmove call, engi
 extern uint32_t bestmove_start_tick;  // engine clock when the current bestmove call began
 extern uint32_t move_clock_start;  // engine clock at the start of the game
 extern uint8_t base_evaluation_valid;  // base copies of the evaluation are current
-extern int32_t game_saved;  // 1 after the save hook ran; written only
+extern int32_t game_saved;  // 1 at start and after the save hook ran, 0 after a console move; written only
 extern int32_t save_after_each_move;   // switch: save the console game after the computer's move

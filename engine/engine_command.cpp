@@ -325,6 +325,8 @@ int32_t cmd_get_level_range(intptr_t a, intptr_t b) {
 
 int32_t cmd_set_play_level(intptr_t a, intptr_t) {
   if (a < 5 || a > 100) return 0;
+  // Cached evaluations stay: the host sets the level before every computer
+  // move, and only a loaded game drops them with its level.
   interface_play_level = play_level = static_cast<int32_t>(a);
   set_maxmovestotry();
   return 1;

@@ -90,6 +90,28 @@ extern uint8_t FETB[BOARD_CELLS];                    // work marks of a flood; a
 extern uint8_t TMPBD[BOARD_CELLS];                   // work marks of the stage using it; cleared by that stage
 extern int32_t GEC[BOARD_CELLS];                     // stone: its group's group_max_tmbebd; 0 elsewhere
 extern int32_t saftrace;                             // switch: trace lines of the safety and eye stages (initial 0)
+// ---- Push damage ----------------------------------------------------------------
+extern uint8_t EXF[BOARD_CELLS];             // 0..100: credits of the current push_damage_all run
+extern uint8_t saved_push_fan[BOARD_CELLS];  // 0..100: copy of a previous push run's fan board
+extern uint8_t B1ST[BOARD_CELLS];            // 0..100 on empty points: protection level of black stones nearby
+
+// ---- Average safety board and group safety -----------------------------------
+extern uint8_t TSBD[BOARD_CELLS];   // 0..100 on stones: the group's go-second safety; 0 elsewhere
+extern uint8_t USBD[BOARD_CELLS];   // 0..100 on stones: the group's go-first safety; 0 elsewhere
+extern uint8_t BEWEP[BOARD_CELLS];  // 0..100: white eye-patch support summed over the eye levels
+extern uint8_t BEBEP[BOARD_CELLS];  // 0..100: black eye-patch support summed over the eye levels
+extern uint8_t FIGHT[BOARD_CELLS];  // 1 on the points of a group the neighbour passes changed
+
+// ---- Safety boosts, thrash and chase values --------------------------------------
+extern uint8_t THRASH[BOARD_CELLS];  // thrash value of each candidate point of the group last examined
+extern uint8_t THICK[BOARD_CELLS];   // 0..100 on black stones: thickness weighted by group safety
+extern uint8_t SAFTH[BOARD_CELLS];   // 0..100 on white stones: pressure of black thickness on the group
+extern uint8_t CHASE1[BOARD_CELLS];  // at black army ids: liberties where a white stone starts a loose-ladder capture
+extern uint8_t CHASE2[BOARD_CELLS];  // at black army ids: 100 when no defence escapes, else the fewest follow-ups
+extern uint8_t BFORCE[BOARD_CELLS];  // console: black forcing points, the TSBD of the stone threatened
+extern uint8_t WFORCE[BOARD_CELLS];  // console: white forcing points, the same
+extern uint8_t SZBD[BOARD_CELLS];    // console: label 1.. of the small region a point belongs to, 0 none
+
 // ---- Boards whose routines are not built yet --------------------------------
 // Defined here, all zero, so the named-board table and the size change can
 // carry them; each moves to its stage's block when that stage is built.
@@ -101,7 +123,6 @@ extern int32_t BABD[BOARD_CELLS];        // kept zero until its stage is built
 extern uint8_t BABM[BOARD_CELLS];        // kept zero until its stage is built
 extern int32_t BBBD[BOARD_CELLS];        // kept zero until its stage is built
 extern uint8_t BCG[BOARD_CELLS];         // kept zero until its stage is built
-extern uint8_t BEWEP[BOARD_CELLS];       // kept zero until its stage is built
 extern int32_t BIAS[BOARD_CELLS];        // kept zero until its stage is built
 extern uint8_t BPS[BOARD_CELLS];         // kept zero until its stage is built
 extern uint8_t BSE[BOARD_CELLS];         // kept zero until its stage is built
@@ -134,8 +155,6 @@ extern uint8_t PSM[BOARD_CELLS];         // kept zero until its stage is built
 extern uint8_t SCOREB[BOARD_CELLS];      // score marks of score information type 3 (1 black, 2 white territory, 9 show the stone); nothing fills it
 extern int32_t SDBGN[BOARD_CELLS];       // shape database group number of a point, 0..32000
 extern uint8_t TMBD[BOARD_CELLS];        // candidate marks of the move chooser
-extern uint8_t TSBD[BOARD_CELLS];        // safety if the opponent of the stone moves first: go second
-extern uint8_t USBD[BOARD_CELLS];        // kept zero until its stage is built
 extern int32_t VSW[BOARD_CELLS];         // value of a candidate move; the sanity check wants at most 30000
 extern uint8_t WAB[BOARD_CELLS];         // white area, loose estimate; on stones (Chinese rules) the white fan
 extern uint8_t WABA[BOARD_CELLS];        // kept zero until its stage is built
@@ -155,9 +174,7 @@ extern uint8_t NBAB[BOARD_CELLS];        // kept zero until its stage is built
 extern uint8_t DTPS[BOARD_CELLS];        // kept zero until its stage is built
 extern int32_t FVIKT[BOARD_CELLS];       // kept zero until its stage is built
 extern uint8_t SWH[BOARD_CELLS];         // kept zero until its stage is built
-extern uint8_t THRASH[BOARD_CELLS];      // kept zero until its stage is built
 extern uint8_t ESBD[BOARD_CELLS];        // threat value from white stones that die when black moves first, and from short-of-liberty black stones that white can capture
-extern uint8_t EXF[BOARD_CELLS];         // kept zero until its stage is built
 extern uint8_t NEAR[BOARD_CELLS];        // kept zero until its stage is built
 extern uint8_t NWAB[BOARD_CELLS];        // kept zero until its stage is built
 extern uint8_t OSENTE[BOARD_CELLS];      // kept zero until its stage is built
@@ -165,7 +182,6 @@ extern uint8_t TDTPS[BOARD_CELLS];       // kept zero until its stage is built
 extern uint8_t NAB[BOARD_CELLS];         // kept zero until its stage is built
 extern uint8_t PRS[BOARD_CELLS];         // kept zero until its stage is built
 extern uint8_t SRDB[BOARD_CELLS];        // kept zero until its stage is built
-extern uint8_t B1ST[BOARD_CELLS];        // kept zero until its stage is built
 extern uint8_t BFONI[BOARD_CELLS];       // black fan dilated into open empty points
 extern int32_t JNB[BOARD_CELLS];         // kept zero until its stage is built
 extern int32_t SENTEV[BOARD_CELLS];      // kept zero until its stage is built
@@ -185,12 +201,9 @@ extern uint8_t SENTEPR[BOARD_CELLS];     // kept zero until its stage is built
 extern int32_t SHAPE[BOARD_CELLS];       // kept zero until its stage is built
 extern uint8_t TSM[BOARD_CELLS];         // 1 on the point with the largest local sum of new threats and on its 20 nearest neighbours
 extern int32_t AVMBD[BOARD_CELLS];       // kept zero until its stage is built
-extern uint8_t BEBEP[BOARD_CELLS];       // kept zero until its stage is built
 extern int32_t BME[BOARD_CELLS];         // kept zero until its stage is built
 extern uint8_t BPBAB[BOARD_CELLS];       // the copy taken at preparation
 extern uint8_t CBJ[BOARD_CELLS];         // kept zero until its stage is built
-extern uint8_t CHASE1[BOARD_CELLS];      // kept zero until its stage is built
-extern uint8_t CHASE2[BOARD_CELLS];      // kept zero until its stage is built
 extern uint8_t NTF[BOARD_CELLS];         // kept zero until its stage is built
 extern uint8_t OSR[BOARD_CELLS];         // kept zero until its stage is built
 extern int32_t PATR[BOARD_CELLS];        // kept zero until its stage is built
@@ -198,7 +211,6 @@ extern float PWB[BOARD_CELLS];           // kept zero until its stage is built
 extern uint8_t RES[BOARD_CELLS];         // white's capturing threats against short-of-liberty black armies
 extern uint8_t SDB[BOARD_CELLS];         // shape + 1, 0 when none
 extern uint8_t SWB[BOARD_CELLS];         // kept zero until its stage is built
-extern uint8_t THICK[BOARD_CELLS];       // kept zero until its stage is built
 extern uint8_t TSPLIT[BOARD_CELLS];      // kept zero until its stage is built
 extern uint8_t USENTE[BOARD_CELLS];      // kept zero until its stage is built
 extern int32_t WME[BOARD_CELLS];         // kept zero until its stage is built
@@ -212,7 +224,6 @@ extern uint8_t CLHBD[BOARD_CELLS];       // kept zero until its stage is built
 extern uint8_t CSB[BOARD_CELLS];         // kept zero until its stage is built
 extern uint8_t ESH[BOARD_CELLS];         // shape marks (1, 2, 3) of new_stone_safety
 extern uint8_t FAB[BOARD_CELLS];         // kept zero until its stage is built
-extern uint8_t FIGHT[BOARD_CELLS];       // kept zero until its stage is built
 extern uint8_t MTMBD[BOARD_CELLS];       // the manual try-move board
 extern uint8_t MXSF[BOARD_CELLS];        // kept zero until its stage is built
 extern uint8_t NHH[BOARD_CELLS];         // kept zero until its stage is built

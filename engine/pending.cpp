@@ -15,8 +15,6 @@ void reset_breeder_thresholds() {}
 void init_shape_regions() {}
 void load_shape_block() {}
 
-void push_damage_all(int32_t, int32_t, int32_t) {}
-int32_t push_damage_mode = 0;
 int32_t get_pattern_file_name(char* buffer) {
   buffer[0] = 0;
   return 1;
@@ -41,15 +39,7 @@ void maketrymoveboard() {}
 void prepare_for_choosing_move() {}
 void double_threat() {}
 void dobias() {}
-void make_force_boards() {}
-void make_thick_board() {}
-void make_safth_board() {}
-int32_t thrash_score(int32_t) { return 0; }
-int32_t go2nd_thrash(int32_t) { return 0; }
-void mark_small_regions() {}
 void calc_current_sente(int32_t) {}
-void push_damage(int32_t, int32_t, int32_t) {}
-int32_t push_colour = 0;
 void makeareaboards() {}
 void make_fight_area_marks() {}
 int32_t eval_target_safety() { return 0; }
@@ -70,3 +60,8 @@ int32_t board_complexity_counts() { return 0; }
 int32_t empty_region_count = 0;
 int32_t chain_count = 0;
 int32_t big_army_flag = 0;
+
+int32_t local_shapes_calls = 0;
+int32_t tsume_weak_armies_calls = 0;
+void local_shapes() { ++local_shapes_calls; }
+void tsume_weak_armies(int32_t) { ++tsume_weak_armies_calls; }

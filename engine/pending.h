@@ -26,9 +26,6 @@ void reset_breeder_thresholds();
 void init_shape_regions();
 void load_shape_block();
 
-// Push damage over the board (colour, mode, save).
-void push_damage_all(int32_t colour, int32_t mode, int32_t save);
-extern int32_t push_damage_mode;           // push damage reads and raises the safety-scaled white fans
 // Copies the loaded joseki file's name into buffer; returns its length + 1.
 int32_t get_pattern_file_name(char* buffer);
 
@@ -57,16 +54,7 @@ void maketrymoveboard();
 void prepare_for_choosing_move();
 void double_threat();
 void dobias();
-void make_force_boards();
-void make_thick_board();
-void make_safth_board();
-int32_t thrash_score(int32_t group);
-int32_t go2nd_thrash(int32_t group);
-void mark_small_regions();
 void calc_current_sente(int32_t mode);
-// Push damage at point for colour (push_colour set by the caller).
-void push_damage(int32_t point, int32_t colour, int32_t mode);
-extern int32_t push_colour;  // colour whose push the damage stage measures
 void makeareaboards();
 void make_fight_area_marks();
 int32_t eval_target_safety();
@@ -92,3 +80,10 @@ int32_t board_complexity_counts();
 extern int32_t empty_region_count;  // empty regions of the last count
 extern int32_t chain_count;         // stone chains of the last count
 extern int32_t big_army_flag;       // 1 when an army had more than 150 stones
+
+// Hand-coded local shapes (safety stage, above Play Level 30).
+void local_shapes();
+// Life-and-death search of weak armies; may rewrite their AVSBD.
+void tsume_weak_armies(int32_t argument);
+extern int32_t local_shapes_calls;       // stand-in bookkeeping: times local_shapes ran
+extern int32_t tsume_weak_armies_calls;  // stand-in bookkeeping: times tsume_weak_armies ran

@@ -221,10 +221,13 @@ TEST(Console, NamedValueDisplays) {
   show_named_int_board("ARMYAT", pt(2, 2));
   EXPECT_EQ(capture.debug, "A8") << "army boards print the point name";
   capture.clear();
-  show_named_int_board("MNQBD", pt(5, 5));
+  MNBD[pt(5, 5)] = 17;
+  show_named_int_board("MNBD", pt(5, 5));
   show_named_int_board("NOSUCH", pt(5, 5));
-  show_named_int_board("MNQBD", -3);
-  EXPECT_EQ(capture.debug, "5");
+  show_named_int_board("MNBD", -3);
+  show_named_int_board("MNQBD", pt(5, 5));  // a board the point display does not know
+  MNBD[pt(5, 5)] = 0;
+  EXPECT_EQ(capture.debug, "17");
 }
 
 TEST(Console, StatusLineAndCommentIndicator) {

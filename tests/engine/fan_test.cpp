@@ -34,6 +34,7 @@ struct FanTest : ::testing::Test {
     fresh_board(19);
     influence_tracking = 1;
     std::memset(DSPBD, 0, sizeof DSPBD);
+    std::memset(TDDBD, 0, sizeof TDDBD);  // the shape flags read ladder verdicts left by earlier tests
   }
   void TearDown() override {
     EXPECT_EQ(capture.alerts, std::vector<std::string>{});

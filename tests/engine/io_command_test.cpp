@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "engine/Fan.h"
 #include "engine/Genfuncs.h"
@@ -12,8 +13,10 @@
 #include "engine/Play.h"
 #include "engine/Rs232.h"
 #include "engine/engine_command.h"
+#include "engine/tacl.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/engine/state_snapshot.h"
+#include "tests/support/alert_capture.h"
 
 namespace {
 
@@ -167,6 +170,31 @@ TEST_F(Interpreter, MenusEndOnASilentConsole) {
   EXPECT_EQ(inject_key('C'), 0);  // board name asked for, none given
 }
 
+TEST_F(Interpreter, EyePatchKeyListsTheGroupsShares) {
+  ASSERT_EQ(play_game_move(BLACK, pt(3, 3)), 1);
+  GCBD[pt(3, 3)] = 2;
+  num_eye_patches = 2;
+  num_all_eye_patches = 3;
+  std::memset(group_patch_matrix[2], 0, sizeof group_patch_matrix[2]);
+  group_patch_matrix[2][1] = 70;
+  group_patch_matrix[2][3] = 15;
+  group_patch_matrix[2][4] = 99;  // beyond the patches of the level: stale
+  eye_patch_values[1] = 40;
+  eye_patch_values[3] = -20;
+  cursor_x = cursor_y = 3;
+  alert_capture seen(true);
+  ASSERT_EQ(inject_key('F'), 0);
+  EXPECT_NE(seen.debug.find("group 2.. patch num:connection strength:patch value\n"
+                            "     1    70    40\n"
+                            "     3    15   -20\n"),
+            std::string::npos)
+      << seen.debug;
+  EXPECT_EQ(seen.debug.find("    99"), std::string::npos);
+  GCBD[pt(3, 3)] = 0;
+  std::memset(group_patch_matrix[2], 0, sizeof group_patch_matrix[2]);
+  num_eye_patches = num_all_eye_patches = 0;
+}
+
 TEST_F(Interpreter, MenusSetOptionsAndSwitches) {
   const int32_t limit = game_time_limit, level = play_level;
   EXPECT_EQ(inject_keys5('O', '1', '2', KEY_ENTER, KEY_ESC), 0);
@@ -215,6 +243,13 @@ TEST(Configuration, InitialValuesOfOptionsAndSwitches) {
       {"show_tries", show_tries, 1}, {"bad_shape_info", bad_shape_info, 1}, {"silence", silence, 0},
       {"use_time_control", use_time_control, 0}, {"restricted_ll", restricted_ll, 0},
       {"human_colour", human_colour, 2}, {"computer_colour", computer_colour, 1},
+      // The console state the interpreter starts from.
+      {"cursor_x", cursor_x, 5}, {"cursor_y", cursor_y, 5}, {"io_play_mode", io_play_mode, 1},
+      {"two_humans", two_humans, 0}, {"autoplay_continue", autoplay_continue, 0},
+      {"line_input_mode", line_input_mode, 0}, {"label_mode", label_mode, 0},
+      {"evaluate_after_step", evaluate_after_step, 0}, {"bias_after_cursor_move", bias_after_cursor_move, 0},
+      {"game_saved", game_saved, 1}, {"displayed_board_index", displayed_board_index, -1},
+      {"display_mode", display_mode, 4}, {"display_enabled", display_enabled, 1},
   };
   for (const Value& v : values) EXPECT_EQ(v.value, v.initial) << v.name;
 }
@@ -227,6 +262,8 @@ TEST(TextMenu, ItemsFeedTheirKeys) {
   EXPECT_STREQ(text_menu[3].text, "New Game");
   EXPECT_EQ(text_menu[3].keys[0], 'Z');
   EXPECT_STREQ(text_menu[48].text, "Split opponants gro") << "cut to the item's room";
+  EXPECT_STREQ(text_menu[TEXT_MENU_SIZE - 1].text, "Moyo buster") << "the last board item";
+  EXPECT_EQ(text_menu[TEXT_MENU_SIZE - 1].keys[0], 'C');
 }
 
 }  // namespace

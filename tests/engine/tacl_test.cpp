@@ -28,6 +28,7 @@ class TaclTest : public ::testing::Test {
     fresh_board(9);
     clear_fan_buffer();
     std::memset(TDDBD, 0, sizeof TDDBD);
+    std::memset(DSPBD, 0, sizeof DSPBD);  // the fans read cut points left by earlier tests
   }
   alert_capture capture{true};
 };
