@@ -8,6 +8,7 @@
 #include <exception>
 
 #include "app/ui/MainFrame.h"
+#include "app/ui/MoveList.h"
 #include "app/ui/SplashWnd.h"
 #include "app/ui/ZentarView.h"
 #include "app/ui/desktop_hooks.h"
@@ -117,6 +118,7 @@ bool CZentarApp::InitInstance(const std::vector<std::string>& args) {
   }
   // 9. Display settings; the board bitmap's colours in the view's canvases.
   m_pDoc->LoadDocSettings();
+  if (m_pMoveList != nullptr) m_pMoveList->SetBackgroundColour(m_pDoc->m_crBackground);
   m_pBoardView->SetCanvasColours(m_pDoc->m_graphics.BoardBitmap(0));
   // 10. The splash shows the window when it goes; without one (also when
   // its picture is missing) the placement is restored here, or the window

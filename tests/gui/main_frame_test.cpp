@@ -173,6 +173,19 @@ TEST_F(MainFrameTest, BarsPanesAndTheSplitter) {
   EXPECT_EQ(CMoveList::Current(), frame->MoveList());
 }
 
+TEST_F(MainFrameTest, ReplaceViewPutsANewWindowInAPane) {
+  MakeFrame(false);
+  wxWindow* made = nullptr;
+  auto make = [&](wxWindow* parent) { return made = new wxWindow(parent, wxID_ANY); };
+  EXPECT_FALSE(frame->ReplaceView(1, 0, make));
+  EXPECT_FALSE(frame->ReplaceView(0, 2, make));
+  EXPECT_EQ(made, nullptr);
+  ASSERT_TRUE(frame->ReplaceView(0, 1, make));
+  EXPECT_EQ(frame->Splitter()->GetWindow2(), made);
+  EXPECT_EQ(frame->BoardView(), made);
+  EXPECT_EQ(frame->Splitter()->GetWindow1(), frame->MoveList());
+}
+
 TEST_F(MainFrameTest, TheSplitterBarCannotBeDragged) {
   MakeFrame();
   ShowAt(800, 600);

@@ -12,6 +12,7 @@
 
 #include "app/ui/MainFrame.h"
 #include "app/ui/MoveList.h"
+#include "app/ui/SplashWnd.h"
 #include "app/ui/ZentarApp.h"
 #include "app/ui/ZentarView.h"
 #include "platform/core/prompt.h"
@@ -47,9 +48,10 @@ class ProgramFrameTest : public testing::Test {
     program.reset();
     std::filesystem::remove_all(config_);
   }
-  void Start(EngineSeam& engine) {
+  void Start(EngineSeam& engine, const std::vector<std::string>& args = {}, bool splash = false) {
     program = std::make_unique<FrameProgram>(engine);
-    ASSERT_TRUE(program->InitInstance({}));
+    program->m_bSplashWanted = splash;
+    ASSERT_TRUE(program->InitInstance(args));
     frame = static_cast<CMainFrame*>(program->MainFrame());
     view = program->m_pBoardView;
     ASSERT_TRUE(WaitUntil([&] { return view->IsShownOnScreen() && view->IsBoardShown(); }));
@@ -120,6 +122,35 @@ TEST_F(ProgramFrameTest, EachSizeClassShowsItsBoardAndMoveList) {
     EXPECT_GT(shown_board, previous_board);
     previous_board = shown_board;
   }
+}
+
+// A file on the command line: no splash, the window shown at its stored
+// place at once; the pane takes the document's background colour.
+TEST_F(ProgramFrameTest, WithAFileArgumentNoSplashAndThePlacementAtOnce) {
+  platform::ProfileStore store("Quillon Software", "Velmora1\\Go");
+  store.WriteInt("Settings", "Top", 20);
+  store.WriteInt("Settings", "Left", 30);
+  store.WriteInt("Settings", "Bottom", 620);
+  store.WriteInt("Settings", "Right", 830);
+  platform::ScriptedPrompts prompts;  // the missing file's complaint
+  Start(engine, {(config_ / "missing.vlm").string()}, true);
+  EXPECT_EQ(CSplashWnd::Window(), nullptr);
+  EXPECT_FALSE(CSplashWnd::WasShownBySplash());
+  EXPECT_TRUE(frame->IsShown());
+  EXPECT_EQ(frame->GetRect(), wxRect(30, 20, 800, 600));
+  EXPECT_EQ(frame->MoveList()->BackgroundColour(), program->m_pDoc->m_crBackground & 0xFFFFFF);
+}
+
+// Without a file the splash comes first and the window waits for it.
+TEST_F(ProgramFrameTest, WithoutAFileTheSplashComesFirst) {
+  program = std::make_unique<FrameProgram>(engine);
+  program->m_bSplashWanted = true;
+  ASSERT_TRUE(program->InitInstance({}));
+  ASSERT_NE(CSplashWnd::Window(), nullptr);
+  EXPECT_FALSE(program->MainFrame()->IsShown());
+  CSplashWnd::HideSplashScreen();
+  EXPECT_TRUE(program->MainFrame()->IsShown());
+  EXPECT_TRUE(CSplashWnd::WasShownBySplash());
 }
 
 // A line chosen with the mouse goes to its move; one selected from code
