@@ -1,6 +1,6 @@
 #include "app/ui/MainFrame.h"
 
-#include <wx/display.h>
+#include <wx/gdicmn.h>
 #include <wx/gauge.h>
 #include <wx/statusbr.h>
 #include <wx/utils.h>
@@ -19,7 +19,9 @@ namespace {
 
 constexpr char kSettings[] = "Settings";
 constexpr char kToolbars[] = "Toolbars";
+constexpr int IDT_FRAME = 1;
 constexpr int kFrameTimerMs = 1500;
+constexpr int kSettleTimer = 2;
 // No size event for this long: the user has let go of the edge.
 constexpr int kSettleMs = 300;
 constexpr uint32_t IDS_QUIT_QUESTION = 177;
@@ -69,15 +71,15 @@ CMainFrame::CMainFrame(MainFrameServices services)
     : Frame(res::Tables(), wxString::FromUTF8(std::string(res::StringField(IDS_DOCUMENT, DOC_WINDOW_TITLE))),
             wxSize(640, 480), PreCreateWindow(wxDEFAULT_FRAME_STYLE)),
       m_services(std::move(services)),
-      m_frameTimer(this),
-      m_settleTimer(this) {
+      m_frameTimer(this, IDT_FRAME),
+      m_settleTimer(this, kSettleTimer) {
   SetMinSize(wxSize(kMinFrameWidth, kMinFrameHeight));
   Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
   Bind(wxEVT_SIZE, &CMainFrame::OnSize, this);
   Bind(wxEVT_MOVE, &CMainFrame::OnMove, this);
   Bind(wxEVT_ACTIVATE, &CMainFrame::OnActivate, this);
-  Bind(wxEVT_TIMER, &CMainFrame::OnSettleTimer, this, m_settleTimer.GetId());
-  Bind(wxEVT_TIMER, [](wxTimerEvent&) {}, m_frameTimer.GetId());
+  Bind(wxEVT_TIMER, &CMainFrame::OnSettleTimer, this, kSettleTimer);
+  Bind(wxEVT_TIMER, [](wxTimerEvent&) {}, IDT_FRAME);
   if (platform::App* app = platform::App::Get())
     app->OnMessage(WM_MUSIC_STREAM_END, [this](intptr_t slot, intptr_t) { OnMusicStreamEnd(slot); });
   ReadFrameRect();
