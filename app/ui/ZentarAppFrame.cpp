@@ -41,6 +41,16 @@ bool CZentarApp::CreateMainFrame() {
   if (frame == nullptr) return false;
   m_pFrame = frame;
   m_pMoveList = frame->MoveList();
+  // Closing the frame destroys it with its panes: from then on the program
+  // has no windows to reach (and none to delete).
+  frame->Bind(wxEVT_DESTROY, [this, frame](wxWindowDestroyEvent& event) {
+    event.Skip();
+    if (event.GetEventObject() != frame) return;
+    m_app.SetActiveView(nullptr);
+    m_pFrame = nullptr;
+    m_pMoveList = nullptr;
+    m_pBoardView = nullptr;
+  });
   return m_pBoardView != nullptr && m_pMoveList != nullptr;
 }
 

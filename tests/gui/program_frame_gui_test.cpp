@@ -153,6 +153,22 @@ TEST_F(ProgramFrameTest, WithoutAFileTheSplashComesFirst) {
   EXPECT_TRUE(CSplashWnd::WasShownBySplash());
 }
 
+// Quitting closes the frame; the program then has no windows left to
+// reach or to delete.
+TEST_F(ProgramFrameTest, QuittingLeavesNoWindowBehind) {
+  Start(engine);
+  platform::ScriptedPrompts prompts;
+  prompts.QueueAnswer(platform::Answer::Yes);
+  frame->Close();
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_EQ(prompts.messages[0].text, "Do you really want to quit?");
+  ASSERT_TRUE(WaitUntil([&] { return program->MainFrame() == nullptr; }));
+  EXPECT_EQ(program->m_pBoardView, nullptr);
+  EXPECT_EQ(program->m_pMoveList, nullptr);
+  program->AfterMessage();
+  program.reset();
+}
+
 // A line chosen with the mouse goes to its move; one selected from code
 // does not; a key in the list reaches the board view.
 TEST_F(ProgramFrameTest, ChoosingALineGoesToItsMove) {
