@@ -1,5 +1,6 @@
 #include "engine/sinks.h"
 
+#include "engine/Area2.h"
 #include "engine/Armies.h"
 #include "engine/Avsaf.h"
 #include "engine/Eyeboards.h"
@@ -12,6 +13,7 @@
 #include "engine/M_go.h"
 #include "engine/Newpoke.h"
 #include "engine/Play.h"
+#include "engine/Valofpos.h"
 #include "engine/Rs232.h"
 #include "engine/boards.h"
 #include "engine/engine_command.h"

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/Area2.h"
 #include "engine/Io.h"
 #include "engine/Ladder.h"
 #include "engine/M_go.h"

@@ -57,7 +57,7 @@ int32_t hashcode;
 hashtabletype trans_table[HASHTABLESIZE];
 position_bit_entry position_bit_table[131072];
 int32_t use_hash = 1;
-int32_t try_point;
+int32_t try_point = -1;
 int32_t HH[BOARD_CELLS];
 int32_t HH1B[BOARD_CELLS];
 int32_t HH1W[BOARD_CELLS];

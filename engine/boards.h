@@ -133,7 +133,7 @@ struct position_bit_entry {
 extern hashtabletype trans_table[HASHTABLESIZE];  // search and ladder entries
 extern position_bit_entry position_bit_table[131072];  // one flag per bucket, no probing
 extern int32_t use_hash;   // 0: search entries are neither stored nor probed
-extern int32_t try_point;  // candidate under evaluation (0 none); keys the ladder entries
+extern int32_t try_point;  // candidate point while ehm runs, -1 otherwise; keys the ladder entries
 extern int32_t HH[BOARD_CELLS];    // history counts of the search
 extern int32_t HH1B[BOARD_CELLS];  // history counts, colour 1
 extern int32_t HH1W[BOARD_CELLS];  // history counts, colour 2

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/Area2.h"
 #include "engine/Armies.h"
 #include "engine/Fan.h"
 #include "engine/Genfuncs.h"

@@ -90,6 +90,59 @@ extern uint8_t FETB[BOARD_CELLS];                    // work marks of a flood; a
 extern uint8_t TMPBD[BOARD_CELLS];                   // work marks of the stage using it; cleared by that stage
 extern int32_t GEC[BOARD_CELLS];                     // stone: its group's group_max_tmbebd; 0 elsewhere
 extern int32_t saftrace;                             // switch: trace lines of the safety and eye stages (initial 0)
+
+// ---- Area boards and score count ---------------------------------------------
+extern uint8_t BAB[BOARD_CELLS];     // 0..100 on empty points: black area, strict; on stones (Chinese rules) the black fan
+extern uint8_t B1A[BOARD_CELLS];     // 0..100 on empty points: black area, loose (100 minus white pressure)
+extern uint8_t WAB[BOARD_CELLS];     // 0..100 on empty points: white area, loose; on stones (Chinese rules) the white fan
+extern uint8_t WST[BOARD_CELLS];     // 0..100 on empty points: white area, strict
+extern uint8_t BFONI[BOARD_CELLS];   // 0..100: black fan dilated into open empty points
+extern uint8_t CPBD[BOARD_CELLS];    // on stones: twice the opponent's claim on the stone (Japanese counting), 0..200
+extern uint8_t WCG2[BOARD_CELLS];    // 0..100 on empty points: white eye-support density from BEWEP
+extern uint8_t AIP[BOARD_CELLS];     // 0..100 on empty points off the first line: IPBD around the point / 20
+extern uint8_t WCG3[BOARD_CELLS];    // 0..100: max(WCG2, AIP, WSFW2P)
+extern uint8_t BABBIM[BOARD_CELLS];  // copy of BAB taken after the spreading stage
+extern uint8_t FEB[BOARD_CELLS];     // empty point: false-eye test counter (shape weights, +100 when the stones hold)
+extern uint8_t NBAB[BOARD_CELLS];    // 0..100 on empty points: black area at risk in a fight (subtracted by the count)
+extern uint8_t NWAB[BOARD_CELLS];    // 0..100 on empty points: white area at risk in a fight (subtracted by the count)
+extern uint8_t BSS[BOARD_CELLS];     // empty point: black support sum 0..184 of the eight blocks around it
+extern uint8_t WSS[BOARD_CELLS];     // empty point: white support sum 0..184
+extern uint8_t BSS2[BOARD_CELLS];    // point with a positive BSS: mean of the 4th and 5th largest neighbour values
+extern uint8_t WSS2[BOARD_CELLS];    // the same for WSS
+extern uint8_t BABM[BOARD_CELLS];    // empty point: 0..100 support factor applied to B1A
+extern uint8_t WABM[BOARD_CELLS];    // empty point: 0..100 support factor applied to WAB
+extern uint8_t DBAB[BOARD_CELLS];    // 0/100: empty point white territory, stone owned by black (see make_ownership_marks)
+extern uint8_t DWAB[BOARD_CELLS];    // 0/100: empty point black territory, stone owned by white
+extern uint8_t MAA[BOARD_CELLS];     // final ownership: 0 none, 1 black, 2 white (console)
+extern uint8_t UBA[BOARD_CELLS];     // BAB of the black pass of score_both_sides
+extern uint8_t UWA[BOARD_CELLS];     // BAB of the white pass of score_both_sides
+extern uint8_t score_black_safety[BOARD_CELLS];  // colour-1 stones: AVSBD kept by score_both_sides
+extern uint8_t score_white_safety[BOARD_CELLS];  // colour-2 stones: AVSBD kept by score_both_sides
+extern uint8_t B1AR[BOARD_CELLS];    // 1 where win_probability counted a black gain at diagnostic_prob_threshold
+extern uint8_t B1ANR[BOARD_CELLS];   // 1 where it counted a black stone lost at that threshold
+
+// ---- Position value and candidate evaluation ----------------------------------
+extern uint8_t white_fan_when_here[8][BOARD_CELLS];  // [k][candidate]: WFBD at its neighbour nb_offsets[k]
+extern uint8_t DTPS[BOARD_CELLS];    // candidate: double-threat protection score 0..200
+extern uint8_t NAB[BOARD_CELLS];     // black area gained by the candidate: BAB - OBAB where positive, else 0
+extern uint8_t DWF[BOARD_CELLS];     // white eye support lost: OWCG3 - WCG3 where positive, else 0
+extern uint8_t NEB[BOARD_CELLS];     // black go-second eye gain (TMBEBD - OTMBEBD where positive) x DWF / 100
+extern uint8_t BNDTPS[BOARD_CELLS];  // first two lines: NAB gains no other black stone touches (taken out of NAB)
+extern uint8_t LBAC[BOARD_CELLS];    // NAB values seen around the examined points (display)
+extern int32_t BME[BOARD_CELLS];     // BAB after the candidate minus BPBAB, -100..100
+extern int32_t SHAPE[BOARD_CELLS];   // -10 at a candidate that made bad shape, else 0
+extern uint8_t SWH[BOARD_CELLS];     // candidate: AVSBD of its stone after the move
+extern uint8_t TSD[BOARD_CELLS];     // white stones: max(0, BPTS - TSBD), go-second safety lost
+// Base copies taken by the candidate preparation before candidates are tried.
+extern uint8_t BPBAB[BOARD_CELLS];   // BAB of the prepared position
+extern uint8_t BPTS[BOARD_CELLS];    // TSBD of the prepared position
+extern uint8_t OBAB[BOARD_CELLS];    // BAB of the prepared position, the double-threat score's base
+extern uint8_t OTMBEBD[BOARD_CELLS]; // TMBEBD of the prepared position
+extern uint8_t OWCG3[BOARD_CELLS];   // WCG3 of the prepared position
+// Joseki label boards (stay empty until the joseki board is built).
+extern uint8_t PBDT[BOARD_CELLS];       // 1 at FDT label points
+extern uint8_t ndt_board[BOARD_CELLS];  // 1 at NDT label points
+
 // ---- Push damage ----------------------------------------------------------------
 extern uint8_t EXF[BOARD_CELLS];             // 0..100: credits of the current push_damage_all run
 extern uint8_t saved_push_fan[BOARD_CELLS];  // 0..100: copy of a previous push run's fan board
@@ -115,29 +168,18 @@ extern uint8_t SZBD[BOARD_CELLS];    // console: label 1.. of the small region a
 // ---- Boards whose routines are not built yet --------------------------------
 // Defined here, all zero, so the named-board table and the size change can
 // carry them; each moves to its stage's block when that stage is built.
-extern uint8_t AIP[BOARD_CELLS];         // empty-point potential: sum of IPBD around the point / 20
-extern uint8_t B1A[BOARD_CELLS];         // black area, loose estimate (100 minus white pressure)
-extern uint8_t BAB[BOARD_CELLS];         // black area, strict estimate; on stones (Chinese rules) the black fan
-extern uint8_t BABBIM[BOARD_CELLS];      // copy of BAB taken after the spreading stage
 extern int32_t BABD[BOARD_CELLS];        // kept zero until its stage is built
-extern uint8_t BABM[BOARD_CELLS];        // kept zero until its stage is built
 extern int32_t BBBD[BOARD_CELLS];        // kept zero until its stage is built
 extern uint8_t BCG[BOARD_CELLS];         // kept zero until its stage is built
 extern int32_t BIAS[BOARD_CELLS];        // kept zero until its stage is built
 extern uint8_t BPS[BOARD_CELLS];         // kept zero until its stage is built
 extern uint8_t BSE[BOARD_CELLS];         // kept zero until its stage is built
 extern uint8_t BSHAPE[BOARD_CELLS];      // kept zero until its stage is built
-extern uint8_t BSS[BOARD_CELLS];         // kept zero until its stage is built
-extern uint8_t BSS2[BOARD_CELLS];        // kept zero until its stage is built
 extern int32_t BTBD[BOARD_CELLS];        // kept zero until its stage is built
 extern uint8_t BWGC[BOARD_CELLS];        // base copy of the group board
 extern uint8_t BWSF[BOARD_CELLS];        // base copy of the safety board
 extern uint8_t COMP[BOARD_CELLS];        // kept zero until its stage is built
-extern uint8_t CPBD[BOARD_CELLS];        // on stones: twice the opponent's claim on the stone (Japanese counting)
-extern uint8_t DBAB[BOARD_CELLS];        // kept zero until its stage is built
 extern int32_t DTPF[BOARD_CELLS];        // kept zero until its stage is built
-extern uint8_t DWAB[BOARD_CELLS];        // kept zero until its stage is built
-extern uint8_t FEB[BOARD_CELLS];         // false-eye test counters and the marks of the tested shape
 extern int32_t FVMBD[BOARD_CELLS];       // evaluated value of each candidate
 extern uint8_t FVMBDM[BOARD_CELLS];      // kept zero until its stage is built
 extern uint8_t GCS[BOARD_CELLS];         // fan group of a stone as the searches see it
@@ -146,7 +188,6 @@ extern int32_t JCP[BOARD_CELLS];         // kept zero until its stage is built
 extern int32_t JOS[BOARD_CELLS];         // kept zero until its stage is built
 extern uint8_t LOWAB[BOARD_CELLS];       // kept zero until its stage is built
 extern uint8_t NSENTE[BOARD_CELLS];      // SENTEP - OSENTE where positive: new threats
-extern uint8_t OWCG3[BOARD_CELLS];       // kept zero until its stage is built
 extern int32_t PATBD[BOARD_CELLS];       // pattern value of each candidate
 extern uint8_t PATD[BOARD_CELLS];        // kept zero until its stage is built
 extern uint8_t PDT[BOARD_CELLS];         // kept zero until its stage is built
@@ -156,33 +197,22 @@ extern uint8_t SCOREB[BOARD_CELLS];      // score marks of score information typ
 extern int32_t SDBGN[BOARD_CELLS];       // shape database group number of a point, 0..32000
 extern uint8_t TMBD[BOARD_CELLS];        // candidate marks of the move chooser
 extern int32_t VSW[BOARD_CELLS];         // value of a candidate move; the sanity check wants at most 30000
-extern uint8_t WAB[BOARD_CELLS];         // white area, loose estimate; on stones (Chinese rules) the white fan
 extern uint8_t WABA[BOARD_CELLS];        // kept zero until its stage is built
-extern uint8_t WABM[BOARD_CELLS];        // kept zero until its stage is built
-extern uint8_t WCG2[BOARD_CELLS];        // white eye-support density from BEWEP
-extern uint8_t WCG3[BOARD_CELLS];        // max(WCG2, AIP, WSFW2P)
-extern uint8_t WSS[BOARD_CELLS];         // kept zero until its stage is built
-extern uint8_t WSS2[BOARD_CELLS];        // kept zero until its stage is built
-extern uint8_t WST[BOARD_CELLS];         // white area, strict estimate
 extern uint8_t TRIED[BOARD_CELLS];       // candidates already tried
 extern uint8_t TZDB[BOARD_CELLS];        // kept zero until its stage is built
 extern uint8_t SENTEP[BOARD_CELLS];      // black's threat value on each point
 extern uint8_t TPT[BOARD_CELLS];         // kept zero until its stage is built
 extern uint8_t RSP[BOARD_CELLS];         // white's threat value on each point (response needed)
 extern uint8_t FSV[BOARD_CELLS];         // kept zero until its stage is built
-extern uint8_t NBAB[BOARD_CELLS];        // kept zero until its stage is built
-extern uint8_t DTPS[BOARD_CELLS];        // kept zero until its stage is built
 extern int32_t FVIKT[BOARD_CELLS];       // kept zero until its stage is built
-extern uint8_t SWH[BOARD_CELLS];         // kept zero until its stage is built
+
 extern uint8_t ESBD[BOARD_CELLS];        // threat value from white stones that die when black moves first, and from short-of-liberty black stones that white can capture
 extern uint8_t NEAR[BOARD_CELLS];        // kept zero until its stage is built
-extern uint8_t NWAB[BOARD_CELLS];        // kept zero until its stage is built
 extern uint8_t OSENTE[BOARD_CELLS];      // kept zero until its stage is built
 extern uint8_t TDTPS[BOARD_CELLS];       // kept zero until its stage is built
-extern uint8_t NAB[BOARD_CELLS];         // kept zero until its stage is built
 extern uint8_t PRS[BOARD_CELLS];         // kept zero until its stage is built
 extern uint8_t SRDB[BOARD_CELLS];        // kept zero until its stage is built
-extern uint8_t BFONI[BOARD_CELLS];       // black fan dilated into open empty points
+
 extern int32_t JNB[BOARD_CELLS];         // kept zero until its stage is built
 extern int32_t SENTEV[BOARD_CELLS];      // kept zero until its stage is built
 extern uint8_t SSV[BOARD_CELLS];         // kept zero until its stage is built
@@ -190,7 +220,6 @@ extern uint8_t SWI[BOARD_CELLS];         // used to detect new threat points che
 extern uint8_t AFB[BOARD_CELLS];         // kept zero until its stage is built
 extern uint8_t BPPGH[BOARD_CELLS];       // kept zero until its stage is built
 extern uint8_t BRZ[BOARD_CELLS];         // kept zero until its stage is built
-extern uint8_t DWF[BOARD_CELLS];         // kept zero until its stage is built
 extern uint8_t FET[BOARD_CELLS];         // kept zero until its stage is built
 extern uint8_t FRSV[BOARD_CELLS];        // kept zero until its stage is built
 extern int32_t FUS[BOARD_CELLS];         // kept zero until its stage is built
@@ -198,11 +227,9 @@ extern int32_t LGS[BOARD_CELLS];         // kept zero until its stage is built
 extern uint8_t MBT[BOARD_CELLS];         // kept zero until its stage is built
 extern uint8_t ME2[BOARD_CELLS];         // kept zero until its stage is built
 extern uint8_t SENTEPR[BOARD_CELLS];     // kept zero until its stage is built
-extern int32_t SHAPE[BOARD_CELLS];       // kept zero until its stage is built
 extern uint8_t TSM[BOARD_CELLS];         // 1 on the point with the largest local sum of new threats and on its 20 nearest neighbours
 extern int32_t AVMBD[BOARD_CELLS];       // kept zero until its stage is built
-extern int32_t BME[BOARD_CELLS];         // kept zero until its stage is built
-extern uint8_t BPBAB[BOARD_CELLS];       // the copy taken at preparation
+
 extern uint8_t CBJ[BOARD_CELLS];         // kept zero until its stage is built
 extern uint8_t NTF[BOARD_CELLS];         // kept zero until its stage is built
 extern uint8_t OSR[BOARD_CELLS];         // kept zero until its stage is built
@@ -216,7 +243,6 @@ extern uint8_t USENTE[BOARD_CELLS];      // kept zero until its stage is built
 extern int32_t WME[BOARD_CELLS];         // kept zero until its stage is built
 extern uint8_t WRZ[BOARD_CELLS];         // kept zero until its stage is built
 extern uint8_t BBE[BOARD_CELLS];         // kept zero until its stage is built
-extern uint8_t BPTS[BOARD_CELLS];        // copy of TSBD, read by ehm
 extern int32_t BREED[BOARD_CELLS];       // kept zero until its stage is built
 extern uint8_t BWBAB[BOARD_CELLS];       // kept zero until its stage is built
 extern uint8_t CIWL[BOARD_CELLS];        // kept zero until its stage is built
@@ -228,7 +254,4 @@ extern uint8_t MTMBD[BOARD_CELLS];       // the manual try-move board
 extern uint8_t MXSF[BOARD_CELLS];        // kept zero until its stage is built
 extern uint8_t NHH[BOARD_CELLS];         // kept zero until its stage is built
 extern uint8_t PATBM[BOARD_CELLS];       // kept zero until its stage is built
-extern uint8_t PBDT[BOARD_CELLS];        // kept zero until its stage is built
 extern uint8_t WBE[BOARD_CELLS];         // kept zero until its stage is built
-extern uint8_t score_black_safety[BOARD_CELLS];  // colour-1 stone safety as the score count sees it
-extern uint8_t score_white_safety[BOARD_CELLS];  // colour-2 stone safety as the score count sees it

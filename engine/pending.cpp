@@ -1,6 +1,8 @@
 // Do-nothing stand-ins for the entry points declared in pending.h.
 #include "engine/pending.h"
 
+#include "engine/Fan.h"
+#include "engine/evalboards.h"
 
 void invalidate_shape_suggestions(int32_t) {}
 void invalidate_prevals(const char*) {}
@@ -25,23 +27,13 @@ int32_t no_tenuki__quotient = 0;
 int32_t show_stones = 0;
 
 int32_t bestmove(int32_t) { return 0; }
-void rebuild_influence() {}
 void swapcolours() {}
-void score_both_sides() {}
-int32_t black_points = 0;
-int32_t white_points = 0;
 
-int32_t val_of_pos(int32_t) { return 0; }
-int32_t proper_blackscore() { return 0; }
-void make_ownership_marks() {}
-void make_final_ownership() {}
 void maketrymoveboard() {}
 void prepare_for_choosing_move() {}
 void double_threat() {}
 void dobias() {}
 void calc_current_sente(int32_t) {}
-void makeareaboards() {}
-void make_fight_area_marks() {}
 int32_t eval_target_safety() { return 0; }
 int32_t search_position(int32_t, int32_t, int32_t) { return 0; }
 void build_tsume_zone(int32_t) {}
@@ -56,10 +48,18 @@ void move_dictionary() {}
 void compareplay() {}
 void delete_replay_log() {}
 void transform_record(int32_t) {}
-int32_t board_complexity_counts() { return 0; }
-int32_t empty_region_count = 0;
-int32_t chain_count = 0;
-int32_t big_army_flag = 0;
+
+int32_t find_bad_shapes(int32_t) { return 0; }
+void try_threat_and_defence(int32_t) { patch_up_score = 0; }
+int32_t patch_up_score = 0;
+int32_t original_simplified_val_of_pos = 0;
+// The best-move unit will own this; it is the same small job, done for real
+// so that a colour swap never leaves the influence of the other colours.
+void rebuild_influence() {
+  for (int32_t p = first_point; p <= last_point; ++p) BIBD[p] = WIBD[p] = 0;
+  for (int32_t p = first_point; p <= last_point; ++p)
+    if (BD[p] == BLACK || BD[p] == WHITE) update_influence(BD[p], p, 1);
+}
 
 int32_t local_shapes_calls = 0;
 int32_t tsume_weak_armies_calls = 0;

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/boards.h"
+
 // Clears the shape suggestions (all for -1, near point otherwise).
 void invalidate_shape_suggestions(int32_t point);
 // Clears every cached evaluation; tag names the caller.
@@ -36,27 +38,15 @@ extern int32_t show_stones;  // console display switch (initial 1)
 
 // Move choice: the internal point chosen for colour, 0 for a pass.
 int32_t bestmove(int32_t colour);
-// Influence boards BIBD/WIBD from the stones on BD.
-void rebuild_influence();
 // Exchanges colours 1 and 2 of the whole engine state.
 void swapcolours();
-// Area totals of both sides into black_points and white_points.
-void score_both_sides();
-extern int32_t black_points;  // black's area total after score_both_sides
-extern int32_t white_points;  // white's area total after score_both_sides
 
 // Stages the console keys reach.
-int32_t val_of_pos(int32_t mode);
-int32_t proper_blackscore();
-void make_ownership_marks();
-void make_final_ownership();
 void maketrymoveboard();
 void prepare_for_choosing_move();
 void double_threat();
 void dobias();
 void calc_current_sente(int32_t mode);
-void makeareaboards();
-void make_fight_area_marks();
 int32_t eval_target_safety();
 int32_t search_position(int32_t point, int32_t colour, int32_t depth);
 void build_tsume_zone(int32_t army);
@@ -74,12 +64,15 @@ void compareplay();
 void delete_replay_log();
 // Record transforms: 0 rotate clockwise, 1 anticlockwise, 2 mirror left-right, 3 top-bottom.
 void transform_record(int32_t kind);
-// Complexity of the position: counts the chains and sets the three results
-// below.
-int32_t board_complexity_counts();
-extern int32_t empty_region_count;  // empty regions of the last count
-extern int32_t chain_count;         // stone chains of the last count
-extern int32_t big_army_flag;       // 1 when an army had more than 150 stones
+
+// Bad-shape count of the candidate on the board (mode 0) or marking (1); 0.
+int32_t find_bad_shapes(int32_t mode);
+// Values one two-ply threat into patch_up_score; leaves it 0.
+void try_threat_and_defence(int32_t threat);
+extern int32_t patch_up_score;                  // result of the last try_threat_and_defence
+extern int32_t original_simplified_val_of_pos;  // val_of_pos(0) before the threat is tried
+// BIBD/WIBD afresh from the stones on BD (after a colour swap).
+void rebuild_influence();
 
 // Hand-coded local shapes (safety stage, above Play Level 30).
 void local_shapes();

@@ -37,8 +37,8 @@ bool AskNewGame() {
 
 }  // namespace
 
-CZentarDoc::CZentarDoc(EngineSeam& engine, CDocumentWindows* windows)
-    : m_game(engine, this), m_clock(&m_game), m_pWindows(windows ? windows : &m_noWindows), m_engine(engine) {
+CZentarDoc::CZentarDoc(EngineSeam& engine, GameControllerHost* host)
+    : m_engine(engine), m_pHost(host ? host : &m_noHost), m_game(engine, m_pHost), m_clock(&m_game) {
   m_game.SetMoveClock(&m_clock);
   g_sizeEngine = &m_engine;
   CBoardGraphics::SetBoardSizeSource(&EngineLines);
@@ -122,21 +122,6 @@ bool CZentarDoc::OnNewDocument() {
   g.SaveGameSettings();
   g.m_nGameFlags &= ~(GF_STOPPED | GF_MARKING | GF_GAME_OVER);
   return true;
-}
-
-void CZentarDoc::DeleteContents() {
-  m_game.ClearMoveList();
-  m_pWindows->MoveListReset();
-}
-
-void CZentarDoc::OnGameLoaded() {
-  CGameController& g = m_game;
-  if (g.IsNetworkGame() && !g.IsComputer(1) && !g.IsComputer(2)) g.m_nClockState = CLOCK_RUNNING;
-  if (g.m_nClockState == CLOCK_RUNNING) g.StartClock();
-  else if (g.m_nClockState == CLOCK_STOPPED) g.StopClock();
-  g.CopyBoard();
-  std::copy(std::begin(g.m_board), std::end(g.m_board), std::begin(g.m_prevBoard));
-  if (g.m_nGameFlags & GF_MARKING) platform::ShowMessage(res::String(142));
 }
 
 // ---- settings ----
@@ -418,9 +403,6 @@ void CZentarDoc::RegisterCommands() {
   OnUpdate(CMD_ANALOGUE_CLOCK, [this](CommandUI& ui) { ui.SetCheck(!(m_nDocFlags & DF_ANALOGUE_CLOCK)); });
   OnCommand(CMD_FLASH_LAST_MOVE, [this] { m_nDocFlags ^= DF_FLASH_LAST; });
   OnUpdate(CMD_FLASH_LAST_MOVE, [this](CommandUI& ui) { ui.SetCheck((m_nDocFlags & DF_FLASH_LAST) != 0); });
-  OnCommand(CMD_HELP_HOME_PAGE, [] {
-    platform::ShowMessage(res::String(174), platform::MessageButtons::YesNo, platform::MessageIcon::Question);
-  });
   // Status panes: texts only (they have no command).
   OnUpdate(ID_PANE_PRISONERS, [this](CommandUI& ui) { ui.SetText(PrisonerText()); });
   OnUpdate(ID_PANE_KOMI, [this](CommandUI& ui) { ui.SetText(KomiText()); });

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "engine/Area2.h"
+#include "engine/Valofpos.h"
 #include "engine/boards.h"
 #include "engine/engine_command.h"
 #include "engine/evalboards.h"

@@ -1,8 +1,11 @@
 #include "app/ui/ZentarApp.h"
 
 #include <wx/dnd.h>
+#include <wx/gdicmn.h>
+#include <wx/utils.h>
 #include <wx/image.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <exception>
@@ -13,6 +16,7 @@
 #include "app/ui/ZentarView.h"
 #include "app/ui/desktop_hooks.h"
 #include "app/ui/dialogs.h"
+#include "app/ui/hyperlink.h"
 #include "platform/core/host_hooks.h"
 #include "platform/core/program_folder.h"
 #include "platform/core/prompt.h"
@@ -96,6 +100,7 @@ bool CZentarApp::InitInstance(const std::vector<std::string>& args) {
   try {
     CInitEngineDialog notice(nullptr);
     m_doc = std::make_unique<CZentarDoc>(m_engine, this);
+    m_doc->SetWindows(this);
     notice.Close();
   } catch (const EngineStartError& e) {
     platform::ShowMessage(e.what(), platform::MessageButtons::Ok, platform::MessageIcon::Error);
@@ -222,6 +227,38 @@ void CZentarApp::RegisterCommands() {
   c.OnUpdateRange(CMD_FILE_RECENT_FIRST, CMD_FILE_RECENT_LAST, [this](platform::CommandUI& ui) {
     if (m_pDoc && m_pDoc->IsHint()) ui.Enable(false);
   });
+  c.OnCommand(CMD_HELP_HOME_PAGE, [] {
+    if (platform::ShowMessage(res::String(174), platform::MessageButtons::YesNo, platform::MessageIcon::Question) ==
+        platform::Answer::Yes)
+      ShellOpen(CAboutDialog::WebAddress());
+  });
+  c.OnCommand(CMD_PROMPT_FILE, [this] {
+    std::string unused;
+    PromptFileName(unused, 179, true);
+  });
+  // The three window sizes: the main window at the screen's top left.
+  const struct {
+    uint32_t id;
+    int width, height, min_screen, checked_from, checked_to;
+  } sizes[] = {{CMD_VIEW_SIZE_1024, 1024, 768, 924, 801, 1024},
+               {CMD_VIEW_SIZE_800, 800, 600, 700, 641, 800},
+               {CMD_VIEW_SIZE_640, 640, 480, 540, 0, 640}};
+  for (const auto& sz : sizes) {
+    c.OnCommand(sz.id, [this, sz] {
+      if (!m_pFrame) return;
+      int screen_w = 0, screen_h = 0;
+      wxDisplaySize(&screen_w, &screen_h);
+      const int height = std::min(sz.height, std::max(wxGetClientDisplayRect().GetHeight(), screen_h - 50));
+      m_pFrame->SetSize(0, 0, sz.width, height);
+    });
+    c.OnUpdate(sz.id, [this, sz](platform::CommandUI& ui) {
+      int screen_w = 0, screen_h = 0;
+      wxDisplaySize(&screen_w, &screen_h);
+      ui.Enable(screen_w >= sz.min_screen);
+      const int w = m_pFrame ? m_pFrame->GetSize().GetWidth() : 0;
+      ui.SetCheck(w >= sz.checked_from && w <= sz.checked_to);
+    });
+  }
   c.OnCommand(CMD_FILE_PRINT, [this] {
     std::string name = "board.png";
     platform::FileRequest request;

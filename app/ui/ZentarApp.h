@@ -80,6 +80,10 @@ class CZentarApp : public CDocumentWindows {
   void EnterSetupMode() override;
   void LeaveSetupMode() override;
   void ReloadToolbarImages(uint32_t bitmap_id) override;
+  void SetModified(bool modified) override {
+    if (m_pDoc) m_pDoc->SetModified(modified);
+  }
+  bool IsHintActive() const override { return m_pDoc && m_pDoc->IsHint(); }
 
   std::string m_strDefaultExt;
   std::string m_strFilterName;

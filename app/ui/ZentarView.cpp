@@ -168,6 +168,7 @@ void CZentarView::Blit(const PixelRect& part) {
 
 void CZentarView::Invalidate(const PixelRect& part) { RefreshRect(wxRect(part.left, part.top, part.width(), part.height()), false); }
 
+// Posted to the window itself, so that nothing runs once it is gone.
 void CZentarView::PostSetCursor() {
   CallAfter([this] { OnSetCursor(); });
 }
@@ -459,7 +460,7 @@ void CZentarView::OnLButtonDown(PixelPoint click) {
   const int32_t side = m_doc.SideToMove();
   const bool marking = (f & GF_MARKING) != 0, setup = (f & GF_SETUP_MODE) != 0;
   if (game.IsNetworkGame()) {
-    if (side == m_doc.LocalSide()) {
+    if (side == m_doc.Windows().LocalSide()) {
       if (marking) return;
     } else if (!marking && !setup) {
       return;
@@ -492,7 +493,7 @@ bool CZentarView::OnSetCursor() {
   CGameController& game = m_doc.m_game;
   const int32_t side = m_doc.SideToMove();
   if (game.IsNetworkGame()) {
-    const bool local = side == m_doc.LocalSide();
+    const bool local = side == m_doc.Windows().LocalSide();
     const bool wait = m_doc.EngineCommand(ENGINE_CMD_GET_PHASE) == PHASE_ENDED
                           ? local
                           : !local && !(game.m_nGameFlags & GF_SETUP_MODE);

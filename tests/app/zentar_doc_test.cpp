@@ -41,6 +41,7 @@ class DocTest : public testing::Test {
     std::filesystem::create_directories(dir_);
     setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
     doc = std::make_unique<CZentarDoc>(engine, &windows);
+    doc->SetWindows(&windows);
   }
   ~DocTest() override {
     doc.reset();

@@ -153,6 +153,7 @@ class EndToEnd : public testing::Test {
     pid_ = fork();
     if (pid_ == 0) {
       setenv("XDG_CONFIG_HOME", home_.c_str(), 1);
+      setenv("XDG_DATA_HOME", (home_ / "share").c_str(), 1);
       setenv("NO_AT_BRIDGE", "1", 1);
       execl(PROGRAM_PATH, PROGRAM_PATH, static_cast<char*>(nullptr));
       _exit(127);
@@ -228,6 +229,8 @@ TEST_F(EndToEnd, AHumanGameByClicksWithTheRealDialogs) {
   Xdo("windowfocus --sync " + std::to_string(dialog));
   Xdo("key Return");
   ASSERT_TRUE(WaitFor([&] { return Shell("xdotool search --onlyvisible --name '^New Game$' 2>/dev/null").empty(); }));
+  // The desktop was told about the program's file type.
+  EXPECT_TRUE(fs::exists(home_ / "share" / "applications" / "velmora.desktop"));
 
   const struct {
     int x, y;

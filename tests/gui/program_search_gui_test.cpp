@@ -10,6 +10,7 @@
 #include <functional>
 #include <utility>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
 #include "app/ui/ZentarApp.h"
@@ -279,6 +280,27 @@ TEST_F(ProgramSearchTest, HintBlocksCommandsAndClicksWhileItIsComputed) {
   ASSERT_TRUE(app().Execute(CMD_GAME_HINT));
   ASSERT_EQ(prompts.messages.size(), 1u);
   EXPECT_EQ(prompts.messages[0].text, res::String(263));
+}
+
+// The fatal path: the error shown, the modified game offered for saving,
+// the window hidden, and the loop ends with -1.
+TEST_F(ProgramSearchTest, AnEscapedExceptionOffersTheGameAndEndsTheLoop) {
+  NewGame(kPlayerHuman);
+  platform::ScriptedPrompts prompts;
+  Click(3, 3);
+  ASSERT_TRUE(program->m_pDoc->IsModified());
+  prompts.QueueFile(std::nullopt);  // Save As cancelled
+  try {
+    throw std::runtime_error("drawing failed");
+  } catch (...) {
+    EXPECT_FALSE(program->HandleLoopException());
+  }
+  ASSERT_FALSE(prompts.messages.empty());
+  EXPECT_EQ(prompts.messages[0].text, "drawing failed");
+  ASSERT_EQ(prompts.file_requests.size(), 1u);
+  EXPECT_EQ(prompts.file_requests[0].title, "Save As");
+  EXPECT_FALSE(program->MainFrame()->IsShown());
+  EXPECT_EQ(app().RunLoop(), -1);
 }
 
 }  // namespace

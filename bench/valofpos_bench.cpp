@@ -1,0 +1,42 @@
+// val_of_pos on 19x19 middle-game positions made by random legal play from
+// fixed seeds, at Play Levels 30, 70 and 100: the unit of work the move
+// chooser repeats for every candidate.
+#include <benchmark/benchmark.h>
+
+#include "engine/Armies.h"
+#include "engine/Genfuncs.h"
+#include "engine/M_go.h"
+#include "engine/Valofpos.h"
+#include "engine/boards.h"
+#include "tests/support/random_play.h"
+
+namespace {
+
+void middle_game(uint32_t seed, int moves) {
+  boardsize = 19;
+  reinit_boardsize();
+  influence_tracking = 1;
+  random_play::play(seed, moves);
+  influence_tracking = 0;
+}
+
+void BM_ValOfPos(benchmark::State& state) {
+  const int32_t saved = play_level;
+  play_level = static_cast<int32_t>(state.range(0));
+  set_maxmovestotry();
+  const uint32_t seeds[] = {11, 12, 13, 14};
+  size_t i = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    middle_game(seeds[i++ % 4], 120);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(val_of_pos(0));
+    benchmark::ClobberMemory();
+  }
+  play_level = saved;
+  set_maxmovestotry();
+}
+
+}  // namespace
+
+BENCHMARK(BM_ValOfPos)->Arg(30)->Arg(70)->Arg(100)->Unit(benchmark::kMicrosecond);

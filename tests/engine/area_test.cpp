@@ -1,0 +1,564 @@
+// Area boards, score count, ownership marks, complexity counts and win
+// probability, mostly on hand-filled fan and safety boards.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine/Area2.h"
+#include "engine/Genfuncs.h"
+#include "engine/Ladder.h"
+#include "engine/tacl.h"
+#include "engine/evalboards.h"
+#include "engine/engine_command.h"
+#include "engine/pending.h"
+#include "engine/window.h"
+#include "tests/engine/engine_fixture.h"
+#include "tests/engine/state_snapshot.h"
+#include "tests/support/alert_capture.h"
+#include "tests/support/random_play.h"
+
+namespace {
+
+void clear_eval_inputs() {
+  std::memset(fan_board_pair, 0, sizeof fan_board_pair);
+  std::memset(AVSBD, 0, sizeof AVSBD);
+  std::memset(TMBEBD, 0, sizeof TMBEBD);
+  std::memset(WSFW2P, 0, sizeof WSFW2P);
+  std::memset(WEF, 0, sizeof WEF);
+  std::memset(BEWEP, 0, sizeof BEWEP);
+  std::memset(BEBEP, 0, sizeof BEBEP);
+  std::memset(IPBD, 0, sizeof IPBD);
+  std::memset(TDDBD, 0, sizeof TDDBD);
+}
+
+struct AreaTest : ::testing::Test {
+  int32_t kept_level = play_level, kept_wp = use_win_probability, kept_chinese = chinese_rules;
+  void SetUp() override {
+    fresh_board(19);
+    clear_eval_inputs();
+  }
+  void TearDown() override {
+    play_level = kept_level;
+    use_win_probability = kept_wp;
+    chinese_rules = kept_chinese;
+    colours_swapped = 0;
+    set_maxmovestotry();
+  }
+};
+
+// Empty board: no fan anywhere, so the strict estimates stay 0 and the loose
+// ones start at 100; the support factor keeps 65% on lines 1 to 3 along a
+// side (every block toward the edge reaches off the board: 27) and nothing
+// from the fourth line in.
+TEST_F(AreaTest, EmptyBoardAtLevel70) {
+  play_level = 70;
+  makeareaboards();
+  for (int32_t p = first_point; p <= last_point; ++p) {
+    if (!on_board(p)) continue;
+    ASSERT_EQ(BAB[p], 0) << p;
+    ASSERT_EQ(WST[p], 0) << p;
+    ASSERT_EQ(B1A[p], WAB[p]) << p;
+    if (MNQBD[p] >= 4) {
+      ASSERT_EQ(WAB[p], 0) << p;
+    }
+  }
+  for (int line = 1; line <= 3; ++line) {
+    const int32_t side = pt(10, line);
+    EXPECT_EQ(WSS[side], 27) << line;
+    EXPECT_EQ(WAB[side], 65) << line;
+    EXPECT_EQ(B1A[side], 65) << line;
+  }
+  EXPECT_EQ(WSS[pt(10, 4)], 0);
+  // About 192 edge points at 65 on both loose boards: 2 x 192 x 65 / 400.
+  EXPECT_GE(area_spread, 55);
+  EXPECT_LE(area_spread, 70);
+  EXPECT_EQ(area_spread, 69);
+}
+
+// Above level 70 a block that reaches the first line adds 1: a fourth-line
+// point gets 3 and keeps 3 x 100 / 41 = 7 percent.
+TEST_F(AreaTest, EmptyBoardAtLevel71UsesTheExtraSupportTerms) {
+  play_level = 71;
+  makeareaboards();
+  EXPECT_EQ(WSS[pt(10, 4)], 3);
+  EXPECT_EQ(WAB[pt(10, 4)], 7);
+  EXPECT_EQ(WAB[pt(10, 3)], 65);
+  EXPECT_EQ(WAB[pt(10, 5)], 0);
+}
+
+TEST_F(AreaTest, WithoutWinProbabilityBlackLooseAreaIsNotScaled) {
+  play_level = 70;
+  use_win_probability = 0;
+  makeareaboards();
+  EXPECT_EQ(B1A[pt(10, 10)], 100);
+  EXPECT_EQ(B1A[pt(10, 3)], 100);
+  EXPECT_EQ(WAB[pt(10, 3)], 65);
+}
+
+TEST_F(AreaTest, StrictAreaFollowsTheStrongestWhitePressure) {
+  // An open point with black fan and white fan on one orthogonal neighbour.
+  const int32_t p = pt(10, 10);
+  BFBD[p] = 90;
+  WFBD[p + 1] = 30;
+  dilate_black_fan();
+  scan_area_point(p);
+  EXPECT_EQ(BAB[p], 70);  // 100 - 30
+  EXPECT_EQ(B1A[p], 100);  // one pressing neighbour is not the second largest
+  WFBD[p - 1] = 20;
+  scan_area_point(p);
+  EXPECT_EQ(B1A[p], 80);  // second largest orthogonal fan 20
+}
+
+TEST_F(AreaTest, JapaneseCountingCreditsStonesAndKo) {
+  fresh_board(9);
+  clear_eval_inputs();
+  // Black (2,2) is in atari; white capturing at (3,2) makes a ko whose
+  // stone beyond the capture is black (4,2).
+  set_position({".OX......",
+                "OX.X.....",
+                ".OX......",
+                ".........",
+                ".....O..."});
+  const int32_t ko_stone = pt(2, 2), beyond = pt(4, 2), white = pt(6, 5);
+  AVSBD[beyond] = 50;
+  WFBD[ko_stone] = 10;
+  WFBD[beyond] = 30;
+  BFBD[white] = 80;
+  chinese_rules = 0;
+  credit_stones();
+  EXPECT_EQ(CPBD[ko_stone], 2 * (100 - 35));
+  EXPECT_EQ(CPBD[beyond], 60);
+  EXPECT_EQ(CPBD[white], 160);
+  EXPECT_EQ(captured_stone_credit_black, 80);
+  EXPECT_EQ(captured_stone_credit_white, 65 + 30);
+}
+
+TEST_F(AreaTest, ChineseCountingPutsBothFansOnStonesAndCreditsNothing) {
+  const int32_t b = pt(5, 5), w = pt(7, 7);
+  ASSERT_EQ(make_move(BLACK, b), 1);
+  ASSERT_EQ(make_move(WHITE, w), 1);
+  BFBD[b] = 90, WFBD[b] = 20, BFBD[w] = 40, WFBD[w] = 70;
+  chinese_rules = 1;
+  std::memset(BAB, 0, sizeof BAB);
+  std::memset(WAB, 0, sizeof WAB);
+  credit_stones();
+  EXPECT_EQ(BAB[b], 90);
+  EXPECT_EQ(WAB[b], 20);
+  EXPECT_EQ(BAB[w], 40);
+  EXPECT_EQ(WAB[w], 70);
+  EXPECT_EQ(captured_stone_credit_black, 0);
+  EXPECT_EQ(captured_stone_credit_white, 0);
+  EXPECT_EQ(CPBD[b], 0);
+}
+
+TEST_F(AreaTest, DeadWhiteStoneInsideBlackAreaCountsDead) {
+  const int32_t w = pt(10, 10);
+  ASSERT_EQ(make_move(WHITE, w), 1);
+  std::memset(BAB, 0, sizeof BAB);
+  std::memset(WAB, 0, sizeof WAB);
+  for (int k = 0; k < 8; ++k) BAB[w + nb_offsets[k]] = 90;
+  AVSBD[w] = 10;
+  prisoners[BLACK] = 3;
+  prisoners[WHITE] = 4;
+  chinese_rules = 0;
+  proper_blackscore();
+  EXPECT_EQ(black_points, 8 + 2 + 4);
+  EXPECT_EQ(black_net, 8 + 1 - 3);
+  EXPECT_EQ(white_points, 3);
+  EXPECT_EQ(white_net, -1 - 4);
+  // Chinese counting: points of area only, stones by their BAB, no prisoners.
+  chinese_rules = 1;
+  BAB[w] = 80;
+  proper_blackscore();
+  EXPECT_EQ(black_points, 9);
+  EXPECT_EQ(black_net, 9);
+  EXPECT_EQ(white_points, 0);
+}
+
+TEST_F(AreaTest, ColourAreaCountsTenthsCreditsAndPrisoners) {
+  std::memset(BAB, 0, sizeof BAB);
+  std::memset(WAB, 0, sizeof WAB);
+  std::memset(NBAB, 0, sizeof NBAB);
+  std::memset(NWAB, 0, sizeof NWAB);
+  BAB[pt(3, 3)] = 100, BAB[pt(3, 4)] = 55, NBAB[pt(3, 4)] = 5;
+  WAB[pt(9, 9)] = 100, NWAB[pt(9, 9)] = 9;  // 12 x 9 / 10 = 10
+  captured_stone_credit_black = 20, captured_stone_credit_white = 0;
+  prisoners[WHITE] = 1, prisoners[BLACK] = 2;
+  EXPECT_EQ(colour_area(BLACK), (150 + 40 + 100) / 10);
+  EXPECT_EQ(colour_area(WHITE), (90 + 200) / 10);
+  EXPECT_EQ(area(), 29 - 29);
+  EXPECT_EQ(location_code, 8734787);
+  prisoners[WHITE] = prisoners[BLACK] = 0;
+}
+
+TEST_F(AreaTest, OwnershipMarksFollowTheRealColours) {
+  const int32_t e = pt(4, 4), b = pt(10, 10), dead = pt(12, 12);
+  ASSERT_EQ(make_move(BLACK, b), 1);
+  ASSERT_EQ(make_move(WHITE, dead), 1);
+  std::memset(B1A, 0, sizeof B1A);
+  std::memset(WAB, 0, sizeof WAB);
+  B1A[e] = 80, WAB[e] = 5;
+  AVSBD[b] = 90, AVSBD[dead] = 10;
+  colours_swapped = 0;
+  make_ownership_marks();
+  EXPECT_EQ(DWAB[e], 100);
+  EXPECT_EQ(DBAB[e], 0);
+  EXPECT_EQ(DBAB[b], 100);   // live black stone
+  EXPECT_EQ(DBAB[dead], 100);  // dead white stone, owned by black
+  EXPECT_EQ(ownership_white_count, 1 - 1);
+  EXPECT_EQ(ownership_score, 1);
+  colours_swapped = 1;  // colour 1 is the real white now
+  make_ownership_marks();
+  EXPECT_EQ(DBAB[e], 100);
+  EXPECT_EQ(DWAB[e], 0);
+  EXPECT_EQ(DWAB[b], 100);   // a live stone of the real white
+  EXPECT_EQ(DWAB[dead], 100);  // a dead stone of the real black
+}
+
+TEST_F(AreaTest, FinalOwnership) {
+  const int32_t e = pt(4, 4), b = pt(10, 10), w = pt(12, 12);
+  ASSERT_EQ(make_move(BLACK, b), 1);
+  ASSERT_EQ(make_move(WHITE, w), 1);
+  std::memset(BAB, 0, sizeof BAB);
+  std::memset(WAB, 0, sizeof WAB);
+  BAB[e] = 50;
+  WAB[pt(5, 5)] = 60;
+  AVSBD[b] = 40, AVSBD[w] = 70;
+  make_final_ownership();
+  EXPECT_EQ(MAA[e], 1);
+  EXPECT_EQ(MAA[pt(5, 5)], 2);
+  EXPECT_EQ(MAA[pt(6, 6)], 0);
+  EXPECT_EQ(MAA[b], 2);
+  EXPECT_EQ(MAA[w], 2);
+}
+
+struct complexity_case {
+  const char* name;
+  std::vector<std::string> rows;
+  int regions, chains;
+};
+
+TEST_F(AreaTest, ComplexityCounts) {
+  const complexity_case cases[] = {
+      {"empty", {}, 1, 0},
+      {"diagonal pair joins", {"X.", ".X"}, 1, 1},
+      {"first black stone cut by white: two black chains", {"....", ".OX.", "...X"}, 1, 3},
+      {"only the second stone cut: the first still joins it", {"....", ".X..", "..XO"}, 1, 2},
+      {"wall splits the board", {".X", "X."}, 2, 1},
+  };
+  for (const auto& c : cases) {
+    fresh_board(19);
+    set_position(c.rows);
+    EXPECT_EQ(board_complexity_counts(), c.chains) << c.name;
+    EXPECT_EQ(empty_region_count, c.regions) << c.name;
+    EXPECT_EQ(chain_count, c.chains) << c.name;
+    EXPECT_EQ(big_army_flag, 0) << c.name;
+  }
+}
+
+TEST_F(AreaTest, BigArmyFlagAbove150Stones) {
+  for (int stones : {150, 151}) {
+    fresh_board(19);
+    for (int i = 0; i < stones; ++i) ASSERT_EQ(make_move(BLACK, pt(1 + i % 19, 1 + i / 19)), 1);
+    board_complexity_counts();
+    EXPECT_EQ(big_army_flag, stones > 150 ? 1 : 0) << stones;
+  }
+}
+
+TEST_F(AreaTest, WinCertainty) {
+  EXPECT_EQ(win_certainty(50.0), 0);
+  EXPECT_EQ(win_certainty(100.0), 100);
+  EXPECT_EQ(win_certainty(0.0), 100);
+  EXPECT_EQ(win_certainty(75.0), 25);
+  EXPECT_NEAR(normal_probability_below(0.0), 0.5, 1e-6);
+  EXPECT_NEAR(normal_probability_below(1.0), 0.841345, 1e-6);
+  EXPECT_NEAR(normal_probability_below(-1.0), 0.158655, 1e-6);
+}
+
+TEST_F(AreaTest, WinProbabilityIsEvenWhenBothCountsAgree) {
+  // Black 0 everywhere; white 0 + 5 prisoners - 5 for a white first move.
+  std::memset(B1A, 0, sizeof B1A);
+  std::memset(WAB, 0, sizeof WAB);
+  prisoners[BLACK] = 5;
+  game_moves[0] = 1, first_move = 1, game_colours[1] = WHITE, game_moves[1] = pt(3, 3);
+  int32_t certainty = -1;
+  EXPECT_NEAR(win_probability(&certainty, -1), 50.0, 1e-5);  // erfc approximation is good to 1e-7
+  EXPECT_EQ(certainty, 0);
+  prisoners[BLACK] = 0;
+  game_moves[0] = 0;
+}
+
+TEST_F(AreaTest, WinProbabilityRisesWithBlacksCounts) {
+  std::memset(B1A, 0, sizeof B1A);
+  std::memset(WAB, 0, sizeof WAB);
+  game_moves[0] = 0;
+  area_spread = 10;
+  double last = -1;
+  for (int points : {0, 10, 30, 60}) {
+    for (int i = 0; i < points; ++i) B1A[pt(1 + i % 19, 1 + i / 19)] = 100;
+    int32_t certainty = 0;
+    const double p = win_probability(&certainty, -1);
+    EXPECT_GT(p, last) << points;
+    last = p;
+  }
+  EXPECT_GT(last, 99.0);
+  // A spread given for one call is used for that call only.
+  const double narrow = win_probability(nullptr, 1);
+  EXPECT_EQ(area_spread, 10);
+  EXPECT_GE(narrow, last);
+}
+
+TEST_F(AreaTest, WinProbabilityRefusesASpreadBelowOne) {
+  alert_capture capture;
+  area_spread = 7;
+  const double p = win_probability(nullptr, 0);
+  EXPECT_EQ(capture.alerts.size(), 1u);
+  EXPECT_GE(p, 0.0);
+  EXPECT_LE(p, 100.0);
+  EXPECT_EQ(area_spread, 7);
+}
+
+TEST_F(AreaTest, IntegerAbsolute) {
+  EXPECT_EQ(iabs(-7), 7);
+  EXPECT_EQ(iabs(7), 7);
+  EXPECT_EQ(iabs(0), 0);
+}
+
+// White's area at a black stone two points away with everything between open.
+TEST_F(AreaTest, StrongBlackStoneTwoPointsAwayCapsWhiteArea) {
+  const int32_t p = pt(10, 10), s = pt(12, 10);
+  ASSERT_EQ(make_move(BLACK, s), 1);
+  BFBD[s] = 100;
+  BFBD[p + 1] = 60;
+  WAB[p] = 90;
+  correct_white_area(p);
+  EXPECT_EQ(WAB[p], 0);
+}
+
+TEST_F(AreaTest, EyeSupportBoard) {
+  const int32_t p = pt(10, 10);
+  BEWEP[p] = 40;
+  for (int k = 0; k < 8; ++k) BEWEP[p + nb_offsets[k]] = 30;  // s = 280
+  make_eye_support_board();
+  EXPECT_EQ(WCG2[p], 90);
+  BEWEP[p] = 100;
+  make_eye_support_board();
+  EXPECT_EQ(WCG2[p], 100);
+  // A wall of support two lines to the left reaches an open point.
+  clear_eval_inputs();
+  const int32_t q = pt(5, 5);
+  BEWEP[pt(3, 4)] = 60, BEWEP[pt(3, 5)] = 60, BEWEP[pt(3, 6)] = 90;
+  make_eye_support_board();
+  EXPECT_EQ(WCG2[q], 70);
+}
+
+// A point on the first line between two black stones with a safe white
+// stone on its diagonal is no eye: black's area there falls to 100 minus
+// the white stone's safety.
+TEST_F(AreaTest, FalseEyeOnTheFirstLine) {
+  set_position({".X.",
+                "XO."});
+  const int32_t p = pt(1, 1);
+  AVSBD[pt(2, 2)] = 70;
+  BFBD[p] = 100;
+  BAB[p] = 100;
+  false_eye_test();
+  EXPECT_EQ(FEB[p], 10);
+  EXPECT_EQ(BAB[p], 30);
+  EXPECT_EQ(FETB[p], 1);
+  EXPECT_EQ(FETB[pt(2, 2)], 1);
+}
+
+TEST_F(AreaTest, MakeareaboardsLeavesThePositionAsItWas) {
+  fresh_board(9);
+  clear_eval_inputs();
+  random_play::play(11, 40);
+  const state_snapshot before = state_snapshot::take();
+  for (int32_t p = first_point; p <= last_point; ++p) {
+    BFBD[p] = static_cast<uint8_t>((p * 37) % 101);
+    WFBD[p] = static_cast<uint8_t>((p * 53) % 101);
+    AVSBD[p] = BD[p] == BLACK || BD[p] == WHITE ? static_cast<uint8_t>((p * 17) % 101) : 0;
+  }
+  play_level = 100;
+  makeareaboards();
+  areaadjustbypatterns();
+  EXPECT_EQ(before.differences(state_snapshot::take()), "");
+  for (int32_t p = first_point; p <= last_point; ++p) {
+    if (!on_board(p) || BD[p] != EMPTY) continue;
+    ASSERT_LE(BAB[p], 100);
+    ASSERT_LE(WAB[p], 100);
+    ASSERT_LE(B1A[p], 100);
+    ASSERT_LE(WST[p], 100);
+  }
+  EXPECT_GE(area_spread, 3);
+}
+
+TEST_F(AreaTest, TemplatesOffChangeOnlyTheFightMarks) {
+  // A black stone on the third line with open space towards the edge
+  // raises its area there, unless the templates are off.
+  const int32_t p = pt(10, 3);
+  ASSERT_EQ(make_move(BLACK, p), 1);
+  std::memset(BAB, 0, sizeof BAB);
+  std::memset(WAB, 0, sizeof WAB);
+  use_area_templates = 0;
+  areaadjustbypatterns();
+  for (int32_t q = first_point; q <= last_point; ++q) ASSERT_EQ(BAB[q], 0) << q;
+  use_area_templates = 1;
+  areaadjustbypatterns();
+  EXPECT_EQ(BAB[pt(9, 2)], 100);
+  EXPECT_EQ(BAB[pt(9, 1)], 100);
+}
+
+// A white army captured when black moves first puts its weakest liberty at
+// risk by the safety of the black stones around it; with no white area
+// there, no mark.
+TEST_F(AreaTest, WhiteFightMark) {
+  set_position({"........",
+                "..XOX...",
+                "...X...."});
+  const int32_t w = pt(4, 2), lib = pt(4, 1);
+  TDDBD[w] = 1;
+  for (int32_t s : {pt(3, 2), pt(5, 2), pt(4, 3)}) AVSBD[s] = 80;
+  AVSBD[pt(3, 2)] = 70;
+  std::memset(NWAB, 0, sizeof NWAB);
+  std::memset(WAB, 0, sizeof WAB);
+  make_fight_area_marks();
+  EXPECT_EQ(NWAB[lib], 0);
+  WAB[lib] = 60;
+  make_fight_area_marks();
+  EXPECT_EQ(NWAB[lib], 30);  // 70 + 60 - 100
+  TDDBD[w] = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// The same shape with a weak cutting stone: the connection test finds it
+// (safety below 51), the stones hold, and the area is the weaker black
+// stone's safety, capped by white's fan beside the cut.
+TEST_F(AreaTest, FalseEyeThatHolds) {
+  set_position({".X.",
+                "XO."});
+  const int32_t p = pt(1, 1);
+  std::memset(GCBD, 0, sizeof GCBD);
+  AVSBD[pt(2, 2)] = 40;
+  AVSBD[pt(2, 1)] = 90;
+  AVSBD[pt(1, 2)] = 80;
+  WFBD[pt(3, 2)] = 30;
+  BFBD[p] = 100;
+  BAB[p] = 100;
+  false_eye_test();
+  EXPECT_EQ(FEB[p], 110);
+  EXPECT_EQ(BAB[p], 70);  // min(80, 100 - 30), at least 100 - 40
+  for (int32_t q = first_point; q <= last_point; ++q)
+    if (q != p && q != pt(2, 1) && q != pt(1, 2) && q != pt(2, 2)) {
+      ASSERT_EQ(FETB[q], 0) << q;
+    }
+}
+
+TEST_F(AreaTest, EyePotentialCapsBlackArea) {
+  const int32_t p = pt(10, 10);
+  std::memset(BAB, 0, sizeof BAB);
+  std::memset(WCG2, 0, sizeof WCG2);
+  IPBD[p] = 60;
+  IPBD[pt(12, 10)] = 40;  // a ring point two steps away
+  BAB[p] = 90;
+  WSFW2P[p + 1] = 25;
+  apply_eye_potential();
+  EXPECT_EQ(AIP[p], 5);  // (60 + 40) / 20
+  EXPECT_EQ(WCG3[p + 1], 25);
+  EXPECT_EQ(BAB[p], 75);
+  EXPECT_EQ(BABBIM[p], 90);  // the copy is taken before the cap
+  // Where white's fan reached in the eye stage the cap does not apply.
+  BAB[p] = 90;
+  WEF[p] = 5;
+  apply_eye_potential();
+  EXPECT_EQ(BAB[p], 90);
+}
+
+}  // namespace
+
+namespace {
+
+// A black stone of two liberties next to two white stones: white's atari
+// at (11,10) leaves no defence that also catches the atari stone, so the
+// area beside the atari point is at risk by the stone's safety (90 x 60 /
+// 100, at the first best neighbour) and the other liberty by nothing (no
+// white fan: max(0, 0 + 40 - 100)).
+TEST_F(AreaTest, BlackFightMarkBesideWhitesAtari) {
+  ASSERT_EQ(make_move(BLACK, pt(10, 10)), 1);
+  ASSERT_EQ(make_move(WHITE, pt(9, 10)), 1);
+  ASSERT_EQ(make_move(WHITE, pt(10, 9)), 1);
+  TDDBD[pt(10, 10)] = 2;
+  AVSBD[pt(10, 10)] = 90;
+  std::memset(NBAB, 0, sizeof NBAB);
+  std::memset(BAB, 40, sizeof BAB);
+  std::memset(WAB, 60, sizeof WAB);
+  const state_snapshot before = state_snapshot::take();
+  make_fight_area_marks();
+  for (int32_t q = first_point; q <= last_point; ++q) ASSERT_EQ(NBAB[q], q == pt(12, 10) ? 54 : 0) << q;
+  EXPECT_EQ(before.differences(state_snapshot::take()), "");
+  // Only an army that escapes the ladder with white first is looked at.
+  TDDBD[pt(10, 10)] = 1;
+  std::memset(NBAB, 0, sizeof NBAB);
+  make_fight_area_marks();
+  EXPECT_EQ(NBAB[pt(12, 10)], 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A white stone on the diagonal presses on the point unless black holds both
+// points between them: then it is cut off and only counts as the second
+// largest diagonal pressure (here 0).
+TEST_F(AreaTest, CutDiagonalWhiteStoneDoesNotPress) {
+  const int32_t p = pt(10, 10), w = pt(11, 11);
+  ASSERT_EQ(make_move(WHITE, w), 1);
+  WFBD[w] = 80;
+  BFBD[p] = 100;
+  dilate_black_fan();
+  scan_area_point(p);
+  EXPECT_EQ(BAB[p], 20);
+  ASSERT_EQ(make_move(BLACK, pt(11, 10)), 1);
+  ASSERT_EQ(make_move(BLACK, pt(10, 11)), 1);
+  scan_area_point(p);
+  EXPECT_EQ(BAB[p], 100);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AreaTest, BlackStoneDestroysWhiteAreaTwoPointsAround) {
+  const int32_t p = pt(10, 10);
+  ASSERT_EQ(make_move(BLACK, p), 1);
+  std::memset(BAB, 0, sizeof BAB);
+  std::memset(WAB, 90, sizeof WAB);
+  BFBD[p] = 60;
+  areaadjustbypatterns();
+  EXPECT_EQ(WAB[pt(12, 10)], 70);  // 100 - 60 / 2
+  EXPECT_EQ(WAB[pt(12, 8)], 70);
+  EXPECT_EQ(WAB[pt(8, 11)], 70);
+  EXPECT_EQ(WAB[pt(11, 10)], 90);  // next to the stone: no rule
+}
+
+// Black on both sides of a third-line point under a strong white stone:
+// the next point along the third line (both ways) is black's only as far
+// as white's stone is weak.
+TEST_F(AreaTest, EdgeForcingMovesCapBlackAlongTheThirdLine) {
+  set_position({"",
+                "",
+                "........X.X",
+                ".........O."});
+  AVSBD[pt(10, 4)] = 70;
+  std::memset(BAB, 90, sizeof BAB);
+  std::memset(WAB, 0, sizeof WAB);
+  areaadjustbypatterns();
+  EXPECT_EQ(BAB[pt(12, 3)], 30);
+  EXPECT_EQ(BAB[pt(8, 3)], 30);
+  EXPECT_EQ(BAB[pt(10, 3)], 90);
+}
+
+}  // namespace

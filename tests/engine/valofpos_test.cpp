@@ -1,0 +1,413 @@
+// Position value, candidate evaluation, attacking threat shapes and the
+// both-sides score.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/Area2.h"
+#include "engine/Genfuncs.h"
+#include "engine/Ladder.h"
+#include "engine/Valofpos.h"
+#include "engine/engine_command.h"
+#include "engine/evalboards.h"
+#include "engine/pending.h"
+#include "engine/trial.h"
+#include "engine/window.h"
+#include "tests/engine/engine_fixture.h"
+#include "tests/engine/state_snapshot.h"
+#include "tests/support/alert_capture.h"
+#include "tests/support/random_play.h"
+
+namespace {
+
+void clear_shape_inputs() {
+  std::memset(AVSBD, 0, sizeof AVSBD);
+  std::memset(TDDBD, 0, sizeof TDDBD);
+  std::memset(WAB, 0, sizeof WAB);
+}
+
+struct ValofposTest : ::testing::Test {
+  int32_t kept_level = play_level;
+  void SetUp() override {
+    fresh_board(19);
+    clear_shape_inputs();
+  }
+  void TearDown() override {
+    play_level = kept_level;
+    set_maxmovestotry();
+    stop_request = 0;
+    vop_stop_allowed = 0;
+    colours_swapped = 0;
+  }
+};
+
+// A threat shape in its own frame: rows from the top, '@' the candidate.
+//   @ black candidate (safety p_safety)   X black, safety 80   x black, 10
+//   O white, 80   o white, 50   T white, 80, lost to a ladder with black first
+//   w empty with WAB 95   . empty (may fall off the board at the edge)
+struct threat_case {
+  const char* kind;
+  std::vector<std::string> rows;
+  int p_safety;
+  bool centre;    // also tried in the middle of the board
+  int edge_line;  // line of the candidate when the frame's (0,-1) points off the board
+  int weight;
+  int tx, ty;     // the first threat's cell
+};
+
+const threat_case threat_cases[] = {
+    {"cross cut", {" ..", " ...", "T@..", "XO"}, 20, true, 2, 70, 1, 0},
+    {"atari", {" X", "@OX", " ."}, 80, true, 0, 50, 1, 1},
+    {"atari", {"@OX", " ."}, 80, false, 1, 50, 1, 1},
+    {"shoulder hit", {" ....", " .ww.", " O..", " .@."}, 90, false, 4, 50, 0, -1},
+    {"peep", {" .O.", ".@..", " .O."}, 80, true, 3, 50, 1, 0},
+    {"burst", {".@.w", " O.w"}, 90, true, 2, 20, 1, 0},
+    {"thr di", {"@o", ".x"}, 78, true, 1, 10, 0, 1},
+};
+
+// Places the shape around p seen through orientation t; false (with a
+// failure) when a stone would fall off the board.
+bool place(const threat_case& c, int32_t p, int t) {
+  int ox = 0, oy = 0;
+  for (size_t y = 0; y < c.rows.size(); ++y)
+    for (size_t x = 0; x < c.rows[y].size(); ++x)
+      if (c.rows[y][x] == '@') ox = int(x), oy = int(y);
+  for (size_t y = 0; y < c.rows.size(); ++y)
+    for (size_t x = 0; x < c.rows[y].size(); ++x) {
+      const char ch = c.rows[y][x];
+      if (ch == ' ' || ch == '.') continue;
+      const int32_t q = window_point(p, t, int(x) - ox, int(y) - oy);
+      if (q == 0) {
+        ADD_FAILURE() << c.kind << ": stone off the board in orientation " << t;
+        return false;
+      }
+      if (ch == 'w') {
+        WAB[q] = 95;
+        continue;
+      }
+      const int32_t colour = ch == '@' || ch == 'X' || ch == 'x' ? BLACK : WHITE;
+      if (make_move(colour, q) != 1) {
+        ADD_FAILURE() << c.kind << ": cannot place a stone";
+        return false;
+      }
+      AVSBD[q] = static_cast<uint8_t>(ch == '@' ? c.p_safety : ch == 'x' ? 10 : ch == 'o' ? 50 : 80);
+      if (ch == 'T') TDDBD[q] = 1;
+    }
+  return true;
+}
+
+// The candidate on the edge line `line` away from the edge that the frame's
+// (0,-1) points to.
+int32_t edge_candidate(int t, int line) {
+  int ux, uy;
+  twist_steps(t, 0, -1, ux, uy);
+  const int mid = 10, far = boardsize + 1 - line;
+  if (uy == -1) return pt(mid, line);
+  if (uy == 1) return pt(mid, far);
+  if (ux == -1) return pt(line, mid);
+  return pt(far, mid);
+}
+
+TEST_F(ValofposTest, EveryThreatShapeInEveryOrientation) {
+  for (const threat_case& c : threat_cases)
+    for (int where = 0; where < 2; ++where) {
+      if (where == 0 && !c.centre) continue;
+      if (where == 1 && c.edge_line == 0) continue;
+      for (int t = 0; t < 8; ++t) {
+        fresh_board(19);
+        clear_shape_inputs();
+        const int32_t p = where == 0 ? pt(10, 10) : edge_candidate(t, c.edge_line);
+        if (!place(c, p, t)) return;
+        const std::string label = std::string(c.kind) + (where ? " at the edge" : "") + ", orientation " +
+                                  std::to_string(t);
+        EXPECT_EQ(find_attack_threats(p), c.weight) << label;
+        EXPECT_STREQ(attack_threat_kind, c.kind) << label;
+        ASSERT_GE(attack_threat_count, 1) << label;
+        EXPECT_EQ(attack_threats[0].point, window_point(p, t, c.tx, c.ty)) << label;
+        for (int i = 0; i < attack_threat_count; ++i)
+          for (int j = 0; j < attack_threats[i].reply_count; ++j) {
+            const int32_t r = attack_threats[i].replies[j];
+            ASSERT_TRUE(on_board(r)) << label << " reply " << r;
+          }
+      }
+    }
+}
+
+TEST_F(ValofposTest, CrossCutListsItsFollowUpThreats) {
+  // (0,1) in atari and (1,1) open: a third threat at (1,1).
+  const threat_case& c = threat_cases[0];
+  const int32_t p = pt(10, 10);
+  ASSERT_TRUE(place(c, p, 0));
+  ASSERT_EQ(make_move(BLACK, pt(10, 12)), 1);  // takes a liberty of the white stone at (0,1)
+  AVSBD[pt(10, 12)] = 80;
+  EXPECT_EQ(find_attack_threats(p), 70);
+  ASSERT_EQ(attack_threat_count, 3);
+  EXPECT_EQ(attack_threats[0].point, pt(11, 10));
+  EXPECT_EQ(attack_threats[1].point, pt(10, 9));
+  EXPECT_EQ(attack_threats[2].point, pt(11, 11));
+  EXPECT_EQ(attack_threats[0].replies[0], pt(10, 9));
+  EXPECT_EQ(attack_threats[0].replies[1], pt(11, 11));  // the white stone's one liberty
+}
+
+TEST_F(ValofposTest, NoShapeNoThreat) {
+  ASSERT_EQ(make_move(BLACK, pt(10, 10)), 1);
+  AVSBD[pt(10, 10)] = 90;
+  EXPECT_EQ(find_attack_threats(pt(10, 10)), 0);
+  EXPECT_EQ(attack_threat_count, 0);
+  EXPECT_STREQ(attack_threat_kind, "");
+  EXPECT_EQ(attacking_2ply_modulation(pt(10, 10)), 0);
+}
+
+// On the edge line the "thr di" threat has no reply (its reply points lie
+// around a point off the board): its best stays -9999 and the bonus is 0.
+TEST_F(ValofposTest, ThreatWithoutAUsableReplyGivesNothing) {
+  const threat_case& c = threat_cases[6];
+  const int32_t p = edge_candidate(0, 1);
+  ASSERT_TRUE(place(c, p, 0));
+  ASSERT_EQ(find_attack_threats(p), 10);
+  ASSERT_EQ(attack_threats[0].reply_count, 0);
+  const state_snapshot before = state_snapshot::take();
+  EXPECT_EQ(attacking_2ply_modulation(p), 0);
+  EXPECT_EQ(before.differences(state_snapshot::take()), "");
+  EXPECT_EQ(vop_lookahead_flag, 0);
+}
+
+struct ValofposPositionTest : ValofposTest {
+  void SetUp() override {
+    fresh_board(9);
+    clear_shape_inputs();
+    random_play::play(5, 24);
+  }
+  int32_t quiet_point() const {
+    for (int32_t p = first_point; p <= last_point; ++p) {
+      if (!on_board(p) || BD[p] != EMPTY) continue;
+      bool open = true;
+      for (int k = 0; k < 8; ++k) open &= BD[p + nb_offsets[k]] == EMPTY;
+      if (open) return p;
+    }
+    return 0;
+  }
+};
+
+// The candidate's stone evaluated as ehm does it (influence hook on, the
+// candidate as try_point), with no threat shape around it: ehm adds nothing.
+TEST_F(ValofposPositionTest, EhmWithoutThreatShapeIsTheValueOfThePosition) {
+  int tried = 0;
+  for (int32_t p = first_point; p <= last_point && tried < 3; ++p) {
+    if (!on_board(p) || BD[p] != EMPTY) continue;
+    int32_t direct = 0, weight = 0;
+    {
+      influence_tracking = 1;
+      TrialMove stone;
+      ASSERT_TRUE(stone.play(BLACK, p));
+      influence_tracking = 0;
+      try_point = p;
+      last_trial_point = ko_point;
+      direct = val_of_pos(0);
+      weight = find_attack_threats(p);
+      last_trial_point = -1;
+      try_point = -1;
+      influence_tracking = 1;
+      stone.undo();
+      influence_tracking = 0;
+    }
+    if (weight != 0) continue;
+    ++tried;
+    EXPECT_EQ(ehm(p), direct) << p;
+  }
+  EXPECT_EQ(tried, 3);
+}
+
+TEST_F(ValofposPositionTest, EvaluationLeavesTheStateAsItFound) {
+  const state_snapshot before = state_snapshot::take();
+  const int32_t calls = vop_count;
+  val_of_pos(1);
+  EXPECT_EQ(before.differences(state_snapshot::take()), "");
+  EXPECT_EQ(vop_count, calls + 1);
+  for (int32_t p = first_point; p <= last_point; ++p) {
+    if (!on_board(p) || BD[p] != EMPTY) continue;
+    ehm(p);
+    ASSERT_EQ(before.differences(state_snapshot::take()), "") << p;
+    ASSERT_EQ(try_point, -1);
+    ASSERT_EQ(last_trial_point, -1);
+  }
+}
+
+TEST_F(ValofposPositionTest, EhmRecordsTheCandidateSideResults) {
+  const int32_t p = quiet_point();
+  ASSERT_NE(p, 0);
+  std::memset(BPBAB, 0, sizeof BPBAB);
+  std::memset(BPTS, 0, sizeof BPTS);
+  SHAPE[p] = -10;  // an old mark is replaced
+  ehm(p);
+  EXPECT_EQ(SHAPE[p], 0);
+  EXPECT_EQ(SWH[p], AVSBD[p]);
+  for (int32_t q = first_point; q <= last_point; ++q) {
+    ASSERT_EQ(BME[q], BAB[q]);
+    ASSERT_EQ(TSD[q], 0);
+  }
+}
+
+TEST_F(ValofposPositionTest, EhmRefusesAPointItCannotPlay) {
+  int32_t stone = 0;
+  for (int32_t p = first_point; p <= last_point && !stone; ++p)
+    if (BD[p] == BLACK || BD[p] == WHITE) stone = p;
+  ASSERT_NE(stone, 0);
+  alert_capture capture;
+  const state_snapshot before = state_snapshot::take();
+  EXPECT_EQ(ehm(stone), -32000);
+  EXPECT_EQ(capture.alerts.size(), 1u);
+  EXPECT_EQ(try_point, -1);
+  EXPECT_EQ(before.differences(state_snapshot::take()), "");
+}
+
+std::string stage_texts;
+void keep_stage_text(const char* text) { stage_texts += text; }
+
+TEST_F(ValofposPositionTest, StopRequestEndsTheValueAfterTheSafetyStage) {
+  const engine_text_fn kept = text_callback;
+  text_callback = keep_stage_text;
+  stage_texts.clear();
+  std::memset(BAB, 77, sizeof BAB);
+  stop_request = 1;
+  vop_stop_allowed = 1;
+  EXPECT_EQ(val_of_pos(0), 0);
+  EXPECT_NE(stage_texts.find("vop Stage 3\n"), std::string::npos);
+  EXPECT_EQ(stage_texts.find("vop Stage 4\n"), std::string::npos);
+  EXPECT_EQ(BAB[first_point], 77);
+  // The stop needs both flags.
+  vop_stop_allowed = 0;
+  stage_texts.clear();
+  val_of_pos(0);
+  EXPECT_NE(stage_texts.find("vop Stage 5\n"), std::string::npos);
+  text_callback = kept;
+}
+
+TEST_F(ValofposTest, ScoreBothSidesIsTheSameSwappedOrNot) {
+  fresh_board(9);
+  std::vector<int32_t> points, colours;
+  random_play::play(21, 40, &points, &colours);
+  prisoners[BLACK] += 2;  // as if stones had been taken before
+  prisoners[WHITE] += 1;
+  play_level = 40;
+  set_maxmovestotry();
+  clear_shape_inputs();
+  rebuild_influence();  // random play keeps no influence; the swaps rebuild it
+  const state_snapshot before = state_snapshot::take();
+  score_both_sides();
+  const int32_t black = black_points, white = white_points;
+  EXPECT_EQ(before.differences(state_snapshot::take()), "");
+  EXPECT_EQ(play_level, 40);
+  EXPECT_EQ(scoring_safety_mode, 0);
+
+  fresh_board(9);
+  for (size_t i = 0; i < points.size(); ++i) ASSERT_EQ(make_move(3 - colours[i], points[i]), 1);
+  prisoners[WHITE] += 2;
+  prisoners[BLACK] += 1;
+  colours_swapped = 1;
+  clear_shape_inputs();
+  rebuild_influence();
+  const state_snapshot swapped = state_snapshot::take();
+  score_both_sides();
+  EXPECT_EQ(black_points, black);
+  EXPECT_EQ(white_points, white);
+  EXPECT_EQ(swapped.differences(state_snapshot::take()), "");
+  EXPECT_EQ(play_level, 40);
+}
+
+TEST_F(ValofposTest, DoubleThreatScoreNeedsTwoSeparateGains) {
+  // A white eye-support point losing 50 between two new black area gains
+  // that do not touch each other: 50 x (2 x 40) / 100.
+  const int32_t p = pt(10, 10);
+  ASSERT_EQ(make_move(BLACK, p), 1);
+  std::memset(OWCG3, 0, sizeof OWCG3);
+  std::memset(WCG3, 0, sizeof WCG3);
+  std::memset(OBAB, 0, sizeof OBAB);
+  std::memset(BAB, 0, sizeof BAB);
+  std::memset(PBDT, 0, sizeof PBDT);
+  std::memset(ndt_board, 0, sizeof ndt_board);
+  const int32_t key = pt(10, 11);
+  OWCG3[key] = 50;
+  BAB[pt(9, 12)] = 40;
+  BAB[pt(11, 12)] = 40;
+  try_point = p;
+  double_threat_protection_score();
+  EXPECT_EQ(DTPS[p], 40);
+  BAB[pt(11, 12)] = 0;  // one gain: only the third largest (0) counts
+  double_threat_protection_score();
+  EXPECT_EQ(DTPS[p], 0);
+  PBDT[key] = 1;
+  double_threat_protection_score();
+  EXPECT_EQ(DTPS[p], 100);
+  try_point = -1;
+}
+
+}  // namespace
+
+namespace {
+
+// A lone white stone inside black's wall: the evaluation gives it up, and
+// the count takes it as two points and one net point for black.
+TEST_F(ValofposTest, DeadWhiteStoneInsideBlackWallIsCountedDead) {
+  fresh_board(9);
+  set_position({"...X.O...",
+                "...X.O...",
+                "...X.O...",
+                "...X.O...",
+                ".O.X.O...",
+                "...X.O...",
+                "...X.O...",
+                "...X.O...",
+                "...X.O..."});
+  const int32_t lone = pt(2, 5);
+  play_level = 100;
+  set_maxmovestotry();
+  chinese_rules = 0;
+  val_of_pos(1);
+  EXPECT_LT(AVSBD[lone], 50);
+  proper_blackscore();
+  int32_t black_area = 0, white_area = 0, dead_white = 0, dead_black = 0;
+  for (int32_t p = first_point; p <= last_point; ++p) {
+    if (!on_board(p)) continue;
+    if (BD[p] == EMPTY) black_area += BAB[p] > 50, white_area += WAB[p] > 50;
+    if (BD[p] == WHITE) dead_white += AVSBD[p] < 50;
+    if (BD[p] == BLACK) dead_black += AVSBD[p] < 50;
+  }
+  EXPECT_GE(dead_white, 1);
+  EXPECT_EQ(black_points, black_area + 2 * dead_white);
+  EXPECT_EQ(black_net, black_area + dead_white - dead_black);
+  EXPECT_EQ(white_net, white_area + dead_black - dead_white);
+}
+
+}  // namespace
+
+namespace {
+
+// The patch re-check values the candidate's position first (the base of the
+// threat trial) and never adds a positive patch.
+TEST_F(ValofposPositionTest, PatchReCheckKeepsThePositionAndAddsNoGain) {
+  const int32_t p = quiet_point();
+  ASSERT_NE(p, 0);
+  const state_snapshot before = state_snapshot::take();
+  FVMBD[p] = 17;
+  eval_move_with_patch(p, 1);
+  EXPECT_LE(FVMBD[p], 17);
+  EXPECT_LE(move_patch_score(p, 1), 0);
+  EXPECT_EQ(before.differences(state_snapshot::take()), "");
+  int32_t direct;
+  {
+    influence_tracking = 1;
+    TrialMove stone;
+    ASSERT_TRUE(stone.play(BLACK, p));
+    influence_tracking = 0;
+    direct = val_of_pos(0);
+    influence_tracking = 1;
+    stone.undo();
+    influence_tracking = 0;
+  }
+  EXPECT_EQ(original_simplified_val_of_pos, direct);
+}
+
+}  // namespace
