@@ -152,6 +152,19 @@ TEST_F(DocFilesTest, AFailedOpenIsResetWithoutTheNewGameDialogAndSaveThenAsksFor
   EXPECT_EQ(ReadBytes(good), schema2);
 }
 
+TEST_F(DocFilesTest, TheReadHookLoadsByExtensionAndResetsOnARefusal) {
+  const std::string path = SavedGame("g.sav");
+  game->NewGame(1);
+  ASSERT_TRUE(doc->ReadFile(path));
+  EXPECT_EQ(game->m_moves.size(), 3u);
+  const std::string wrong = Path("g.sgf");
+  std::filesystem::copy_file(path, wrong);
+  prompts.messages.clear();
+  EXPECT_FALSE(doc->ReadFile(wrong));
+  EXPECT_EQ(Texts(), std::vector<std::string>{wrong + " has a bad format."});
+  ExpectFreshGame();
+}
+
 TEST_F(DocFilesTest, AMissingFileLeavesTheGameAsItWas) {
   StartGame(0, 0, 0);
   PlayMoves(2);

@@ -76,6 +76,7 @@ TEST_F(SgfTest, AcceptedFiles) {
          EXPECT_FLOAT_EQ(f.game->m_fKomi, 6.5f);
        }},
       {"(;SZ[9]BS[7]WS[0])", [](GameFiles& f) {
+         EXPECT_EQ(f.game->m_nFirstSide, 1);  // no PL: black, not the old game's side
          EXPECT_EQ(f.game->m_nPlayerType[0], 1);
          EXPECT_EQ(f.game->m_nLevel[0], 5);
          EXPECT_EQ(f.game->m_nPlayerType[1], 0);
