@@ -10,6 +10,9 @@
 #include <ctime>
 #include <exception>
 
+#include "app/ui/MainFrame.h"
+#include "app/ui/MoveList.h"
+#include "app/ui/SplashWnd.h"
 #include "app/ui/ZentarView.h"
 #include "app/ui/desktop_hooks.h"
 #include "app/ui/dialogs.h"
@@ -25,9 +28,6 @@
 namespace {
 
 CZentarApp* g_program = nullptr;  // the one program object, for its parts
-
-// The main window's size before the main frame's own placement exists.
-const wxSize kFrameSize(800, 600);
 
 class FileDropTarget : public wxFileDropTarget {
  public:
@@ -94,15 +94,11 @@ bool CZentarApp::InitInstance(const std::vector<std::string>& args) {
       file = args[i];
     }
   }
-  // 5, 7. The frame is made hidden, then the document (which starts the
-  // engine behind its notice) and the view.
-  m_pFrame = new platform::Frame(res::Tables(), wxString::FromUTF8(std::string(res::StringField(IDS_DOCUMENT, DOC_WINDOW_TITLE))),
-                                 kFrameSize);
-  m_pFrame->LoadMenuBar(IDR_MAINFRAME);
-  m_pFrame->LoadAccelerators(IDR_MAINFRAME);
-  m_pFrame->CreatePanes(res::StatusBarPanes());
+  // 5, 7. The document (which starts the engine behind its notice), then
+  // the frame, made hidden, with the move list and the board view.
+  CSplashWnd::EnableSplashScreen(file.empty() && m_bSplashWanted);
   try {
-    CInitEngineDialog notice(m_pFrame);
+    CInitEngineDialog notice(nullptr);
     m_doc = std::make_unique<CZentarDoc>(m_engine, this);
     m_doc->SetWindows(this);
     notice.Close();
@@ -112,7 +108,7 @@ bool CZentarApp::InitInstance(const std::vector<std::string>& args) {
   }
   m_pDoc = m_doc.get();
   m_app.SetDocument(m_pDoc);
-  m_pBoardView = new CZentarView(m_pFrame, *m_pDoc);
+  if (!CreateMainFrame()) return false;
   m_app.SetActiveView(m_pBoardView);
   RegisterCommands();
   // A new document first; with a file it is then opened into it.
@@ -127,12 +123,16 @@ bool CZentarApp::InitInstance(const std::vector<std::string>& args) {
   }
   // 9. Display settings; the board bitmap's colours in the view's canvases.
   m_pDoc->LoadDocSettings();
+  if (m_pMoveList != nullptr) m_pMoveList->SetBackgroundColour(m_pDoc->m_crBackground);
   m_pBoardView->SetCanvasColours(m_pDoc->m_graphics.BoardBitmap(0));
-  // 10. No splash window exists yet, so the window is shown here in every
-  // case (waiting for a splash that never comes would keep it hidden).
-  m_pFrame->Show();
-  m_pFrame->Raise();
-  m_pBoardView->SetFocus();
+  // 10. The splash shows the window when it goes; without one (also when
+  // its picture is missing) the placement is restored here, or the window
+  // shown normally.
+  if (CSplashWnd::Window() == nullptr) {
+    if (!static_cast<CMainFrame*>(m_pFrame)->LoadWindowPlacement()) m_pFrame->Show();
+    m_pFrame->Raise();
+    m_pBoardView->SetFocus();
+  }
   // 11, 12.
   m_pFrame->SetDropTarget(new FileDropTarget(*this));
   m_pDoc->m_sound.Init(m_pFrame);

@@ -70,6 +70,16 @@ class CZentarApp : public CDocumentWindows {
   void RefreshAfterTakeBack(const engine_move_record& r) override;
   void RedrawBoard(bool update_cursor) override;
   void RunDeferredCommand(int32_t command) override;
+  // The move list pane and the frame's bars (ZentarAppFrame.cpp).
+  void MoveListAddMove(const engine_move_record& r, const MoveListEntry& e) override;
+  void MoveListAddResign(int32_t colour, const MoveListEntry& e) override;
+  void MoveListRedraw() override;
+  void MoveListReset() override;
+  void SetTimer(uint32_t id, uint32_t ms) override;
+  void KillTimer(uint32_t id) override;
+  void EnterSetupMode() override;
+  void LeaveSetupMode() override;
+  void ReloadToolbarImages(uint32_t bitmap_id) override;
   void SetModified(bool modified) override {
     if (m_pDoc) m_pDoc->SetModified(modified);
   }
@@ -89,9 +99,14 @@ class CZentarApp : public CDocumentWindows {
   // A file prompt the test answers needs the generic dialog; the app asks
   // for it here. Printing target of "-p" (a picture file).
   std::string m_printTo;
+  // Start-up shows the splash unless a file is named; tests that need the
+  // window at once switch it off.
+  bool m_bSplashWanted = true;
 
  private:
   void RegisterCommands();
+  // The main frame with the move list and the board view in its splitter.
+  bool CreateMainFrame();
 
   platform::App& m_app;
   EngineSeam& m_engine;

@@ -8,11 +8,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
@@ -268,6 +270,185 @@ TEST_F(EndToEnd, AHumanGameByClicksWithTheRealDialogs) {
   int green = 0;
   for (const Rgb& p : s->pixels) green += p.r < 40 && p.g > 215 && p.b < 40;
   EXPECT_EQ(green, 0);
+}
+
+// The pictures of a toolbar strip, read from the bitmap file beside the
+// program: 8 bits with a colour table, rows bottom-up.
+struct Strip {
+  int width = 0, height = 0;
+  std::vector<uint8_t> index;
+  std::vector<Rgb> colours;
+  uint8_t At(int x, int y) const { return index[static_cast<size_t>(y) * width + x]; }
+};
+
+std::optional<Strip> ReadStrip(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto u32 = [&](size_t at) { return at + 4 <= b.size() ? b[at] | b[at + 1] << 8 | b[at + 2] << 16 | b[at + 3] << 24 : 0; };
+  if (b.size() < 54 || b[0] != 'B' || b[1] != 'M' || b[28] != 8) return std::nullopt;
+  Strip s;
+  s.width = static_cast<int>(u32(18));
+  s.height = static_cast<int>(u32(22));
+  const size_t offset = u32(10), palette = 14 + u32(14), stride = (static_cast<size_t>(s.width) + 3) & ~size_t{3};
+  if (s.width <= 0 || s.height <= 0 || palette + 1024 > b.size() || offset + stride * s.height > b.size())
+    return std::nullopt;
+  for (int i = 0; i < 256; ++i) s.colours.push_back({b[palette + 4 * i + 2], b[palette + 4 * i + 1], b[palette + 4 * i]});
+  s.index.resize(static_cast<size_t>(s.width) * s.height);
+  for (int y = 0; y < s.height; ++y)
+    for (int x = 0; x < s.width; ++x) s.index[static_cast<size_t>(y) * s.width + x] = b[offset + (s.height - 1 - y) * stride + x];
+  return s;
+}
+
+// Where image `n` (32 x 30) of the strip shows in the top part of the
+// window, by its opaque pixels; nothing when no place matches well.
+std::optional<std::pair<int, int>> FindToolImage(const Shot& shot, const Strip& strip, int n) {
+  constexpr int kW = 32, kH = 30, kTransparent = 91;
+  long best = -1;
+  std::pair<int, int> at;
+  for (int y = 0; y + kH <= std::min(shot.height, 160); ++y)
+    for (int x = 0; x + kW <= shot.width; ++x) {
+      long diff = 0;
+      for (int j = 0; j < kH && (best < 0 || diff < best); j += 2)
+        for (int i = 0; i < kW; i += 2) {
+          const uint8_t k = strip.At(n * kW + i, j);
+          if (k == kTransparent) continue;
+          const Rgb want = strip.colours[k], got = shot.At(x + i, y + j);
+          diff += std::abs(want.r - got.r) + std::abs(want.g - got.g) + std::abs(want.b - got.b);
+        }
+      if (best < 0 || diff < best) {
+        best = diff;
+        at = {x + kW / 2, y + kH / 2};
+      }
+    }
+  // About 240 pixels compared: a close match differs little on each.
+  if (best < 0 || best > 240 * 30) return std::nullopt;
+  return at;
+}
+
+// The move list's discs: in the left pane, a column where black and white
+// discs alternate down the lines, 15 pixels apart. Gives the centre of
+// line 1's disc and how many discs follow one another from there.
+struct Discs {
+  int x = 0, y = 0, count = 0;
+};
+std::optional<Discs> FindDiscs(const Shot& s, int pane_width) {
+  auto black = [&](int x, int y) { return s.At(x, y).Brightness() < 25; };
+  auto white = [&](int x, int y) { return s.At(x, y).Brightness() > 235; };
+  for (int y = 0; y + 45 < s.height; ++y)
+    for (int x = 2; x + 2 < pane_width; ++x) {
+      // A disc's middle: its colour across five pixels in both directions.
+      auto disc = [&](int cx, int cy, bool is_black) {
+        for (int d = -2; d <= 2; ++d)
+          if ((is_black ? !black(cx + d, cy) || !black(cx, cy + d) : !white(cx + d, cy) || !white(cx, cy + d)))
+            return false;
+        return true;
+      };
+      if (!disc(x, y, true) || !disc(x, y + 15, false)) continue;
+      Discs found{x, y, 0};
+      while (found.count < 30 && y + 15 * found.count + 2 < s.height &&
+             disc(x, y + 15 * found.count, found.count % 2 == 0))
+        ++found.count;
+      return found;
+    }
+  return std::nullopt;
+}
+
+// Started without arguments: the splash comes first and a key closes it;
+// then a game by clicks, Take Back from the toolbar, and a move chosen in
+// the move list.
+TEST_F(EndToEnd, SplashToolbarAndMoveList) {
+  const auto strip = ReadStrip(fs::path(PROGRAM_PATH).parent_path() / "bitmap128.bmp");
+  ASSERT_TRUE(strip.has_value()) << "no toolbar pictures beside the program";
+  // The splash: a visible window of the picture's size without a title.
+  unsigned long splash = 0;
+  ASSERT_TRUE(WaitFor([&] {
+    const std::string ids = Shell("xdotool search --onlyvisible --name '^$' 2>/dev/null");
+    size_t at = 0;
+    while (at < ids.size()) {
+      const size_t end = ids.find('\n', at);
+      const std::string line = ids.substr(at, end == std::string::npos ? std::string::npos : end - at);
+      at = end == std::string::npos ? ids.size() : end + 1;
+      if (line.empty()) continue;
+      const auto s = Capture(std::stoul(line));
+      if (s && s->width == 640 && s->height == 480) {
+        splash = std::stoul(line);
+        return true;
+      }
+    }
+    return false;
+  }, 5s)) << "no splash";
+  const auto shown = std::chrono::steady_clock::now();
+  Xdo("mousemove --window " + std::to_string(splash) + " 100 100");
+  Xdo("key space");
+  unsigned long main = 0;
+  std::optional<Grid> grid;
+  ASSERT_TRUE(WaitFor([&] {
+    const std::string out = Shell("xdotool search --onlyvisible --name '^Velmora Go$' 2>/dev/null | head -1");
+    if (out.empty()) return false;
+    main = std::stoul(out);
+    const auto s = Capture(main);
+    return s && (grid = FindGrid(*s));
+  })) << "no main window after the splash";
+  // The key closed the splash, before its 3 seconds ran out.
+  EXPECT_LT(std::chrono::steady_clock::now() - shown, 2500ms);
+  const Grid g = *grid;
+  const auto before = Capture(main);
+  ASSERT_TRUE(before.has_value());
+  const int empty = DiscBrightness(*before, g, 5, 3);
+
+  ClickAt(main, g.X(5), g.Y(5));
+  ASSERT_TRUE(WaitFor([&] { return !Shell("xdotool search --onlyvisible --name 'Velmora Go' 2>/dev/null | sed -n 2p").empty(); }));
+  std::this_thread::sleep_for(300ms);
+  Xdo("key Return");
+  const unsigned long dialog = FindWindow("New Game");
+  ASSERT_NE(dialog, 0u) << "no New Game dialog";
+  std::this_thread::sleep_for(300ms);
+  Xdo("windowfocus --sync " + std::to_string(dialog));
+  Xdo("key Return");
+  ASSERT_TRUE(WaitFor([&] { return Shell("xdotool search --onlyvisible --name '^New Game$' 2>/dev/null").empty(); }));
+  const struct {
+    int x, y;
+    bool black;
+  } moves[] = {{3, 3, true}, {7, 7, false}, {3, 7, true}, {7, 3, false}};
+  for (const auto& m : moves) {
+    ClickAt(main, g.X(m.x), g.Y(m.y));
+    ASSERT_TRUE(WaitFor([&] {
+      const auto s = Capture(main);
+      if (!s) return false;
+      const int b = DiscBrightness(*s, g, m.x, m.y);
+      return m.black ? b < empty - 30 : b > empty + 30;
+    })) << "no stone at (" << m.x << ", " << m.y << ")";
+  }
+
+  // Take Back from the toolbar: (7, 3) is empty again.
+  const auto shot = Capture(main);
+  ASSERT_TRUE(shot.has_value());
+  const auto take_back = FindToolImage(*shot, *strip, 4);
+  ASSERT_TRUE(take_back.has_value()) << "no Take Back button on the screen";
+  ClickAt(main, take_back->first, take_back->second);
+  ASSERT_TRUE(WaitFor([&] {
+    const auto s = Capture(main);
+    return s && std::abs(DiscBrightness(*s, g, 7, 3) - empty) < 15;
+  })) << "Take Back left the stone";
+
+  // One disc per move played in the move list, black and white in turn
+  // (taking back keeps the lines until a new move replaces them).
+  std::optional<Discs> discs;
+  ASSERT_TRUE(WaitFor([&] {
+    const auto s = Capture(main);
+    return s && (discs = FindDiscs(*s, g.left)) && discs->count == 4;
+  })) << "move list discs: " << (discs ? discs->count : -1);
+  // Line 1 chosen: the board at move 1, (3, 3) alone.
+  ClickAt(main, discs->x + 30, discs->y);
+  ASSERT_TRUE(WaitFor([&] {
+    const auto s = Capture(main);
+    return s && std::abs(DiscBrightness(*s, g, 7, 7) - empty) < 15 && std::abs(DiscBrightness(*s, g, 3, 7) - DiscBrightness(*before, g, 3, 7)) < 15;
+  })) << "the board is not at move 1";
+  const auto at_one = Capture(main);
+  ASSERT_TRUE(at_one.has_value());
+  EXPECT_LT(DiscBrightness(*at_one, g, 3, 3), empty - 30);
+  // The toolbar is still shown.
+  EXPECT_TRUE(FindToolImage(*at_one, *strip, 4).has_value());
 }
 
 }  // namespace

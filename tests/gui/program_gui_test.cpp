@@ -25,7 +25,8 @@ namespace {
 // The program with its New Game dialog answered by the test.
 class ScriptedProgram : public CZentarApp {
  public:
-  ScriptedProgram() : CZentarApp(*platform::App::Get()) {}
+  // No splash: the tests look at the window at once.
+  ScriptedProgram() : CZentarApp(*platform::App::Get()) { m_bSplashWanted = false; }
   bool RunNewGameDialog(NewGameValues& v) override {
     ++dialogs;
     if (!answer) return false;
@@ -145,7 +146,10 @@ TEST_F(ProgramTest, HumanAgainstHumanByClicksShowsTheStonesAndPanes) {
   }));
   EXPECT_LT(ShownBrightness(shot, 3, 7), 80);
   EXPECT_GT(ShownBrightness(shot, 7, 3), 170);
-  const int empty = ShownBrightness(shot, 5, 2);
+  // Beside the grid lines' crossing, which a stone's centre may fall on.
+  const PixelPoint off = Centre(5, 2);
+  const int empty = (shot.GetRed(off.x + 4, off.y + 4) + shot.GetGreen(off.x + 4, off.y + 4) +
+                     shot.GetBlue(off.x + 4, off.y + 4)) / 3;
   EXPECT_GT(empty, 80);
   EXPECT_LT(empty, 200);
 

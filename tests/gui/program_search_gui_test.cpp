@@ -28,7 +28,8 @@ platform::App& app() { return *platform::App::Get(); }
 
 class ScriptedProgram : public CZentarApp {
  public:
-  explicit ScriptedProgram(EngineSeam& engine) : CZentarApp(app(), engine) {}
+  // No splash: the tests look at the window at once.
+  explicit ScriptedProgram(EngineSeam& engine) : CZentarApp(app(), engine) { m_bSplashWanted = false; }
   bool RunNewGameDialog(NewGameValues& v) override {
     ++dialogs;
     dialog_while_thinking = dialog_while_thinking || m_pDoc->m_game.IsThinking();
