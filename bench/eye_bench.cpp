@@ -18,29 +18,16 @@
 #include "engine/evalboards.h"
 #include "engine/mrtsrch.h"
 #include "engine/tacl.h"
+#include "tests/support/eye_inputs.h"
 #include "tests/support/random_play.h"
 
 namespace {
 
 // The position and the stages that feed the eye boards.
 void eye_position(uint32_t seed, int moves, int32_t level) {
-  boardsize = 19;
-  reinit_boardsize();
-  influence_tracking = 1;
-  random_play::play(seed, moves);
+  random_play::middle_game(seed, moves, 19, true);
   play_level = level;
-  mark_cut_points();
-  mdb();
-  storefanall();
-  make_fan_groups();
-  build_group_network();
-  make_group_connections();
-  make_fan_boards();
-  std::memcpy(BFFBD, BFBD, sizeof BFFBD);
-  std::memcpy(WFFBD, WFBD, sizeof WFFBD);
-  std::memcpy(BFFPBD, BFBD, sizeof BFFPBD);
-  std::memcpy(WFFPBD, WFBD, sizeof WFFPBD);
-  std::memcpy(WEFW2, WFBD, sizeof WEFW2);
+  prepare_eye_inputs();
 }
 
 // Eye level 2's candidates: black 100, white 80.

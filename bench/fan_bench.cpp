@@ -15,16 +15,6 @@
 
 namespace {
 
-void middle_game(uint32_t seed, int moves) {
-  boardsize = 19;
-  reinit_boardsize();
-  influence_tracking = 1;
-  random_play::play(seed, moves);
-  // The evaluation runs with the influence hook off: its trial stones read
-  // the influence of the position, they do not change it.
-  influence_tracking = 0;
-}
-
 void BM_Storefanall(benchmark::State& state) {
   const int32_t saved = play_level;
   play_level = static_cast<int32_t>(state.range(0));
@@ -32,7 +22,7 @@ void BM_Storefanall(benchmark::State& state) {
   size_t i = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    middle_game(seeds[i++ % 4], 120);
+    random_play::middle_game(seeds[i++ % 4], 120);
     mark_cut_points();
     state.ResumeTiming();
     storefanall();

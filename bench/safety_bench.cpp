@@ -12,16 +12,6 @@
 
 namespace {
 
-void middle_game(uint32_t seed, int moves) {
-  boardsize = 19;
-  reinit_boardsize();
-  influence_tracking = 1;
-  random_play::play(seed, moves);
-  // The evaluation runs with the influence hook off: its trial stones read
-  // the influence of the position, they do not change it.
-  influence_tracking = 0;
-}
-
 void BM_Makeavsafetyboard(benchmark::State& state) {
   const int32_t saved = play_level;
   play_level = static_cast<int32_t>(state.range(0));
@@ -29,7 +19,7 @@ void BM_Makeavsafetyboard(benchmark::State& state) {
   size_t i = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    middle_game(seeds[i++ % 4], 120);
+    random_play::middle_game(seeds[i++ % 4], 120);
     use_safchains = 1;
     state.ResumeTiming();
     makeavsafetyboard(0);

@@ -19,10 +19,7 @@
 namespace {
 
 void group_position(uint32_t seed, int moves) {
-  boardsize = 19;
-  reinit_boardsize();
-  influence_tracking = 1;
-  random_play::play(seed, moves);
+  random_play::middle_game(seed, moves, 19, true);
   mark_cut_points();
   mdb();
   storefanall();

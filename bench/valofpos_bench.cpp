@@ -12,14 +12,6 @@
 
 namespace {
 
-void middle_game(uint32_t seed, int moves) {
-  boardsize = 19;
-  reinit_boardsize();
-  influence_tracking = 1;
-  random_play::play(seed, moves);
-  influence_tracking = 0;
-}
-
 void BM_ValOfPos(benchmark::State& state) {
   const int32_t saved = play_level;
   play_level = static_cast<int32_t>(state.range(0));
@@ -28,7 +20,7 @@ void BM_ValOfPos(benchmark::State& state) {
   size_t i = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    middle_game(seeds[i++ % 4], 120);
+    random_play::middle_game(seeds[i++ % 4], 120);
     state.ResumeTiming();
     benchmark::DoNotOptimize(val_of_pos(0));
     benchmark::ClobberMemory();

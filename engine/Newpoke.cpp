@@ -95,6 +95,7 @@ int32_t share_of_orthogonal_area(int32_t point, int32_t percent) {
 }
 
 void push_damage_all(int32_t colour, int32_t kind, int32_t save) {
+  debug_printf("push damage colour %d kind %d save %d\n", colour, kind, save);
   std::memset(EXF, 0, sizeof EXF);
   push_colour = kind;
   if (!push_damage_mode && push_fan != nullptr) {
@@ -112,6 +113,8 @@ void push_damage_all(int32_t colour, int32_t kind, int32_t save) {
   } else {
     push_fan = colour == BLACK ? BFBD : WFBD;
   }
+  // The fans as the pushes will read them, after any copy back.
+  debug_printf("push fans ready\n");
   uint8_t* const fan = push_fan;
   for (int32_t p = first_point; p <= last_point; ++p) {
     if (BD[p] != EMPTY || fan[p] == 0) continue;

@@ -43,6 +43,8 @@ constexpr StringEntry kStrings[] = {
     {172, "Do you really want to disconnect?"},
     {174, "Do you want to go to Velmora Go home page?"},
     {175, "Force game to end?"},
+    {176, "Moves"},
+    {177, "Do you really want to quit?"},
     {179, "Select File"},
     {180, "Game Settings"},
     {190, "BlackPlayer"},

@@ -7,11 +7,16 @@ packages=(build-essential cmake ninja-build pkg-config
           libgtest-dev libgmock-dev libbenchmark-dev
           libwxgtk3.2-dev libsdl2-dev libx11-dev libfreetype-dev
           fonts-dejavu-core fonts-dejavu-extra
-          xvfb xauth xdotool)
+          xvfb xauth xdotool
+          gnugo clang libclang-rt-dev nodejs)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
+# Some builds of nodejs bring npm along; Debian's needs its own package.
+if ! command -v npm >/dev/null; then
+  missing+=(npm)
+fi
 if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi

@@ -5,5 +5,4 @@ cd "$(dirname "$0")/.."
 ./scripts/deps.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build/release -j "$(nproc)"
-# The desktop program is not built yet; until it is, this runs the engine benchmark.
-exec build/release/bench/engine_bench "$@"
+exec build/release/app/velmora "$@"

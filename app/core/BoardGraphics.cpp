@@ -104,7 +104,7 @@ uint32_t CBoardGraphics::ClampPixelToPoint(PixelPoint& pixel) const {
 
 PixelPoint CBoardGraphics::PointToPixel(uint32_t point) const {
   const uint32_t column = point >> 16, row = point & 0xFFFF;
-  if (column >= NO_POINT || row == NO_POINT) return {-1, -1};
+  if (column >= uint32_t{NO_POINT} || row == uint32_t{NO_POINT}) return {-1, -1};
   return {(static_cast<int32_t>(column) - 1) * m_rcCell.right + m_rcBoard.left + kStoneOrigin,
           (static_cast<int32_t>(row) - 1) * m_rcCell.bottom + m_rcBoard.top + kStoneOrigin};
 }

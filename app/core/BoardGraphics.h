@@ -7,15 +7,15 @@
 #include <cstdint>
 
 #include "app/core/DibBitmap.h"
+#include "engine/engine_command.h"
 
 struct PixelPoint {
   int32_t x = 0, y = 0;
   friend bool operator==(const PixelPoint&, const PixelPoint&) = default;
 };
 
-// An interface point is (column << 16) | row, both 1..N; 0x7FFF in either
-// half means no point.
-inline constexpr uint32_t NO_POINT = 0x7FFF;
+// An interface point is (column << 16) | row, both 1..N; NO_POINT (0x7FFF)
+// in either half means no point.
 
 struct StoneSize {
   uint32_t black, white;  // bitmap ids

@@ -62,12 +62,12 @@ TEST(BoardGraphics, PixelsAndPointsAgreeOnEverySizeAndWindowClass) {
       EXPECT_EQ(g.PixelToPoint({b.left, b.top}), top_left) << where;
       EXPECT_EQ(g.PixelToPoint({b.left + 2, b.top + 2}), top_left) << where;
       // The band right of column N and below row N maps to nothing.
-      EXPECT_EQ(g.PixelToPoint({b.left + 3 + n * c, b.top + 10}), NO_POINT) << where;
-      EXPECT_EQ(g.PixelToPoint({b.left + 10, b.top + 3 + n * c}), NO_POINT) << where;
+      EXPECT_EQ(g.PixelToPoint({b.left + 3 + n * c, b.top + 10}), uint32_t{NO_POINT}) << where;
+      EXPECT_EQ(g.PixelToPoint({b.left + 10, b.top + 3 + n * c}), uint32_t{NO_POINT}) << where;
       // Right and bottom edges are outside, left and top inside.
-      EXPECT_EQ(g.PixelToPoint({b.right, b.top + 10}), NO_POINT) << where;
-      EXPECT_EQ(g.PixelToPoint({b.left + 10, b.bottom}), NO_POINT) << where;
-      EXPECT_EQ(g.PixelToPoint({b.left - 1, b.top + 10}), NO_POINT) << where;
+      EXPECT_EQ(g.PixelToPoint({b.right, b.top + 10}), uint32_t{NO_POINT}) << where;
+      EXPECT_EQ(g.PixelToPoint({b.left + 10, b.bottom}), uint32_t{NO_POINT}) << where;
+      EXPECT_EQ(g.PixelToPoint({b.left - 1, b.top + 10}), uint32_t{NO_POINT}) << where;
       // Clamping brings far pixels to the corner points.
       PixelPoint far{-1000, 100000};
       EXPECT_EQ(g.ClampPixelToPoint(far), 1u << 16 | static_cast<uint32_t>(n)) << where;
@@ -82,7 +82,7 @@ TEST(BoardGraphics, NoCellAndNoPoint) {
   EXPECT_EQ(g.SetCellSize(20), 0);
   EXPECT_EQ(g.SetCellSize(-5), 0);
   g.PlaceBoard({0, 0, 100, 100});
-  for (int32_t x = 40; x < 60; ++x) EXPECT_EQ(g.PixelToPoint({x, 50}), NO_POINT);
+  for (int32_t x = 40; x < 60; ++x) EXPECT_EQ(g.PixelToPoint({x, 50}), uint32_t{NO_POINT});
   EXPECT_EQ(g.PointToPixel(NO_POINT << 16 | 3u), (PixelPoint{-1, -1}));
   EXPECT_EQ(g.PointToPixel(3u << 16 | NO_POINT), (PixelPoint{-1, -1}));
   EXPECT_EQ(g.PointToPixel(0xFFFFu << 16 | 3u), (PixelPoint{-1, -1}));

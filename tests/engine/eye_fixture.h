@@ -20,6 +20,7 @@
 #include "engine/window.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/engine/state_snapshot.h"
+#include "tests/support/eye_inputs.h"
 
 // Every board the eye stages read or write to 0, the ladder statuses too.
 inline void clear_eye_inputs() {
@@ -64,25 +65,6 @@ inline void groups_by_army() {
   }
   group_network[0] = 0;
   group_network_length = 0;
-}
-
-// The stages that run before the eye boards, on the current position: ladder
-// statuses, fans, groups with their network and connection list, the fan
-// boards and the copies the eye boards read.
-inline void prepare_eye_inputs() {
-  clear_fan_buffer();
-  mark_cut_points();
-  mdb();
-  storefanall();
-  make_fan_groups();
-  build_group_network();
-  make_group_connections();
-  make_fan_boards();
-  std::memcpy(BFFBD, BFBD, sizeof BFFBD);
-  std::memcpy(WFFBD, WFBD, sizeof WFFBD);
-  std::memcpy(BFFPBD, BFBD, sizeof BFFPBD);
-  std::memcpy(WFFPBD, WFBD, sizeof WFFPBD);
-  std::memcpy(WEFW2, WFBD, sizeof WEFW2);
 }
 
 // A shape cell in the (dx, dy) frame: 'X' colour 1, 'O' colour 2, '.' an

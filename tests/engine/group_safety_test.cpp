@@ -11,6 +11,7 @@
 #include "engine/Avsaf.h"
 #include "engine/Eyepats.h"
 #include "engine/Eyevals.h"
+#include "engine/Grpeyes.h"
 #include "engine/Grpsafe.h"
 #include "engine/Ladder.h"
 #include "engine/evalboards.h"
@@ -249,6 +250,11 @@ TEST_F(GroupSafetyTest, ThrashValues) {
       {"lone stone in the open: four candidates of 25", {"", "", "", "", "....O"}, 100},
       {"three strong black diagonal neighbours", {"", "", "", "...X.X", "....O", "...X"}, 0},
       {"pairs of neighbouring candidates count once", {"", "", "", "", "....OO"}, 100},
+      {"two black stones in E3's second ring: 15", {"..X...X", "", "", "", "....O"}, 90},
+      {"one black stone there: still 25", {"..X", "", "", "", "....O"}, 100},
+      {"one black neighbour of four liberties: 6", {"", "....X", "", "", "....O"}, 81},
+      {"one black neighbour of three liberties: 15", {"....X", "", "", "....O"}, 90},
+      {"two black neighbours reject the point", {"", "...XX", "", "", "....O"}, 75},
   };
   for (const thrash_case& c : cases) {
     fresh_eval_board(9);
@@ -357,4 +363,172 @@ TEST_F(GroupSafetyTest, OrdinalSuffixGoesByTheLastDigit) {
   std::qsort(bytes, 5, 1, compare_bytes_descending);
   const uint8_t sorted[] = {200, 200, 7, 3, 0};
   EXPECT_EQ(std::memcmp(bytes, sorted, 5), 0);
+}
+
+// The ladder corrections of one group, a lone black stone at E5: two
+// different enclosed points beside it lift a group between 70 and 100 to
+// 100; ladder deaths zero the safeties; a group beside the trial stone keeps
+// at least 10.
+TEST_F(GroupSafetyTest, LadderCorrectionsOfTheGroupSafeties) {
+  struct ladder_case {
+    const char* what;
+    int32_t go2nd, go1st;
+    int enclosed;  // liberties of E5 marked 2 on SEBD (E6, D5, E4 in that order)
+    int32_t them_first, us_first, dsbd;
+    int32_t want_go2nd, want_go1st;
+  };
+  const ladder_case cases[] = {
+      {"two enclosed points lift the group", 80, 85, 2, 2, 2, 0, 100, 100},
+      {"the lift needs more than 70", 70, 85, 3, 2, 2, 0, 70, 85},
+      {"a group at 100 stays", 100, 85, 3, 2, 2, 0, 100, 85},
+      {"one enclosed point is not enough", 99, 85, 1, 2, 2, 0, 99, 85},
+      {"captured with the opponent first: go-second 0", 80, 85, 2, 1, 2, 0, 0, 100},
+      {"captured even moving first: go-first 0", 50, 60, 0, 2, 1, 0, 50, 0},
+      {"beside the trial stone: at least 10", 5, 0, 0, 2, 2, 1, 10, 10},
+      {"the floor of 10 comes after the ladder deaths", 50, 60, 0, 1, 1, 1, 10, 10},
+  };
+  set_position({"", "", "", "", "....X"});
+  build_groups();
+  const int32_t stone = pt(5, 5), g = group_at(stone);
+  const int32_t liberties[] = {pt(5, 6), pt(4, 5), pt(5, 4)};
+  for (const ladder_case& c : cases) {
+    std::memset(SEBD, 0, sizeof SEBD);
+    for (int i = 0; i < c.enclosed; ++i) SEBD[liberties[i]] = 2;
+    group_go2nd_safety[g] = static_cast<uint8_t>(c.go2nd);
+    group_go1st_safety[g] = static_cast<uint8_t>(c.go1st);
+    group_them_first[g] = c.them_first;
+    group_us_first[g] = c.us_first;
+    group_dsbd[g] = c.dsbd;
+    adjust_group_safety_by_ladders();
+    EXPECT_EQ(group_go2nd_safety[g], c.want_go2nd) << c.what;
+    EXPECT_EQ(group_go1st_safety[g], c.want_go1st) << c.what;
+  }
+  std::memset(SEBD, 0, sizeof SEBD);
+}
+
+// A weak white group 3 beside black groups 1 and 2 it might capture. With
+// the races won outright, the go-first view gains the eyes of a capture
+// (toteyes curve: 40 -> 95) and the go-second view those of the go-second
+// capture (35 -> 30), each scaled by how unsafe the captured group is.
+// Capturing both neighbours together adds their eyes: 12 and 28 alone give
+// 0 and 10, together 40.
+TEST_F(GroupSafetyTest, CaptureSafetyOfAWeakGroup) {
+  struct capture_case {
+    const char* what;
+    int32_t go1st, go2nd;                  // of group 3
+    int32_t libs;                          // group 3's liberty equivalent and type-A liberties
+    int32_t cev1, cev1_2nd, go2nd_1, go1st_1;  // group 1
+    int32_t cev2;                          // group 2's capture eye value; 0 leaves it out
+    int32_t want_2nd, want_1st;            // weak_neighbour_value_2nd and _1st of group 3
+  };
+  const capture_case cases[] = {
+      {"one dead neighbour", 10, 5, 10, 40, 35, 0, 0, 0, 95, 30},
+      {"the neighbour half safe", 10, 5, 10, 40, 35, 50, 20, 0, 47, 24},
+      {"already safer than a capture", 98, 60, 10, 40, 35, 0, 0, 0, 98, 60},
+      {"races lost: nothing gained", 10, 5, 1, 40, 35, 0, 0, 0, 10, 5},
+      {"two captures add their eyes", 10, 5, 10, 12, 0, 0, 0, 28, 95, 5},
+  };
+  for (const capture_case& c : cases) {
+    const bool two = c.cev2 != 0;
+    ngroups = 3;
+    black_group_count = 2;
+    const int32_t lists[] = {-1, 1, 3, -1, 2, 3, -1, 3, 1, 2, -1};
+    std::copy(std::begin(lists), std::end(lists), neighbour_group_lists);
+    if (!two) neighbour_group_lists[9] = -1;  // group 3 sees only group 1
+    neighbour_list_length = 10;
+    neighbour_record_start[1] = 0, neighbour_record_start[2] = 3, neighbour_record_start[3] = 6;
+    for (int32_t g = 1; g <= 3; ++g) {
+      group_us_first[g] = group_them_first[g] = 2;
+      group_lib_equivalent[g] = group_type_a_libs[g] = g == 3 ? c.libs : 6;
+      group_toteyes[g] = group_go2nd_eyes[g] = 0;
+    }
+    capture_eye_value[1] = c.cev1, capture_eye_value_2nd[1] = c.cev1_2nd;
+    capture_eye_value[2] = c.cev2, capture_eye_value_2nd[2] = 0;
+    group_go2nd_safety[1] = static_cast<uint8_t>(c.go2nd_1), group_go1st_safety[1] = static_cast<uint8_t>(c.go1st_1);
+    group_go2nd_safety[2] = group_go1st_safety[2] = 0;
+    group_go1st_safety[3] = static_cast<uint8_t>(c.go1st), group_go2nd_safety[3] = static_cast<uint8_t>(c.go2nd);
+    EXPECT_EQ(neighbour_capture_safety(3), c.want_2nd) << c.what;
+    EXPECT_EQ(weak_neighbour_value_2nd[3], c.want_2nd) << c.what;
+    EXPECT_EQ(weak_neighbour_value_1st[3], c.want_1st) << c.what;
+  }
+  std::memset(capture_eye_value, 0, sizeof capture_eye_value);
+  std::memset(capture_eye_value_2nd, 0, sizeof capture_eye_value_2nd);
+}
+
+// Black E5 beside a white stone at E4, 80 of potential on each of its three
+// liberties (240: bonus 2). A white group below weak_capture_threshold
+// counts as captured: its eyes (5 x 30) lift the multiplier to 200. A
+// stronger one that dies in the ladder with black first adds 100 of
+// potential instead (bonus 8).
+TEST_F(GroupSafetyTest, BoostFromWhiteMenBeside) {
+  struct boost_case {
+    const char* what;
+    int32_t white_go1st, white_tddbd;
+    int32_t boosted;
+  };
+  const boost_case cases[] = {
+      {"weak white group: already captured", 30, 2, 54},
+      {"strong but ladder-captured white: potential", 60, 1, 58},
+      {"strong white that escapes: liberties only", 60, 2, 52},
+  };
+  set_position({"", "", "", "....O", "....X"});
+  build_groups();
+  const int32_t black = pt(5, 5), white = pt(5, 4);
+  const int32_t g = group_at(black), h = group_at(white);
+  for (int32_t q : {pt(4, 5), pt(6, 5), pt(5, 6)}) TMBEP1[q] = 80;
+  weak_capture_threshold = 50;
+  capture_eye_value[h] = 30;
+  for (const boost_case& c : cases) {
+    group_go1st_safety[h] = static_cast<uint8_t>(c.white_go1st);
+    TDDBD[white] = static_cast<uint8_t>(c.white_tddbd);
+    EXPECT_EQ(boost_group_safety(g, 50), c.boosted) << c.what;
+  }
+}
+
+// Pressure of black thickness on a white group: every stone of the group
+// gets the same value, thick black stones press less, and a black stone
+// that is fully thick presses not at all. Black stones get nothing.
+TEST_F(GroupSafetyTest, ThicknessPressureOnWhiteGroups) {
+  set_position({"", "", "....X", "......X", "....OO", "", "....X"});
+  build_groups();
+  const int32_t white = pt(5, 5), partner = pt(6, 5);
+  ASSERT_EQ(group_at(white), group_at(partner));
+  int32_t pressure[3];
+  const int32_t thickness[3] = {0, 50, 100};
+  for (int k = 0; k < 3; ++k) {
+    std::memset(THICK, 0, sizeof THICK);
+    for (int32_t p = first_point; p <= last_point; ++p)
+      if (BD[p] == BLACK) THICK[p] = static_cast<uint8_t>(thickness[k]);
+    make_safth_board();
+    pressure[k] = SAFTH[white];
+    EXPECT_EQ(SAFTH[partner], SAFTH[white]) << thickness[k];
+    for (int32_t p = first_point; p <= last_point; ++p) {
+      if (BD[p] != WHITE) {
+        ASSERT_EQ(SAFTH[p], 0) << p;
+      }
+    }
+  }
+  EXPECT_GT(pressure[0], 0);
+  EXPECT_LT(pressure[1], pressure[0]);
+  EXPECT_GE(pressure[1], pressure[0] / 2 - 1);
+  EXPECT_EQ(pressure[2], 0);
+  std::memset(THICK, 0, sizeof THICK);
+  std::memset(SAFTH, 0, sizeof SAFTH);
+}
+
+// The go-second thrash value of a lone white stone at E5: four candidates of
+// 20 (the stone itself is the one white stone in their second rings), less
+// the best 3x3 patch (two candidates, 40). A black stone seen before any
+// white one rejects its candidate.
+TEST_F(GroupSafetyTest, GoSecondThrash) {
+  const std::pair<std::vector<std::string>, int32_t> cases[] = {
+      {{"", "", "", "", "....O"}, 80 - 40},
+      {{"", "....X", "", "", "....O"}, 60 - 40},
+  };
+  for (const auto& [rows, value] : cases) {
+    fresh_eval_board(9);
+    set_position(rows);
+    build_groups();
+    EXPECT_EQ(go2nd_thrash(group_at(pt(5, 5))), value) << rows.size();
+  }
 }

@@ -13,6 +13,7 @@
 #include "engine/Newpoke.h"
 #include "engine/evalboards.h"
 #include "engine/pending.h"
+#include "engine/window.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/engine/safety_support.h"
 #include "tests/engine/state_snapshot.h"
@@ -211,5 +212,70 @@ TEST_F(PushDamageTest, DiagonalProtectionOnRandomPositions) {
         ASSERT_LE(WAB[p], 100 - B1ST[p]);
       }
     }
+  }
+}
+
+// The second-best gain around E5 after a white push of fan 80 elsewhere:
+// for each empty orthogonal neighbour n, the second largest of
+// 80 - baseline over n's other empty neighbours; 110 more when a black army
+// of two liberties stands beside E5. Every fan not listed is 80 (gain 0).
+TEST_F(PushDamageTest, SecondBestBlock) {
+  struct fan_at {
+    int x, y, fan;
+  };
+  struct second_case {
+    const char* what;
+    std::vector<std::string> rows;
+    std::vector<fan_at> fans;
+    int32_t kind, wcg_d4;
+    int32_t expected;
+  };
+  const second_case cases[] = {
+      {"second of 60, 30, 70 around E4", {}, {{4, 4, 20}, {6, 4, 50}, {5, 3, 10}}, 1, 0, 60},
+      {"equal gains count separately", {}, {{4, 4, 20}, {6, 4, 20}}, 1, 0, 60},
+      {"a single empty point gives 0", {"", "", "", "...X.X"}, {{5, 3, 10}}, 1, 0, 0},
+      {"a black army of two liberties beside E5", {"", "", "....O", "...OX"}, {}, 1, 0, 110},
+      {"kind 2 reads WCG where it is larger", {}, {{4, 4, 20}, {6, 4, 50}, {5, 3, 10}}, 2, 70, 30},
+  };
+  for (const second_case& c : cases) {
+    fresh_eval_board(9);
+    set_position(c.rows);
+    std::memset(WCG, 0, sizeof WCG);
+    for (int32_t p = first_point; p <= last_point; ++p)
+      if (on_board(p)) WFBD[p] = 80;
+    for (const fan_at& f : c.fans) WFBD[pt(f.x, f.y)] = static_cast<uint8_t>(f.fan);
+    WCG[pt(4, 4)] = static_cast<uint8_t>(c.wcg_d4);
+    push_colour = c.kind;
+    push_damage(pt(2, 8), WHITE, 0);  // makes f 80, the pusher white
+    EXPECT_EQ(second_best_block(pt(5, 5)), c.expected) << c.what;
+  }
+  std::memset(WFBD, 0, sizeof WFBD);
+  std::memset(WCG, 0, sizeof WCG);
+  push_colour = 1;
+}
+
+// Scored blocks against the push at E5: a block the pusher captures scores
+// 2000 and loses to any other; an orthogonal block with open, low fan
+// beyond it scores 50 less and wins over its mirror image, found first.
+TEST_F(PushDamageTest, BlockScores) {
+  struct block_case {
+    const char* what;
+    std::vector<std::string> rows;
+    int32_t fan_h5;
+    int32_t expected;
+  };
+  const block_case cases[] = {
+      {"F5 would be captured", {"", "", "", ".....OO", "..X...X", ".....OO"}, 0, pt(4, 5)},
+      {"open space beyond D5, fan beyond F5", {"", "", "", "..X...X"}, 50, pt(4, 5)},
+      {"mirror images: the first in neighbour order", {"", "", "", "..X...X"}, 0, pt(6, 5)},
+  };
+  for (const block_case& c : cases) {
+    fresh_eval_board(9);
+    std::memset(WFBD, 0, sizeof WFBD);
+    set_position(c.rows);
+    fan_around_centre(true);
+    WFBD[pt(8, 5)] = static_cast<uint8_t>(c.fan_h5);
+    push_damage(pt(5, 5), WHITE, 0);
+    EXPECT_EQ(damage_block, c.expected) << c.what;
   }
 }

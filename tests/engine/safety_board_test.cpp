@@ -319,3 +319,51 @@ TEST_F(SafetyBoardTest, EyeBoardPushRunStartsFromTheSavedFans) {
     EXPECT_EQ(std::memcmp(after_eye_boards, WFBD, sizeof WFBD), 0) << level;
   }
 }
+
+namespace {
+
+// Copies of WFBD taken from the push runs' trace lines: at the start of a
+// kind-2 run and once its fans are ready, after the copy back.
+struct push_fan_watch {
+  static inline bool in_kind_2 = false;
+  static inline int kind_2_runs = 0;
+  static inline uint8_t on_entry[BOARD_CELLS];
+  static inline uint8_t ready[BOARD_CELLS];
+  static void listen(const char* text) {
+    if (std::strncmp(text, "push damage colour ", 19) == 0) {
+      in_kind_2 = std::strstr(text, " kind 2 ") != nullptr;
+      if (in_kind_2) {
+        ++kind_2_runs;
+        std::memcpy(on_entry, WFBD, BOARD_CELLS);
+      }
+    } else if (in_kind_2 && std::strcmp(text, "push fans ready\n") == 0) {
+      std::memcpy(ready, WFBD, BOARD_CELLS);
+      in_kind_2 = false;
+    }
+  }
+};
+
+}  // namespace
+
+// Above Play Level 70 the eye boards' push run starts from exactly WEFW2:
+// the credits of the safety stage's second run and the eye boards' own
+// raise of the white fans are gone once the copy is back. At 70 neither
+// stage pushes again.
+TEST_F(SafetyBoardTest, EyeBoardPushRunReadsWEFW2RightAfterTheCopyBack) {
+  const engine_debug_listener saved = debug_listener;
+  debug_listener = push_fan_watch::listen;
+  for (int32_t level : {70, 71, 100}) {
+    fresh_eval_board(19);
+    random_play::play(43, 120);
+    push_fan_watch::kind_2_runs = 0;
+    run(level);
+    if (level == 70) {
+      EXPECT_EQ(push_fan_watch::kind_2_runs, 0);
+      continue;
+    }
+    ASSERT_EQ(push_fan_watch::kind_2_runs, 1) << level;
+    EXPECT_NE(std::memcmp(push_fan_watch::on_entry, WEFW2, sizeof WEFW2), 0) << "nothing to discard at " << level;
+    EXPECT_EQ(std::memcmp(push_fan_watch::ready, WEFW2, sizeof WEFW2), 0) << level;
+  }
+  debug_listener = saved;
+}

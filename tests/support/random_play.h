@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Armies.h"
+#include "engine/M_go.h"
 #include "engine/Misc.h"
 #include "engine/boards.h"
 
@@ -49,6 +50,19 @@ inline int play(uint32_t seed, int moves, std::vector<int32_t>* points = nullptr
     if (points) points->push_back(p);
     if (colours) colours->push_back(colour);
   }
+  return played;
+}
+
+// A fresh board of `size` with up to `moves` stones from play(), the
+// influence kept while they go down. The influence hook is then switched off
+// unless keep_tracking: evaluations read the influence of the position, their
+// trial stones do not change it.
+inline int middle_game(uint32_t seed, int moves, int32_t size = 19, bool keep_tracking = false) {
+  boardsize = size;
+  reinit_boardsize();
+  influence_tracking = 1;
+  const int played = play(seed, moves);
+  if (!keep_tracking) influence_tracking = 0;
   return played;
 }
 

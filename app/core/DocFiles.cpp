@@ -1,0 +1,234 @@
+// The document's file handling: the format by extension, the whole-file
+// read, the failed load's reset, the replacing save and the steps after a
+// load.
+#include <cstring>
+
+#include "app/core/ZentarDoc.h"
+#include "platform/core/prompt.h"
+#include "res/resource.h"
+
+std::string BadFormatText(const std::string& file_name) {
+  // kBadFormatMessage begins with its one "%1".
+  return file_name + (kBadFormatMessage + 2);
+}
+
+void CZentarDoc::DeleteContents() {
+  m_game.ClearMoveList();
+  m_pHost->MoveListReset();
+}
+
+bool CZentarDoc::OnOpenDocument(const std::string& path) {
+  // Loading is deferred out of a search by the commands; should one get
+  // here, the game is left alone.
+  if (m_game.IsThinking()) return false;
+  std::vector<uint8_t> bytes;
+  const platform::ReadFileResult read = platform::ReadWholeFile(path, bytes, kMaxFileBytes);
+  if (read == platform::ReadFileResult::CannotOpen) {
+    // Nothing was read: the game stays as it was.
+    platform::ShowMessage("Cannot open " + path + ".", platform::MessageButtons::Ok, platform::MessageIcon::Warning);
+    return false;
+  }
+  DeleteContents();
+  platform::Archive ar = platform::Archive::ForLoading(std::move(bytes), path);
+  bool ok = false;
+  if (read == platform::ReadFileResult::TooLarge) {
+    RefuseLoad(ar, TakeSnapshot());
+  } else {
+    ok = Serialize(ar);
+  }
+  // Loaded, or reset to a fresh game: either way nothing is unsaved, and
+  // the framework must not start another new document over the reset.
+  SetModified(false);
+  if (ok) OnGameLoaded();
+  return ok;
+}
+
+bool CZentarDoc::ReadFile(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  const platform::ReadFileResult read = platform::ReadWholeFile(path, bytes, kMaxFileBytes);
+  platform::Archive ar = platform::Archive::ForLoading(std::move(bytes), path);
+  if (read != platform::ReadFileResult::Ok) {
+    RefuseLoad(ar, TakeSnapshot());
+    return false;
+  }
+  return Serialize(ar);
+}
+
+bool CZentarDoc::WriteFile(const std::string& path) {
+  platform::Archive ar = platform::Archive::ForStoring(path);
+  // The extension is tested before anything is written, and the old file is
+  // replaced only by a complete new one.
+  if (!ar.HasExtension(".vlm") && !ar.HasExtension(".sav") && !ar.HasExtension(".sgf")) {
+    platform::ShowMessage(BadFormatText(path), platform::MessageButtons::Ok, platform::MessageIcon::Warning);
+    return false;
+  }
+  if (!Serialize(ar) || !platform::WriteFileReplacing(path, ar.Bytes())) {
+    platform::ShowMessage(path + " could not be written.", platform::MessageButtons::Ok,
+                          platform::MessageIcon::Warning);
+    return false;
+  }
+  return true;
+}
+
+bool CZentarDoc::Serialize(platform::Archive& ar) {
+  if (ar.IsStoring()) {
+    // The writers query the engine's record and the SGF writer moves about
+    // in it: never while a search runs on it.
+    if (m_game.IsThinking()) return false;
+    if (ar.HasExtension(".vlm")) return WriteVlmFile(ar);
+    if (ar.HasExtension(".sav")) return WriteSavFile(ar);
+    if (ar.HasExtension(".sgf")) return WriteSgf(ar);
+    platform::ShowMessage(BadFormatText(ar.FileName()), platform::MessageButtons::Ok,
+                          platform::MessageIcon::Warning);
+    return false;
+  }
+
+  return Load(ar, true);
+}
+
+bool CZentarDoc::ReadReceivedFile(int32_t kind, std::vector<uint8_t> bytes) {
+  const char* name = kind == GAME_FILE_SAV ? "received.sav" : kind == GAME_FILE_SGF ? "received.sgf" : "received.vlm";
+  platform::Archive ar = platform::Archive::ForLoading(std::move(bytes), name);
+  DeleteContents();
+  if (!Load(ar, false)) return false;
+  OnGameLoaded();
+  UpdateAllViews();
+  return true;
+}
+
+bool CZentarDoc::Load(platform::Archive& ar, bool opened) {
+  // Nothing may change the game under a running search.
+  if (m_game.IsThinking()) return false;
+  const LoadSnapshot before = TakeSnapshot();
+  m_bRefusalShown = false;
+  int32_t kind = GAME_FILE_VLM;
+  bool ok = false;
+  try {
+    if (ar.HasExtension(".sav")) {
+      kind = GAME_FILE_SAV;
+      ok = ReadSavFile(ar);
+    } else {
+      kind = ar.HasExtension(".sgf") ? GAME_FILE_SGF : GAME_FILE_VLM;
+      // Before the peer's acknowledgement an opened file could not reach it.
+      if (opened && m_game.IsNetworkGame() && !PeerAcknowledged()) {
+        platform::ShowMessage(res::String(244));
+        ResetAfterFailedLoad(before);
+        return false;
+      }
+      ok = kind == GAME_FILE_SGF ? ReadSgf(ar) : ReadVlmFile(ar);
+    }
+  } catch (const platform::ArchiveError&) {
+    ok = false;
+  }
+  if (!ok) {
+    RefuseLoad(ar, before);
+    return false;
+  }
+  if (opened && m_game.IsNetworkGame()) SendGameFile(kind, ar.Bytes());
+  return true;
+}
+
+CZentarDoc::LoadSnapshot CZentarDoc::TakeSnapshot() {
+  LoadSnapshot s;
+  s.size_index = Cmd(ENGINE_CMD_GET_BOARD_SIZE);
+  for (int i = 0; i < 2; ++i) {
+    s.player_type[i] = m_game.m_nPlayerType[i];
+    s.level[i] = m_game.m_nLevel[i];
+    s.main_time[i] = m_game.m_mainTime[i];
+    s.count_down[i] = m_game.m_countDownTime[i];
+    s.timed_strength[i] = m_game.m_nTimedStrength[i];
+  }
+  s.komi = m_game.m_fKomi;
+  s.handicap = m_game.m_nHandicap;
+  s.flags = m_game.m_nGameFlags;
+  s.first_side = m_game.m_nFirstSide;
+  s.clock_state = m_game.m_nClockState;
+  s.black_name = m_game.m_strBlackName;
+  s.white_name = m_game.m_strWhiteName;
+  s.marks = m_game.m_scoreMarks;
+  s.swapped = colours_swapped;
+  return s;
+}
+
+void CZentarDoc::RefuseLoad(const platform::Archive& ar, const LoadSnapshot& before) {
+  if (!m_bRefusalShown)
+    platform::ShowMessage(BadFormatText(ar.FileName()), platform::MessageButtons::Ok, platform::MessageIcon::Warning);
+  m_bRefusalShown = false;
+  ResetAfterFailedLoad(before);
+}
+
+void CZentarDoc::ResetAfterFailedLoad(const LoadSnapshot& s) {
+  for (int i = 0; i < 2; ++i) {
+    m_game.m_nPlayerType[i] = s.player_type[i];
+    m_game.m_nLevel[i] = s.level[i];
+    m_game.m_mainTime[i] = s.main_time[i];
+    m_game.m_countDownTime[i] = s.count_down[i];
+    m_game.m_nTimedStrength[i] = s.timed_strength[i];
+  }
+  m_game.m_fKomi = s.komi;
+  m_game.m_nHandicap = s.handicap;
+  // A fresh game: no set-up position, count, resignation or marking of the
+  // old one carries over.
+  m_game.m_nGameFlags = s.flags & ~(GF_SETUP_POSITION | GF_GAME_OVER | GF_RESIGNED | GF_MARKING);
+  m_game.m_nFirstSide = s.first_side;
+  m_game.m_nClockState = s.clock_state;
+  m_game.m_strBlackName = s.black_name;
+  m_game.m_strWhiteName = s.white_name;
+  m_game.m_scoreMarks = s.marks;
+  colours_swapped = s.swapped;
+  if (Cmd(ENGINE_CMD_GET_STATUS) != STATUS_SETUP) Cmd(ENGINE_CMD_SET_GAME_MODE, 1);
+  if (Cmd(ENGINE_CMD_GET_BOARD_SIZE) != s.size_index) Cmd(ENGINE_CMD_SET_BOARD_SIZE, s.size_index);
+  m_game.NewGame(1);
+  if (m_game.IsNetworkGame()) SendGameParams();
+  SetPathName("");
+  SetModified(false);
+  UpdateAllViews();
+}
+
+void CZentarDoc::OnGameLoaded() {
+  if (m_game.IsNetworkGame() && !m_game.IsComputer(1) && !m_game.IsComputer(2))
+    m_game.m_nClockState = CLOCK_RUNNING;
+  if (m_game.m_nClockState == CLOCK_RUNNING) {
+    m_game.StartClock();
+  } else {
+    m_game.StopClock();
+  }
+  int32_t prisoners[2] = {0, 0};
+  if (Cmd(ENGINE_CMD_GET_SCORE_INFO, 1, reinterpret_cast<intptr_t>(prisoners)) == 1) {
+    m_game.m_nPrisoners[0] = prisoners[0];
+    m_game.m_nPrisoners[1] = prisoners[1];
+  }
+  m_game.CopyBoard();
+  std::memcpy(m_game.m_prevBoard, m_game.m_board, sizeof m_game.m_board);
+  if (m_game.m_nGameFlags & GF_MARKING) platform::ShowMessage(res::String(142));
+}
+
+// ---- steps the readers share ------------------------------------------------
+
+int32_t CZentarDoc::ResignerColour(int32_t moves) {
+  engine_move_record last{};
+  if (moves > 0 && Cmd(ENGINE_CMD_GET_MOVE_RECORD, reinterpret_cast<intptr_t>(&last), moves) != 0)
+    return 3 - (stone_value_colour(last.stone) == 2 ? 2 : 1);
+  return m_game.m_nFirstSide == 2 ? 2 : 1;
+}
+
+void CZentarDoc::SetResignedFlag() {
+  // The flag says the marker is shown: the list ends in one and the engine
+  // stands at the end of its record (a game saved while an earlier move was
+  // shown keeps its marker, but not the flag).
+  const bool at_end = Cmd(ENGINE_CMD_GET_MOVE_NUMBER) == Cmd(ENGINE_CMD_GET_MOVE_COUNT) + 1;
+  if (m_game.IsResigned() && at_end) {
+    m_game.m_nGameFlags |= GF_RESIGNED;
+  } else {
+    m_game.m_nGameFlags &= ~GF_RESIGNED;
+  }
+}
+
+void CZentarDoc::DeriveFirstSide() {
+  if (m_game.GetMoveCount() == 0) return;
+  // The parity of the engine's own move number: a shown resignation adds a
+  // list entry, not a move.
+  const int32_t n = Cmd(ENGINE_CMD_GET_MOVE_NUMBER);
+  const int32_t c = Cmd(ENGINE_CMD_GET_COLOUR_TO_MOVE) == 2 ? 2 : 1;
+  m_game.m_nFirstSide = (n % 2 == 1) ? c : 3 - c;
+}

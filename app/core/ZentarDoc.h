@@ -1,0 +1,227 @@
+// The program's one document: it owns the game (the controller and its move
+// clock) and keeps it in files. This header holds what the saved games need;
+// the document's commands, update handlers and settings join it in their
+// own source files.
+//
+// Files: ".vlm" (the program's own archive), ".sav" (the older fixed
+// layout) and ".sgf", chosen by the file name's extension. A file is read
+// whole and checked field by field before the first engine command; a file
+// that is refused, or that the engine refuses part-way, ends as a failed
+// load: a message, and a fresh game on the settings the document had
+// before (never a half-loaded game). Saving writes a new file and renames
+// it over the old one, so a failed save leaves the old file whole.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "app/core/BoardGraphics.h"
+#include "app/core/GameController.h"
+#include "app/core/SoundManager.h"
+#include "app/core/dialog_values.h"
+#include "app/core/engine_seam.h"
+#include "platform/core/archive.h"
+#include "platform/core/document.h"
+
+// DocFlags bits.
+enum : int32_t {
+  DF_ALWAYS = 0x1,
+  DF_COORDINATES = 0x2,
+  DF_NETWORK_AVAILABLE = 0x4,
+  DF_NUMBERS_NONE = 0x8,
+  DF_NUMBERS_ALL = 0x10,
+  DF_WIN9X = 0x40,
+  DF_ANALOGUE_CLOCK = 0x100,
+  DF_HINT = 0x200,
+  DF_FLASH_LAST = 0x400,
+};
+
+// What the document needs of the program's windows; the defaults are those
+// of a program without windows (tests).
+class CDocumentWindows : public GameControllerHost {
+ public:
+  // The board view is shown (false during start-up).
+  virtual bool IsViewVisible() const { return false; }
+  // The New Game dialog; false on Cancel.
+  virtual bool RunNewGameDialog(NewGameValues&) { return false; }
+  // The Game Settings dialog (move numbering); false on Cancel.
+  virtual bool RunGameSettingsDialog(int32_t&) { return false; }
+  // A command for the main window (as WM_COMMAND).
+  virtual void SendToMainWindow(uint32_t /*command*/) {}
+  // Hint animation and its hook.
+  virtual void ShowHint(const engine_move_record&, int /*count*/) {}
+  virtual void SetHintMode(bool) {}
+  // The close box and system menu during a hint.
+  virtual void SetSystemMenu(bool /*shown*/) {}
+  virtual void UpdateToolbar() {}
+  // Display flags changed: redraw with a cursor update.
+  virtual void RedrawView() {}
+  // Prisoner, komi, level and handicap panes need no work here: their update
+  // handlers are the document's.
+};
+
+// Kinds of a game file sent to or received from the network peer.
+enum : int32_t { GAME_FILE_SAV = 0, GAME_FILE_SGF = 1, GAME_FILE_VLM = 2 };
+
+class CZentarDoc : public platform::Document {
+ public:
+  // The engine and host must outlive the document.
+  explicit CZentarDoc(EngineSeam& engine = RealEngine(), GameControllerHost* host = nullptr);
+  // Stops the engine and keeps the display settings.
+  ~CZentarDoc() override;
+
+  // The windows the commands reach (none: a program without windows).
+  void SetWindows(CDocumentWindows* windows) { m_pWindows = windows ? windows : &m_noWindows; }
+  CDocumentWindows& Windows() { return *m_pWindows; }
+
+  // ---- new game, settings (the document's commands) ----
+  bool OnNewDocument() override;
+  void LoadDocSettings();
+  void SaveDocSettings();
+
+  // An engine command, for the view's questions (phase, move records).
+  int32_t EngineCommand(uint32_t n, intptr_t a = 0, intptr_t b = 0) { return m_engine.command(n, a, b); }
+  // The side to move as the view and the rules see it.
+  int32_t SideToMove() { return m_game.GetSideToMove(); }
+  bool IsHint() const { return (m_nDocFlags & DF_HINT) != 0; }
+
+  // Commands (also reachable from tests).
+  void OnPass();
+  void OnHint();
+  void OnStopGame();
+  void OnResign();
+  void OnSave();
+  void OnSaveAs();
+  void OnGameSettings();
+
+  // Update rules.
+  bool RuleP();
+  bool RuleR();
+  bool RuleT();
+  bool RuleN();
+  bool RuleV();
+
+  // Status pane texts.
+  std::string PrisonerText() const;
+  std::string KomiText() const;
+  std::string HandicapText() const;
+  // Empty when the pane is disabled (no computer player).
+  std::string LevelText() const;
+
+  // ---- files (platform::Document) ----
+  bool OnOpenDocument(const std::string& path) override;
+  void DeleteContents() override;
+  // Reads the file by its extension; a refused file ends as a failed load.
+  bool ReadFile(const std::string& path) override;
+  // Writes the file by its extension: another extension is refused before
+  // anything is written; so is a save while the engine thinks.
+  bool WriteFile(const std::string& path) override;
+
+  // The framework's Serialize: the format by the archive's file name. On
+  // loading, a failure resets the game (see ResetAfterFailedLoad) and has
+  // been reported; on storing, an unknown extension is reported.
+  bool Serialize(platform::Archive& ar);
+
+  // The formats. Readers answer false when the file is refused (a file
+  // that ends early also throws platform::ArchiveError); writers fill the
+  // archive and answer false when the engine gives no game state block.
+  bool ReadVlmFile(platform::Archive& ar);
+  bool WriteVlmFile(platform::Archive& ar);
+  bool ReadSavFile(platform::Archive& ar);
+  bool WriteSavFile(platform::Archive& ar);
+  bool ReadSgf(platform::Archive& ar);
+  bool WriteSgf(platform::Archive& ar);
+
+  // A whole file received from the network peer (its kind as sent): read
+  // as an opened file is, without sending it back; false when refused
+  // (then the game is reset as after a failed open).
+  bool ReadReceivedFile(int32_t kind, std::vector<uint8_t> bytes);
+
+  // After a successful load: the clock as the game stored it, prisoners
+  // and board copies, and the marking reminder.
+  void OnGameLoaded();
+
+  // ---- the network game's part (a game without a peer has none) ----
+  // The peer has acknowledged the session (received files may be loaded).
+  virtual bool PeerAcknowledged() const { return true; }
+  virtual void SendGameParams() {}
+  virtual void SendGameFile(int32_t /*kind*/, std::span<const uint8_t> /*bytes*/) {}
+
+  CGameController& Game() { return m_game; }
+  CMoveClock& Clock() { return m_clock; }
+
+  // Files larger than this are refused unread.
+  static constexpr size_t kMaxFileBytes = size_t{16} << 20;
+
+  int32_t m_nDocFlags = 0;  // DocFlags
+  int32_t m_nSpeed = 1;     // kept in the settings, read by nothing
+  uint32_t m_crText = 0, m_crHiText = 0, m_crBackground = 0;
+  int32_t m_nReserved[2] = {0, 0};
+  int32_t m_nBlackCursorIndex = 0, m_nWhiteCursorIndex = 0;
+  int32_t m_nReserved2 = 0;
+  int32_t m_nShownClockState = 0;
+  CBoardGraphics m_graphics;
+
+ protected:
+  EngineSeam& m_engine;
+  GameControllerHost m_noHost;
+  GameControllerHost* m_pHost;
+
+ public:
+  CGameController m_game;
+  CMoveClock m_clock;
+  CSoundManager m_sound;
+  void* m_pNetGame = nullptr;  // no network game object without DirectX
+
+ private:
+  // The controller's game settings as a load found them, put back when the
+  // load fails so that the fresh game is the old one's.
+  struct LoadSnapshot {
+    int32_t size_index = 0;
+    int32_t player_type[2] = {0, 0}, level[2] = {0, 0};
+    float komi = 0;
+    int32_t handicap = 0, flags = 0, first_side = 1, clock_state = CLOCK_RUNNING;
+    std::string black_name, white_name;
+    int32_t main_time[2] = {0, 0}, count_down[2] = {0, 0}, timed_strength[2] = {0, 0};
+    ScoreMarks marks;
+    int32_t swapped = 0;
+  };
+  LoadSnapshot TakeSnapshot();
+  // Serialize's loading side. An opened file (not one received from the
+  // peer) waits for the peer's acknowledgement in a network game and is
+  // sent to the peer once loaded.
+  bool Load(platform::Archive& ar, bool opened);
+  // A failed load: the snapshot back, NewGame(1), the game parameters to
+  // the peer in a network game, no file name (so Save asks for one).
+  void ResetAfterFailedLoad(const LoadSnapshot& before);
+  // A refusal: the message (the file's bad format unless the reader showed
+  // its own), then the reset.
+  void RefuseLoad(const platform::Archive& ar, const LoadSnapshot& before);
+  int32_t Cmd(uint32_t n, intptr_t a = 0, intptr_t b = 0) { return m_engine.command(n, a, b); }
+  // Shared steps of the readers: the resigning side for a marker's line,
+  // the resignation flag as the loaded position says, and the first side.
+  int32_t ResignerColour(int32_t moves);
+  void SetResignedFlag();
+  void DeriveFirstSide();
+  // The reader showed its own message for the refusal.
+  bool m_bRefusalShown = false;
+
+  void RegisterCommands();
+  void Redraw();
+  int32_t NPrime();
+  bool AtEnd();
+  int32_t Phase();
+  bool Thinking();
+  int32_t LocalSide() { return m_pWindows->LocalSide(); }
+
+  CDocumentWindows m_noWindows;
+  CDocumentWindows* m_pWindows = &m_noWindows;
+};
+
+// The framework's message for a file that cannot be read or written as its
+// extension says; %1 is the file name.
+inline constexpr const char* kBadFormatMessage = "%1 has a bad format.";
+// The message with %1 replaced.
+std::string BadFormatText(const std::string& file_name);

@@ -1,0 +1,43 @@
+// The program's entry: the desktop layer's application object, with the
+// program attached at start-up.
+#include <wx/app.h>
+
+#include <filesystem>
+#include <memory>
+#include <system_error>
+#include <string>
+#include <vector>
+
+#include "app/core/ShellRegistration.h"
+#include "app/ui/ZentarApp.h"
+#include "platform/wx/app.h"
+
+namespace {
+
+class ProgramApp : public platform::App {
+ public:
+  bool Start() override {
+    // The desktop learns the program's file type (the tests' programs, not
+    // being the program, leave the desktop alone).
+    std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) RegisterDocumentType(self.string());
+    program_ = std::make_unique<CZentarApp>(*this);
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.push_back(argv[i].utf8_string());
+    return program_->InitInstance(args);
+  }
+  void AfterMessage() override { program_->AfterMessage(); }
+  bool HandleLoopException() override { return program_ ? program_->HandleLoopException() : false; }
+  int OnExit() override {
+    program_.reset();
+    return platform::App::OnExit();
+  }
+
+ private:
+  std::unique_ptr<CZentarApp> program_;
+};
+
+}  // namespace
+
+wxIMPLEMENT_APP(ProgramApp);

@@ -1,0 +1,369 @@
+#include "app/ui/ZentarApp.h"
+
+#include <wx/dnd.h>
+#include <wx/gdicmn.h>
+#include <wx/utils.h>
+#include <wx/image.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <exception>
+
+#include "app/ui/MainFrame.h"
+#include "app/ui/MoveList.h"
+#include "app/ui/SplashWnd.h"
+#include "app/ui/ZentarView.h"
+#include "app/ui/desktop_hooks.h"
+#include "app/ui/dialogs.h"
+#include "app/ui/hyperlink.h"
+#include "platform/core/host_hooks.h"
+#include "platform/core/program_folder.h"
+#include "platform/core/prompt.h"
+#include "platform/wx/app.h"
+#include "platform/wx/canvas_image.h"
+#include "platform/wx/frame.h"
+#include "res/resource.h"
+
+namespace {
+
+CZentarApp* g_program = nullptr;  // the one program object, for its parts
+
+class FileDropTarget : public wxFileDropTarget {
+ public:
+  explicit FileDropTarget(CZentarApp& program) : program_(program) {}
+  bool OnDropFiles(wxCoord, wxCoord, const wxArrayString& names) override {
+    if (names.empty()) return false;
+    const std::string name = names[0].utf8_string();
+    // Opened after the drop has finished, never inside the drag's own loop.
+    platform::App::Get()->Post([this, name] { program_.OnDropFile(name); });
+    return true;
+  }
+
+ private:
+  CZentarApp& program_;
+};
+
+}  // namespace
+
+CZentarApp::CZentarApp(platform::App& app, EngineSeam& engine) : m_app(app), m_engine(engine) { g_program = this; }
+
+CZentarApp::~CZentarApp() {
+  m_app.SetAfterMessageHook({});
+  if (m_pDoc) m_recent.Save(m_app.Profile());
+  // The view refers to the document: the windows go first, at once.
+  delete m_pFrame;
+  m_pFrame = nullptr;
+  m_app.SetDocument(nullptr);
+  m_app.SetActiveView(nullptr);
+  m_pBoardView = nullptr;
+  m_doc.reset();
+  m_pDoc = nullptr;
+  if (m_previousHooks.pump_waiting || m_previousHooks.profile) platform::SetHostHooks(std::move(m_previousHooks));
+  else platform::SetHostHooks({});
+  if (g_program == this) g_program = nullptr;
+}
+
+CZentarApp* CZentarApp::Get() { return g_program; }
+
+void CZentarApp::UseGoProfile() { m_app.Profile().SetProfileName(std::string(res::String(IDS_GO_PROFILE))); }
+void CZentarApp::UseProductProfile() {
+  m_app.Profile().SetProfileName(std::string(res::String(IDS_PRODUCT_PROFILE)));
+}
+
+bool CZentarApp::InitInstance(const std::vector<std::string>& args) {
+  // 1. Data files open by bare name from the program's folder.
+  if (!platform::EnterProgramFolder()) return false;
+  // 2. Settings.
+  m_app.Profile().SetCompanyKey(std::string(res::String(IDS_REGISTRY_KEY)));
+  UseGoProfile();
+  m_recent.Load(m_app.Profile());
+  UseGoProfile();
+  m_previousHooks = platform::SetHostHooks(DesktopHostHooks(m_app));
+  // Message boxes carry the program's title.
+  m_app.SetAppDisplayName(wxString::FromUTF8(std::string(res::String(IDS_APP_TITLE))));
+  // 3. The document's strings.
+  m_strDefaultExt = std::string(res::StringField(IDS_DOCUMENT, DOC_FILTER_EXT));
+  m_strFilterName = std::string(res::StringField(IDS_DOCUMENT, DOC_FILTER_NAME));
+  // 6. The command line: a file, optionally to print.
+  std::string file;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "-p" && i + 1 < args.size()) {
+      m_printTo = args[++i];
+    } else if (file.empty()) {
+      file = args[i];
+    }
+  }
+  // 5, 7. The document (which starts the engine behind its notice), then
+  // the frame, made hidden, with the move list and the board view.
+  CSplashWnd::EnableSplashScreen(file.empty() && m_bSplashWanted);
+  try {
+    CInitEngineDialog notice(nullptr);
+    m_doc = std::make_unique<CZentarDoc>(m_engine, this);
+    m_doc->SetWindows(this);
+    notice.Close();
+  } catch (const EngineStartError& e) {
+    platform::ShowMessage(e.what(), platform::MessageButtons::Ok, platform::MessageIcon::Error);
+    return false;
+  }
+  m_pDoc = m_doc.get();
+  m_app.SetDocument(m_pDoc);
+  if (!CreateMainFrame()) return false;
+  m_app.SetActiveView(m_pBoardView);
+  RegisterCommands();
+  // A new document first; with a file it is then opened into it.
+  if (!m_pDoc->FileNew()) return false;
+  if (!file.empty()) m_pDoc->OpenFile(file);
+  // 8. The board pictures.
+  try {
+    m_pDoc->m_graphics.LoadBitmaps();
+  } catch (const ResourceError& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return false;
+  }
+  // 9. Display settings; the board bitmap's colours in the view's canvases.
+  m_pDoc->LoadDocSettings();
+  if (m_pMoveList != nullptr) m_pMoveList->SetBackgroundColour(m_pDoc->m_crBackground);
+  m_pBoardView->SetCanvasColours(m_pDoc->m_graphics.BoardBitmap(0));
+  // 10. The splash shows the window when it goes; without one (also when
+  // its picture is missing) the placement is restored here, or the window
+  // shown normally.
+  if (CSplashWnd::Window() == nullptr) {
+    if (!static_cast<CMainFrame*>(m_pFrame)->LoadWindowPlacement()) m_pFrame->Show();
+    m_pFrame->Raise();
+    m_pBoardView->SetFocus();
+  }
+  // 11, 12.
+  m_pFrame->SetDropTarget(new FileDropTarget(*this));
+  m_pDoc->m_sound.Init(m_pFrame);
+  m_app.SetAfterMessageHook([this] { AfterMessage(); });
+  if (!m_printTo.empty()) PrintTo(m_printTo);
+  return true;
+}
+
+void CZentarApp::AfterMessage() {
+  if (!m_pDoc || m_fatal) return;
+  CGameController& g = m_pDoc->m_game;
+  const int32_t side = g.GetSideToMove();
+  const int32_t phase = m_engine.command(ENGINE_CMD_GET_PHASE, 0, 0);
+  if (g.IsComputer(side) && phase == PHASE_PLAYING && g.m_nClockState == CLOCK_RUNNING &&
+      !(g.m_nGameFlags & (GF_STOPPED | GF_GAME_OVER))) {
+    g.ComputerMove();
+  } else if (phase == PHASE_ENDED) {
+    g.StartScoring();
+  }
+  if (m_pDoc && (g.m_nGameFlags & GF_NETWORK)) m_app.Idle(-1);
+}
+
+bool CZentarApp::HandleLoopException() {
+  std::string what = "An unexpected error occurred.";
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    what = e.what();
+  } catch (...) {
+  }
+  m_fatal = true;
+  platform::ShowMessage(what, platform::MessageButtons::Ok, platform::MessageIcon::Error);
+  if (m_pDoc && m_pDoc->IsModified()) m_pDoc->OnSaveAs();
+  if (m_pFrame) m_pFrame->Hide();
+  m_app.Quit(-1);
+  return false;
+}
+
+bool CZentarApp::PromptFileName(std::string& name, uint32_t title, bool open) {
+  const std::string& ext = m_strDefaultExt;
+  if (name.size() >= ext.size() && name.compare(name.size() - ext.size(), ext.size(), ext) == 0)
+    name.erase(name.size() - ext.size());
+  platform::FileRequest request;
+  request.open = open;
+  request.title = std::string(res::String(title));
+  request.filter_name = m_strFilterName;
+  request.pattern = "*" + ext;
+  request.name = name;
+  request.overwrite_prompt = true;
+  request.path_must_exist = true;
+  const bool ok = platform::PromptFile(request);
+  if (ok) name = request.name;
+  if (name.size() <= ext.size() || name.compare(name.size() - ext.size(), ext.size(), ext) != 0) name += ext;
+  return ok;
+}
+
+void CZentarApp::OnFileLoad() {
+  if (!m_pDoc) return;
+  if (m_pDoc->m_game.DeferWhileThinking(PENDING_LOAD)) return;
+  if (m_droppedFile) {
+    // A drop that waited for the search: that file instead of a prompt.
+    const std::string name = *m_droppedFile;
+    m_droppedFile.reset();
+    if (m_pDoc->OpenFile(name)) m_recent.Add(name);
+    return;
+  }
+  std::string name;
+  if (!PromptFileName(name, IDS_OPEN_TITLE, true)) return;
+  if (m_pDoc->OpenFile(name)) m_recent.Add(name);
+}
+
+void CZentarApp::OnDropFile(const std::string& path) {
+  if (!m_pDoc) return;
+  // Reading a file drives the engine; never in the middle of its search.
+  if (m_pDoc->m_game.IsThinking()) {
+    m_droppedFile = path;
+    m_pDoc->m_game.DeferWhileThinking(PENDING_LOAD);
+    return;
+  }
+  if (m_pDoc->OpenFile(path)) m_recent.Add(path);
+}
+
+void CZentarApp::OnFileNew() {
+  if (m_pDoc) m_pDoc->FileNew();
+}
+
+void CZentarApp::RegisterCommands() {
+  platform::CommandTarget& c = m_app.Commands();
+  c.OnCommand(CMD_FILE_NEW, [this] { OnFileNew(); });
+  c.OnCommand(CMD_FILE_LOAD, [this] { OnFileLoad(); });
+  c.OnCommand(CMD_APP_ABOUT, [this] { ShowAboutBox(m_pFrame); });
+  c.OnUpdateRange(CMD_FILE_RECENT_FIRST, CMD_FILE_RECENT_LAST, [this](platform::CommandUI& ui) {
+    if (m_pDoc && m_pDoc->IsHint()) ui.Enable(false);
+  });
+  c.OnCommand(CMD_HELP_HOME_PAGE, [] {
+    if (platform::ShowMessage(res::String(174), platform::MessageButtons::YesNo, platform::MessageIcon::Question) ==
+        platform::Answer::Yes)
+      ShellOpen(CAboutDialog::WebAddress());
+  });
+  c.OnCommand(CMD_PROMPT_FILE, [this] {
+    std::string unused;
+    PromptFileName(unused, 179, true);
+  });
+  // The three window sizes: the main window at the screen's top left.
+  const struct {
+    uint32_t id;
+    int width, height, min_screen, checked_from, checked_to;
+  } sizes[] = {{CMD_VIEW_SIZE_1024, 1024, 768, 924, 801, 1024},
+               {CMD_VIEW_SIZE_800, 800, 600, 700, 641, 800},
+               {CMD_VIEW_SIZE_640, 640, 480, 540, 0, 640}};
+  for (const auto& sz : sizes) {
+    c.OnCommand(sz.id, [this, sz] {
+      if (!m_pFrame) return;
+      int screen_w = 0, screen_h = 0;
+      wxDisplaySize(&screen_w, &screen_h);
+      const int height = std::min(sz.height, std::max(wxGetClientDisplayRect().GetHeight(), screen_h - 50));
+      m_pFrame->SetSize(0, 0, sz.width, height);
+    });
+    c.OnUpdate(sz.id, [this, sz](platform::CommandUI& ui) {
+      int screen_w = 0, screen_h = 0;
+      wxDisplaySize(&screen_w, &screen_h);
+      ui.Enable(screen_w >= sz.min_screen);
+      const int w = m_pFrame ? m_pFrame->GetSize().GetWidth() : 0;
+      ui.SetCheck(w >= sz.checked_from && w <= sz.checked_to);
+    });
+  }
+  c.OnCommand(CMD_FILE_PRINT, [this] {
+    std::string name = "board.png";
+    platform::FileRequest request;
+    request.open = false;
+    request.title = "Print to File";
+    request.name = name;
+    if (platform::PromptFile(request)) PrintTo(request.name);
+  });
+}
+
+// ---- the windows' side of the document ----
+
+bool CZentarApp::IsViewVisible() const { return m_pBoardView && m_pFrame && m_pFrame->IsShown(); }
+
+bool CZentarApp::RunNewGameDialog(NewGameValues& v) {
+  CNewGameDialog dialog(m_pFrame);
+  dialog.SetBlackPlayer(v.blackPlayer);
+  dialog.SetWhitePlayer(v.whitePlayer);
+  dialog.SetLevel(v.level);
+  dialog.SetBoardSizeIndex(v.boardSizeIndex);
+  dialog.SetHandicapIndex(v.handicapIndex);
+  dialog.SetKomiIndex(v.komiIndex);
+  if (dialog.ShowModal() != wxID_OK) return false;
+  v = dialog.Values();
+  return true;
+}
+
+bool CZentarApp::RunGameSettingsDialog(int32_t& numbering) {
+  CGameSettingsDialog dialog(m_pFrame);
+  dialog.SetMoveNumbering(numbering);
+  if (dialog.ShowModal() != wxID_OK) return false;
+  numbering = dialog.GetMoveNumbering();
+  return true;
+}
+
+void CZentarApp::SendToMainWindow(uint32_t command) { m_app.Execute(command); }
+
+void CZentarApp::ShowHint(const engine_move_record& r, int count) {
+  if (m_pBoardView) m_pBoardView->ShowHint(r, count);
+}
+
+void CZentarApp::SetSystemMenu(bool shown) {
+  if (!m_pFrame) return;
+  long style = m_pFrame->GetWindowStyleFlag();
+  style = shown ? style | wxSYSTEM_MENU | wxCLOSE_BOX : style & ~(wxSYSTEM_MENU | wxCLOSE_BOX);
+  m_pFrame->SetWindowStyleFlag(style);
+  m_pFrame->UpdateCommandUI();
+}
+
+void CZentarApp::UpdateToolbar() {
+  if (m_pFrame) m_pFrame->UpdateCommandUI();
+}
+
+void CZentarApp::RedrawView() {
+  if (!m_pBoardView) return;
+  m_pBoardView->Refresh(false);
+  m_pBoardView->OnSetCursor();
+}
+
+void CZentarApp::ShowMove(const engine_move_record& r, const engine_move_record* p, int mode) {
+  if (m_pBoardView) m_pBoardView->ShowMove(r, p, mode);
+}
+
+void CZentarApp::RefreshAfterTakeBack(const engine_move_record& r) {
+  if (m_pBoardView) m_pBoardView->RefreshAfterTakeBack(r);
+}
+
+void CZentarApp::RedrawBoard(bool update_cursor) {
+  if (!m_pBoardView) return;
+  m_pBoardView->Refresh(false);
+  if (update_cursor) m_pBoardView->OnSetCursor();
+}
+
+void CZentarApp::RunDeferredCommand(int32_t command) {
+  if (!m_pDoc) return;
+  switch (command) {
+    // The save question was answered when New was asked for.
+    case PENDING_NEW:
+      if (m_pDoc->OnNewDocument()) m_pDoc->UpdateAllViews();
+      break;
+    case PENDING_LOAD: OnFileLoad(); break;
+    case PENDING_SAVE: m_pDoc->OnSave(); break;
+    case PENDING_SAVE_AS: m_pDoc->OnSaveAs(); break;
+    case PENDING_CLOSE:
+      if (m_pFrame) m_pFrame->Close();
+      break;
+    default: break;
+  }
+}
+
+// ---- printing ----
+
+void CZentarApp::PrintTo(const std::string& file) {
+  if (!m_pBoardView) return;
+  // A page at 300 dots per inch: A4 less its margins.
+  constexpr int kDpi = 300;
+  Canvas8 page;
+  page.resize(2250, 3200);
+  char date[16];
+  const std::time_t now = static_cast<std::time_t>(platform::HostWallSeconds());
+  std::strftime(date, sizeof date, "%Y/%m/%d", std::localtime(&now));
+  m_pBoardView->PrintPage(page, kDpi, kDpi, date);
+  wxInitAllImageHandlers();
+  const wxImage image = platform::CanvasToImage(page, PixelRect{0, 0, page.width(), page.height()});
+  if (!image.IsOk() || !image.SaveFile(wxString::FromUTF8(file)))
+    platform::ShowMessage("The board could not be printed.", platform::MessageButtons::Ok,
+                          platform::MessageIcon::Error);
+}

@@ -1,0 +1,120 @@
+// The program: start-up, the run loop's game checks, the fatal path, File
+// Load with its prompt, the two settings profiles, and the hub through
+// which the document, the board view and the frame reach each other.
+//
+// It attaches to the desktop layer's application object rather than being
+// it, so the GUI tests (whose application object is the layer's own) run
+// the same start-up and loop checks as the program.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/core/ZentarDoc.h"
+#include "platform/core/host_hooks.h"
+#include "platform/core/recent_files.h"
+
+namespace platform {
+class App;
+class Frame;
+}  // namespace platform
+class CZentarView;
+class CMoveList;
+class CComment;
+class CSmallLogoWindow;
+
+class CZentarApp : public CDocumentWindows {
+ public:
+  explicit CZentarApp(platform::App& app, EngineSeam& engine = RealEngine());
+  ~CZentarApp() override;
+  CZentarApp(const CZentarApp&) = delete;
+  CZentarApp& operator=(const CZentarApp&) = delete;
+
+  // The one program object (null when none is attached).
+  static CZentarApp* Get();
+
+  // Start-up with the command line's arguments (the program name left out):
+  // a file to open, or "-p FILE" to print the board after opening it.
+  bool InitInstance(const std::vector<std::string>& args);
+  // What the run loop checks after every message.
+  void AfterMessage();
+  // An exception escaped a message: reported, the game offered for saving,
+  // everything closed; the loop ends with -1.
+  bool HandleLoopException();
+
+  void OnFileLoad();
+  // The file prompt of Load and Save As; name in and out.
+  bool PromptFileName(std::string& name, uint32_t title, bool open);
+  void UseGoProfile();
+  void UseProductProfile();
+  // A file dropped on the main window.
+  void OnDropFile(const std::string& path);
+  // The board printed on one page, written as a picture file.
+  void PrintTo(const std::string& file);
+  // New: the new-document routine, then every view updated.
+  void OnFileNew();
+
+  // CDocumentWindows
+  bool IsViewVisible() const override;
+  bool RunNewGameDialog(NewGameValues& values) override;
+  bool RunGameSettingsDialog(int32_t& numbering) override;
+  void SendToMainWindow(uint32_t command) override;
+  void ShowHint(const engine_move_record& r, int count) override;
+  void SetSystemMenu(bool shown) override;
+  void UpdateToolbar() override;
+  void RedrawView() override;
+  void ShowMove(const engine_move_record& r, const engine_move_record* p, int mode) override;
+  void RefreshAfterTakeBack(const engine_move_record& r) override;
+  void RedrawBoard(bool update_cursor) override;
+  void RunDeferredCommand(int32_t command) override;
+  // The move list pane and the frame's bars (ZentarAppFrame.cpp).
+  void MoveListAddMove(const engine_move_record& r, const MoveListEntry& e) override;
+  void MoveListAddResign(int32_t colour, const MoveListEntry& e) override;
+  void MoveListRedraw() override;
+  void MoveListReset() override;
+  void SetTimer(uint32_t id, uint32_t ms) override;
+  void KillTimer(uint32_t id) override;
+  void EnterSetupMode() override;
+  void LeaveSetupMode() override;
+  void ReloadToolbarImages(uint32_t bitmap_id) override;
+  void SetModified(bool modified) override {
+    if (m_pDoc) m_pDoc->SetModified(modified);
+  }
+  bool IsHintActive() const override { return m_pDoc && m_pDoc->IsHint(); }
+
+  std::string m_strDefaultExt;
+  std::string m_strFilterName;
+  CZentarDoc* m_pDoc = nullptr;
+  CZentarView* m_pBoardView = nullptr;
+  CMoveList* m_pMoveList = nullptr;    // the move list pane comes with the main frame
+  CComment* m_pComment = nullptr;      // no code creates that pane
+  CSmallLogoWindow* m_pLogoWnd = nullptr;
+
+  platform::Frame* MainFrame() const { return m_pFrame; }
+  bool HasDroppedFile() const { return m_droppedFile.has_value(); }
+  platform::RecentFileList& RecentFiles() { return m_recent; }
+  // A file prompt the test answers needs the generic dialog; the app asks
+  // for it here. Printing target of "-p" (a picture file).
+  std::string m_printTo;
+  // Start-up shows the splash unless a file is named; tests that need the
+  // window at once switch it off.
+  bool m_bSplashWanted = true;
+
+ private:
+  void RegisterCommands();
+  // The main frame with the move list and the board view in its splitter.
+  bool CreateMainFrame();
+
+  platform::App& m_app;
+  EngineSeam& m_engine;
+  std::unique_ptr<CZentarDoc> m_doc;
+  platform::Frame* m_pFrame = nullptr;
+  platform::RecentFileList m_recent{4};
+  // A file dropped while the engine thought, opened when it returns.
+  std::optional<std::string> m_droppedFile;
+  bool m_fatal = false;
+  platform::HostHooks m_previousHooks;  // put back when the program goes
+};

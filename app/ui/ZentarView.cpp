@@ -1,0 +1,662 @@
+#include "app/ui/ZentarView.h"
+
+#include <wx/app.h>
+#include <wx/gdicmn.h>
+#include <wx/toplevel.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/core/draw8.h"
+#include "platform/core/prompt.h"
+#include "platform/wx/app.h"
+#include "platform/wx/cursor.h"
+#include "res/resource.h"
+
+namespace {
+
+// Thickness of a label strip: the room kept for the coordinates.
+constexpr int32_t kLabelStrip = 17;
+// Grid lines lie this far into a cell from the board's edge:
+//
+//   board left
+//   |<3>|<- c/2 ->+<- c/2 ->|   + grid line of column 1
+constexpr int32_t kGridInset = 3;
+// Colours as palette-relative desktop colour words (0x02BBGGRR).
+constexpr uint32_t kLightLine = 0x02B5DEE1;
+constexpr uint32_t kWhite = 0x02FFFFFF;
+constexpr uint32_t kBlack = 0x02000000;
+// First colour entry and count the backdrop tile brings into the canvas.
+constexpr int kBackdropFirstColour = 160;
+constexpr int kBackdropColours = 32;
+// Share of the cell height the move number's box takes.
+constexpr double kNumberBoxShare = 0.65;
+constexpr double kNumberStripShare = 0.75;
+// The hint blink: on and off times.
+constexpr int kBlinkMs = 500;
+
+int MulDiv(int a, int b, int c) { return c == 0 ? -1 : static_cast<int>((static_cast<int64_t>(a) * b) / c); }
+
+char RowLetter(int i) { return static_cast<char>('A' + i - 1 + (i >= 9 ? 1 : 0)); }
+
+struct Star {
+  int x, y;
+};
+constexpr Star kStars9[] = {{3, 3}, {3, 7}, {7, 3}, {7, 7}, {5, 5}};
+constexpr Star kStars13[] = {{4, 4}, {4, 10}, {10, 4}, {10, 10}, {7, 7}};
+constexpr Star kStars19[] = {{4, 4}, {4, 10}, {4, 16}, {10, 4}, {10, 10}, {10, 16}, {16, 4}, {16, 10}, {16, 16}};
+
+bool IsStone(uint32_t cell) { return cell > 0xFFFF && (cell & 0xFFFF) != 0; }
+
+void CopyPart(Canvas8& to, const Canvas8& from, const PixelRect& part) {
+  if (from.empty() || to.empty()) return;
+  stretch_copy(to, from, part, part);
+}
+
+}  // namespace
+
+// ---- font ----
+
+int CAdjustableFont::SetSize(int32_t width, int32_t height) {
+  const bool changed = width != m_lfWidth || height != m_lfHeight;
+  m_lfWidth = width;
+  m_lfHeight = height;
+  return changed ? 1 : 0;
+}
+int CAdjustableFont::SetWeight(int32_t weight) {
+  const bool changed = weight != m_lfWeight;
+  m_lfWeight = weight;
+  return changed ? 1 : 0;
+}
+int CAdjustableFont::SetUnderline(bool on) {
+  const bool changed = on != m_lfUnderline;
+  m_lfUnderline = on;
+  return changed ? 1 : 0;
+}
+int CAdjustableFont::SetQuality(int32_t quality) {
+  const bool changed = quality != m_lfQuality;
+  m_lfQuality = quality;
+  return changed ? 1 : 0;
+}
+int CAdjustableFont::SetFaceName(const std::string& name) {
+  const bool changed = name != m_lfFaceName;
+  m_lfFaceName = name;
+  return changed ? 1 : 0;
+}
+int CAdjustableFont::SetAngle(int32_t angle) {
+  const bool changed = angle != m_lfEscapement || angle != m_lfOrientation;
+  m_lfEscapement = m_lfOrientation = angle;
+  return changed ? 1 : 0;
+}
+
+// ---- the view ----
+
+CZentarView::CZentarView(wxWindow* parent, CZentarDoc& doc) : platform::CanvasWindow(parent), m_doc(doc) {
+  m_canvas.Resize(100, 100);
+  m_shownCanvas.Resize(100, 100);
+  CDibBitmap colours;
+  try {
+    colours.LoadFromResource(IDB_COLOUR_TABLE);
+    SetCanvasColours(colours);
+  } catch (const ResourceError&) {
+    // The board bitmap's table replaces it at start-up anyway.
+  }
+  LoadCursors();
+  SetComposeHook([this](int w, int h) { OnDraw(w, h); });
+  Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) { OnLButtonDown({e.GetX(), e.GetY()}); });
+  // The second press of a double click is one more click.
+  Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& e) { OnLButtonDown({e.GetX(), e.GetY()}); });
+  Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
+    const int key = e.GetKeyCode();
+    if (key == WXK_PAGEUP || key == WXK_PAGEDOWN || key == WXK_HOME || key == WXK_END || key == WXK_LEFT ||
+        key == WXK_RIGHT || key == WXK_UP || key == WXK_DOWN || key == WXK_RETURN || key == WXK_NUMPAD_ENTER)
+      OnKeyDown(key, 1);
+    else
+      e.Skip();
+  });
+  Bind(wxEVT_ENTER_WINDOW, [this](wxMouseEvent& e) {
+    OnSetCursor();
+    e.Skip();
+  });
+  Bind(wxEVT_DISPLAY_CHANGED, [this](wxDisplayChangedEvent& e) {
+    OnDisplayChange();
+    e.Skip();
+  });
+  OnCommand(CMD_ENTER_KEY, [this] { OnEnterKey(); });
+  OnCommand(CMD_FILE_PRINT_PREVIEW, [] {
+    platform::ShowMessage(res::String(IDS_COMMAND_FAILED), platform::MessageButtons::Ok,
+                          platform::MessageIcon::Warning);
+  });
+  m_doc.AddView(this);
+}
+
+CZentarView::~CZentarView() { m_doc.RemoveView(this); }
+
+void CZentarView::OnUpdate(platform::DocumentView*, intptr_t) { Refresh(false); }
+
+int32_t CZentarView::FrameWidth() const {
+  const wxWindow* top = wxGetTopLevelParent(const_cast<CZentarView*>(this));
+  return top ? top->GetSize().GetWidth() : GetSize().GetWidth();
+}
+
+int CZentarView::SetCanvasColours(const CDibBitmap& bitmap) {
+  m_canvas.CopyColourTable(bitmap);
+  m_shownCanvas.CopyColourTable(bitmap);
+  return 1;
+}
+
+uint8_t CZentarView::Colour(uint32_t word) const {
+  const ColourTable& t = m_canvas.Colours();
+  Canvas8 probe;
+  probe.colours() = t;
+  return probe.nearest_index(word & 0xFF, (word >> 8) & 0xFF, (word >> 16) & 0xFF);
+}
+
+PixelRect CZentarView::CellAt(PixelPoint pixel) const {
+  const CBoardGraphics& g = m_doc.m_graphics;
+  return {pixel.x, pixel.y, pixel.x + g.CellWidth(), pixel.y + g.CellHeight()};
+}
+
+void CZentarView::Blit(const PixelRect& part) {
+  Canvas8& shown = Picture();
+  if (shown.width() != m_canvas.Width() || shown.height() != m_canvas.Height()) return;
+  CopyPart(shown, m_canvas.Picture(), part);
+  ShowPart(part);
+}
+
+void CZentarView::Invalidate(const PixelRect& part) { RefreshRect(wxRect(part.left, part.top, part.width(), part.height()), false); }
+
+// Posted to the window itself, so that nothing runs once it is gone.
+void CZentarView::PostSetCursor() {
+  CallAfter([this] { OnSetCursor(); });
+}
+
+void CZentarView::SetFontHeight(int32_t box_height) {
+  if (m_font.SetSize(0, -MulDiv(box_height / 2, m_fontDpi, 72))) m_font.Recreate();
+}
+
+// ---- full paint ----
+
+void CZentarView::OnDraw(int32_t width, int32_t height) {
+  m_rcClient = {0, 0, width, height};
+  if (width == 0 || height == 0) return;
+  const CDibBitmap& backdrop = m_doc.m_game.m_backdrop;
+  if (backdrop.IsLoaded()) m_canvas.CopyColourEntries(backdrop, kBackdropFirstColour, kBackdropFirstColour, kBackdropColours);
+  m_canvas.BuildPalette();
+  if (!m_canvas.Resize(width, height)) return;
+  if (backdrop.IsLoaded() && backdrop.Width() > 0 && backdrop.Height() > 0) {
+    for (int32_t x = 0; x < width; x += backdrop.Width())
+      for (int32_t y = 0; y < height; y += backdrop.Height())
+        m_canvas.StretchCopy(backdrop, {0, 0, backdrop.Width(), backdrop.Height()},
+                             {x, y, x + backdrop.Width(), y + backdrop.Height()});
+  } else {
+    m_canvas.Fill(0);
+  }
+  LayoutBoard();
+  if (m_doc.m_graphics.CellWidth() < 2) return;  // nothing shown; the old picture stays
+  Canvas8& c = m_canvas.Picture();
+  DrawGrid(c);
+  DrawStarPoints(c);
+  if (m_doc.m_nDocFlags & DF_COORDINATES) DrawCoordinates(c);
+  DrawStonesAndMarks();
+  Picture() = m_canvas.Picture();
+  m_shownCanvas.Resize(width, height);
+  m_shownCanvas.Picture() = m_canvas.Picture();
+}
+
+void CZentarView::LayoutBoard() {
+  CBoardGraphics& g = m_doc.m_graphics;
+  const int32_t available = std::max(std::min(m_rcClient.width(), m_rcClient.height() - kLabelStrip), 0);
+  g.SetCellSize(available);
+  if (g.CellWidth() < 2) return;
+  g.PlaceBoard(m_rcClient);
+  CDibBitmap& board = g.BoardBitmapForFrameWidth(FrameWidth());
+  if (board.IsLoaded()) m_canvas.StretchCopy(board, {0, 0, board.Width(), board.Height()}, g.BoardRect());
+}
+
+void CZentarView::DrawGrid(Canvas8& t) {
+  const CBoardGraphics& g = m_doc.m_graphics;
+  const int32_t n = g.BoardSize(), c = g.CellWidth(), L = g.BoardRect().left, T = g.BoardRect().top;
+  const int32_t o = kGridInset + c / 2, end = kGridInset + 1 + c / 2 + (n - 1) * c;
+  const uint8_t light = Colour(kLightLine), dark = Colour(kBlack);
+  for (int32_t i = 0; i < n; ++i) {
+    platform::DrawLine8(t, L + o + 1 + i * c, T + o, L + o + 1 + i * c, T + end, light);
+    platform::DrawLine8(t, L + o, T + o + 1 + i * c, L + end, T + o + 1 + i * c, light);
+  }
+  for (int32_t i = 0; i < n; ++i) {
+    platform::DrawLine8(t, L + o + i * c, T + o, L + o + i * c, T + end, dark);
+    platform::DrawLine8(t, L + o, T + o + i * c, L + end, T + o + i * c, dark);
+  }
+}
+
+void CZentarView::DrawStarPoints(Canvas8& t) {
+  const CBoardGraphics& g = m_doc.m_graphics;
+  const int32_t n = g.BoardSize();
+  const Star* stars = n == 9 ? kStars9 : n == 13 ? kStars13 : kStars19;
+  const size_t count = n == 19 ? std::size(kStars19) : 5;
+  const uint8_t black = Colour(kBlack);
+  for (size_t i = 0; i < count; ++i) {
+    const PixelPoint p = g.PointToPixel(make_interface_point(stars[i].x, stars[i].y));
+    const PixelRect cell = CellAt(p);
+    const int32_t x = cell.left + (cell.width() - 3) / 2 - 2, y = cell.top + (cell.height() - 3) / 2 - 2;
+    platform::DrawRectangle8(t, {x, y, x + 3, y + 3}, black, black);
+  }
+}
+
+void CZentarView::DrawCoordinates(Canvas8& t) {
+  const CBoardGraphics& g = m_doc.m_graphics;
+  const int32_t n = g.BoardSize(), c = g.CellWidth(), L = g.BoardRect().left, T = g.BoardRect().top;
+  const int32_t h = static_cast<int32_t>(kNumberStripShare * c);
+  const PaletteEntry white{0xFF, 0xFF, 0xFF};
+  SetFontHeight(h);
+  char text[16];
+  for (int32_t i = 1; i <= n; ++i) {
+    const PixelRect numberBox{L + kGridInset + (i - 1) * c, T - h, L + kGridInset + i * c, T};
+    std::snprintf(text, sizeof text, "%d", i);
+    platform::DrawText8(t, numberBox, text, m_font.TextFont(), white,
+                        platform::kTextCenter | platform::kTextVCenter | platform::kTextBottom);
+  }
+  for (int32_t i = 1; i <= n; ++i) {
+    const PixelRect letterBox{L - c, T + kGridInset + (i - 1) * c, L, T + kGridInset + i * c};
+    std::snprintf(text, sizeof text, "%c", RowLetter(i));
+    platform::DrawText8(t, letterBox, text, m_font.TextFont(), white,
+                        platform::kTextVCenter | platform::kTextRight | platform::kTextCenter);
+  }
+}
+
+void CZentarView::DrawStonesAndMarks() {
+  CGameController& game = m_doc.m_game;
+  if (!Thinking()) game.CopyBoard();
+  const int32_t n = m_doc.m_graphics.BoardSize();
+  for (int32_t i = 0; i < n * n; ++i) {
+    const uint32_t cell = game.m_board[i];
+    if (IsStone(cell))
+      DrawStoneAtPoint(make_interface_point(i % n + 1, i / n + 1), static_cast<int>(cell & 0xFFFF));
+  }
+  Canvas8& c = m_canvas.Picture();
+  if (m_doc.EngineCommand(ENGINE_CMD_GET_PHASE) == PHASE_ENDED) {
+    for (int32_t i = 0; i < n * n; ++i) {
+      const uint8_t mark = game.m_scoreMarks[i];
+      if (mark < MARK_BLACK_TERRITORY || mark > MARK_DEAD_BLACK) continue;
+      const int colour = mark == MARK_BLACK_TERRITORY || mark == MARK_DEAD_WHITE ? 1 : 2;
+      DrawScoreMark(c, make_interface_point(i % n + 1, i / n + 1), colour, false);
+    }
+  } else if (m_doc.m_nDocFlags & DF_NUMBERS_ALL) {
+    DrawAllMoveNumbers(game.m_board);
+  } else {
+    engine_move_record last{};
+    const int32_t number = game.GetLastMove(&last, true);
+    if (number != 0) DrawMoveNumberAtPoint(c, last.point, number, stone_value_colour(last.stone));
+  }
+}
+
+void CZentarView::DrawStone(PixelPoint pixel, int colour) {
+  if (colour != 1 && colour != 2) return;
+  CBoardGraphics& g = m_doc.m_graphics;
+  g.UpdateStoneSize();
+  const int index = g.StoneSizeIndex();
+  if (!g.Stone(colour, index).IsLoaded()) g.LoadStoneSize(index);
+  const CDibBitmap& sized = g.Stone(colour, index);
+  const int32_t cw = g.CellWidth(), ch = g.CellHeight();
+  PixelRect dest{pixel.x, pixel.y, pixel.x + sized.Width(), pixel.y + sized.Height()};
+  if (cw <= 16 || ch <= 16 || cw > 75 || ch > 75) dest = CellAt(pixel);
+  const bool outside = cw < 17 || cw > 75 || ch < 17 || ch > 75;
+  const bool atOrigin = g.PointToPixel(g.PixelToPoint(pixel)) == pixel;
+  const CDibBitmap& source = outside || !atOrigin ? g.BigStone(colour) : sized;
+  if (!source.IsLoaded()) return;
+  m_canvas.KeyedCopy(source, {0, 0, source.Width(), source.Height()}, dest, TRANSPARENT_INDEX, 0, 0);
+}
+
+void CZentarView::DrawStoneAtPoint(uint32_t point, int colour) { DrawStone(m_doc.m_graphics.PointToPixel(point), colour); }
+
+void CZentarView::DrawMoveNumber(Canvas8& t, PixelPoint pixel, int number, int colour, bool printing) {
+  if ((m_doc.m_nDocFlags & DF_NUMBERS_NONE) || colour == 0) return;
+  const CBoardGraphics& g = m_doc.m_graphics;
+  const int32_t w = g.CellWidth(), h = static_cast<int32_t>(kNumberBoxShare * g.CellHeight());
+  PixelRect box{pixel.x, pixel.y, pixel.x + w, pixel.y + h};
+  SetFontHeight(h);
+  if (!printing) {
+    const int32_t d = StoneSizeAt(g.StoneSizeIndex()).discDiameter;
+    const int32_t dx = -(w - d) / 2, dy = -(h - d) / 2;
+    box = {box.left + dx, box.top + dy, box.right + dx, box.bottom + dy};
+  }
+  char text[12];
+  std::snprintf(text, sizeof text, "%d", number);
+  const PaletteEntry ink = colour == 1 ? PaletteEntry{0xFF, 0xFF, 0xFF} : PaletteEntry{0, 0, 0};
+  platform::DrawText8(t, box, text, m_font.TextFont(), ink, platform::kTextVCenter | platform::kTextCenter);
+}
+
+void CZentarView::DrawMoveNumberAtPoint(Canvas8& t, uint32_t point, int number, int colour, bool printing) {
+  DrawMoveNumber(t, m_doc.m_graphics.PointToPixel(point), number, colour, printing);
+}
+
+void CZentarView::DrawAllMoveNumbers(const uint32_t* board) {
+  uint32_t copy[361];
+  std::memcpy(copy, board, sizeof copy);
+  const int32_t n = m_doc.m_graphics.BoardSize();
+  int32_t count = m_doc.EngineCommand(ENGINE_CMD_GET_MOVE_NUMBER);
+  if (m_doc.m_game.m_nGameFlags & GF_RESIGNED) ++count;
+  for (int32_t k = count - 1; k >= 0; --k) {
+    engine_move_record r{};
+    if (m_doc.EngineCommand(ENGINE_CMD_GET_MOVE_RECORD, reinterpret_cast<intptr_t>(&r), k) == 0) continue;
+    if (r.flags & (MOVE_FLAG_PASS | MOVE_FLAG_RESIGN_MARKER)) continue;
+    if (!interface_point_on_board(r.point, n)) continue;
+    const int32_t i = (interface_point_y(r.point) - 1) * n + interface_point_x(r.point) - 1;
+    if (!IsStone(copy[i])) continue;
+    DrawMoveNumberAtPoint(m_canvas.Picture(), r.point, k, stone_value_colour(r.stone));
+    copy[i] = 0;
+  }
+}
+
+void CZentarView::DrawScoreMark(Canvas8& t, uint32_t point, int colour, bool inverted) {
+  const CBoardGraphics& g = m_doc.m_graphics;
+  const int32_t w = g.CellWidth(), h = g.CellHeight();
+  if (w <= 3 || h <= 3) return;
+  const PixelRect cell = CellAt(g.PointToPixel(point));
+  const PixelRect box{cell.left + w / 4 - 2, cell.top + h / 4 - 2, cell.right - w / 4 - 2, cell.bottom - h / 4 - 2};
+  const uint8_t black = Colour(kBlack), white = Colour(kWhite);
+  if (colour == 1)
+    platform::DrawRectangle8(t, box, inverted ? white : black, black);
+  else
+    platform::DrawRectangle8(t, box, inverted ? black : white, white);
+}
+
+// ---- moves shown without a full paint ----
+
+int CZentarView::ShowMove(const engine_move_record& r, const engine_move_record* previous, int flags) {
+  CGameController& game = m_doc.m_game;
+  if (!Thinking()) game.CopyBoard();
+  PostSetCursor();
+  if (r.flags & MOVE_FLAG_PASS) return 1;
+  const CBoardGraphics& g = m_doc.m_graphics;
+  if (g.CellWidth() < 2) return 0;
+  const bool composed = Picture().width() == m_canvas.Width() && Picture().height() == m_canvas.Height();
+  if (previous && !(m_doc.m_nDocFlags & DF_NUMBERS_ALL) && !(game.m_nGameFlags & GF_SETUP_MODE) && composed) {
+    const int colour = stone_value_colour(previous->stone);
+    DrawStoneAtPoint(previous->point, colour);
+    const PixelRect cell = CellAt(g.PointToPixel(previous->point));
+    Blit(cell);
+    CopyPart(m_shownCanvas.Picture(), m_canvas.Picture(), cell);
+  }
+  if (!(flags & 1) && !(game.m_nGameFlags & (GF_SETUP_MODE | GF_MARKING))) {
+    if (composed) {
+      DrawStoneAtPoint(r.point, stone_value_colour(r.stone));
+      Blit(CellAt(g.PointToPixel(r.point)));
+    }
+    m_doc.m_sound.PlayStoneSound();
+  }
+  Invalidate(CellAt(g.PointToPixel(r.point)));
+  const int32_t n = g.BoardSize();
+  for (int32_t i = 0; i < n * n; ++i) {
+    if (game.m_prevBoard[i] == game.m_board[i]) continue;
+    if (IsStone(game.m_prevBoard[i])) Invalidate(CellAt(g.PointToPixel(make_interface_point(i % n + 1, i / n + 1))));
+    game.m_prevBoard[i] = game.m_board[i];
+  }
+  PostSetCursor();
+  return 1;
+}
+
+void CZentarView::RefreshAfterTakeBack(const engine_move_record& r) {
+  if (!Thinking()) m_doc.m_game.CopyBoard();
+  PostSetCursor();
+  if ((r.flags & (MOVE_FLAG_PASS | MOVE_FLAG_RESIGN_MARKER)) || m_doc.m_graphics.CellWidth() < 2) return;
+  Refresh(false);
+}
+
+int CZentarView::InvalidatePoint(const engine_move_record& r) {
+  const CBoardGraphics& g = m_doc.m_graphics;
+  if (g.CellWidth() < 2) return 0;
+  Invalidate(CellAt(g.PointToPixel(r.point)));
+  return 1;
+}
+
+void CZentarView::ShowHint(const engine_move_record& r, int count) {
+  platform::WaitCursor wait;
+  Disable();
+  const CBoardGraphics& g = m_doc.m_graphics;
+  const PixelPoint origin = g.PointToPixel(r.point);
+  const PixelRect cell = CellAt(origin);
+  for (int i = 0; i < count; ++i) {
+    DrawStone(origin, stone_value_colour(r.stone));
+    Blit(cell);
+    wxMilliSleep(kBlinkMs);
+    CopyPart(m_canvas.Picture(), m_shownCanvas.Picture(), cell);
+    Blit(cell);
+    wxMilliSleep(kBlinkMs);
+  }
+  if (platform::App* app = platform::App::Get()) app->PumpWaiting();
+  Enable();
+  SetFocus();
+  WarpPointer(origin.x + g.CellWidth() / 2, origin.y + g.CellWidth() / 2);
+  PostSetCursor();
+}
+
+// ---- input ----
+
+void CZentarView::OnLButtonDown(PixelPoint click) {
+  CGameController& game = m_doc.m_game;
+  const CBoardGraphics& g = m_doc.m_graphics;
+  if (g.CellWidth() < 2 || (m_doc.m_nDocFlags & DF_HINT)) return;
+  const int32_t f = game.m_nGameFlags;
+  const int32_t phase = m_doc.EngineCommand(ENGINE_CMD_GET_PHASE);
+  if ((phase == PHASE_ENDED && !(f & GF_MARKING)) || (f & GF_RESIGNED) || ((f & GF_STOPPED) && !(f & GF_MARKING)) ||
+      (f & GF_GAME_OVER)) {
+    if (platform::ShowMessage(res::String(132), platform::MessageButtons::YesNo, platform::MessageIcon::Question) ==
+        platform::Answer::Yes)
+      m_doc.Windows().SendToMainWindow(CMD_FILE_NEW);
+    if (platform::App* app = platform::App::Get()) app->Idle(-1);
+    return;
+  }
+  if (game.m_nClockState == CLOCK_STOPPED && !(f & GF_MARKING)) {
+    platform::ShowMessage("Game is paused. Please resume the game.");
+    return;
+  }
+  if (m_doc.EngineCommand(ENGINE_CMD_GET_MOVE_NUMBER) >= MOVE_LIMIT) {
+    platform::ShowMessage(res::String(274));
+    return;
+  }
+  const int32_t side = m_doc.SideToMove();
+  const bool marking = (f & GF_MARKING) != 0, setup = (f & GF_SETUP_MODE) != 0;
+  if (game.IsNetworkGame()) {
+    if (side == m_doc.Windows().LocalSide()) {
+      if (marking) return;
+    } else if (!marking && !setup) {
+      return;
+    }
+  } else if (game.IsComputer(side) && !marking && !setup) {
+    return;
+  }
+  const int32_t count = game.IsResigned() ? game.m_moves.back().MoveNumber() : m_doc.EngineCommand(ENGINE_CMD_GET_MOVE_COUNT);
+  const int32_t colour = count != 0 ? m_doc.EngineCommand(ENGINE_CMD_GET_COLOUR_TO_MOVE) : game.m_nFirstSide;
+  engine_move_record r{0, make_stone_value(colour), 0, 0};
+  r.point = g.PixelToPoint(click);
+  if (interface_point_has_no_point(r.point) || (r.point >> 16) == 0) return;
+  if (setup) {
+    uint32_t word = 0;
+    engine_move_record previous{};
+    const bool had = game.GetLastMove(&previous, true) != 0;
+    if (game.SetupClick(&r, &word)) ShowMove(r, had ? &previous : nullptr, 2);
+    return;
+  }
+  if (marking) {
+    if (game.CycleScoreMark(r.point)) InvalidatePoint(r);
+    return;
+  }
+  engine_move_record previous{};
+  const bool had = game.GetLastMove(&previous, true) != 0;
+  if (game.PlayPointMove(&r)) ShowMove(r, had ? &previous : nullptr, 2);
+}
+
+bool CZentarView::OnSetCursor() {
+  CGameController& game = m_doc.m_game;
+  const int32_t side = m_doc.SideToMove();
+  if (game.IsNetworkGame()) {
+    const bool local = side == m_doc.Windows().LocalSide();
+    const bool wait = m_doc.EngineCommand(ENGINE_CMD_GET_PHASE) == PHASE_ENDED
+                          ? local
+                          : !local && !(game.m_nGameFlags & GF_SETUP_MODE);
+    if (wait) {
+      SetCursor(wxCursor(wxCURSOR_WAIT));
+      return true;
+    }
+  } else if (Thinking()) {
+    SetCursor(wxCursor(wxCURSOR_WAIT));
+    return true;
+  }
+  const int slot = std::clamp(side == 1 ? m_doc.m_nBlackCursorIndex : m_doc.m_nWhiteCursorIndex, 0, 5);
+  const wxCursor& cursor = side == 1 ? m_blackCursors[slot] : m_whiteCursors[slot];
+  SetCursor(cursor.IsOk() ? cursor : wxCursor(wxCURSOR_ARROW));
+  return true;
+}
+
+void CZentarView::LoadCursors() {
+  m_blackCursors[0] = platform::LoadPictureCursor(IDCUR_BLACK);
+  m_whiteCursors[0] = platform::LoadPictureCursor(IDCUR_WHITE);
+}
+
+void CZentarView::OnDisplayChange() {
+  platform::WaitCursor wait;
+  LoadCursors();
+  PostSetCursor();
+  const wxRect work = wxGetClientDisplayRect();
+  int screen_w = 0, screen_h = 0;
+  wxDisplaySize(&screen_w, &screen_h);
+  wxWindow* top = wxGetTopLevelParent(this);
+  if (!top) return;
+  wxSize size = top->GetSize();
+  if (screen_w < size.GetWidth()) {
+    size.SetWidth(screen_w);
+    size.SetHeight(std::max(work.GetHeight(), screen_h - 50));
+  }
+  top->SetSize(0, 0, size.GetWidth(), size.GetHeight());
+}
+
+void CZentarView::OnKeyDown(int key, int repeat) {
+  if (Thinking()) return;
+  const wxPoint mouse = ScreenToClient(wxGetMousePosition());
+  PixelPoint p{mouse.x, mouse.y};
+  const CBoardGraphics& g = m_doc.m_graphics;
+  const int32_t step = repeat * g.CellWidth();
+  platform::App* app = platform::App::Get();
+  switch (key) {
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER:
+      CallAfter([this, p] { OnLButtonDown(p); });
+      return;
+    case WXK_PAGEUP: if (app) app->Execute(CMD_GAME_TAKE_BACK); return;
+    case WXK_PAGEDOWN: if (app) app->Execute(CMD_GAME_REPLAY); return;
+    case WXK_END: if (app) app->Execute(CMD_GAME_GO_TO_END); return;
+    case WXK_HOME: if (app) app->Execute(CMD_GAME_GO_TO_START); return;
+    case WXK_LEFT: p.x -= step; break;
+    case WXK_UP: p.y -= step; break;
+    case WXK_RIGHT: p.x += step; break;
+    case WXK_DOWN: p.y += step; break;
+    default: return;
+  }
+  const uint32_t point = g.ClampPixelToPoint(p);
+  const PixelPoint origin = g.PointToPixel(point);
+  WarpPointer(origin.x + g.CellWidth() / 2, origin.y + g.CellWidth() / 2);
+}
+
+void CZentarView::OnEnterKey() {
+  if (Thinking()) return;
+  const wxPoint mouse = ScreenToClient(wxGetMousePosition());
+  const PixelPoint p{mouse.x, mouse.y};
+  CallAfter([this, p] { OnLButtonDown(p); });
+}
+
+// ---- printing ----
+
+void CZentarView::PrintPage(Canvas8& page, int printer_dpi_x, int printer_dpi_y, const std::string& date) {
+  const int rx = printer_dpi_x / kScreenDpi, ry = printer_dpi_y / kScreenDpi;
+  if (rx == 0 || ry == 0 || page.empty()) return;
+  page.colours() = m_canvas.Colours();
+  page.fill(Colour(kWhite));
+  CBoardGraphics& g = m_doc.m_graphics;
+  const PixelRect area{0, 0, page.width(), page.height()};
+  // Square cells need equal resolutions; the board graphics keep square
+  // cells, so a page of unequal resolutions is laid out as the smaller.
+  g.SetCellSize(std::min(area.width(), area.height()));
+  g.PlaceBoard(area);
+  const uint8_t black = Colour(kBlack);
+  platform::DrawRectangle8(page, g.BoardRect(), black, std::nullopt);
+  m_fontDpi = printer_dpi_y;
+  m_font.SetUnderline(true);
+  m_font.SetSize(g.CellWidth() / 2, g.CellHeight());
+  m_font.SetWeight(700);
+  m_font.Recreate();
+  const PaletteEntry ink{0, 0, 0};
+  const std::string title(res::String(IDS_APP_TITLE));
+  int32_t tw = 0, th = 0;
+  platform::MeasureText8(title, m_font.TextFont(), tw, th);
+  platform::DrawText8(page, {0, 0, tw, th}, title, m_font.TextFont(), ink, platform::kTextLeft);
+  m_font.SetUnderline(false);
+  m_font.Recreate();
+  platform::MeasureText8(date, m_font.TextFont(), tw, th);
+  platform::DrawText8(page, {area.right - tw, area.bottom - th, area.right, area.bottom}, date, m_font.TextFont(), ink,
+                      platform::kTextLeft);
+  m_font.SetWeight(400);
+  m_font.Recreate();
+  DrawGrid(page);
+  DrawStarPoints(page);
+  if (m_doc.m_nDocFlags & DF_COORDINATES) DrawCoordinates(page);
+  DrawPrintStones(page);
+  m_fontDpi = kScreenDpi;
+  Refresh(true);
+}
+
+void CZentarView::DrawPrintStones(Canvas8& t) {
+  CGameController& game = m_doc.m_game;
+  if (!Thinking()) game.CopyBoard();
+  const CBoardGraphics& g = m_doc.m_graphics;
+  const int32_t n = g.BoardSize();
+  const uint8_t black = Colour(kBlack), white = Colour(kWhite);
+  for (int32_t i = 0; i < n * n; ++i) {
+    if (!IsStone(game.m_board[i])) continue;
+    const PixelRect cell = CellAt(g.PointToPixel(make_interface_point(i % n + 1, i / n + 1)));
+    if ((game.m_board[i] & 0xFFFF) == 1)
+      platform::DrawEllipse8(t, cell, white, black);
+    else
+      platform::DrawEllipse8(t, cell, black, white);
+  }
+  if (m_doc.EngineCommand(ENGINE_CMD_GET_PHASE) == PHASE_ENDED && (game.m_nGameFlags & GF_MARKING)) {
+    for (int32_t i = 0; i < n * n; ++i) {
+      const uint8_t mark = game.m_scoreMarks[i];
+      if (mark < MARK_BLACK_TERRITORY || mark > MARK_DEAD_BLACK) continue;
+      const int colour = mark == MARK_BLACK_TERRITORY || mark == MARK_DEAD_WHITE ? 1 : 2;
+      DrawScoreMark(t, make_interface_point(i % n + 1, i / n + 1), colour, true);
+    }
+  } else {
+    DrawPrintMoveNumbers(t);
+  }
+}
+
+std::vector<CZentarView::NumberedStone> CZentarView::PrintedNumbers() {
+  CGameController& game = m_doc.m_game;
+  uint32_t copy[361];
+  std::memcpy(copy, game.m_board, sizeof copy);
+  const int32_t n = m_doc.m_graphics.BoardSize();
+  // From the move shown, as the screen numbers them: starting at the whole
+  // record would number stones of moves taken back, and a refused record
+  // (a resignation's) would end the walk.
+  int32_t count = m_doc.EngineCommand(ENGINE_CMD_GET_MOVE_NUMBER);
+  if (game.m_nGameFlags & GF_RESIGNED) ++count;
+  std::vector<NumberedStone> out;
+  for (int32_t k = count - 1; k >= 1; --k) {
+    engine_move_record r{};
+    if (m_doc.EngineCommand(ENGINE_CMD_GET_MOVE_RECORD, reinterpret_cast<intptr_t>(&r), k) == 0) continue;
+    if (r.flags & (MOVE_FLAG_PASS | MOVE_FLAG_RESIGN_MARKER)) continue;
+    if (!interface_point_on_board(r.point, n)) continue;
+    const int32_t i = (interface_point_y(r.point) - 1) * n + interface_point_x(r.point) - 1;
+    if (!IsStone(copy[i])) continue;
+    out.push_back({r.point, k, stone_value_colour(r.stone)});
+    copy[i] = 0;
+  }
+  return out;
+}
+
+void CZentarView::DrawPrintMoveNumbers(Canvas8& t) {
+  for (const NumberedStone& s : PrintedNumbers()) DrawMoveNumberAtPoint(t, s.point, s.number, s.colour, true);
+}

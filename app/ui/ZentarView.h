@@ -1,0 +1,128 @@
+// The board view: backdrop, board, grid, star points, coordinates, stones,
+// move numbers and score marks composed off screen and shown in one go;
+// moves shown without a full repaint; the hint blink; board clicks, the
+// keyboard cursor and the stone cursor; one printed page.
+#pragma once
+
+#include <wx/cursor.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/core/DibBitmap.h"
+#include "app/core/ZentarDoc.h"
+#include "platform/core/command.h"
+#include "platform/core/document.h"
+#include "platform/wx/canvas_window.h"
+#include "platform/wx/text8.h"
+
+// The one font of labels, move numbers and print texts: the fields of a
+// desktop font; setters answer 1 when the value changed.
+class CAdjustableFont {
+ public:
+  int SetSize(int32_t width, int32_t height);
+  int SetWeight(int32_t weight);
+  int SetUnderline(bool on);
+  int SetQuality(int32_t quality);
+  int SetFaceName(const std::string& name);
+  int SetAngle(int32_t angle);
+  // Makes the drawing font from the fields again.
+  void Recreate() { m_text = {m_lfHeight, m_lfWeight, m_lfUnderline}; }
+  const platform::TextFont& TextFont() const { return m_text; }
+
+  int32_t m_lfHeight = 10, m_lfWidth = 10, m_lfEscapement = 0, m_lfOrientation = 0, m_lfWeight = 400;
+  bool m_lfUnderline = false;
+  int32_t m_lfCharSet = 128, m_lfQuality = 2;
+  std::string m_lfFaceName;
+
+ private:
+  platform::TextFont m_text{10, 400, false};
+};
+
+// Screen resolution the font heights are computed for (points to pixels).
+inline constexpr int kScreenDpi = 96;
+
+class CZentarView : public platform::CanvasWindow, public platform::CommandTarget, public platform::DocumentView {
+ public:
+  CZentarView(wxWindow* parent, CZentarDoc& doc);
+  ~CZentarView() override;
+
+  // DocumentView
+  void OnUpdate(platform::DocumentView* sender, intptr_t hint) override;
+
+  // The full paint into the work canvas and the picture shown.
+  void OnDraw(int32_t width, int32_t height);
+
+  int ShowMove(const engine_move_record& r, const engine_move_record* previous, int flags);
+  void RefreshAfterTakeBack(const engine_move_record& r);
+  bool IsBoardShown() const { return m_doc.m_graphics.CellWidth() > 1; }
+  int InvalidatePoint(const engine_move_record& r);
+  void ShowHint(const engine_move_record& r, int count);
+  int SetCanvasColours(const CDibBitmap& bitmap);
+  int SetHintMode(bool) { return 1; }
+  int SetDisplayColour(uint32_t, int, bool) { return 1; }
+
+  // Input.
+  void OnLButtonDown(PixelPoint point);
+  bool OnSetCursor();
+  // Key codes are wx's; repeat counts the key's repeats.
+  void OnKeyDown(int key, int repeat);
+  void OnEnterKey();
+  void LoadCursors();
+  // The screen's resolution changed: cursors again, and a main window
+  // wider than the screen made to fit.
+  void OnDisplayChange();
+
+  // Printing onto a picture of the page at the printer's resolution.
+  void PrintPage(Canvas8& page, int printer_dpi_x, int printer_dpi_y, const std::string& date);
+
+  // Drawing steps (onto the work canvas, or the page while printing).
+  void LayoutBoard();
+  void DrawGrid(Canvas8& target);
+  void DrawStarPoints(Canvas8& target);
+  void DrawCoordinates(Canvas8& target);
+  void DrawStonesAndMarks();
+  void DrawStone(PixelPoint pixel, int colour);
+  void DrawStoneAtPoint(uint32_t point, int colour);
+  void DrawMoveNumber(Canvas8& target, PixelPoint pixel, int number, int colour, bool printing = false);
+  void DrawMoveNumberAtPoint(Canvas8& target, uint32_t point, int number, int colour, bool printing = false);
+  void DrawAllMoveNumbers(const uint32_t* board);
+  void DrawScoreMark(Canvas8& target, uint32_t point, int colour, bool inverted);
+  void DrawPrintStones(Canvas8& target);
+  void DrawPrintMoveNumbers(Canvas8& target);
+  // The numbers a printed page shows: move k at each point still holding
+  // its stone, latest move first, as (point, number, colour).
+  struct NumberedStone {
+    uint32_t point;
+    int number, colour;
+  };
+  std::vector<NumberedStone> PrintedNumbers();
+
+  CDibCanvas& WorkCanvas() { return m_canvas; }
+  CDibCanvas& ShownCanvas() { return m_shownCanvas; }
+  // The main window's width, which picks the board bitmap.
+  int32_t FrameWidth() const;
+
+ private:
+  // The cell of a point's stone origin, in client pixels.
+  PixelRect CellAt(PixelPoint pixel) const;
+  // Work canvas to the window for a part.
+  void Blit(const PixelRect& part);
+  void Invalidate(const PixelRect& part);
+  uint8_t Colour(uint32_t rgb) const;
+  void SetFontHeight(int32_t box_height);
+  bool Thinking() { return m_doc.m_game.IsThinking(); }
+  void PostSetCursor();
+
+  CZentarDoc& m_doc;
+  PixelRect m_rcClient;
+  CAdjustableFont m_font;
+  CDibCanvas m_canvas;
+  CDibCanvas m_shownCanvas;
+  CDibBitmap m_logo;
+  wxCursor m_blackCursors[6];
+  wxCursor m_whiteCursors[6];
+  bool m_cursorsLoaded[2] = {false, false};
+  int m_fontDpi = kScreenDpi;  // the target's resolution for font heights
+};

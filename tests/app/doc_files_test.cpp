@@ -1,0 +1,255 @@
+// The document's files: the format by extension, opening through the
+// framework's routine, the failed load's reset, and saving that never
+// destroys the file it replaces.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "tests/app/file_bytes.h"
+#include "tests/app/saved_game_fixture.h"
+
+namespace {
+
+class DocFilesTest : public SavedGameTest {
+ protected:
+  // A game of three moves saved as name; returns its path.
+  std::string SavedGame(const std::string& name) {
+    StartGame(0, 0, 0);
+    PlayMoves(3, 4);
+    const std::string path = Path(name);
+    EXPECT_TRUE(doc->WriteFile(path));
+    return path;
+  }
+};
+
+// A document whose new-document routine would show the New Game dialog.
+class CountingDoc : public CZentarDoc {
+ public:
+  using CZentarDoc::CZentarDoc;
+  bool OnNewDocument() override {
+    ++new_documents;
+    return CZentarDoc::OnNewDocument();
+  }
+  int new_documents = 0;
+};
+
+TEST_F(DocFilesTest, EachExtensionWritesAndReadsItsFormat) {
+  const std::pair<const char*, uint8_t> formats[] = {{"g.vlm", 0xFF}, {"g.SAV", 0}, {"g.sgf", '('}};
+  for (const auto& [name, first_byte] : formats) {
+    SCOPED_TRACE(name);
+    const std::string path = SavedGame(name);
+    const std::vector<uint8_t> bytes = ReadBytes(path);
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(bytes[0], first_byte);
+    game->NewGame(1);
+    ASSERT_TRUE(doc->OpenFile(path));
+    EXPECT_EQ(doc->PathName(), path);
+    EXPECT_EQ(engine.record.size(), 3u);
+    EXPECT_EQ(game->m_moves.size(), 3u);
+    EXPECT_FALSE(doc->IsModified());
+  }
+}
+
+TEST_F(DocFilesTest, ASaveToAnotherExtensionIsRefusedAndLeavesTheFileAlone) {
+  StartGame(0, 0, 0);
+  PlayMoves(2);
+  const std::string path = Path("notes.txt");
+  WriteBytes(path, {'k', 'e', 'e', 'p'});
+  engine.calls.clear();
+  EXPECT_FALSE(doc->DoSave(path));
+  EXPECT_EQ(ReadBytes(path), (std::vector<uint8_t>{'k', 'e', 'e', 'p'}));
+  EXPECT_EQ(Texts(), std::vector<std::string>{path + " has a bad format."});
+  EXPECT_TRUE(engine.calls.empty());
+  EXPECT_NE(doc->PathName(), path);
+}
+
+TEST_F(DocFilesTest, ASaveThatCannotBeWrittenLeavesTheOldFileWhole) {
+  const std::string path = SavedGame("g.vlm");
+  const std::vector<uint8_t> before = ReadBytes(path);
+  PlayMoves(1);
+  // A folder where the new file would go: the write fails even for root.
+  const std::filesystem::path blocker = path + ".new" + std::to_string(::getpid());
+  std::filesystem::create_directory(blocker);
+  prompts.messages.clear();
+  EXPECT_FALSE(doc->WriteFile(path));
+  EXPECT_EQ(ReadBytes(path), before);
+  EXPECT_EQ(Texts(), std::vector<std::string>{path + " could not be written."});
+  std::filesystem::remove(blocker);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1);
+}
+
+TEST_F(DocFilesTest, AGameFileWithoutAnEngineBlockIsNotWritten) {
+  const std::string path = SavedGame("g.vlm");
+  const std::vector<uint8_t> before = ReadBytes(path);
+  struct NoBlock : BlockEngine {
+    int32_t command(uint32_t n, intptr_t a, intptr_t b) override {
+      return n == ENGINE_CMD_SAVE_GAME_STATE ? 0 : BlockEngine::command(n, a, b);
+    }
+  } engine2;
+  CZentarDoc other(engine2, &host);
+  prompts.messages.clear();
+  EXPECT_FALSE(other.WriteFile(path));
+  EXPECT_FALSE(other.WriteFile(Path("g.sav")));
+  EXPECT_EQ(ReadBytes(path), before);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{path + " could not be written.", Path("g.sav") + " could not be written."}));
+}
+
+TEST_F(DocFilesTest, TheBlocksFillerIsWrittenAsZeros) {
+  struct Scribbler : BlockEngine {
+    int32_t command(uint32_t n, intptr_t a, intptr_t b) override {
+      const int32_t r = BlockEngine::command(n, a, b);
+      if (n == ENGINE_CMD_SAVE_GAME_STATE && a) std::fill_n(reinterpret_cast<uint8_t*>(a) + 810, 490, 0xEE);
+      return r;
+    }
+  } engine2;
+  CZentarDoc other(engine2, &host);
+  for (const char* name : {"f.vlm", "f.sav"}) {
+    platform::Archive ar = platform::Archive::ForStoring(name);
+    ASSERT_TRUE(other.Serialize(ar));
+    const std::vector<uint8_t>& b = ar.Bytes();
+    const size_t block = std::string(name) == "f.vlm" ? b.size() - 398 - 1300 - 4 : 20;
+    EXPECT_EQ(std::count(b.begin() + static_cast<ptrdiff_t>(block + 810),
+                         b.begin() + static_cast<ptrdiff_t>(block + 1300), 0), 490) << name;
+  }
+}
+
+TEST_F(DocFilesTest, NothingIsWrittenWhileTheEngineThinks) {
+  const std::string path = SavedGame("g.sgf");
+  const std::vector<uint8_t> before = ReadBytes(path);
+  engine.status = STATUS_THINKING;
+  engine.calls.clear();
+  EXPECT_FALSE(doc->WriteFile(path));
+  engine.status = STATUS_GAME;
+  EXPECT_EQ(ReadBytes(path), before);
+  EXPECT_EQ(engine.CountOf(ENGINE_CMD_GOTO_MOVE), 0);
+}
+
+TEST_F(DocFilesTest, AFailedOpenIsResetWithoutTheNewGameDialogAndSaveThenAsksForAName) {
+  const std::string good = SavedGame("good.vlm");
+  ASSERT_TRUE(doc->OpenFile(good));
+  std::vector<uint8_t> schema2 = ReadBytes(good);
+  Patch16(schema2, 2, 2);
+  const std::string bad = Path("schema2.vlm");
+  WriteBytes(bad, schema2);
+
+  BlockEngine engine2;
+  CountingDoc counting(engine2, &host);
+  ASSERT_TRUE(counting.OpenFile(good));
+  prompts.messages.clear();
+  EXPECT_FALSE(counting.OpenFile(bad));
+  EXPECT_EQ(counting.new_documents, 0);
+  EXPECT_EQ(Texts(), std::vector<std::string>{bad + " has a bad format."});
+  EXPECT_EQ(counting.PathName(), "");
+  EXPECT_TRUE(counting.Game().m_moves.empty());
+  EXPECT_EQ(engine2.record.size(), 0u);
+  // Save must not write the good file's name: it asks (and is cancelled).
+  EXPECT_FALSE(counting.FileSave());
+  EXPECT_EQ(prompts.file_requests.size(), 1u);
+  schema2[2] = 1;
+  EXPECT_EQ(ReadBytes(good), schema2);
+}
+
+TEST_F(DocFilesTest, TheReadHookLoadsByExtensionAndResetsOnARefusal) {
+  const std::string path = SavedGame("g.sav");
+  game->NewGame(1);
+  ASSERT_TRUE(doc->ReadFile(path));
+  EXPECT_EQ(game->m_moves.size(), 3u);
+  const std::string wrong = Path("g.sgf");
+  std::filesystem::copy_file(path, wrong);
+  prompts.messages.clear();
+  EXPECT_FALSE(doc->ReadFile(wrong));
+  EXPECT_EQ(Texts(), std::vector<std::string>{wrong + " has a bad format."});
+  ExpectFreshGame();
+}
+
+TEST_F(DocFilesTest, AMissingFileLeavesTheGameAsItWas) {
+  StartGame(0, 0, 0);
+  PlayMoves(2);
+  EXPECT_FALSE(doc->OpenFile(Path("missing.vlm")));
+  EXPECT_EQ(game->m_moves.size(), 2u);
+  EXPECT_EQ(engine.record.size(), 2u);
+}
+
+TEST_F(DocFilesTest, AGameFileIsSentToThePeerAfterALoadInANetworkGame) {
+  struct NetDoc : CZentarDoc {
+    using CZentarDoc::CZentarDoc;
+    bool PeerAcknowledged() const override { return acknowledged; }
+    void SendGameParams() override { ++params; }
+    void SendGameFile(int32_t kind, std::span<const uint8_t> bytes) override {
+      kinds.push_back(kind);
+      sizes.push_back(bytes.size());
+    }
+    bool acknowledged = true;
+    int params = 0;
+    std::vector<int32_t> kinds;
+    std::vector<size_t> sizes;
+  };
+  const std::string sgf = SavedGame("g.sgf");
+  const std::string sav = SavedGame("g.sav");
+  BlockEngine engine2;
+  NetDoc net(engine2, &host);
+  net.Game().m_nGameFlags |= GF_NETWORK;
+  ASSERT_TRUE(net.OpenFile(sgf));
+  ASSERT_TRUE(net.OpenFile(sav));
+  EXPECT_EQ(net.kinds, (std::vector<int32_t>{GAME_FILE_SGF, GAME_FILE_SAV}));
+  EXPECT_EQ(net.sizes[1], ReadBytes(sav).size());
+  // Before the peer's acknowledgement only ".sav" may be loaded.
+  net.acknowledged = false;
+  prompts.messages.clear();
+  EXPECT_FALSE(net.OpenFile(sgf));
+  EXPECT_EQ(Texts(), std::vector<std::string>{"The version of the remote program is too old. "});
+  EXPECT_EQ(net.params, 1);
+  EXPECT_TRUE(net.Game().m_moves.empty());
+  EXPECT_TRUE(net.OpenFile(sav));
+
+  // A received file is read the same way, whatever the acknowledgement,
+  // and not sent back; padding after it is ignored.
+  net.kinds.clear();
+  std::vector<uint8_t> received = ReadBytes(sgf);
+  received.insert(received.end(), 30, 0);
+  EXPECT_TRUE(net.ReadReceivedFile(GAME_FILE_SGF, received));
+  EXPECT_EQ(engine2.record.size(), 3u);
+  EXPECT_TRUE(net.kinds.empty());
+  received.resize(20);
+  prompts.messages.clear();
+  EXPECT_FALSE(net.ReadReceivedFile(GAME_FILE_SGF, received));
+  EXPECT_EQ(Texts(), std::vector<std::string>{"received.sgf has a bad format."});
+  EXPECT_EQ(net.params, 2);
+  EXPECT_TRUE(net.Game().m_moves.empty());
+}
+
+TEST_F(DocFilesTest, ALoadedGameStartsOrStopsTheClockAndRefreshesTheBoard) {
+  StartGame(0, 0, 0);
+  PlayMoves(2);
+  game->m_nClockState = CLOCK_STOPPED;
+  const std::vector<uint8_t> file = Store("c.vlm");
+  GameFiles other;
+  ASSERT_TRUE(other.Load(file, "c.vlm"));
+  EXPECT_EQ(other.game->m_nClockState, CLOCK_STOPPED);
+  EXPECT_NE(other.game->m_board[0], 0u);
+  EXPECT_EQ(other.game->m_board[0], other.game->m_prevBoard[0]);
+}
+
+}  // namespace
+
+namespace {
+
+// The fuzz targets start from these; a seed the readers refuse would only
+// teach the fuzzer the refusals.
+TEST_F(DocFilesTest, EveryFuzzSeedLoads) {
+  int seeds = 0;
+  for (const auto& entry :
+       std::filesystem::recursive_directory_iterator(std::string(TEST_SOURCE_ROOT) + "/fuzz/corpus")) {
+    if (!entry.is_regular_file()) continue;
+    SCOPED_TRACE(entry.path().string());
+    GameFiles f;
+    EXPECT_TRUE(f.Load(ReadBytes(entry.path().string()), entry.path().filename().string()));
+    ++seeds;
+  }
+  EXPECT_GE(seeds, 5);
+}
+
+}  // namespace

@@ -1,0 +1,295 @@
+// The program in its window on the real engine: start-up, the board click
+// before a game, a game by clicks, the status panes and what the screen
+// shows.
+#include <gtest/gtest.h>
+#include <wx/statusbr.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/ui/ZentarApp.h"
+#include "app/ui/ZentarView.h"
+#include "platform/core/prompt.h"
+#include "platform/wx/app.h"
+#include "platform/wx/frame.h"
+#include "res/resource.h"
+#include "tests/support/screen_capture.h"
+#include "tests/support/wait_until.h"
+
+namespace {
+
+// The program with its New Game dialog answered by the test.
+class ScriptedProgram : public CZentarApp {
+ public:
+  // No splash: the tests look at the window at once.
+  ScriptedProgram() : CZentarApp(*platform::App::Get()) { m_bSplashWanted = false; }
+  bool RunNewGameDialog(NewGameValues& v) override {
+    ++dialogs;
+    if (!answer) return false;
+    v = *answer;
+    return true;
+  }
+  bool RunGameSettingsDialog(int32_t& numbering) override {
+    if (!numbering_answer) return false;
+    numbering = *numbering_answer;
+    return true;
+  }
+  std::optional<NewGameValues> answer;
+  std::optional<int32_t> numbering_answer;
+  int dialogs = 0;
+};
+
+// Settings of the test's own, so no earlier run leaks in.
+class ProgramTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    config_ = std::filesystem::temp_directory_path() / ("velmora-gui-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(config_);
+    setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
+  }
+  void TearDown() override {
+    program.reset();
+    std::filesystem::remove_all(config_);
+  }
+  void Start() {
+    program = std::make_unique<ScriptedProgram>();
+    ASSERT_TRUE(program->InitInstance({}));
+    view = program->m_pBoardView;
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(test_support::WaitUntil([&] { return view->IsShownOnScreen() && IsBoardLaidOut(); }));
+  }
+  bool IsBoardLaidOut() { return program->m_pDoc->m_graphics.CellWidth() >= 2; }
+  // The pixel in the middle of a point's stone.
+  PixelPoint Centre(int x, int y) {
+    const CBoardGraphics& g = program->m_pDoc->m_graphics;
+    const PixelPoint p = g.PointToPixel(make_interface_point(x, y));
+    const int d = StoneSizeAt(g.StoneSizeIndex()).discDiameter;
+    return {p.x + d / 2, p.y + d / 2};
+  }
+  void Click(int x, int y) { view->OnLButtonDown(Centre(x, y)); }
+  NewGameValues HumanGame9() {
+    NewGameValues v;
+    v.blackPlayer = kPlayerHuman;
+    v.whitePlayer = kPlayerHuman;
+    v.level = 0;
+    v.boardSizeIndex = 0;
+    v.handicapIndex = 0;
+    v.komiIndex = 11;
+    return v;
+  }
+  // Brightness of the screen at a point's stone centre.
+  int ShownBrightness(const wxImage& shot, int x, int y) {
+    const PixelPoint c = Centre(x, y);
+    return (shot.GetRed(c.x, c.y) + shot.GetGreen(c.x, c.y) + shot.GetBlue(c.x, c.y)) / 3;
+  }
+
+  std::filesystem::path config_;
+  std::unique_ptr<ScriptedProgram> program;
+  CZentarView* view = nullptr;
+};
+
+TEST_F(ProgramTest, BeforeAnyGameAClickOffersANewGameAndNoChangesNothing) {
+  platform::ScriptedPrompts prompts;
+  Start();
+  CZentarDoc& doc = *program->m_pDoc;
+  EXPECT_NE(doc.m_game.m_nGameFlags & GF_STOPPED, 0);
+  prompts.QueueAnswer(platform::Answer::No);
+  Click(3, 3);
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_EQ(prompts.messages[0].text, res::String(132));
+  EXPECT_EQ(prompts.messages[0].buttons, platform::MessageButtons::YesNo);
+  EXPECT_EQ(program->dialogs, 0);
+  EXPECT_EQ(doc.EngineCommand(ENGINE_CMD_GET_MOVE_COUNT), 0);
+  // Yes opens the New Game dialog; cancelling it keeps the stopped game.
+  prompts.QueueAnswer(platform::Answer::Yes);
+  Click(3, 3);
+  EXPECT_EQ(program->dialogs, 1);
+  EXPECT_NE(doc.m_game.m_nGameFlags & GF_STOPPED, 0);
+}
+
+TEST_F(ProgramTest, HumanAgainstHumanByClicksShowsTheStonesAndPanes) {
+  platform::ScriptedPrompts prompts;
+  Start();
+  CZentarDoc& doc = *program->m_pDoc;
+  program->answer = HumanGame9();
+  prompts.QueueAnswer(platform::Answer::Yes);
+  Click(5, 5);
+  ASSERT_EQ(program->dialogs, 1);
+  EXPECT_EQ(doc.m_game.m_nGameFlags & GF_STOPPED, 0);
+  ASSERT_EQ(doc.m_graphics.BoardSize(), 9);
+  // The new size lays the board out again.
+  view->Refresh(false);
+  ASSERT_TRUE(test_support::WaitUntil([&] { return IsBoardLaidOut(); }));
+  const struct {
+    int x, y;
+  } moves[] = {{3, 3}, {7, 7}, {3, 7}, {7, 3}};
+  for (const auto& m : moves) Click(m.x, m.y);
+  EXPECT_TRUE(prompts.messages.size() == 1) << prompts.messages.back().text;
+  EXPECT_EQ(doc.EngineCommand(ENGINE_CMD_GET_MOVE_COUNT), 4);
+  // A click on an occupied point is refused by the controller.
+  Click(3, 3);
+  ASSERT_EQ(prompts.messages.size(), 2u);
+  EXPECT_EQ(prompts.messages[1].text, res::String(133));
+  EXPECT_EQ(doc.EngineCommand(ENGINE_CMD_GET_MOVE_COUNT), 4);
+
+  // What reached the screen: black stones dark, white stones light, an
+  // empty point neither.
+  view->Refresh(false);
+  wxImage shot;
+  ASSERT_TRUE(test_support::WaitUntil([&] {
+    shot = test_support::CaptureWindow(view);
+    return shot.IsOk() && ShownBrightness(shot, 3, 3) < 80 && ShownBrightness(shot, 7, 7) > 170;
+  }));
+  EXPECT_LT(ShownBrightness(shot, 3, 7), 80);
+  EXPECT_GT(ShownBrightness(shot, 7, 3), 170);
+  // Beside the grid lines' crossing, which a stone's centre may fall on.
+  const PixelPoint off = Centre(5, 2);
+  const int empty = (shot.GetRed(off.x + 4, off.y + 4) + shot.GetGreen(off.x + 4, off.y + 4) +
+                     shot.GetBlue(off.x + 4, off.y + 4)) / 3;
+  EXPECT_GT(empty, 80);
+  EXPECT_LT(empty, 200);
+
+  program->MainFrame()->UpdateCommandUI();
+  wxStatusBar* bar = program->MainFrame()->GetStatusBar();
+  ASSERT_NE(bar, nullptr);
+  const auto pane = [&](uint32_t id) {
+    const auto panes = res::StatusBarPanes();
+    const auto at = std::find(panes.begin(), panes.end(), id);
+    return at == panes.end() ? std::string("missing") : bar->GetStatusText(static_cast<int>(at - panes.begin())).utf8_string();
+  };
+  EXPECT_EQ(pane(ID_PANE_KOMI), "Komi : 5.5");
+  EXPECT_EQ(pane(ID_PANE_HANDICAP).rfind("Handicap : 0", 0), 0u);
+  EXPECT_EQ(pane(ID_PANE_PRISONERS).rfind("Prisoner : 0, 0", 0), 0u);
+}
+
+// The printed numbers follow the position shown, as the screen's do: after
+// going back only the moves still on the board are numbered, and after a
+// resignation every stone keeps its number.
+TEST_F(ProgramTest, PrintedNumbersFollowTheShownMoveAndSurviveAResignation) {
+  platform::ScriptedPrompts prompts;
+  Start();
+  CZentarDoc& doc = *program->m_pDoc;
+  program->answer = HumanGame9();
+  prompts.QueueAnswer(platform::Answer::Yes);
+  Click(5, 5);
+  view->Refresh(false);
+  ASSERT_TRUE(test_support::WaitUntil([&] { return IsBoardLaidOut(); }));
+  const struct {
+    int x, y;
+  } moves[] = {{3, 3}, {7, 7}, {3, 7}, {7, 3}};
+  for (const auto& m : moves) Click(m.x, m.y);
+  ASSERT_EQ(doc.EngineCommand(ENGINE_CMD_GET_MOVE_COUNT), 4);
+  using Numbers = std::vector<std::pair<uint32_t, int>>;
+  const auto numbers = [&] {
+    Numbers out;
+    for (const auto& s : view->PrintedNumbers()) out.push_back({s.point, s.number});
+    return out;
+  };
+  const uint32_t p1 = make_interface_point(3, 3), p2 = make_interface_point(7, 7), p3 = make_interface_point(3, 7),
+                 p4 = make_interface_point(7, 3);
+  EXPECT_EQ(numbers(), (Numbers{{p4, 4}, {p3, 3}, {p2, 2}, {p1, 1}}));
+  ASSERT_TRUE(doc.m_game.TakeBack());  // two humans: one move back
+  ASSERT_TRUE(doc.m_game.TakeBack());
+  ASSERT_EQ(doc.EngineCommand(ENGINE_CMD_GET_MOVE_NUMBER), 3);
+  EXPECT_EQ(numbers(), (Numbers{{p2, 2}, {p1, 1}}));
+  doc.m_game.GoToMove(5);
+  prompts.QueueAnswer(platform::Answer::Yes);
+  doc.OnResign();
+  ASSERT_NE(doc.m_game.m_nGameFlags & GF_RESIGNED, 0);
+  EXPECT_EQ(numbers(), (Numbers{{p4, 4}, {p3, 3}, {p2, 2}, {p1, 1}}));
+
+  // The page itself: a picture file with dark stones on a light page.
+  const std::string file = (config_ / "page.png").string();
+  program->PrintTo(file);
+  wxImage page;
+  ASSERT_TRUE(page.LoadFile(file));
+  EXPECT_EQ(page.GetWidth(), 2250);
+  const CBoardGraphics& g = doc.m_graphics;
+  const PixelPoint stone = g.PointToPixel(p1);
+  const int cx = stone.x + g.CellWidth() / 2, cy = stone.y + g.CellWidth() / 2;
+  EXPECT_LT(page.GetRed(cx - g.CellWidth() / 4, cy), 60);
+  EXPECT_GT(page.GetRed(5, page.GetHeight() / 2), 200);
+}
+
+TEST_F(ProgramTest, TwoPassesStartScoringClicksCycleMarksAndEndMarkingCounts) {
+  platform::ScriptedPrompts prompts;
+  Start();
+  CZentarDoc& doc = *program->m_pDoc;
+  program->answer = HumanGame9();
+  prompts.QueueAnswer(platform::Answer::Yes);
+  Click(5, 5);
+  view->Refresh(false);
+  ASSERT_TRUE(test_support::WaitUntil([&] { return IsBoardLaidOut(); }));
+  Click(3, 3);
+  Click(7, 7);
+  const size_t before = prompts.messages.size();
+  ASSERT_TRUE(platform::App::Get()->Execute(CMD_GAME_PASS));
+  ASSERT_TRUE(platform::App::Get()->Execute(CMD_GAME_PASS));
+  ASSERT_EQ(doc.EngineCommand(ENGINE_CMD_GET_PHASE), PHASE_ENDED);
+  // The run loop's check after the next message starts the marking.
+  prompts.QueueAnswer(platform::Answer::Yes);
+  program->AfterMessage();
+  ASSERT_NE(doc.m_game.m_nGameFlags & GF_MARKING, 0);
+  ASSERT_GT(prompts.messages.size(), before);
+  EXPECT_EQ(prompts.messages[before].text, res::String(141));
+  // A click on a stone cycles its mark; no new game is offered.
+  const size_t index = (3 - 1) * 9 + (3 - 1);
+  const uint8_t mark = doc.m_game.m_scoreMarks[index];
+  const size_t shown = prompts.messages.size();
+  Click(3, 3);
+  EXPECT_NE(doc.m_game.m_scoreMarks[index], mark);
+  EXPECT_EQ(prompts.messages.size(), shown);
+  EXPECT_TRUE(platform::App::Get()->Router().IsEnabled(CMD_GAME_END_MARKING));
+  ASSERT_TRUE(platform::App::Get()->Execute(CMD_GAME_END_MARKING));
+  EXPECT_EQ(doc.m_game.m_nGameFlags & GF_MARKING, 0);
+  ASSERT_GT(prompts.messages.size(), shown);
+  EXPECT_NE(prompts.messages.back().text.find("points"), std::string::npos) << prompts.messages.back().text;
+  // The game is over: a click offers a new one.
+  prompts.QueueAnswer(platform::Answer::No);
+  Click(5, 5);
+  EXPECT_EQ(prompts.messages.back().text, res::String(132));
+}
+
+// A move shows at once in the picture (before any paint); Game Settings and
+// the coordinates command change the flags the paint reads; the preview
+// refuses.
+TEST_F(ProgramTest, MovesShowAtOnceAndDisplayCommandsApply) {
+  platform::ScriptedPrompts prompts;
+  Start();
+  CZentarDoc& doc = *program->m_pDoc;
+  program->answer = HumanGame9();
+  prompts.QueueAnswer(platform::Answer::Yes);
+  Click(5, 5);
+  view->Refresh(false);
+  ASSERT_TRUE(test_support::WaitUntil([&] { return IsBoardLaidOut() && doc.m_graphics.BoardSize() == 9; }));
+  view->Update();
+  const auto shown = [&](int x, int y) {
+    const PixelPoint c = Centre(x, y);
+    const PaletteEntry p = view->Picture().colour_at(c.x, c.y);
+    return (p.r + p.g + p.b) / 3;
+  };
+  const int empty = shown(4, 4);
+  Click(4, 4);  // no paint in between: the stone is drawn at once
+  EXPECT_LT(shown(4, 4), empty - 40);
+  Click(6, 6);
+  EXPECT_GT(shown(6, 6), empty + 40);
+
+  EXPECT_NE(doc.m_nDocFlags & DF_COORDINATES, 0);
+  ASSERT_TRUE(platform::App::Get()->Execute(CMD_VIEW_COORDINATES));
+  EXPECT_EQ(doc.m_nDocFlags & DF_COORDINATES, 0);
+  program->numbering_answer = MOVE_NUMBERS_ALL;
+  ASSERT_TRUE(platform::App::Get()->Execute(CMD_GAME_SETTINGS));
+  EXPECT_EQ(doc.m_nDocFlags & (DF_NUMBERS_ALL | DF_NUMBERS_NONE), DF_NUMBERS_ALL);
+  program->numbering_answer = MOVE_NUMBERS_NONE;
+  ASSERT_TRUE(platform::App::Get()->Execute(CMD_GAME_SETTINGS));
+  EXPECT_EQ(doc.m_nDocFlags & (DF_NUMBERS_ALL | DF_NUMBERS_NONE), DF_NUMBERS_NONE);
+  EXPECT_TRUE(platform::App::Get()->Router().Target(platform::CommandRouter::kView)->RunCommand(CMD_FILE_PRINT_PREVIEW));
+  ASSERT_FALSE(prompts.messages.empty());
+  EXPECT_EQ(prompts.messages.back().text, "Command failed.");
+}
+
+}  // namespace
