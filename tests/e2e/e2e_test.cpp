@@ -16,6 +16,7 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -176,6 +177,33 @@ class EndToEnd : public testing::Test {
     });
     return id;
   }
+  // Answers the message box a click raised with Return and then confirms
+  // the New Game dialog it leads to. Each window is focused before its key
+  // goes, and a key lost under load is sent again, until the dialog is gone.
+  bool AnswerBoxAndConfirmNewGame(unsigned long main) {
+    bool dialog_seen = false;
+    return WaitFor(
+        [&] {
+          const std::string dialog = Shell("xdotool search --onlyvisible --name '^New Game$' 2>/dev/null");
+          if (!dialog.empty()) {
+            dialog_seen = true;
+            if (Xdo("windowfocus --sync " + std::to_string(std::stoul(dialog)))) Xdo("key Return");
+          } else if (dialog_seen) {
+            return true;
+          } else {
+            std::istringstream ids(Shell("xdotool search --onlyvisible --name 'Velmora Go' 2>/dev/null"));
+            unsigned long id = 0;
+            while (ids >> id) {
+              if (id == main) continue;
+              if (Xdo("windowfocus --sync " + std::to_string(id))) Xdo("key Return");
+              break;
+            }
+          }
+          std::this_thread::sleep_for(400ms);
+          return false;
+        },
+        20s);
+  }
   void ClickAt(unsigned long window, int x, int y) {
     Xdo("mousemove --window " + std::to_string(window) + " " + std::to_string(x) + " " + std::to_string(y));
     Xdo("click 1");
@@ -220,15 +248,7 @@ TEST_F(EndToEnd, AHumanGameByClicksWithTheRealDialogs) {
   // A click before any game offers one; Return answers Yes, and the New
   // Game dialog opens, filled from the settings: Return confirms it.
   ClickAt(main, g.X(5), g.Y(5));
-  ASSERT_TRUE(WaitFor([&] { return !Shell("xdotool search --onlyvisible --name 'Velmora Go' 2>/dev/null | sed -n 2p").empty(); }));
-  std::this_thread::sleep_for(300ms);
-  Xdo("key Return");
-  const unsigned long dialog = FindWindow("New Game");
-  ASSERT_NE(dialog, 0u) << "no New Game dialog";
-  std::this_thread::sleep_for(300ms);
-  Xdo("windowfocus --sync " + std::to_string(dialog));
-  Xdo("key Return");
-  ASSERT_TRUE(WaitFor([&] { return Shell("xdotool search --onlyvisible --name '^New Game$' 2>/dev/null").empty(); }));
+  ASSERT_TRUE(AnswerBoxAndConfirmNewGame(main)) << "no new game from the offer";
   // The desktop was told about the program's file type.
   EXPECT_TRUE(fs::exists(home_ / "share" / "applications" / "velmora.desktop"));
 
@@ -397,15 +417,7 @@ TEST_F(EndToEnd, SplashToolbarAndMoveList) {
   const int empty = DiscBrightness(*before, g, 5, 3);
 
   ClickAt(main, g.X(5), g.Y(5));
-  ASSERT_TRUE(WaitFor([&] { return !Shell("xdotool search --onlyvisible --name 'Velmora Go' 2>/dev/null | sed -n 2p").empty(); }));
-  std::this_thread::sleep_for(300ms);
-  Xdo("key Return");
-  const unsigned long dialog = FindWindow("New Game");
-  ASSERT_NE(dialog, 0u) << "no New Game dialog";
-  std::this_thread::sleep_for(300ms);
-  Xdo("windowfocus --sync " + std::to_string(dialog));
-  Xdo("key Return");
-  ASSERT_TRUE(WaitFor([&] { return Shell("xdotool search --onlyvisible --name '^New Game$' 2>/dev/null").empty(); }));
+  ASSERT_TRUE(AnswerBoxAndConfirmNewGame(main)) << "no new game from the offer";
   const struct {
     int x, y;
     bool black;
