@@ -1,9 +1,12 @@
 // The document's file handling: the format by extension, the whole-file
 // read, the failed load's reset, the replacing save and the steps after a
 // load.
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "app/core/ZentarDoc.h"
+#include "app/core/game_state_block.h"
 #include "platform/core/prompt.h"
 #include "res/resource.h"
 
@@ -52,6 +55,18 @@ bool CZentarDoc::ReadFile(const std::string& path) {
     return false;
   }
   return Serialize(ar);
+}
+
+bool CZentarDoc::WriteEngineBlock(platform::Archive& ar) {
+  const int32_t length = Cmd(ENGINE_CMD_SAVE_GAME_STATE, 0, 2);
+  if (length < static_cast<int32_t>(GAME_STATE_RECORD_BYTES) || length > static_cast<int32_t>(GAME_STATE_BLOCK_MAX))
+    return false;
+  std::vector<uint8_t> block(static_cast<size_t>(length), 0);
+  Cmd(ENGINE_CMD_SAVE_GAME_STATE, reinterpret_cast<intptr_t>(block.data()), 2);
+  std::fill(block.begin() + GAME_STATE_RECORD_BYTES, block.end(), 0);  // filler: always zero in a file
+  ar.WriteDword(static_cast<uint32_t>(block.size()));
+  ar.WriteBytes(block.data(), block.size());
+  return true;
 }
 
 bool CZentarDoc::WriteFile(const std::string& path) {

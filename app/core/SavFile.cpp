@@ -145,16 +145,7 @@ bool CZentarDoc::WriteSavFile(platform::Archive& ar) {
   ar.WriteByte((g.m_nGameFlags & GF_SETUP_POSITION) ? 1 : 0);
   ar.WriteByte((g.m_nGameFlags & GF_NETWORK) ? 1 : 0);
 
-  // A file without a block the reader takes would be a failure reported
-  // as a save.
-  const int32_t length = Cmd(ENGINE_CMD_SAVE_GAME_STATE, 0, 2);
-  if (length < static_cast<int32_t>(GAME_STATE_RECORD_BYTES) || length > static_cast<int32_t>(GAME_STATE_BLOCK_MAX))
-    return false;
-  std::vector<uint8_t> block(static_cast<size_t>(length), 0);
-  Cmd(ENGINE_CMD_SAVE_GAME_STATE, reinterpret_cast<intptr_t>(block.data()), 2);
-  std::fill(block.begin() + GAME_STATE_RECORD_BYTES, block.end(), 0);  // filler: always zero in a file
-  ar.WriteDword(static_cast<uint32_t>(block.size()));
-  ar.WriteBytes(block.data(), block.size());
+  if (!WriteEngineBlock(ar)) return false;
 
   const int32_t count = std::max(g.GetMoveCount(), 0);
   ar.WriteDword(static_cast<uint32_t>(count));

@@ -133,6 +133,10 @@ class CZentarDoc : public platform::Document {
   bool WriteSavFile(platform::Archive& ar);
   bool ReadSgf(platform::Archive& ar);
   bool WriteSgf(platform::Archive& ar);
+  // Writes the engine's game state block with its length word, the filler
+  // zeroed; false, writing nothing, when the engine's block is not one a
+  // reader takes (a failure would otherwise be reported as a save).
+  bool WriteEngineBlock(platform::Archive& ar);
 
   // A whole file received from the network peer (its kind as sent): read
   // as an opened file is, without sending it back; false when refused
