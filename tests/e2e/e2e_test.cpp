@@ -1,7 +1,6 @@
 // End to end: the program as its own process with settings of its own,
 // driven only by xdotool (XTest input), its window read back from the X
-// server. Human against human on 9x9: the engine's move generation is not
-// part of the program yet.
+// server.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -148,9 +147,7 @@ class EndToEnd : public testing::Test {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
     home_ = fs::temp_directory_path() / ("velmora-e2e-" + std::to_string(::getpid()));
     fs::create_directories(home_ / "Quillon Software" / "Velmora1");
-    // The game the program starts with: 9x9, two humans.
-    std::ofstream(home_ / "Quillon Software" / "Velmora1" / "Go.ini")
-        << "[Game Settings]\nBlackPlayer=0\nWhitePlayer=0\nBoardSize=0\n";
+    std::ofstream(home_ / "Quillon Software" / "Velmora1" / "Go.ini") << Settings();
     pid_ = fork();
     if (pid_ == 0) {
       setenv("XDG_CONFIG_HOME", home_.c_str(), 1);
@@ -161,6 +158,8 @@ class EndToEnd : public testing::Test {
     }
     ASSERT_GT(pid_, 0);
   }
+  // The game the program starts with: 9x9, two humans.
+  virtual std::string Settings() const { return "[Game Settings]\nBlackPlayer=0\nWhitePlayer=0\nBoardSize=0\n"; }
   void TearDown() override {
     if (pid_ > 0) {
       kill(pid_, SIGTERM);
@@ -209,16 +208,12 @@ class EndToEnd : public testing::Test {
     Xdo("click 1");
   }
 
-  fs::path home_;
-  pid_t pid_ = -1;
-};
-
-TEST_F(EndToEnd, AHumanGameByClicksWithTheRealDialogs) {
   // The main window is the one titled so that shows the board (the
   // engine's start-up notice carries the same title).
+  std::optional<std::pair<unsigned long, Grid>> FindMainWindow() {
   unsigned long main = 0;
   std::optional<Grid> grid;
-  ASSERT_TRUE(WaitFor([&] {
+  if (!WaitFor([&] {
     const std::string ids = Shell("xdotool search --onlyvisible --name '^Velmora Go$' 2>/dev/null");
     size_t at = 0;
     while (at < ids.size()) {
@@ -236,8 +231,19 @@ TEST_F(EndToEnd, AHumanGameByClicksWithTheRealDialogs) {
       }
     }
     return false;
-  })) << "no main window with a 9x9 grid";
-  const Grid g = *grid;
+  })) return std::nullopt;
+  return std::make_pair(main, *grid);
+  }
+
+  fs::path home_;
+  pid_t pid_ = -1;
+};
+
+TEST_F(EndToEnd, AHumanGameByClicksWithTheRealDialogs) {
+  const auto found = FindMainWindow();
+  ASSERT_TRUE(found.has_value()) << "no main window with a 9x9 grid";
+  const unsigned long main = found->first;
+  const Grid g = found->second;
   // The empty board's brightness at a point the game leaves empty, and at
   // the point taken back (a star point, a little darker).
   const auto before = Capture(main);
@@ -461,6 +467,115 @@ TEST_F(EndToEnd, SplashToolbarAndMoveList) {
   EXPECT_LT(DiscBrightness(*at_one, g, 3, 3), empty - 30);
   // The toolbar is still shown.
   EXPECT_TRUE(FindToolImage(*at_one, *strip, 4).has_value());
+}
+
+// Black by clicks against the computer at Level 1 on 9x9. The settings
+// written first give the New Game dialog its values; Return confirms them.
+class EndToEndAgainstComputer : public EndToEnd {
+ protected:
+  std::string Settings() const override {
+    return "[Game Settings]\nBlackPlayer=0\nWhitePlayer=1\nWhiteLevel=1\nBoardSize=0\n";
+  }
+};
+
+// What the board shows at each point: 'b', 'w' or '.'.
+std::string ReadBoard(const Shot& s, const Grid& g, int empty) {
+  std::string board;
+  for (int y = 1; y <= 9; ++y)
+    for (int x = 1; x <= 9; ++x) {
+      const int b = DiscBrightness(s, g, x, y);
+      board += b < empty - 30 ? 'b' : b > empty + 30 ? 'w' : '.';
+    }
+  return board;
+}
+
+TEST_F(EndToEndAgainstComputer, TheComputerAnswersEachClickAndPageUpTakesBackTwo) {
+  const auto strip = ReadStrip(fs::path(PROGRAM_PATH).parent_path() / "bitmap128.bmp");
+  ASSERT_TRUE(strip.has_value()) << "no toolbar pictures beside the program";
+  const auto found = FindMainWindow();
+  ASSERT_TRUE(found.has_value()) << "no main window with a 9x9 grid";
+  const unsigned long main = found->first;
+  const Grid g = found->second;
+  const auto before = Capture(main);
+  ASSERT_TRUE(before.has_value());
+  const int empty = DiscBrightness(*before, g, 5, 3);
+  ASSERT_EQ(ReadBoard(*before, g, empty), std::string(81, '.'));
+
+  ClickAt(main, g.X(5), g.Y(5));
+  ASSERT_TRUE(AnswerBoxAndConfirmNewGame(main)) << "no new game from the offer";
+
+  // Black's points, tried in this order; one the computer took is skipped.
+  const std::pair<int, int> wanted[] = {{3, 3}, {7, 7}, {3, 7}, {7, 3}, {5, 5}, {5, 3}};
+  auto at = [](int x, int y) { return static_cast<size_t>((y - 1) * 9 + (x - 1)); };
+  std::string board(81, '.'), last;
+  std::vector<std::pair<int, int>> clicked;
+  for (int turn = 1; turn <= 3; ++turn) {
+    const std::string shown_before = board;
+    std::pair<int, int> p{0, 0};
+    for (const auto& w : wanted)
+      if (board[at(w.first, w.second)] == '.') {
+        p = w;
+        break;
+      }
+    ASSERT_NE(p.first, 0) << "no empty point left to click";
+    ClickAt(main, g.X(p.first), g.Y(p.second));
+    clicked.push_back(p);
+    // Done when the clicked point is black and exactly one more white
+    // stone shows (no capture can happen in so few moves).
+    const bool answered = WaitFor([&] {
+      const auto s = Capture(main);
+      if (!s) return false;
+      last = ReadBoard(*s, g, empty);
+      if (last[at(p.first, p.second)] != 'b') return false;
+      int black = 0, white = 0, changed = 0;
+      for (size_t i = 0; i < last.size(); ++i) {
+        black += last[i] == 'b';
+        white += last[i] == 'w';
+        changed += last[i] != shown_before[i];
+      }
+      return black == turn && white == turn && changed == 2;
+    }, 20s);
+    ASSERT_TRUE(answered) << "no reply to the click at (" << p.first << ", " << p.second << "); board: " << last;
+    board = last;
+  }
+  // Every clicked point holds a black stone.
+  for (const auto& p : clicked) EXPECT_EQ(board[at(p.first, p.second)], 'b');
+
+  // No pixel of the pictures' transparent colour reached the screen.
+  {
+    const auto s = Capture(main);
+    ASSERT_TRUE(s.has_value());
+    const Rgb green = strip->colours[91];
+    int n = 0;
+    for (const Rgb& q : s->pixels) n += q.r == green.r && q.g == green.g && q.b == green.b;
+    EXPECT_EQ(n, 0);
+  }
+
+  // Page Up takes back black's last stone and white's reply.
+  const std::string after_three = board;
+  Xdo("windowfocus --sync " + std::to_string(main));
+  Xdo("key Prior");
+  ASSERT_TRUE(WaitFor([&] {
+    const auto s = Capture(main);
+    if (!s) return false;
+    last = ReadBoard(*s, g, empty);
+    int black = 0, white = 0;
+    for (char c : last) {
+      black += c == 'b';
+      white += c == 'w';
+    }
+    return black == 2 && white == 2;
+  })) << "board after Page Up: " << last;
+  EXPECT_EQ(last[at(clicked[2].first, clicked[2].second)], '.');
+  // Only the two last stones went; the others stay where they were.
+  int gone = 0;
+  for (size_t i = 0; i < last.size(); ++i) {
+    if (last[i] != '.') {
+      EXPECT_EQ(last[i], after_three[i]) << "point " << i;
+    }
+    gone += after_three[i] != '.' && last[i] == '.';
+  }
+  EXPECT_EQ(gone, 2);
 }
 
 }  // namespace
