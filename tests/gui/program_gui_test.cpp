@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 #include <wx/statusbr.h>
 
+#include <wx/timer.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -85,6 +89,26 @@ class ProgramTest : public testing::Test {
   int ShownBrightness(const wxImage& shot, int x, int y) {
     const PixelPoint c = Centre(x, y);
     return (shot.GetRed(c.x, c.y) + shot.GetGreen(c.x, c.y) + shot.GetBlue(c.x, c.y)) / 3;
+  }
+
+  // The run loop until done() holds (false after a time limit): the
+  // computer's reply comes from the loop.
+  bool RunLoopUntil(const std::function<bool()>& done) {
+    platform::App& app = *platform::App::Get();
+    bool ok = false;
+    wxTimer check;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    check.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+      if (done()) {
+        ok = true;
+        app.Quit(0);
+      } else if (std::chrono::steady_clock::now() > end) {
+        app.Quit(1);
+      }
+    });
+    check.Start(10);
+    app.RunLoop();
+    return ok;
   }
 
   std::filesystem::path config_;
@@ -290,6 +314,48 @@ TEST_F(ProgramTest, MovesShowAtOnceAndDisplayCommandsApply) {
   EXPECT_TRUE(platform::App::Get()->Router().Target(platform::CommandRouter::kView)->RunCommand(CMD_FILE_PRINT_PREVIEW));
   ASSERT_FALSE(prompts.messages.empty());
   EXPECT_EQ(prompts.messages.back().text, "Command failed.");
+}
+
+// Black by clicks against the engine's own moves at Level 1: each click is
+// answered from the run loop, and the keys walk the record.
+TEST_F(ProgramTest, TheComputerAtLevelOneAnswersAndTheKeysNavigate) {
+  platform::ScriptedPrompts prompts;
+  Start();
+  CZentarDoc& doc = *program->m_pDoc;
+  NewGameValues v = HumanGame9();
+  v.whitePlayer = kPlayerComputer;
+  v.level = 0;
+  program->answer = v;
+  prompts.QueueAnswer(platform::Answer::Yes);
+  Click(5, 5);
+  ASSERT_EQ(program->dialogs, 1);
+  view->Refresh(false);
+  ASSERT_TRUE(test_support::WaitUntil([&] { return IsBoardLaidOut() && doc.m_graphics.BoardSize() == 9; }));
+  const auto count = [&] { return doc.EngineCommand(ENGINE_CMD_GET_MOVE_COUNT); };
+  const auto shown = [&] { return doc.EngineCommand(ENGINE_CMD_GET_MOVE_NUMBER) - 1; };
+  // Black's points in order; one the computer took is refused and skipped.
+  const std::pair<int, int> wanted[] = {{3, 3}, {7, 7}, {3, 7}, {7, 3}, {5, 3}};
+  size_t next = 0;
+  for (int32_t turn = 1; turn <= 2; ++turn) {
+    while (count() == 2 * (turn - 1)) {
+      ASSERT_LT(next, std::size(wanted)) << "no empty point left";
+      Click(wanted[next].first, wanted[next].second);
+      ++next;
+    }
+    ASSERT_EQ(count(), 2 * turn - 1);
+    ASSERT_TRUE(RunLoopUntil([&] { return count() == 2 * turn && !doc.m_game.IsThinking(); }))
+        << "no reply to black's move " << turn;
+  }
+  ASSERT_EQ(shown(), 4);
+  // Page Up takes back the computer's move and the human's; Home and End
+  // go to either end of the record, which taking back keeps whole.
+  view->OnKeyDown(WXK_PAGEUP, 1);
+  EXPECT_EQ(shown(), 2);
+  view->OnKeyDown(WXK_HOME, 1);
+  EXPECT_EQ(shown(), 0);
+  view->OnKeyDown(WXK_END, 1);
+  EXPECT_EQ(shown(), 4);
+  EXPECT_EQ(count(), 4);
 }
 
 }  // namespace
