@@ -15,6 +15,7 @@
 
 #include "app/ui/ZentarApp.h"
 #include "app/ui/ZentarView.h"
+#include "app/ui/dialogs.h"
 #include "platform/core/prompt.h"
 #include "platform/wx/app.h"
 #include "platform/wx/frame.h"
@@ -301,6 +302,42 @@ TEST_F(ProgramSearchTest, AnEscapedExceptionOffersTheGameAndEndsTheLoop) {
   EXPECT_EQ(prompts.file_requests[0].title, "Save As");
   EXPECT_FALSE(program->MainFrame()->IsShown());
   EXPECT_EQ(app().RunLoop(), -1);
+}
+
+// The engine's start runs behind the modeless "Initializing engine ..."
+// notice, which is gone once the program's window is up.
+class NoticeWatchingEngine : public FakeEngine {
+ public:
+  int32_t command(uint32_t n, intptr_t a, intptr_t b) override {
+    if (n == ENGINE_CMD_INIT)
+      for (wxWindow* w : wxTopLevelWindows)
+        if (auto* notice = dynamic_cast<CInitEngineDialog*>(w)) {
+          notice_shown = notice->IsShown();
+          notice_modal = notice->IsModal();
+        }
+    return FakeEngine::command(n, a, b);
+  }
+  bool notice_shown = false, notice_modal = true;
+};
+
+TEST(ProgramStart, TheEngineStartsBehindTheInitializingNotice) {
+  const auto config = std::filesystem::temp_directory_path() / ("velmora-notice-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(config);
+  setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  NoticeWatchingEngine engine;
+  {
+    ScriptedProgram program(engine);
+    ASSERT_TRUE(program.InitInstance({}));
+    EXPECT_EQ(engine.CountOf(ENGINE_CMD_INIT), 1);
+    EXPECT_TRUE(engine.notice_shown);
+    EXPECT_FALSE(engine.notice_modal);
+    EXPECT_TRUE(test_support::WaitUntil([] {
+      for (wxWindow* w : wxTopLevelWindows)
+        if (dynamic_cast<CInitEngineDialog*>(w)) return false;
+      return true;
+    }));
+  }
+  std::filesystem::remove_all(config);
 }
 
 }  // namespace
