@@ -14,6 +14,7 @@
 #include "app/ui/MoveList.h"
 #include "app/ui/SplashWnd.h"
 #include "app/ui/ZentarApp.h"
+#include "tests/gui/game_values.h"
 #include "app/ui/ZentarView.h"
 #include "platform/core/prompt.h"
 #include "platform/wx/app.h"
@@ -58,14 +59,7 @@ class ProgramFrameTest : public testing::Test {
   }
   // A 9x9 game by the New Game dialog.
   void NewGame(int black, int white) {
-    NewGameValues v;
-    v.blackPlayer = black;
-    v.whitePlayer = white;
-    v.level = 0;
-    v.boardSizeIndex = 0;
-    v.handicapIndex = 0;
-    v.komiIndex = 11;
-    program->answer = v;
+    program->answer = Game9Values(black, white);
     ASSERT_TRUE(program->m_pDoc->FileNew());
   }
   PixelPoint Centre(int x, int y) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/ui/ZentarApp.h"
+#include "tests/gui/game_values.h"
 #include "app/ui/ZentarView.h"
 #include "platform/core/prompt.h"
 #include "platform/wx/app.h"
@@ -75,16 +76,17 @@ class ProgramTest : public testing::Test {
     return {p.x + d / 2, p.y + d / 2};
   }
   void Click(int x, int y) { view->OnLButtonDown(Centre(x, y)); }
-  NewGameValues HumanGame9() {
-    NewGameValues v;
-    v.blackPlayer = kPlayerHuman;
-    v.whitePlayer = kPlayerHuman;
-    v.level = 0;
-    v.boardSizeIndex = 0;
-    v.handicapIndex = 0;
-    v.komiIndex = 11;
-    return v;
+  // Accepts the offer a click on the stopped board makes and starts the 9x9
+  // human game; true once the new board is laid out.
+  bool StartHumanGame9(platform::ScriptedPrompts& prompts) {
+    program->answer = HumanGame9();
+    prompts.QueueAnswer(platform::Answer::Yes);
+    Click(5, 5);
+    view->Refresh(false);
+    return test_support::WaitUntil(
+        [&] { return IsBoardLaidOut() && program->m_pDoc->m_graphics.BoardSize() == 9; });
   }
+  NewGameValues HumanGame9() { return Game9Values(kPlayerHuman, kPlayerHuman); }
   // Brightness of the screen at a point's stone centre.
   int ShownBrightness(const wxImage& shot, int x, int y) {
     const PixelPoint c = Centre(x, y);
@@ -197,11 +199,7 @@ TEST_F(ProgramTest, PrintedNumbersFollowTheShownMoveAndSurviveAResignation) {
   platform::ScriptedPrompts prompts;
   Start();
   CZentarDoc& doc = *program->m_pDoc;
-  program->answer = HumanGame9();
-  prompts.QueueAnswer(platform::Answer::Yes);
-  Click(5, 5);
-  view->Refresh(false);
-  ASSERT_TRUE(test_support::WaitUntil([&] { return IsBoardLaidOut(); }));
+  ASSERT_TRUE(StartHumanGame9(prompts));
   const struct {
     int x, y;
   } moves[] = {{3, 3}, {7, 7}, {3, 7}, {7, 3}};
@@ -243,11 +241,7 @@ TEST_F(ProgramTest, TwoPassesStartScoringClicksCycleMarksAndEndMarkingCounts) {
   platform::ScriptedPrompts prompts;
   Start();
   CZentarDoc& doc = *program->m_pDoc;
-  program->answer = HumanGame9();
-  prompts.QueueAnswer(platform::Answer::Yes);
-  Click(5, 5);
-  view->Refresh(false);
-  ASSERT_TRUE(test_support::WaitUntil([&] { return IsBoardLaidOut(); }));
+  ASSERT_TRUE(StartHumanGame9(prompts));
   Click(3, 3);
   Click(7, 7);
   const size_t before = prompts.messages.size();
@@ -285,11 +279,7 @@ TEST_F(ProgramTest, MovesShowAtOnceAndDisplayCommandsApply) {
   platform::ScriptedPrompts prompts;
   Start();
   CZentarDoc& doc = *program->m_pDoc;
-  program->answer = HumanGame9();
-  prompts.QueueAnswer(platform::Answer::Yes);
-  Click(5, 5);
-  view->Refresh(false);
-  ASSERT_TRUE(test_support::WaitUntil([&] { return IsBoardLaidOut() && doc.m_graphics.BoardSize() == 9; }));
+  ASSERT_TRUE(StartHumanGame9(prompts));
   view->Update();
   const auto shown = [&](int x, int y) {
     const PixelPoint c = Centre(x, y);

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/ui/ZentarApp.h"
+#include "tests/gui/game_values.h"
 #include "app/ui/ZentarView.h"
 #include "app/ui/dialogs.h"
 #include "platform/core/prompt.h"
@@ -62,14 +63,7 @@ class ProgramSearchTest : public testing::Test {
   }
   // A 9x9 game by the New Game dialog: black human, white as given.
   void NewGame(int white) {
-    NewGameValues v;
-    v.blackPlayer = kPlayerHuman;
-    v.whitePlayer = white;
-    v.level = 0;
-    v.boardSizeIndex = 0;
-    v.handicapIndex = 0;
-    v.komiIndex = 11;
-    program->answer = v;
+    program->answer = Game9Values(kPlayerHuman, white);
     platform::ScriptedPrompts prompts;
     ASSERT_TRUE(program->m_pDoc->FileNew());
     engine.phase = PHASE_PLAYING;
