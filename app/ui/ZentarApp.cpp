@@ -98,10 +98,8 @@ bool CZentarApp::InitInstance(const std::vector<std::string>& args) {
   // the frame, made hidden, with the move list and the board view.
   CSplashWnd::EnableSplashScreen(file.empty() && m_bSplashWanted);
   try {
-    CInitEngineDialog notice(nullptr);
     m_doc = std::make_unique<CZentarDoc>(m_engine, this);
     m_doc->SetWindows(this);
-    notice.Close();
   } catch (const EngineStartError& e) {
     platform::ShowMessage(e.what(), platform::MessageButtons::Ok, platform::MessageIcon::Error);
     return false;

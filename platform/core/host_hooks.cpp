@@ -54,4 +54,12 @@ uint32_t HostSteadyMs() {
   return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
+void HostShowEngineNotice() {
+  if (Hooks().show_engine_notice) Hooks().show_engine_notice();
+}
+
+void HostCloseEngineNotice() {
+  if (Hooks().close_engine_notice) Hooks().close_engine_notice();
+}
+
 }  // namespace platform

@@ -21,6 +21,11 @@ struct HostHooks {
   std::function<ProfileStore*()> profile;  // the program's settings store
   std::function<int64_t()> wall_seconds;   // calendar time in whole seconds
   std::function<uint32_t()> steady_ms;     // processor clock in milliseconds
+  // The modeless "Initializing engine ..." notice over the (disabled) main
+  // window while the engine starts, and its close (the window enabled).
+  // Defaulted, so brace lists that stop at the clocks stay complete.
+  std::function<void()> show_engine_notice = {};
+  std::function<void()> close_engine_notice = {};
 };
 
 // The hooks in force; returns the ones replaced.
@@ -34,6 +39,8 @@ void HostEndWaitCursor();
 ProfileStore& HostProfile();
 int64_t HostWallSeconds();
 uint32_t HostSteadyMs();
+void HostShowEngineNotice();
+void HostCloseEngineNotice();
 
 // The wait cursor for a scope.
 class HostWaitCursor {
@@ -42,6 +49,15 @@ class HostWaitCursor {
   ~HostWaitCursor() { HostEndWaitCursor(); }
   HostWaitCursor(const HostWaitCursor&) = delete;
   HostWaitCursor& operator=(const HostWaitCursor&) = delete;
+};
+
+// The engine notice for a scope: closed however the scope is left.
+class HostEngineNotice {
+ public:
+  HostEngineNotice() { HostShowEngineNotice(); }
+  ~HostEngineNotice() { HostCloseEngineNotice(); }
+  HostEngineNotice(const HostEngineNotice&) = delete;
+  HostEngineNotice& operator=(const HostEngineNotice&) = delete;
 };
 
 // Installs hooks for its lifetime and puts the previous ones back.

@@ -39,6 +39,29 @@ TEST_F(ControllerTest, AnEngineThatDoesNotStartAbortsTheConstruction) {
   EXPECT_THROW(CGameController g(broken), EngineStartError);
 }
 
+// The engine starts behind the notice: shown before INIT, closed right
+// after it and before the callbacks are registered, closed also when the
+// start fails.
+TEST(ControllerStart, TheEngineStartsBehindTheInitializingNotice) {
+  for (const int32_t answer : {1, 0}) {
+    FakeEngine engine;
+    engine.init_answer = answer;
+    std::vector<std::string> events;
+    platform::HostHooks hooks;
+    hooks.show_engine_notice = [&] { events.push_back("show after " + std::to_string(engine.calls.size())); };
+    hooks.close_engine_notice = [&] { events.push_back("close after " + std::to_string(engine.calls.size())); };
+    platform::ScopedHostHooks installed(std::move(hooks));
+    if (answer == 1) {
+      CGameController g(engine);
+    } else {
+      EXPECT_THROW(CGameController g(engine), EngineStartError);
+    }
+    ASSERT_GE(engine.calls.size(), 1u);
+    EXPECT_EQ(engine.calls[0].n, ENGINE_CMD_INIT);
+    EXPECT_EQ(events, (std::vector<std::string>{"show after 0", "close after 1"})) << "INIT answered " << answer;
+  }
+}
+
 TEST_F(ControllerTest, TheDestructorShutsTheEngineDown) {
   FakeEngine fresh;
   { CGameController g(fresh); }
