@@ -37,9 +37,10 @@ int32_t StrengthToLevel(int32_t strength) {
 CGameController::CGameController(EngineSeam& engine, GameControllerHost* host)
     : m_engine(engine), m_pHost(host ? host : &m_noHost), m_ownClock(this), m_pClock(&m_ownClock) {
   {
-    // The "Initializing engine ..." dialog belongs to the window that makes
-    // the document; here the wait cursor covers the start.
+    // The engine's start takes a while: a wait cursor and the notice over
+    // the main window, which is closed again also when the start fails.
     platform::HostWaitCursor wait;
+    platform::HostEngineNotice notice;
     if (Cmd(ENGINE_CMD_INIT) == 0) throw EngineStartError();
   }
   Cmd(ENGINE_CMD_SET_GAME_MODE, 1);
@@ -166,9 +167,16 @@ bool CGameController::LocalStep(engine_move_record* move, MoveListEntry& entry) 
 
 bool CGameController::PlayPointMove(engine_move_record* move) {
   MoveListEntry entry;
-  // A network game would send the move to the peer here; no peer link
-  // exists in this program yet.
-  return LocalStep(move, entry);
+  // A refused move is not the peer's business.
+  if (!LocalStep(move, entry)) return false;
+  if (IsNetworkGame()) {
+    if (move->flags & MOVE_FLAG_PASS) {
+      m_pHost->NetSendPass(entry.time);
+    } else {
+      m_pHost->NetSendMove(*move, entry);
+    }
+  }
+  return true;
 }
 
 bool CGameController::ApplyPeerMove(const engine_move_record& move, TimeSeconds time_used, TimeSeconds total,
@@ -257,7 +265,7 @@ bool CGameController::ComputerMove() {
   return true;
 }
 
-void CGameController::RecordResignation(TimeSeconds time_used) {
+void CGameController::RecordResignation(TimeSeconds time_used, bool send) {
   const int32_t s = GetSideToMove() == 2 ? 2 : 1;
   MoveListEntry entry{time_used, m_usedTime[s - 1] + time_used, (CurrentMoveNumber() << 16) | MOVE_KIND_RESIGN, {}};
   m_nGameFlags |= GF_RESIGNED;
@@ -265,6 +273,7 @@ void CGameController::RecordResignation(TimeSeconds time_used) {
   CutMoveList(static_cast<size_t>(std::max(Cmd(ENGINE_CMD_GET_MOVE_NUMBER) - 1, 0)));
   m_pHost->SetModified(true);
   m_nGameFlags &= ~GF_GAME_OVER;
+  if (send && IsNetworkGame()) m_pHost->NetSendResign(entry.time);
   m_moves.push_back(entry);
   m_usedTime[s - 1] += entry.time;
   m_pHost->MoveListAddResign(s, entry);
@@ -273,14 +282,14 @@ void CGameController::RecordResignation(TimeSeconds time_used) {
 }
 
 bool CGameController::Resign() {
-  RecordResignation(m_pClock->Measure());
+  RecordResignation(m_pClock->Measure(), true);
   if (AnyCountDown()) m_nGameFlags |= GF_STOPPED;
   m_pClock->StartMoveNow();
   return true;
 }
 
 bool CGameController::ApplyPeerResign(TimeSeconds time_used) {
-  RecordResignation(time_used);
+  RecordResignation(time_used, false);
   m_pClock->StartMoveNow();
   return true;
 }

@@ -132,6 +132,18 @@ class GameControllerHost {
   virtual void RunDeferredCommand(int32_t /*command*/) {}
   // End Setup of a loaded game that asks for the network wizard.
   virtual void RunNetworkWizard() {}
+  // To the network peer, in a network game only: a local move or pass with
+  // its times, a local resignation, the score marks after a count, and at
+  // End Setup the game parameters, the set-up position, a reset and the
+  // side that moves first, in that order.
+  virtual void NetSendMove(const engine_move_record&, const MoveListEntry&) {}
+  virtual void NetSendPass(TimeSeconds /*time_used*/) {}
+  virtual void NetSendResign(TimeSeconds /*time_used*/) {}
+  virtual void NetSendScoreMarks() {}
+  virtual void NetSendGameParams() {}
+  virtual void NetSendSetupPosition() {}
+  virtual void NetSendReset() {}
+  virtual void NetSendFirstSide(int32_t /*side*/) {}
   // A hint is being computed.
   virtual bool IsHintActive() const { return false; }
   // The local colour of a network game.
@@ -309,7 +321,8 @@ class CGameController {
   bool SecondStepWanted();
   bool LocalStep(engine_move_record* move, MoveListEntry& entry);
   // The marker of the side to move's resignation, listed and announced.
-  void RecordResignation(TimeSeconds time_used);
+  // A local one (send) goes to the peer of a network game.
+  void RecordResignation(TimeSeconds time_used, bool send);
 
   EngineSeam& m_engine;
   GameControllerHost m_noHost;

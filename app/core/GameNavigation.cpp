@@ -320,7 +320,8 @@ void CGameController::EndSetup() {
   const int32_t main[2] = {m_mainTime[0], m_mainTime[1]};
   const int32_t count_down[2] = {m_countDownTime[0], m_countDownTime[1]};
   const platform::Answer a = platform::ShowMessage(res::String(143), platform::MessageButtons::YesNo);
-  NewGame(a == platform::Answer::Yes ? 1 : 2);
+  const int32_t first = a == platform::Answer::Yes ? 1 : 2;
+  NewGame(first);
   if (!(m_nGameFlags & GF_RUN_WIZARD)) {
     m_mainTime[0] = main[0];
     m_mainTime[1] = main[1];
@@ -330,6 +331,11 @@ void CGameController::EndSetup() {
   if (m_nGameFlags & GF_RUN_WIZARD) {
     m_nGameFlags = (m_nGameFlags | GF_NETWORK) & ~GF_RUN_WIZARD;
     m_pHost->RunNetworkWizard();
+  } else if (IsNetworkGame()) {
+    m_pHost->NetSendGameParams();
+    m_pHost->NetSendSetupPosition();
+    m_pHost->NetSendReset();
+    m_pHost->NetSendFirstSide(first);
   }
   m_pHost->LeaveSetupMode();
 }

@@ -49,6 +49,7 @@ bool CGameController::StartScoring() {
     m_pHost->RedrawBoard(true);
   } else {
     CountScore();
+    if (IsNetworkGame()) m_pHost->NetSendScoreMarks();
     if (!(m_nGameFlags & GF_STOPPED) && IsComputer(1) && IsComputer(2)) StopClock();
   }
   return true;
@@ -129,6 +130,7 @@ bool CGameController::CountScore() {
 bool CGameController::EndMarking() {
   CountScore();
   m_nGameFlags &= ~GF_MARKING;
+  if (IsNetworkGame()) m_pHost->NetSendScoreMarks();
   if (!(m_nGameFlags & GF_STOPPED) && IsComputer(1) && IsComputer(2)) StopClock();
   return true;
 }
