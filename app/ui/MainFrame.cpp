@@ -253,7 +253,7 @@ bool CMainFrame::LoadWindowPlacement() {
   return true;
 }
 
-void CMainFrame::ShowProgressDemo() {
+void CMainFrame::ShowProgressDemo(const std::function<void(const wxGauge&)>& each_step) {
   wxStatusBar* bar = GetStatusBar();
   if (bar == nullptr) return;
   wxRect pane;
@@ -262,6 +262,7 @@ void CMainFrame::ShowProgressDemo() {
   for (int i = 1; i <= 50; ++i) {
     gauge->SetValue(i);
     gauge->Update();
+    if (each_step) each_step(*gauge);
     wxMilliSleep(50);
   }
   gauge->Destroy();

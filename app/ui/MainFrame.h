@@ -17,6 +17,7 @@
 
 class CGameController;
 class CMoveList;
+class wxGauge;
 
 // What the frame needs from the rest of the program; any may be empty.
 struct MainFrameServices {
@@ -74,8 +75,9 @@ class CMainFrame : public platform::Frame {
   bool EnableTopMenus(bool enable) { return Frame::EnableTopMenus(enable, 3); }
   bool SaveWindowPlacement();
   bool LoadWindowPlacement();
-  // A progress bar over the first status pane, stepped 50 times.
-  void ShowProgressDemo();
+  // A progress bar over the first status pane, range 0..50, stepped 50
+  // times 50 ms apart; each_step (for a test) sees it after every step.
+  void ShowProgressDemo(const std::function<void(const wxGauge&)>& each_step = {});
   // Puts a new window made by make into the splitter pane (row 0, column);
   // false when there is no such pane.
   bool ReplaceView(int row, int column, const std::function<wxWindow*(wxWindow*)>& make);

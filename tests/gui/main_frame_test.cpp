@@ -3,6 +3,8 @@
 // plain window stands in the right pane).
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <wx/gauge.h>
+#include <wx/statusbr.h>
 #include <wx/toolbar.h>
 #include <wx/uiaction.h>
 
@@ -184,6 +186,33 @@ TEST_F(MainFrameTest, ReplaceViewPutsANewWindowInAPane) {
   EXPECT_EQ(frame->Splitter()->GetWindow2(), made);
   EXPECT_EQ(frame->BoardView(), made);
   EXPECT_EQ(frame->Splitter()->GetWindow1(), frame->MoveList());
+}
+
+// The progress bar lies over the first status pane, counts to 50 in steps
+// of one, 50 ms apart, and is gone afterwards.
+TEST_F(MainFrameTest, TheProgressDemoStepsOverTheFirstStatusPane) {
+  MakeFrame(false);
+  ShowAt(800, 600);
+  wxStatusBar* bar = frame->GetStatusBar();
+  ASSERT_NE(bar, nullptr);
+  const size_t children = bar->GetChildren().size();
+  wxRect pane;
+  ASSERT_TRUE(bar->GetFieldRect(0, pane));
+  std::vector<int> values;
+  bool placed = true;
+  const auto start = std::chrono::steady_clock::now();
+  frame->ShowProgressDemo([&](const wxGauge& gauge) {
+    values.push_back(gauge.GetValue());
+    placed = placed && gauge.GetParent() == bar && gauge.GetRange() == 50 && gauge.GetRect() == pane;
+  });
+  const auto took = std::chrono::steady_clock::now() - start;
+  std::vector<int> counted(50);
+  for (int i = 0; i < 50; ++i) counted[i] = i + 1;
+  EXPECT_EQ(values, counted);
+  EXPECT_TRUE(placed);
+  EXPECT_GE(took, std::chrono::milliseconds(49 * 50));
+  App::Get()->Idle(0);
+  EXPECT_EQ(bar->GetChildren().size(), children);
 }
 
 TEST_F(MainFrameTest, TheSplitterBarCannotBeDragged) {
