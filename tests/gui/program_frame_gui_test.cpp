@@ -163,6 +163,22 @@ TEST_F(ProgramFrameTest, QuittingLeavesNoWindowBehind) {
   program.reset();
 }
 
+// The end of a streamed track and the program's activation reach the
+// document's sound manager.
+TEST_F(ProgramFrameTest, MusicEndAndActivationReachTheSoundManager) {
+  Start(engine);
+  const CSoundManager& sound = program->m_pDoc->m_sound;
+  const int restarts = sound.m_nMusicRestarts, pauses = sound.m_nMusicPauses, resumes = sound.m_nMusicResumes;
+  app().PostMessage(WM_MUSIC_STREAM_END, 2, 0);
+  ASSERT_TRUE(WaitUntil([&] { return sound.m_nMusicRestarts == restarts + 1; }));
+  wxActivateEvent off(wxEVT_ACTIVATE, false), on(wxEVT_ACTIVATE, true);
+  frame->GetEventHandler()->ProcessEvent(off);
+  EXPECT_EQ(sound.m_nMusicPauses, pauses + 1);
+  EXPECT_EQ(sound.m_nMusicResumes, resumes);
+  frame->GetEventHandler()->ProcessEvent(on);
+  EXPECT_EQ(sound.m_nMusicResumes, resumes + 1);
+}
+
 // A line chosen with the mouse goes to its move; one selected from code
 // does not; a key in the list reaches the board view.
 TEST_F(ProgramFrameTest, ChoosingALineGoesToItsMove) {
