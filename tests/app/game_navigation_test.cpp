@@ -515,4 +515,27 @@ TEST(ControllerOnTheEngine, MovesAndNavigation) {
   EXPECT_EQ(game.GetSideToMove(), 1);
 }
 
+// Two computers at different levels on the engine: each search runs at the
+// strength of the side to move, set before it only when the engine's own
+// level differs, so the level the engine reports after a move must be the
+// mover's.
+TEST(ControllerOnTheEngine, EachComputerSearchesAtItsOwnLevel) {
+  platform::ScriptedPrompts prompts;
+  CGameController game;
+  SetEngineSize(0);
+  game.m_nPlayerType[0] = game.m_nPlayerType[1] = 1;
+  game.m_nLevel[0] = 1;
+  game.m_nLevel[1] = 4;
+  game.NewGame(1);
+  game.m_nGameFlags &= ~GF_STOPPED;
+  for (int32_t move = 1; move <= 4; ++move) {
+    const int32_t side = game.GetSideToMove();
+    ASSERT_TRUE(game.ComputerMove());
+    ASSERT_EQ(game.GetMoveCount(), move);
+    EXPECT_EQ(engine_command(ENGINE_CMD_GET_PLAY_LEVEL, 0, 0), LevelToStrength(game.m_nLevel[side - 1]))
+        << "after move " << move << " of colour " << side;
+  }
+  EXPECT_TRUE(prompts.messages.empty());
+}
+
 }  // namespace
