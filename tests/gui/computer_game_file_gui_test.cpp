@@ -31,12 +31,14 @@ class GameFileProgram : public CZentarApp {
   NewGameValues answer = Game9Values(kPlayerHuman, kPlayerHuman);
 };
 
-// Answers no to marking the score and ends the run loop at the count.
+// Answers no to marking the score and ends the run loop at the count (or
+// at the move limit, which a game that never ends in two passes reaches).
 class CountEndsTheLoop : public platform::ScriptedPrompts {
  public:
   platform::Answer Message(const platform::MessageRequest& request) override {
     const platform::Answer a = ScriptedPrompts::Message(request);
-    if (request.text.find("points") != std::string::npos) app().Quit(0);
+    if (request.text.find("points") != std::string::npos || request.text.find("No more stones") != std::string::npos)
+      app().Quit(0);
     return a;
   }
 };
