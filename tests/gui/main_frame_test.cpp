@@ -408,6 +408,37 @@ TEST_F(MainFrameTest, MoveLinesCutAfterGoingBackAndChooseMoves) {
   EXPECT_EQ(list.GetCount(), 1);
 }
 
+// The backdrop moves up with the lines: scrolled down by two lines, the
+// list shows the backdrop that stood two lines lower before.
+TEST_F(MainFrameTest, TheBackdropScrollsWithTheLines) {
+  MakeFrame();
+  ShowAt(640, 480);
+  StartGame(60);
+  CMoveListBox& list = List();
+  ASSERT_GT(list.GetCount(), list.VisibleLines() + 2);
+  auto picture_at = [&](int32_t top) {
+    list.SetTopIndex(top);
+    list.Refresh(false);
+    list.Update();
+    App::Get()->PumpWaiting();
+    return list.Picture();
+  };
+  const Canvas8 first = picture_at(0);
+  const Canvas8 scrolled = picture_at(2);
+  ASSERT_EQ(list.GetTopIndex(), 2);
+  ASSERT_EQ(first.width(), scrolled.width());
+  // A column right of every line's text, left of the scroll bar.
+  const int x = list.GetClientSize().GetWidth() - list.GetChildren()[0]->GetSize().GetWidth() - 3;
+  const int shift = 2 * CMoveListBox::MeasureItem();
+  int differing = 0, unlike_unshifted = 0;
+  for (int y = 0; y + shift < first.height(); ++y) {
+    differing += scrolled.at(x, y) != first.at(x, y + shift);
+    unlike_unshifted += scrolled.at(x, y) != first.at(x, y);
+  }
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(unlike_unshifted, 0);  // the backdrop has rows to tell apart
+}
+
 // The discs follow the side that moved first; the pane's pictures show the
 // side to move and its player.
 TEST_F(MainFrameTest, DiscsAndPlayerPictures) {
