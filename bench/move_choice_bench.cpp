@@ -52,6 +52,7 @@ const std::vector<int32_t>& self_play_game(int size) {
 int32_t set_position(int size, size_t count) {
   const auto& moves = self_play_game(size);
   fresh_game(size);
+  play_level = 5;  // below 100 a played move stores no base evaluation
   int32_t colour = BLACK;
   for (size_t i = 0; i < count && i < moves.size(); ++i, colour = 3 - colour) play_game_move(colour, moves[i]);
   return colour;
