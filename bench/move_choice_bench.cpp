@@ -1,8 +1,15 @@
-// One generated move (bestmove for colour 1) on 9x9 and 19x19 middle-game
-// positions made by random legal play from fixed seeds, at the strengths of
-// the front end's five levels. Stored values are dropped before every move,
-// so each one is a full search.
+// One generated move on 9x9 and 19x19 at the strengths of the front end's
+// five levels, over positions of a game the engine played against itself
+// at Level 2 strength (fixed random opening, so the same game every run).
+// Stored values are dropped before every move, so each one is a full
+// search. The "median_ms" counter is the median over the positions.
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <vector>
 
 #include "engine/Genfuncs.h"
 #include "engine/M_go.h"
@@ -14,6 +21,43 @@
 
 namespace {
 
+void fresh_game(int size) {
+  boardsize = size;
+  reinit_boardsize();
+  initplay();
+}
+
+// The moves of one self-play game on the size: a few random stones, then
+// bestmove at play level 28 (the front end's Level 2) for both sides.
+const std::vector<int32_t>& self_play_game(int size) {
+  static std::map<int, std::vector<int32_t>> games;
+  auto& moves = games[size];
+  if (!moves.empty()) return moves;
+  fresh_game(size);
+  play_level = 28;
+  set_maxmovestotry();
+  engine_srand(11);
+  const int random_stones = size == 9 ? 6 : 20;
+  const int length = size == 9 ? 50 : 170;
+  int32_t colour = BLACK;
+  for (int i = 0; i < length; ++i, colour = 3 - colour) {
+    const int32_t p = i < random_stones ? random_play::choose(colour) : bestmove(colour);
+    if (play_game_move(colour, p) != 1) break;
+    moves.push_back(p);
+  }
+  return moves;
+}
+
+// Replays the game's first `count` moves; answers the side to move.
+int32_t set_position(int size, size_t count) {
+  const auto& moves = self_play_game(size);
+  fresh_game(size);
+  play_level = 5;  // below 100 a played move stores no base evaluation
+  int32_t colour = BLACK;
+  for (size_t i = 0; i < count && i < moves.size(); ++i, colour = 3 - colour) play_game_move(colour, moves[i]);
+  return colour;
+}
+
 void BM_BestMove(benchmark::State& state) {
   const int size = static_cast<int>(state.range(0));
   const int32_t level = static_cast<int32_t>(state.range(1));
@@ -22,23 +66,34 @@ void BM_BestMove(benchmark::State& state) {
     state.SkipWithError("randfile.dat must sit beside the benchmark");
     return;
   }
-  boardsize = size;
-  reinit_boardsize();
-  influence_tracking = 1;
-  random_play::play(11, size == 9 ? 30 : 120);
-  influence_tracking = 0;
-  initplay();
-  play_level = level;
-  set_maxmovestotry();
+  const std::vector<size_t> points = size == 9 ? std::vector<size_t>{8, 16, 24, 32, 40}
+                                               : std::vector<size_t>{30, 60, 90, 120, 150};
+  self_play_game(size);
+  std::vector<double> ms;
+  size_t next = 0;
   for (auto _ : state) {
+    state.PauseTiming();
+    const int32_t colour = set_position(size, points[next++ % points.size()]);
+    play_level = level;
+    set_maxmovestotry();
     clear_prestat_status();
-    benchmark::DoNotOptimize(bestmove(BLACK));
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(bestmove(colour));
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
+  std::sort(ms.begin(), ms.end());
+  if (!ms.empty()) state.counters["median_ms"] = ms[ms.size() / 2];
+  state.counters["game_moves"] = static_cast<double>(self_play_game(size).size());
   play_level = 100;
+  set_maxmovestotry();
 }
 
-BENCHMARK(BM_BestMove)
-    ->ArgsProduct({{9, 19}, {5, 28, 64, 88, 100}})
-    ->Unit(benchmark::kMillisecond);
+void positions(benchmark::internal::Benchmark* b) {
+  for (int size : {9, 19})
+    for (int level : {5, 28, 64, 88, 100}) b->Args({size, level});
+}
+
+BENCHMARK(BM_BestMove)->Apply(positions)->Unit(benchmark::kMillisecond)->Iterations(5);  // each position once
 
 }  // namespace

@@ -200,8 +200,12 @@ int32_t attacking_2ply_modulation(int32_t p) {
       if (!answer.play(BLACK, r)) continue;
       const int32_t value = libs_at(r) == 0 ? -9999 : val_of_pos(0);
       if (value > best) best = value, best_reply = r;
+      // This threat can no longer lower c: its other replies cannot matter.
+      if (best >= c) break;
     }
     if (best < c) c = best, threat = t.point, reply = best_reply;
+    // c only falls from here, so the result is already known to be 0.
+    if (c <= b) break;
   }
   vop_lookahead_flag = kept_flag;
   // A threat list none of whose points could be played proves nothing.

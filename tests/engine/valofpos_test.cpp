@@ -2,6 +2,7 @@
 // both-sides score.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -218,6 +219,74 @@ TEST_F(ValofposPositionTest, EhmWithoutThreatShapeIsTheValueOfThePosition) {
     EXPECT_EQ(ehm(p), direct) << p;
   }
   EXPECT_EQ(tried, 3);
+}
+
+// The modulation stops trying replies once they cannot change its answer;
+// it must still give the full min over threats of the max over replies.
+int32_t plain_modulation(int32_t p) {
+  const int32_t w = find_attack_threats(p);
+  if (w <= 0) return 0;
+  const std::vector<attack_threat> threats(attack_threats, attack_threats + attack_threat_count);
+  vop_lookahead_flag = 1;
+  const int32_t b = val_of_pos(0);
+  int32_t c = 9999;
+  bool tried = false;
+  for (const attack_threat& t : threats) {
+    TrialMove white;
+    if (!white.play(WHITE, t.point)) continue;
+    tried = true;
+    int32_t best = -9999;
+    for (int32_t j = 0; j < t.reply_count; ++j) {
+      TrialMove answer;
+      if (!answer.play(BLACK, t.replies[j])) continue;
+      best = std::max(best, libs_at(t.replies[j]) == 0 ? -9999 : val_of_pos(0));
+    }
+    c = std::min(c, best);
+  }
+  vop_lookahead_flag = 0;
+  return tried ? w * std::max(0, c - b) / 100 : 0;
+}
+
+TEST(ValofposModulation, EqualsThePlainMinOverThreatsOfTheBestReply) {
+  const int32_t kept_level = play_level;
+  play_level = 64;
+  int checked = 0, positive = 0;
+  for (uint32_t seed = 1; seed <= 400 && checked < 6; ++seed) {
+    random_play::middle_game(seed, 30 + static_cast<int>(seed % 4) * 10, 9);
+    for (int32_t p = first_point; p <= last_point && checked < 6; ++p) {
+      if (!on_board(p) || BD[p] != EMPTY) continue;
+      influence_tracking = 1;
+      TrialMove stone;
+      if (!stone.play(BLACK, p)) {
+        influence_tracking = 0;
+        continue;
+      }
+      influence_tracking = 0;
+      try_point = p;
+      auto evaluate_candidate = [&] {
+        last_trial_point = ko_point;
+        val_of_pos(0);
+        last_trial_point = -1;
+      };
+      evaluate_candidate();
+      // Only several threats give the pruning something to skip.
+      if (find_attack_threats(p) > 0 && attack_threat_count >= 2) {
+        const int32_t expected = plain_modulation(p);
+        evaluate_candidate();
+        EXPECT_EQ(attacking_2ply_modulation(p), expected) << "seed " << seed << " point " << point_name(p);
+        ++checked;
+        positive += expected > 0;
+      }
+      try_point = -1;
+      influence_tracking = 1;
+      stone.undo();
+      influence_tracking = 0;
+    }
+  }
+  play_level = kept_level;
+  set_maxmovestotry();
+  EXPECT_GE(checked, 4) << "too few candidates with a threat shape";
+  EXPECT_GT(positive, 0) << "no candidate whose threats gain anything";
 }
 
 TEST_F(ValofposPositionTest, EvaluationLeavesTheStateAsItFound) {
