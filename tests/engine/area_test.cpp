@@ -533,6 +533,44 @@ TEST_F(AreaTest, BlackFightMarkBesideWhitesAtari) {
   EXPECT_EQ(NBAB[pt(12, 10)], 0);
 }
 
+
+// Black's two stones have the liberties a (11,10) and r (11,11). White's
+// atari at a leaves black one liberty, but black's extension at r puts the
+// atari stone itself in atari, next to the black stone at (12,10): a working
+// defence, so nothing is at risk. Without that stone the extension catches
+// nothing and the area beside a and the other liberty are marked.
+//        9  10 11 12
+//    9   .  O  .  .
+//   10   O  X  a  X
+//   11   O  X  r  .
+//   12   .  O  .  .
+TEST_F(AreaTest, BlackFightWithAWorkingDefenceMarksNothing) {
+  for (bool supported : {true, false}) {
+    fresh_board(19);
+    clear_eval_inputs();
+    for (int32_t w : {pt(10, 9), pt(9, 10), pt(9, 11), pt(10, 12)}) ASSERT_EQ(make_move(WHITE, w), 1);
+    for (int32_t b : {pt(10, 10), pt(10, 11)}) ASSERT_EQ(make_move(BLACK, b), 1);
+    if (supported) {
+      ASSERT_EQ(make_move(BLACK, pt(12, 10)), 1);
+    }
+    for (int32_t b : {pt(10, 10), pt(10, 11)}) TDDBD[b] = 2, AVSBD[b] = 90;
+    std::memset(NBAB, 0, sizeof NBAB);
+    std::memset(BAB, 40, sizeof BAB);
+    std::memset(WAB, 60, sizeof WAB);
+    BAB[pt(11, 10)] = 10;  // white's atari point
+    const state_snapshot before = state_snapshot::take();
+    make_fight_area_marks();
+    EXPECT_EQ(before.differences(state_snapshot::take()), "");
+    int marks = 0;
+    for (int32_t q = first_point; q <= last_point; ++q) marks += NBAB[q] != 0;
+    if (supported) {
+      EXPECT_EQ(marks, 0);
+    } else {
+      EXPECT_EQ(NBAB[pt(12, 10)], 54);  // 90 x 60 / 100 beside the atari stone
+      EXPECT_EQ(marks, 1);              // the other liberty: no white fan, max(0, 0 + 40 - 100)
+    }
+  }
+}
 }  // namespace
 
 namespace {
