@@ -362,6 +362,46 @@ TEST_F(AreaTest, StrongBlackStoneTwoPointsAwayCapsWhiteArea) {
   EXPECT_EQ(WAB[p], 0);
 }
 
+// An open point inside white's fan whose black fans all stay weak is
+// white's by at least 100 minus the strongest of them; not on the first
+// line, and not without white fan of its own.
+TEST_F(AreaTest, WeakBlackFansAroundWhiteFanRaiseWhiteArea) {
+  struct open_case {
+    int x, y, own_fan, expected;
+  };
+  const open_case cases[] = {{10, 10, 50, 70}, {10, 10, 0, 30}, {10, 1, 50, 30}};
+  for (const open_case& c : cases) {
+    clear_eval_inputs();
+    const int32_t p = pt(c.x, c.y);
+    for (int k = 0; k < 8; ++k)
+      if (on_board(p + nb_offsets[k])) BFBD[p + nb_offsets[k]] = 30;
+    WFBD[p] = static_cast<uint8_t>(c.own_fan);
+    WAB[p] = 30;
+    correct_white_area(p);
+    EXPECT_EQ(WAB[p], c.expected) << c.x << "," << c.y << " fan " << c.own_fan;
+  }
+}
+
+// White's fan at (2,2) carries into the two points beside it toward the
+// corner point (3,3), whose edge sides are the first line; black's fan on
+// the far side of each scales it down. A black stone in the corner stops it.
+TEST_F(AreaTest, AreaShapeAdjustCarriesWhiteFanTowardTheEdges) {
+  for (bool blocked : {false, true}) {
+    fresh_board(19);
+    clear_eval_inputs();
+    if (blocked) {
+      ASSERT_EQ(make_move(BLACK, pt(1, 1)), 1);
+    }
+    std::memset(WAB, 0, sizeof WAB);
+    WFBD[pt(2, 2)] = 80;
+    BFBD[pt(2, 4)] = 50;
+    area_shape_adjust();
+    EXPECT_EQ(WAB[pt(2, 3)], blocked ? 0 : 40) << blocked;  // (100 - 50) x 80 / 100
+    EXPECT_EQ(WAB[pt(3, 2)], blocked ? 0 : 80) << blocked;  // no black fan at (4,2)
+    EXPECT_EQ(WAB[pt(3, 3)], 0) << blocked;
+  }
+}
+
 TEST_F(AreaTest, EyeSupportBoard) {
   const int32_t p = pt(10, 10);
   BEWEP[p] = 40;
