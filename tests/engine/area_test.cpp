@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "engine/Area2.h"
 #include "engine/Genfuncs.h"
@@ -647,6 +650,65 @@ TEST_F(AreaTest, BlackStoneDestroysWhiteAreaTwoPointsAround) {
   EXPECT_EQ(WAB[pt(12, 8)], 70);
   EXPECT_EQ(WAB[pt(8, 11)], 70);
   EXPECT_EQ(WAB[pt(11, 10)], 90);  // next to the stone: no rule
+}
+
+// The edge rules near the top edge, one position each: stones, the boards
+// set before the pass, and cells checked after it (every other stone and
+// board cell starts empty or 0).
+struct edge_rule_case {
+  const char* name;
+  std::vector<std::pair<int32_t, int32_t>> stones;  // (point, colour)
+  std::vector<std::tuple<uint8_t*, int32_t, int>> set, expect;
+};
+
+TEST_F(AreaTest, EdgeRulesOfTheAreaPass) {
+  const edge_rule_case cases[] = {
+      // White on the third line lends the area on its diagonal to the two
+      // points above it; a black stone beside them stops it.
+      {"white area mods", {{pt(10, 3), WHITE}}, {{WAB, pt(9, 2), 70}},
+       {{WAB, pt(10, 2), 70}, {WAB, pt(10, 1), 70}}},
+      {"white area mods blocked", {{pt(10, 3), WHITE}, {pt(11, 2), BLACK}}, {{WAB, pt(9, 2), 70}},
+       {{WAB, pt(10, 2), 0}, {WAB, pt(10, 1), 0}}},
+      // A lone second-line stone under a white stone of three liberties:
+      // white gets the points two along, black the two beside it by
+      // white's fan next to it, on both sides.
+      {"blk on 2nd line white on top",
+       {{pt(10, 2), BLACK}, {pt(10, 3), WHITE}},
+       {{BFBD, pt(12, 3), 30}, {BFBD, pt(13, 2), 20}, {WFBD, pt(11, 2), 40}},
+       {{WAB, pt(12, 2), 70}, {WAB, pt(12, 1), 80}, {BAB, pt(9, 2), 60}, {BAB, pt(9, 1), 60},
+        {WAB, pt(8, 2), 100}, {WAB, pt(8, 1), 100}, {BAB, pt(11, 2), 100}, {BAB, pt(11, 1), 100}}},
+      // A strong white stone diagonally below: white's area under it spreads
+      // along the edge behind the black stone, and black loses the point in
+      // front; with black support in front only the far point changes.
+      {"blk on 2nd line white diagonally above",
+       {{pt(10, 2), BLACK}, {pt(9, 3), WHITE}},
+       {{AVSBD, pt(9, 3), 60}, {WAB, pt(8, 3), 70}, {BAB, pt(11, 2), 50}},
+       {{WAB, pt(7, 2), 70}, {WAB, pt(8, 2), 70}, {WAB, pt(7, 1), 70}, {WAB, pt(8, 1), 70}, {BAB, pt(11, 2), 0}}},
+      {"supported blk on 2nd line white diagonally above",
+       {{pt(10, 2), BLACK}, {pt(11, 2), BLACK}, {pt(9, 3), WHITE}},
+       {{AVSBD, pt(9, 3), 60}, {WAB, pt(8, 3), 70}},
+       {{WAB, pt(7, 2), 70}, {WAB, pt(8, 2), 0}, {WAB, pt(7, 1), 0}, {WAB, pt(8, 1), 0}}},
+      // White on the third line over black's second-line stone, with a
+      // second white stone below-right: the area beside black is at risk
+      // by the white stone's safety.
+      {"supported blk on 2nd line white on 3rd on top",
+       {{pt(10, 2), BLACK}, {pt(9, 3), BLACK}, {pt(10, 3), WHITE}, {pt(11, 4), WHITE}},
+       {{AVSBD, pt(10, 3), 70}, {WAB, pt(11, 3), 20}, {BAB, pt(9, 2), 50}},
+       {{WAB, pt(12, 2), 70}, {WAB, pt(12, 1), 70}, {NBAB, pt(9, 2), 50}, {BAB, pt(9, 2), 30}}},
+  };
+  for (const edge_rule_case& c : cases) {
+    fresh_board(19);
+    clear_eval_inputs();
+    std::memset(BAB, 0, sizeof BAB);
+    std::memset(WAB, 0, sizeof WAB);
+    std::memset(NBAB, 0, sizeof NBAB);
+    std::memset(NWAB, 0, sizeof NWAB);
+    for (const auto& [point, colour] : c.stones) ASSERT_EQ(make_move(colour, point), 1) << c.name;
+    for (const auto& [board, point, value] : c.set) board[point] = static_cast<uint8_t>(value);
+    areaadjustbypatterns();
+    for (const auto& [board, point, value] : c.expect)
+      EXPECT_EQ(board[point], value) << c.name << " at " << point_name(point);
+  }
 }
 
 // Black on both sides of a third-line point under a strong white stone:
