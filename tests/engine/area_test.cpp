@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "engine/Area2.h"
 #include "engine/Genfuncs.h"
@@ -197,7 +200,7 @@ TEST_F(AreaTest, OwnershipMarksFollowTheRealColours) {
   ASSERT_EQ(make_move(WHITE, dead), 1);
   std::memset(B1A, 0, sizeof B1A);
   std::memset(WAB, 0, sizeof WAB);
-  B1A[e] = 80, WAB[e] = 5;
+  B1A[e] = 81, WAB[e] = 5;
   AVSBD[b] = 90, AVSBD[dead] = 10;
   colours_swapped = 0;
   make_ownership_marks();
@@ -213,6 +216,33 @@ TEST_F(AreaTest, OwnershipMarksFollowTheRealColours) {
   EXPECT_EQ(DWAB[e], 0);
   EXPECT_EQ(DWAB[b], 100);   // a live stone of the real white
   EXPECT_EQ(DWAB[dead], 100);  // a dead stone of the real black
+}
+
+// An empty point belongs to a side only when its loose area exceeds the
+// other's by more than 75; a margin of exactly 75 marks nothing.
+TEST_F(AreaTest, OwnershipNeedsAMarginAbove75) {
+  struct margin_case {
+    int b1a, wab;
+    bool dwab, dbab;  // unswapped: DWAB black territory, DBAB white territory
+  };
+  const margin_case cases[] = {
+      {80, 5, false, false}, {81, 5, true, false}, {100, 24, true, false}, {100, 25, false, false},
+      {5, 80, false, false}, {5, 81, false, true}, {0, 76, false, true},   {50, 50, false, false},
+  };
+  const int32_t e = pt(4, 4);
+  for (const margin_case& c : cases) {
+    std::memset(B1A, 0, sizeof B1A);
+    std::memset(WAB, 0, sizeof WAB);
+    B1A[e] = static_cast<uint8_t>(c.b1a), WAB[e] = static_cast<uint8_t>(c.wab);
+    colours_swapped = 0;
+    make_ownership_marks();
+    EXPECT_EQ(DWAB[e], c.dwab ? 100 : 0) << c.b1a << " against " << c.wab;
+    EXPECT_EQ(DBAB[e], c.dbab ? 100 : 0) << c.b1a << " against " << c.wab;
+    colours_swapped = 1;
+    make_ownership_marks();
+    EXPECT_EQ(DBAB[e], c.dwab ? 100 : 0) << c.b1a << " against " << c.wab << ", swapped";
+    EXPECT_EQ(DWAB[e], c.dbab ? 100 : 0) << c.b1a << " against " << c.wab << ", swapped";
+  }
 }
 
 TEST_F(AreaTest, FinalOwnership) {
@@ -333,6 +363,46 @@ TEST_F(AreaTest, StrongBlackStoneTwoPointsAwayCapsWhiteArea) {
   WAB[p] = 90;
   correct_white_area(p);
   EXPECT_EQ(WAB[p], 0);
+}
+
+// An open point inside white's fan whose black fans all stay weak is
+// white's by at least 100 minus the strongest of them; not on the first
+// line, and not without white fan of its own.
+TEST_F(AreaTest, WeakBlackFansAroundWhiteFanRaiseWhiteArea) {
+  struct open_case {
+    int x, y, own_fan, expected;
+  };
+  const open_case cases[] = {{10, 10, 50, 70}, {10, 10, 0, 30}, {10, 1, 50, 30}};
+  for (const open_case& c : cases) {
+    clear_eval_inputs();
+    const int32_t p = pt(c.x, c.y);
+    for (int k = 0; k < 8; ++k)
+      if (on_board(p + nb_offsets[k])) BFBD[p + nb_offsets[k]] = 30;
+    WFBD[p] = static_cast<uint8_t>(c.own_fan);
+    WAB[p] = 30;
+    correct_white_area(p);
+    EXPECT_EQ(WAB[p], c.expected) << c.x << "," << c.y << " fan " << c.own_fan;
+  }
+}
+
+// White's fan at (2,2) carries into the two points beside it toward the
+// corner point (3,3), whose edge sides are the first line; black's fan on
+// the far side of each scales it down. A black stone in the corner stops it.
+TEST_F(AreaTest, AreaShapeAdjustCarriesWhiteFanTowardTheEdges) {
+  for (bool blocked : {false, true}) {
+    fresh_board(19);
+    clear_eval_inputs();
+    if (blocked) {
+      ASSERT_EQ(make_move(BLACK, pt(1, 1)), 1);
+    }
+    std::memset(WAB, 0, sizeof WAB);
+    WFBD[pt(2, 2)] = 80;
+    BFBD[pt(2, 4)] = 50;
+    area_shape_adjust();
+    EXPECT_EQ(WAB[pt(2, 3)], blocked ? 0 : 40) << blocked;  // (100 - 50) x 80 / 100
+    EXPECT_EQ(WAB[pt(3, 2)], blocked ? 0 : 80) << blocked;  // no black fan at (4,2)
+    EXPECT_EQ(WAB[pt(3, 3)], 0) << blocked;
+  }
 }
 
 TEST_F(AreaTest, EyeSupportBoard) {
@@ -506,6 +576,44 @@ TEST_F(AreaTest, BlackFightMarkBesideWhitesAtari) {
   EXPECT_EQ(NBAB[pt(12, 10)], 0);
 }
 
+
+// Black's two stones have the liberties a (11,10) and r (11,11). White's
+// atari at a leaves black one liberty, but black's extension at r puts the
+// atari stone itself in atari, next to the black stone at (12,10): a working
+// defence, so nothing is at risk. Without that stone the extension catches
+// nothing and the area beside a and the other liberty are marked.
+//        9  10 11 12
+//    9   .  O  .  .
+//   10   O  X  a  X
+//   11   O  X  r  .
+//   12   .  O  .  .
+TEST_F(AreaTest, BlackFightWithAWorkingDefenceMarksNothing) {
+  for (bool supported : {true, false}) {
+    fresh_board(19);
+    clear_eval_inputs();
+    for (int32_t w : {pt(10, 9), pt(9, 10), pt(9, 11), pt(10, 12)}) ASSERT_EQ(make_move(WHITE, w), 1);
+    for (int32_t b : {pt(10, 10), pt(10, 11)}) ASSERT_EQ(make_move(BLACK, b), 1);
+    if (supported) {
+      ASSERT_EQ(make_move(BLACK, pt(12, 10)), 1);
+    }
+    for (int32_t b : {pt(10, 10), pt(10, 11)}) TDDBD[b] = 2, AVSBD[b] = 90;
+    std::memset(NBAB, 0, sizeof NBAB);
+    std::memset(BAB, 40, sizeof BAB);
+    std::memset(WAB, 60, sizeof WAB);
+    BAB[pt(11, 10)] = 10;  // white's atari point
+    const state_snapshot before = state_snapshot::take();
+    make_fight_area_marks();
+    EXPECT_EQ(before.differences(state_snapshot::take()), "");
+    int marks = 0;
+    for (int32_t q = first_point; q <= last_point; ++q) marks += NBAB[q] != 0;
+    if (supported) {
+      EXPECT_EQ(marks, 0);
+    } else {
+      EXPECT_EQ(NBAB[pt(12, 10)], 54);  // 90 x 60 / 100 beside the atari stone
+      EXPECT_EQ(marks, 1);              // the other liberty: no white fan, max(0, 0 + 40 - 100)
+    }
+  }
+}
 }  // namespace
 
 namespace {
@@ -542,6 +650,65 @@ TEST_F(AreaTest, BlackStoneDestroysWhiteAreaTwoPointsAround) {
   EXPECT_EQ(WAB[pt(12, 8)], 70);
   EXPECT_EQ(WAB[pt(8, 11)], 70);
   EXPECT_EQ(WAB[pt(11, 10)], 90);  // next to the stone: no rule
+}
+
+// The edge rules near the top edge, one position each: stones, the boards
+// set before the pass, and cells checked after it (every other stone and
+// board cell starts empty or 0).
+struct edge_rule_case {
+  const char* name;
+  std::vector<std::pair<int32_t, int32_t>> stones;  // (point, colour)
+  std::vector<std::tuple<uint8_t*, int32_t, int>> set, expect;
+};
+
+TEST_F(AreaTest, EdgeRulesOfTheAreaPass) {
+  const edge_rule_case cases[] = {
+      // White on the third line lends the area on its diagonal to the two
+      // points above it; a black stone beside them stops it.
+      {"white area mods", {{pt(10, 3), WHITE}}, {{WAB, pt(9, 2), 70}},
+       {{WAB, pt(10, 2), 70}, {WAB, pt(10, 1), 70}}},
+      {"white area mods blocked", {{pt(10, 3), WHITE}, {pt(11, 2), BLACK}}, {{WAB, pt(9, 2), 70}},
+       {{WAB, pt(10, 2), 0}, {WAB, pt(10, 1), 0}}},
+      // A lone second-line stone under a white stone of three liberties:
+      // white gets the points two along, black the two beside it by
+      // white's fan next to it, on both sides.
+      {"blk on 2nd line white on top",
+       {{pt(10, 2), BLACK}, {pt(10, 3), WHITE}},
+       {{BFBD, pt(12, 3), 30}, {BFBD, pt(13, 2), 20}, {WFBD, pt(11, 2), 40}},
+       {{WAB, pt(12, 2), 70}, {WAB, pt(12, 1), 80}, {BAB, pt(9, 2), 60}, {BAB, pt(9, 1), 60},
+        {WAB, pt(8, 2), 100}, {WAB, pt(8, 1), 100}, {BAB, pt(11, 2), 100}, {BAB, pt(11, 1), 100}}},
+      // A strong white stone diagonally below: white's area under it spreads
+      // along the edge behind the black stone, and black loses the point in
+      // front; with black support in front only the far point changes.
+      {"blk on 2nd line white diagonally above",
+       {{pt(10, 2), BLACK}, {pt(9, 3), WHITE}},
+       {{AVSBD, pt(9, 3), 60}, {WAB, pt(8, 3), 70}, {BAB, pt(11, 2), 50}},
+       {{WAB, pt(7, 2), 70}, {WAB, pt(8, 2), 70}, {WAB, pt(7, 1), 70}, {WAB, pt(8, 1), 70}, {BAB, pt(11, 2), 0}}},
+      {"supported blk on 2nd line white diagonally above",
+       {{pt(10, 2), BLACK}, {pt(11, 2), BLACK}, {pt(9, 3), WHITE}},
+       {{AVSBD, pt(9, 3), 60}, {WAB, pt(8, 3), 70}},
+       {{WAB, pt(7, 2), 70}, {WAB, pt(8, 2), 0}, {WAB, pt(7, 1), 0}, {WAB, pt(8, 1), 0}}},
+      // White on the third line over black's second-line stone, with a
+      // second white stone below-right: the area beside black is at risk
+      // by the white stone's safety.
+      {"supported blk on 2nd line white on 3rd on top",
+       {{pt(10, 2), BLACK}, {pt(9, 3), BLACK}, {pt(10, 3), WHITE}, {pt(11, 4), WHITE}},
+       {{AVSBD, pt(10, 3), 70}, {WAB, pt(11, 3), 20}, {BAB, pt(9, 2), 50}},
+       {{WAB, pt(12, 2), 70}, {WAB, pt(12, 1), 70}, {NBAB, pt(9, 2), 50}, {BAB, pt(9, 2), 30}}},
+  };
+  for (const edge_rule_case& c : cases) {
+    fresh_board(19);
+    clear_eval_inputs();
+    std::memset(BAB, 0, sizeof BAB);
+    std::memset(WAB, 0, sizeof WAB);
+    std::memset(NBAB, 0, sizeof NBAB);
+    std::memset(NWAB, 0, sizeof NWAB);
+    for (const auto& [point, colour] : c.stones) ASSERT_EQ(make_move(colour, point), 1) << c.name;
+    for (const auto& [board, point, value] : c.set) board[point] = static_cast<uint8_t>(value);
+    areaadjustbypatterns();
+    for (const auto& [board, point, value] : c.expect)
+      EXPECT_EQ(board[point], value) << c.name << " at " << point_name(point);
+  }
 }
 
 // Black on both sides of a third-line point under a strong white stone:

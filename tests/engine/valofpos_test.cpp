@@ -175,6 +175,65 @@ TEST_F(ValofposTest, ThreatWithoutAUsableReplyGivesNothing) {
   EXPECT_EQ(vop_lookahead_flag, 0);
 }
 
+// Black's candidate at (8,2) next to the white stone (8,1) in atari, with
+// its own stone (9,1) in atari too. White's second threat (9,2) takes (9,1)
+// and leaves black only (7,1) and (8,4) of the near points, both without a
+// liberty: that threat's best is -9999 and the bonus 0, although the stones
+// there, valued as positions, would look better for black than the base.
+TEST_F(ValofposTest, ThreatWhoseRepliesAllLeaveNoLibertyGivesNothing) {
+  fresh_board(9);
+  set_position({"XXX.OX.OX",
+                "X.XO.OOX.",
+                "XX..OXXXX",
+                "XXO..OO.O",
+                "XXOOXO.OO",
+                "OOOOOXXO.",
+                ".OXXXOXXO",
+                "O.XOXOOXO",
+                "OOO.X.XXO"});
+  rebuild_influence();
+  play_level = 100;
+  set_maxmovestotry();
+  val_of_pos(1);
+  const int32_t p = pt(8, 2);
+  ASSERT_EQ(find_attack_threats(p), 50);
+  ASSERT_STREQ(attack_threat_kind, "atari");
+  ASSERT_EQ(attack_threat_count, 2);
+  const attack_threat first = attack_threats[0], second = attack_threats[1];
+  ASSERT_EQ(first.point, pt(7, 1));
+  ASSERT_EQ(second.point, pt(9, 2));
+  // The fixture still shows the case: every empty reply to the second
+  // threat is a stone without liberties, and the values the replies to both
+  // threats would have as positions lie above the base value.
+  vop_lookahead_flag = 1;
+  const int32_t base = val_of_pos(0);
+  int32_t lowest_best = 1 << 30;
+  int dead_replies = 0;
+  for (const attack_threat& t : {first, second}) {
+    TrialMove white;
+    ASSERT_TRUE(white.play(WHITE, t.point));
+    int32_t best = -(1 << 30);
+    for (int32_t j = 0; j < t.reply_count; ++j) {
+      TrialMove black;
+      if (!black.play(BLACK, t.replies[j])) continue;
+      if (t.point == second.point) {
+        ASSERT_EQ(libs_at(t.replies[j]), 0) << t.replies[j];
+        ++dead_replies;
+      }
+      best = std::max(best, val_of_pos(0));
+    }
+    lowest_best = std::min(lowest_best, best);
+  }
+  vop_lookahead_flag = 0;
+  ASSERT_EQ(dead_replies, 2);
+  ASSERT_GT(lowest_best, base);
+
+  const state_snapshot before = state_snapshot::take();
+  EXPECT_EQ(attacking_2ply_modulation(p), 0);
+  EXPECT_EQ(before.differences(state_snapshot::take()), "");
+  EXPECT_EQ(vop_lookahead_flag, 0);
+}
+
 struct ValofposPositionTest : ValofposTest {
   void SetUp() override {
     fresh_board(9);
