@@ -877,12 +877,12 @@ void make_ownership_marks() {
   for (int32_t p = first_point; p <= last_point; ++p) {
     if (!on_board(p)) continue;
     if (BD[p] == EMPTY) {
-      // A side owns the point only by more than 75.
-      if (B1A[p] > WAB[p] + 75) {
+      // "At least 75 more": the count marks a point of 80 against 5.
+      if (B1A[p] >= WAB[p] + 75) {
         if (!swapped) DWAB[p] = 100, ++ownership_white_count;
         else DBAB[p] = 100, ++ownership_score;
       }
-      if (WAB[p] > B1A[p] + 75) {
+      if (WAB[p] >= B1A[p] + 75) {
         if (!swapped) DBAB[p] = 100, ++ownership_score;
         else DWAB[p] = 100, ++ownership_white_count;
       }

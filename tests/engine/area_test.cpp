@@ -200,7 +200,7 @@ TEST_F(AreaTest, OwnershipMarksFollowTheRealColours) {
   ASSERT_EQ(make_move(WHITE, dead), 1);
   std::memset(B1A, 0, sizeof B1A);
   std::memset(WAB, 0, sizeof WAB);
-  B1A[e] = 81, WAB[e] = 5;
+  B1A[e] = 80, WAB[e] = 5;
   AVSBD[b] = 90, AVSBD[dead] = 10;
   colours_swapped = 0;
   make_ownership_marks();
@@ -218,16 +218,16 @@ TEST_F(AreaTest, OwnershipMarksFollowTheRealColours) {
   EXPECT_EQ(DWAB[dead], 100);  // a dead stone of the real black
 }
 
-// An empty point belongs to a side only when its loose area exceeds the
-// other's by more than 75; a margin of exactly 75 marks nothing.
-TEST_F(AreaTest, OwnershipNeedsAMarginAbove75) {
+// An empty point belongs to a side when its loose area exceeds the other's
+// by at least 75; a margin of 74 marks nothing.
+TEST_F(AreaTest, OwnershipNeedsAMarginOf75) {
   struct margin_case {
     int b1a, wab;
     bool dwab, dbab;  // unswapped: DWAB black territory, DBAB white territory
   };
   const margin_case cases[] = {
-      {80, 5, false, false}, {81, 5, true, false}, {100, 24, true, false}, {100, 25, false, false},
-      {5, 80, false, false}, {5, 81, false, true}, {0, 76, false, true},   {50, 50, false, false},
+      {80, 5, true, false}, {79, 5, false, false}, {100, 25, true, false}, {100, 26, false, false},
+      {5, 80, false, true}, {5, 79, false, false}, {0, 75, false, true},   {50, 50, false, false},
   };
   const int32_t e = pt(4, 4);
   for (const margin_case& c : cases) {
