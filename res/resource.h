@@ -173,6 +173,7 @@ inline constexpr uint32_t IDS_REGISTRY_KEY = 528;
 inline constexpr uint32_t IDS_GO_PROFILE = 529;
 inline constexpr uint32_t IDS_PRODUCT_PROFILE = 531;
 inline constexpr uint32_t IDS_ABOUT_TEXT = 527;
+inline constexpr uint32_t IDS_GAME_PAUSED = 273;  // a board click while the clock is stopped
 
 // Document string fields (IDS_DOCUMENT).
 enum DocStringField : int {

@@ -85,6 +85,7 @@ constexpr StringEntry kStrings[] = {
     {270, "Level : Time control"},
     {271, "Black Player lost by time out."},
     {272, "White player lost by time out."},
+    {IDS_GAME_PAUSED, "Game is paused. Please resume the game."},
     {274, "No more stones left. Please start a new game."},
     {275, "The board is too complex. "},
     {276, "Level 1"},

@@ -103,6 +103,15 @@ CZentarView::CZentarView(wxWindow* parent, CZentarDoc& doc) : platform::CanvasWi
   } catch (const ResourceError&) {
     // The board bitmap's table replaces it at start-up anyway.
   }
+  // Only the strip painter reads the label strips; a missing one stays
+  // unloaded and that painter leaves it out.
+  for (int group = 0; group < 6; ++group)
+    for (int size = 0; size < 3; ++size) {
+      try {
+        m_labelStrips[group][size].LoadFromResource(kLabelStripBitmaps[group / 2][group % 2][size]);
+      } catch (const ResourceError&) {
+      }
+    }
   LoadCursors();
   SetComposeHook([this](int w, int h) { OnDraw(w, h); });
   Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) { OnLButtonDown({e.GetX(), e.GetY()}); });
@@ -450,7 +459,7 @@ void CZentarView::OnLButtonDown(PixelPoint click) {
     return;
   }
   if (game.m_nClockState == CLOCK_STOPPED && !(f & GF_MARKING)) {
-    platform::ShowMessage("Game is paused. Please resume the game.");
+    platform::ShowMessage(res::String(IDS_GAME_PAUSED));
     return;
   }
   if (m_doc.EngineCommand(ENGINE_CMD_GET_MOVE_NUMBER) >= MOVE_LIMIT) {
@@ -659,4 +668,80 @@ std::vector<CZentarView::NumberedStone> CZentarView::PrintedNumbers() {
 
 void CZentarView::DrawPrintMoveNumbers(Canvas8& t) {
   for (const NumberedStone& s : PrintedNumbers()) DrawMoveNumberAtPoint(t, s.point, s.number, s.colour, true);
+}
+
+// ---- painters the program does not call ----
+
+void CZentarView::DrawLabelStrips() {
+  const CBoardGraphics& g = m_doc.m_graphics;
+  const int32_t n = g.BoardSize(), c = g.CellWidth();
+  if (c < 2) return;
+  const int size = n == 9 ? 0 : n == 13 ? 1 : 2;
+  const int sizeClass = BoardBitmapIndexForFrameWidth(FrameWidth());
+  const PixelRect& board = g.BoardRect();
+  const CDibBitmap& top = m_labelStrips[sizeClass * 2][size];
+  if (top.IsLoaded()) {
+    const PixelRect to{board.left + kGridInset, board.top - kGridInset - top.Height(),
+                       board.left + kGridInset + top.Width(), board.top - kGridInset};
+    m_canvas.KeyedCopy(top, {0, 0, top.Width(), top.Height()}, to, TRANSPARENT_INDEX, 0, 0);
+  }
+  // The side strip goes row by row, so each label stays beside its row
+  // whatever the cell size.
+  const CDibBitmap& side = m_labelStrips[sizeClass * 2 + 1][size];
+  if (!side.IsLoaded()) return;
+  for (int32_t row = 0; row < n; ++row) {
+    const int32_t y0 = row * side.Height() / n, y1 = (row + 1) * side.Height() / n;
+    const int32_t y = board.top + kGridInset + row * c;
+    const PixelRect to{board.left - kGridInset - side.Width(), y, board.left - kGridInset, y + (y1 - y0)};
+    m_canvas.KeyedCopy(side, {0, y0, side.Width(), y1}, to, TRANSPARENT_INDEX, 0, 0);
+  }
+}
+
+void CZentarView::DrawCellText(Canvas8& t, uint32_t point, const std::string& text, int colour) {
+  const CBoardGraphics& g = m_doc.m_graphics;
+  PixelRect cell = CellAt(g.PointToPixel(point));
+  cell = {cell.left - 1, cell.top - 1, cell.right - 1, cell.bottom - 1};
+  if (m_font.SetSize(0, -MulDiv(g.CellHeight() / 2, m_fontDpi, 72))) m_font.Recreate();
+  const PaletteEntry ink = colour == 1 ? PaletteEntry{0xFF, 0xFF, 0xFF} : PaletteEntry{0, 0, 0};
+  platform::DrawText8(t, cell, text, m_font.TextFont(), ink,
+                      platform::kTextCenter | platform::kTextVCenter);
+}
+
+void CZentarView::SlideStone(PixelPoint from, PixelPoint to, int colour) {
+  const PixelRect old = CellAt(from), now = CellAt(to);
+  CopyPart(m_canvas.Picture(), m_shownCanvas.Picture(), old);
+  DrawStone(to, colour);
+  const bool overlap = old.left < now.right && now.left < old.right && old.top < now.bottom && now.top < old.bottom;
+  if (overlap) {
+    Blit({std::min(old.left, now.left), std::min(old.top, now.top), std::max(old.right, now.right),
+          std::max(old.bottom, now.bottom)});
+  } else {
+    Blit(old);
+    Blit(now);
+  }
+}
+
+void CZentarView::ShowMoveNumberAt(PixelPoint pixel, int number, int colour) {
+  DrawMoveNumber(m_canvas.Picture(), pixel, number, colour);
+  Blit(CellAt(pixel));
+}
+
+void CZentarView::ShowMoveNumberAtPoint(uint32_t point, int number, int colour) {
+  ShowMoveNumberAt(m_doc.m_graphics.PointToPixel(point), number, colour);
+}
+
+void CZentarView::DrawTriangleMark(Canvas8& t, const PixelRect& r) {
+  const platform::Corner8 corners[] = {
+      {(r.left + r.right) / 2 - 1, r.top + 3}, {r.left + 4, r.bottom - 8}, {r.right - 7, r.bottom - 8}};
+  platform::DrawPolygon8(t, corners, Colour(kBlack), Colour(kWhite));
+}
+
+void CZentarView::InvalidateAll() { Refresh(false); }
+
+void CZentarView::DrawLogoOverlay(const PixelRect& r) {
+  constexpr int32_t kLogoHeight = 40;
+  if (!m_logo.IsLoaded() || m_logo.Height() <= 0) return;
+  const int32_t w = m_logo.Width() * kLogoHeight / m_logo.Height();
+  const PixelRect to{r.right - w, r.bottom - kLogoHeight, r.right, r.bottom};
+  m_canvas.KeyedCopy(m_logo, {0, 0, m_logo.Width(), m_logo.Height()}, to, TRANSPARENT_INDEX, 0, 0);
 }

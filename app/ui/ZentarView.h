@@ -91,6 +91,26 @@ class CZentarView : public platform::CanvasWindow, public platform::CommandTarge
   void DrawScoreMark(Canvas8& target, uint32_t point, int colour, bool inverted);
   void DrawPrintStones(Canvas8& target);
   void DrawPrintMoveNumbers(Canvas8& target);
+
+  // Painters kept with the view that the program does not call.
+  // The label strips of the board's size and size class: the top strip
+  // above the board, the side strip left of it one slice per row.
+  void DrawLabelStrips();
+  // Text centred on a point's cell; white on black (colour 1), else black.
+  void DrawCellText(Canvas8& target, uint32_t point, const std::string& text, int colour);
+  // One step of a moving stone: the old cell back from the shown picture,
+  // the stone at its new pixel, both cells to the window.
+  void SlideStone(PixelPoint from, PixelPoint to, int colour);
+  // One move number drawn and shown at once.
+  void ShowMoveNumberAt(PixelPoint pixel, int number, int colour);
+  void ShowMoveNumberAtPoint(uint32_t point, int number, int colour);
+  // A white triangle outlined in black within the rectangle.
+  void DrawTriangleMark(Canvas8& target, const PixelRect& rect);
+  void InvalidateAll();
+  // The logo, 40 pixels high, keyed into the rectangle's bottom-right corner.
+  void DrawLogoOverlay(const PixelRect& rect);
+  CDibBitmap& Logo() { return m_logo; }
+  const CDibBitmap& LabelStrip(int group, int size) const { return m_labelStrips[group][size]; }
   // The numbers a printed page shows: move k at each point still holding
   // its stone, latest move first, as (point, number, colour).
   struct NumberedStone {
@@ -120,7 +140,9 @@ class CZentarView : public platform::CanvasWindow, public platform::CommandTarge
   CAdjustableFont m_font;
   CDibCanvas m_canvas;
   CDibCanvas m_shownCanvas;
-  CDibBitmap m_logo;
+  CDibBitmap m_logo;  // never loaded: the program has no logo picture
+  // [size class * 2 + top 0 / side 1][9, 13, 19]
+  CDibBitmap m_labelStrips[6][3];
   wxCursor m_blackCursors[6];
   wxCursor m_whiteCursors[6];
   bool m_cursorsLoaded[2] = {false, false};

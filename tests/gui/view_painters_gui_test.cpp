@@ -1,0 +1,253 @@
+// The board view's painters that the program itself does not call, drawn
+// into the view's canvases and read back; and the paused board's refusal.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/ui/ZentarApp.h"
+#include "app/ui/ZentarView.h"
+#include "platform/core/prompt.h"
+#include "platform/wx/app.h"
+#include "res/resource.h"
+#include "tests/app/fake_engine.h"
+#include "tests/gui/game_values.h"
+#include "tests/support/wait_until.h"
+
+namespace {
+
+class Program : public CZentarApp {
+ public:
+  explicit Program(EngineSeam& engine) : CZentarApp(*platform::App::Get(), engine) { m_bSplashWanted = false; }
+  bool RunNewGameDialog(NewGameValues& v) override {
+    v = Game9Values(kPlayerHuman, kPlayerHuman);
+    return true;
+  }
+};
+
+int Brightness(PaletteEntry p) { return (p.r + p.g + p.b) / 3; }
+
+class ViewPaintersTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    config_ = std::filesystem::temp_directory_path() / ("velmora-painters-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(config_);
+    setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
+    program = std::make_unique<Program>(engine);
+    ASSERT_TRUE(program->InitInstance({}));
+    view = program->m_pBoardView;
+    {
+      platform::ScriptedPrompts prompts;
+      ASSERT_TRUE(program->m_pDoc->FileNew());
+    }
+    engine.phase = PHASE_PLAYING;
+    engine.status = STATUS_GAME;
+    view->Refresh(false);
+    ASSERT_TRUE(test_support::WaitUntil([&] { return Composed() && g().BoardSize() == 9; }));
+  }
+  void TearDown() override {
+    program.reset();
+    std::filesystem::remove_all(config_);
+  }
+  // A full paint has put the work canvas on the window.
+  bool Composed() {
+    return view->IsShownOnScreen() && view->IsBoardShown() && view->Picture().width() == view->WorkCanvas().Width() &&
+           view->Picture().height() == view->WorkCanvas().Height();
+  }
+  CBoardGraphics& g() { return program->m_pDoc->m_graphics; }
+  PixelPoint Origin(int x, int y) { return g().PointToPixel(make_interface_point(x, y)); }
+  PixelPoint Centre(int x, int y) {
+    const PixelPoint o = Origin(x, y);
+    const int d = StoneSizeAt(g().StoneSizeIndex()).discDiameter;
+    return {o.x + d / 2, o.y + d / 2};
+  }
+  Canvas8& work() { return view->WorkCanvas().Picture(); }
+  Canvas8& shown() { return view->ShownCanvas().Picture(); }
+  // Pixels of a and b that differ inside r.
+  static int Differing(const Canvas8& a, const Canvas8& b, const PixelRect& r) {
+    int n = 0;
+    for (int32_t y = r.top; y < r.bottom; ++y)
+      for (int32_t x = r.left; x < r.right; ++x) n += a.at(x, y) != b.at(x, y);
+    return n;
+  }
+  PixelRect Cell(PixelPoint o) { return {o.x, o.y, o.x + g().CellWidth(), o.y + g().CellHeight()}; }
+
+  FakeEngine engine;
+  std::filesystem::path config_;
+  std::unique_ptr<Program> program;
+  CZentarView* view = nullptr;
+};
+
+TEST_F(ViewPaintersTest, LabelStripsSitAboveAndLeftOfTheBoardRowByRow) {
+  view->DrawLabelStrips();
+  const int group = BoardBitmapIndexForFrameWidth(view->FrameWidth());
+  const CDibBitmap& top = view->LabelStrip(group * 2, 0);
+  const CDibBitmap& side = view->LabelStrip(group * 2 + 1, 0);
+  ASSERT_TRUE(top.IsLoaded());
+  ASSERT_TRUE(side.IsLoaded());
+  EXPECT_EQ(top.Height(), 17);
+  EXPECT_EQ(side.Width(), 17);
+  const PixelRect& board = g().BoardRect();
+  const int32_t c = g().CellWidth();
+  // Every opaque pixel of the top strip lands 3 pixels in from the board's
+  // left and ends 3 pixels above it; the green never lands.
+  int opaque = 0, misplaced = 0;
+  const Canvas8& pic = work();
+  for (int32_t y = 0; y < top.Height(); ++y)
+    for (int32_t x = 0; x < top.Width() && board.left + 3 + x < pic.width(); ++x) {
+      const uint8_t v = top.Picture().at(x, y);
+      const int32_t px = board.left + 3 + x, py = board.top - 3 - top.Height() + y;
+      if (py < 0) continue;
+      if (v == TRANSPARENT_INDEX) {
+        misplaced += pic.at(px, py) == TRANSPARENT_INDEX;
+        continue;
+      }
+      ++opaque;
+      misplaced += pic.at(px, py) != v;
+    }
+  EXPECT_GT(opaque, 0);
+  EXPECT_EQ(misplaced, 0);
+  // The side strip's slice for row r starts at that row's cell.
+  for (int32_t row : {0, 4, 8}) {
+    const int32_t y0 = row * side.Height() / 9, y1 = (row + 1) * side.Height() / 9;
+    int bad = 0, seen = 0;
+    for (int32_t y = y0; y < y1; ++y)
+      for (int32_t x = 0; x < side.Width(); ++x) {
+        const uint8_t v = side.Picture().at(x, y);
+        if (v == TRANSPARENT_INDEX) continue;
+        const int32_t px = board.left - 3 - side.Width() + x, py = board.top + 3 + row * c + (y - y0);
+        if (px < 0 || py >= pic.height()) continue;
+        ++seen;
+        bad += pic.at(px, py) != v;
+      }
+    EXPECT_GT(seen, 0) << "row " << row;
+    EXPECT_EQ(bad, 0) << "row " << row;
+  }
+}
+
+TEST_F(ViewPaintersTest, CellTextIsWhiteOnBlackAndDarkOtherwiseInsideItsCell) {
+  for (int colour : {1, 2}) {
+    SCOPED_TRACE(colour);
+    view->Refresh(false);
+    view->Update();
+    Canvas8 before = work();
+    view->DrawCellText(work(), make_interface_point(5, 5), "8", colour);
+    const PixelRect cell = Cell(Origin(5, 5));
+    // Moved one pixel left and up: nothing changes beyond that box.
+    const PixelRect box{cell.left - 1, cell.top - 1, cell.right - 1, cell.bottom - 1};
+    int inside = 0, outside = 0, light = 0, dark = 0;
+    for (int32_t y = 0; y < work().height(); ++y)
+      for (int32_t x = 0; x < work().width(); ++x) {
+        if (work().at(x, y) == before.at(x, y)) continue;
+        const bool in = x >= box.left && x < box.right && y >= box.top && y < box.bottom;
+        (in ? inside : outside)++;
+        const int b = Brightness(work().colour_at(x, y));
+        light += b > 200;
+        dark += b < 60;
+      }
+    EXPECT_GT(inside, 0);
+    EXPECT_EQ(outside, 0);
+    if (colour == 1) EXPECT_GT(light, dark);
+    else EXPECT_GT(dark, light);
+  }
+}
+
+TEST_F(ViewPaintersTest, SlideStoneRestoresTheOldCellAndShowsBothAtOnce) {
+  const PixelPoint from = Origin(3, 3), to = Origin(6, 6);
+  view->SlideStone(from, from, 1);  // the first step puts the stone down
+  EXPECT_LT(Brightness(view->Picture().colour_at(Centre(3, 3).x, Centre(3, 3).y)), 80);
+  view->SlideStone(from, to, 1);
+  // Old cell back as the last full picture had it; the stone at the new
+  // place, in the window's picture without waiting for a paint.
+  EXPECT_EQ(Differing(work(), shown(), Cell(from)), 0);
+  EXPECT_EQ(Differing(view->Picture(), shown(), Cell(from)), 0);
+  EXPECT_LT(Brightness(view->Picture().colour_at(Centre(6, 6).x, Centre(6, 6).y)), 80);
+  // A step smaller than a cell: the two cells overlap and both are shown.
+  const PixelPoint near{to.x + 5, to.y + 3};
+  view->SlideStone(to, near, 2);
+  const PixelRect both{to.x, to.y, near.x + g().CellWidth(), near.y + g().CellHeight()};
+  EXPECT_EQ(Differing(view->Picture(), work(), both), 0);
+  EXPECT_GT(Brightness(view->Picture().colour_at(near.x + g().CellWidth() / 2, near.y + g().CellHeight() / 2)), 150);
+}
+
+TEST_F(ViewPaintersTest, AMoveNumberShowsAtOnceOnItsStone) {
+  platform::ScriptedPrompts prompts;
+  view->OnLButtonDown(Centre(4, 4));
+  ASSERT_EQ(engine.record.size(), 1u);
+  view->Refresh(false);
+  view->Update();
+  // Paint again without numbers, then show one number by hand.
+  program->m_pDoc->m_nDocFlags |= DF_NUMBERS_NONE;
+  view->Refresh(false);
+  view->Update();
+  program->m_pDoc->m_nDocFlags &= ~DF_NUMBERS_NONE;
+  const Canvas8 before = view->Picture();
+  view->ShowMoveNumberAtPoint(make_interface_point(4, 4), 7, 1);
+  const PixelRect cell = Cell(Origin(4, 4));
+  int lighter = 0;
+  for (int32_t y = cell.top; y < cell.bottom; ++y)
+    for (int32_t x = cell.left; x < cell.right; ++x)
+      lighter += Brightness(view->Picture().colour_at(x, y)) > Brightness(before.colour_at(x, y)) + 60;
+  EXPECT_GT(lighter, 0);
+  EXPECT_EQ(Differing(view->Picture(), before, {0, 0, view->Picture().width(), cell.top}), 0);
+  EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(ViewPaintersTest, TriangleMarkHasItsCornersInBlackAndWhiteInside) {
+  Canvas8 page(40, 40);
+  page.colours() = work().colours();
+  const uint8_t grey = page.nearest_index(128, 128, 128);
+  page.fill(grey);
+  const PixelRect r{4, 2, 36, 38};
+  view->DrawTriangleMark(page, r);
+  const auto at = [&](int x, int y) { return Brightness(page.colour_at(x, y)); };
+  // Corners ((l + r) / 2 - 1, top + 3), (left + 4, bottom - 8), (right - 7, bottom - 8).
+  EXPECT_LT(at(19, 5), 40);
+  EXPECT_LT(at(8, 30), 40);
+  EXPECT_LT(at(29, 30), 40);
+  EXPECT_GT(at(19, 22), 215);
+  // Outside the triangle the page is untouched.
+  EXPECT_EQ(page.at(5, 5), grey);
+  EXPECT_EQ(page.at(19, 33), grey);
+  EXPECT_EQ(page.at(33, 10), grey);
+}
+
+TEST_F(ViewPaintersTest, InvalidateAllRepaintsTheWholeView) {
+  ASSERT_TRUE(Composed());
+  Canvas8& pic = view->Picture();
+  const uint8_t was = pic.at(2, 2);
+  pic.set(2, 2, static_cast<uint8_t>(was ^ 0x55));
+  pic.set(pic.width() - 3, pic.height() - 3, static_cast<uint8_t>(was ^ 0x55));
+  view->InvalidateAll();
+  EXPECT_TRUE(test_support::WaitUntil([&] { return view->Picture().at(2, 2) == was; }));
+  EXPECT_EQ(view->Picture().at(pic.width() - 3, pic.height() - 3), view->WorkCanvas().Picture().at(pic.width() - 3, pic.height() - 3));
+}
+
+TEST_F(ViewPaintersTest, LogoOverlayIsFortyPixelsHighInTheBottomRightCorner) {
+  const Canvas8 before = work();
+  const PixelRect r{10, 10, 130, 110};
+  view->DrawLogoOverlay(r);  // no logo picture: nothing drawn
+  EXPECT_EQ(Differing(work(), before, {0, 0, work().width(), work().height()}), 0);
+  ASSERT_EQ(view->Logo().LoadFromResource(IDB_BIG_BLACK), 1);  // a round picture, 59 x 59
+  view->DrawLogoOverlay(r);
+  const PixelRect logo{130 - 40, 110 - 40, 130, 110};
+  EXPECT_LT(Brightness(work().colour_at(110, 90)), 80);
+  EXPECT_GT(Differing(work(), before, logo), 40 * 40 / 2);
+  // Nothing outside the 40 x 40 corner; the picture's green is left out.
+  EXPECT_EQ(Differing(work(), before, {0, 0, work().width(), logo.top}), 0);
+  EXPECT_EQ(Differing(work(), before, {0, logo.top, logo.left, work().height()}), 0);
+  EXPECT_EQ(work().at(logo.left, logo.top), before.at(logo.left, logo.top));
+}
+
+TEST_F(ViewPaintersTest, APausedGameRefusesClicksWithThePauseMessage) {
+  platform::ScriptedPrompts prompts;
+  program->m_pDoc->m_game.m_nClockState = CLOCK_STOPPED;
+  view->OnLButtonDown(Centre(3, 3));
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_EQ(prompts.messages[0].text, "Game is paused. Please resume the game.");
+  EXPECT_TRUE(engine.record.empty());
+}
+
+}  // namespace
