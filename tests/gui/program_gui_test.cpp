@@ -34,6 +34,7 @@ class ScriptedProgram : public CZentarApp {
   ScriptedProgram() : CZentarApp(*platform::App::Get()) { m_bSplashWanted = false; }
   bool RunNewGameDialog(NewGameValues& v) override {
     ++dialogs;
+    if (on_dialog) on_dialog();
     if (!answer) return false;
     v = *answer;
     return true;
@@ -45,6 +46,7 @@ class ScriptedProgram : public CZentarApp {
   }
   std::optional<NewGameValues> answer;
   std::optional<int32_t> numbering_answer;
+  std::function<void()> on_dialog;
   int dialogs = 0;
 };
 
@@ -346,6 +348,82 @@ TEST_F(ProgramTest, TheComputerAtLevelOneAnswersAndTheKeysNavigate) {
   view->OnKeyDown(WXK_END, 1);
   EXPECT_EQ(shown(), 4);
   EXPECT_EQ(count(), 4);
+}
+
+// Ctrl+N while the engine searches for the computer's reply on 19x19: the
+// save question comes at once (answered No), the search is stopped, the New
+// Game dialog comes only after the search returned, and the stone it
+// computed is not played. The key is sent once a search has run long
+// enough to pump messages; early replies can be quicker than that, so the
+// game goes on until one is.
+TEST_F(ProgramTest, CtrlNDuringA19x19SearchRunsNewAfterItAndDropsTheMove) {
+  platform::ScriptedPrompts prompts;
+  Start();
+  CZentarDoc& doc = *program->m_pDoc;
+  NewGameValues v = HumanGame9();
+  v.whitePlayer = kPlayerComputer;
+  v.boardSizeIndex = 2;
+  v.level = 4;  // Level 5, the longest searches
+  program->answer = v;
+  prompts.QueueAnswer(platform::Answer::Yes);
+  Click(10, 10);
+  ASSERT_EQ(program->dialogs, 1);
+  view->Refresh(false);
+  ASSERT_TRUE(test_support::WaitUntil([&] { return IsBoardLaidOut() && doc.m_graphics.BoardSize() == 19; }));
+  const auto count = [&] { return doc.EngineCommand(ENGINE_CMD_GET_MOVE_COUNT); };
+
+  // The key goes to the main frame while the engine thinks (timers fire in
+  // the search's own message pumping).
+  bool sent = false;
+  size_t asked_from = 0, messages_when_sent = 0;
+  int32_t moves_when_sent = -1;
+  wxTimer key;
+  key.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    if (sent || !doc.m_game.IsThinking()) return;
+    sent = true;
+    moves_when_sent = count();
+    asked_from = prompts.messages.size();
+    wxKeyEvent press(wxEVT_CHAR_HOOK);
+    press.m_keyCode = 'N';
+    press.m_controlDown = true;
+    press.SetEventObject(program->MainFrame());
+    prompts.QueueAnswer(platform::Answer::No);  // do not save the game
+    program->MainFrame()->GetEventHandler()->ProcessEvent(press);
+    messages_when_sent = prompts.messages.size();
+  });
+  key.Start(20);
+  bool thinking_at_dialog = true;
+  int32_t moves_at_dialog = -1;
+  size_t messages_at_dialog = 0;
+  program->on_dialog = [&] {
+    thinking_at_dialog = doc.m_game.IsThinking();
+    moves_at_dialog = count();
+    messages_at_dialog = prompts.messages.size();
+  };
+  program->answer = HumanGame9();  // the new game: two humans, no further search
+  int next = 0;
+  for (int turn = 0; turn < 60 && !sent; ++turn) {
+    const int32_t before = count();
+    // Black on the next empty point of a spread-out order.
+    while (count() == before && next < 361) {
+      const int p = (next++ * 37) % 361;
+      if (doc.m_game.m_board[p] <= 0xFFFF) Click(p % 19 + 1, p / 19 + 1);
+    }
+    ASSERT_EQ(count(), before + 1) << "no empty point left";
+    ASSERT_TRUE(RunLoopUntil([&] { return sent ? program->dialogs == 2 : count() == before + 2; }))
+        << "turn " << turn << (sent ? ": no New Game dialog" : ": no reply");
+  }
+  key.Stop();
+  ASSERT_TRUE(sent) << "no search lasted long enough";
+  // The save question was asked from inside the search, once.
+  ASSERT_EQ(messages_when_sent, asked_from + 1);
+  EXPECT_NE(prompts.messages[asked_from].text.find("Save"), std::string::npos) << prompts.messages[asked_from].text;
+  EXPECT_EQ(messages_at_dialog, asked_from + 1);
+  EXPECT_EQ(program->dialogs, 2);
+  EXPECT_FALSE(thinking_at_dialog);
+  EXPECT_EQ(moves_at_dialog, moves_when_sent);
+  EXPECT_EQ(count(), 0);
+  EXPECT_EQ(doc.m_graphics.BoardSize(), 9);
 }
 
 }  // namespace
