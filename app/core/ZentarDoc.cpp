@@ -456,6 +456,15 @@ void CZentarDoc::RegisterCommands() {
     m_pWindows->MoveListRedraw();
   });
   OnUpdate(CMD_ANALOGUE_CLOCK, [this](CommandUI& ui) { ui.SetCheck(!(m_nDocFlags & DF_ANALOGUE_CLOCK)); });
+  // The toolbar's Pause / Play picture is loaded again once it is back.
+  OnCommand(CMD_VIEW_TOOLBAR, [this, &g] {
+    g.m_nShownClockState = 0;
+    m_pWindows->ToggleMainToolbar();
+  });
+  OnUpdate(CMD_VIEW_TOOLBAR, [this, &g](CommandUI& ui) {
+    ui.Enable(!(g.m_nGameFlags & GF_SETUP_MODE));
+    ui.SetCheck(m_pWindows->IsMainToolbarShown());
+  });
   OnCommand(CMD_OPTIONS_SHEET, [this] { OnOptions(); });
   // Only a network game has a peer to leave or talk to.
   OnCommand(CMD_NET_DISCONNECT, [this] { OnDisconnect(); });

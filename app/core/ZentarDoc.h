@@ -80,6 +80,9 @@ class CDocumentWindows : public GameControllerHost {
   // background (which may throw; the document reports it).
   virtual void SetDisplayColour(uint32_t /*colour*/, int /*which*/) {}
   virtual void SetMoveListBackground(uint32_t /*colour*/) {}
+  // The frame's main toolbar.
+  virtual bool IsMainToolbarShown() const { return false; }
+  virtual void ToggleMainToolbar() {}
   // The network game object's disconnect (reset: a fresh game after it)
   // and its chat window; a program without a network game has neither.
   virtual void NetworkDisconnect(bool /*reset*/) {}

@@ -98,6 +98,8 @@ class CZentarApp : public CDocumentWindows {
   bool RunOptionsSheet(DisplayOptions& values, const std::function<bool(const DisplayOptions&)>& apply) override;
   void SetDisplayColour(uint32_t colour, int which) override;
   void SetMoveListBackground(uint32_t colour) override;
+  bool IsMainToolbarShown() const override;
+  void ToggleMainToolbar() override;
   void SetModified(bool modified) override {
     if (m_pDoc) m_pDoc->SetModified(modified);
   }

@@ -1,6 +1,7 @@
 // Commands of the program that no menu shows or that reach outside the
 // game: the network commands and the recent files behind the network-game
-// flag, help, print set-up, and the options sheet's display page.
+// flag, help, print set-up, the toolbar command, the options sheet's
+// display page; and a start-up without the splash picture.
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -19,7 +20,9 @@
 #include <sstream>
 #include <string>
 
+#include "app/ui/SplashWnd.h"
 #include "app/ui/ZentarApp.h"
+#include "platform/wx/frame.h"
 #include "app/ui/ZentarView.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/hyperlink.h"
@@ -309,6 +312,49 @@ TEST_F(ProgramCommandsTest, TheOptionsSheetShowsAndAppliesTheDisplayFlags) {
   ASSERT_TRUE(app().Execute(CMD_OPTIONS_SHEET));
   EXPECT_TRUE(ok.Finished());
   EXPECT_EQ(doc.m_nDocFlags, before & ~(DF_NUMBERS_ALL | DF_NUMBERS_NONE));
+}
+
+TEST_F(ProgramCommandsTest, TheToolbarCommandTogglesTheBarExceptInSetUpMode) {
+  CGameController& g = program->m_pDoc->m_game;
+  const int bar = static_cast<int>(ID_MAIN_TOOLBAR_WINDOW);
+  ASSERT_TRUE(program->MainFrame()->IsBarVisible(bar));
+  EXPECT_EQ(Checked(CMD_VIEW_TOOLBAR), true);
+  g.m_nShownClockState = CLOCK_RUNNING;
+  ASSERT_TRUE(app().Execute(CMD_VIEW_TOOLBAR));
+  EXPECT_FALSE(program->MainFrame()->IsBarVisible(bar));
+  EXPECT_EQ(Checked(CMD_VIEW_TOOLBAR), false);
+  // The Pause / Play picture is loaded again at the next update.
+  EXPECT_EQ(g.m_nShownClockState, 0);
+  ASSERT_TRUE(app().Execute(CMD_VIEW_TOOLBAR));
+  EXPECT_TRUE(program->MainFrame()->IsBarVisible(bar));
+  g.m_nGameFlags |= GF_SETUP_MODE;
+  EXPECT_FALSE(Enabled(CMD_VIEW_TOOLBAR));
+  g.m_nGameFlags &= ~GF_SETUP_MODE;
+}
+
+// Without its picture the splash cannot be made: the main window is shown
+// at once instead of waiting for a splash that never comes.
+TEST(ProgramStartWithoutSplash, TheWindowShowsWhenTheSplashPictureIsMissing) {
+  const auto config = std::filesystem::temp_directory_path() / ("velmora-nosplash-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(config);
+  setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  const auto folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+  const auto picture = folder / "bitmap357.bmp", aside = folder / "bitmap357.bmp.aside";
+  ASSERT_TRUE(std::filesystem::exists(picture));
+  std::filesystem::rename(picture, aside);
+  struct PutBack {
+    std::filesystem::path from, to;
+    ~PutBack() { std::filesystem::rename(from, to); }
+  } put_back{aside, picture};
+  FakeEngine engine;
+  {
+    Program program(engine);
+    program.m_bSplashWanted = true;
+    ASSERT_TRUE(program.InitInstance({}));
+    EXPECT_EQ(CSplashWnd::Window(), nullptr);
+    EXPECT_TRUE(program.MainFrame()->IsShown());
+  }
+  std::filesystem::remove_all(config);
 }
 
 }  // namespace
