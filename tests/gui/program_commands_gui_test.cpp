@@ -176,6 +176,38 @@ TEST_F(ProgramCommandsTest, HelpOpensThePageBesideTheProgram) {
   EXPECT_EQ(prompts.messages[0].text, res::String(IDS_NO_HELP));
 }
 
+// The home-page command asks first; the file-prompt command's choice is
+// not used.
+TEST_F(ProgramCommandsTest, HomePageAsksFirstAndTheSelectFilePromptOpensNothing) {
+  platform::ScriptedPrompts prompts;
+  std::vector<std::string> opened;
+  SetShellOpen([&](const std::string& address) {
+    opened.push_back(address);
+    return true;
+  });
+  prompts.QueueAnswer(platform::Answer::No);
+  ASSERT_TRUE(app().Execute(CMD_HELP_HOME_PAGE));
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_EQ(prompts.messages[0].text, "Do you want to go to Velmora Go home page?");
+  EXPECT_EQ(prompts.messages[0].icon, platform::MessageIcon::Question);
+  EXPECT_TRUE(opened.empty());
+  prompts.QueueAnswer(platform::Answer::Yes);
+  ASSERT_TRUE(app().Execute(CMD_HELP_HOME_PAGE));
+  EXPECT_EQ(opened, std::vector<std::string>{CAboutDialog::WebAddress()});
+
+  const std::string chosen = (config_ / "some.vlm").string();
+  std::ofstream(chosen) << "not a game";
+  prompts.QueueFile(chosen);
+  program->m_pDoc->SetModified(false);
+  ASSERT_TRUE(app().Execute(CMD_PROMPT_FILE));
+  ASSERT_EQ(prompts.file_requests.size(), 1u);
+  EXPECT_EQ(prompts.file_requests[0].title, "Select File");
+  EXPECT_TRUE(prompts.file_requests[0].open);
+  EXPECT_EQ(prompts.messages.size(), 2u);  // nothing read, nothing refused
+  EXPECT_EQ(engine.record.size(), 0u);
+  EXPECT_EQ(opened.size(), 1u);
+}
+
 TEST_F(ProgramCommandsTest, ThePageSetUpIsKeptForThePrintsThatFollow) {
   const std::string file = (config_ / "page.png").string();
   const auto printed = [&] {
