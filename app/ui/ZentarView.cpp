@@ -226,17 +226,21 @@ void CZentarView::LayoutBoard() {
 }
 
 void CZentarView::DrawGrid(Canvas8& t) {
+  // Columns step by the cell's width and rows by its height; they differ
+  // only on a page of unequal resolutions.
   const CBoardGraphics& g = m_doc.m_graphics;
-  const int32_t n = g.BoardSize(), c = g.CellWidth(), L = g.BoardRect().left, T = g.BoardRect().top;
-  const int32_t o = kGridInset + c / 2, end = kGridInset + 1 + c / 2 + (n - 1) * c;
+  const int32_t n = g.BoardSize(), c = g.CellWidth(), ch = g.CellHeight(), L = g.BoardRect().left,
+                T = g.BoardRect().top;
+  const int32_t ox = kGridInset + c / 2, endx = kGridInset + 1 + c / 2 + (n - 1) * c;
+  const int32_t oy = kGridInset + ch / 2, endy = kGridInset + 1 + ch / 2 + (n - 1) * ch;
   const uint8_t light = Colour(kLightLine), dark = Colour(kBlack);
   for (int32_t i = 0; i < n; ++i) {
-    platform::DrawLine8(t, L + o + 1 + i * c, T + o, L + o + 1 + i * c, T + end, light);
-    platform::DrawLine8(t, L + o, T + o + 1 + i * c, L + end, T + o + 1 + i * c, light);
+    platform::DrawLine8(t, L + ox + 1 + i * c, T + oy, L + ox + 1 + i * c, T + endy, light);
+    platform::DrawLine8(t, L + ox, T + oy + 1 + i * ch, L + endx, T + oy + 1 + i * ch, light);
   }
   for (int32_t i = 0; i < n; ++i) {
-    platform::DrawLine8(t, L + o + i * c, T + o, L + o + i * c, T + end, dark);
-    platform::DrawLine8(t, L + o, T + o + i * c, L + end, T + o + i * c, dark);
+    platform::DrawLine8(t, L + ox + i * c, T + oy, L + ox + i * c, T + endy, dark);
+    platform::DrawLine8(t, L + ox, T + oy + i * ch, L + endx, T + oy + i * ch, dark);
   }
 }
 
@@ -268,7 +272,8 @@ void CZentarView::DrawCoordinates(Canvas8& t) {
                         platform::kTextCenter | platform::kTextVCenter | platform::kTextBottom);
   }
   for (int32_t i = 1; i <= n; ++i) {
-    const PixelRect letterBox{L - c, T + kGridInset + (i - 1) * c, L, T + kGridInset + i * c};
+    const int32_t ch = g.CellHeight();
+    const PixelRect letterBox{L - c, T + kGridInset + (i - 1) * ch, L, T + kGridInset + i * ch};
     std::snprintf(text, sizeof text, "%c", RowLetter(i));
     platform::DrawText8(t, letterBox, text, m_font.TextFont(), white,
                         platform::kTextVCenter | platform::kTextRight | platform::kTextCenter);
@@ -581,13 +586,15 @@ void CZentarView::OnEnterKey() {
 void CZentarView::PrintPage(Canvas8& page, int printer_dpi_x, int printer_dpi_y, const std::string& date) {
   const int rx = printer_dpi_x / kScreenDpi, ry = printer_dpi_y / kScreenDpi;
   if (rx == 0 || ry == 0 || page.empty()) return;
+  // The finer direction keeps its dots; the other gets fewer per cell, so
+  // a printed cell is as high as it is wide.
+  const double fx = rx > ry ? 1.0 : double(rx) / ry, fy = rx > ry ? double(ry) / rx : 1.0;
   page.colours() = m_canvas.Colours();
   page.fill(Colour(kWhite));
   CBoardGraphics& g = m_doc.m_graphics;
   const PixelRect area{0, 0, page.width(), page.height()};
-  // Square cells need equal resolutions; the board graphics keep square
-  // cells, so a page of unequal resolutions is laid out as the smaller.
   g.SetCellSize(std::min(area.width(), area.height()));
+  g.ScaleCell(fx, fy);
   g.PlaceBoard(area);
   const uint8_t black = Colour(kBlack);
   platform::DrawRectangle8(page, g.BoardRect(), black, std::nullopt);

@@ -241,6 +241,41 @@ TEST_F(ProgramCommandsTest, ThePageSetUpIsKeptForThePrintsThatFollow) {
   EXPECT_EQ(printed(), wxSize(2244, 1511));
 }
 
+// A printer twice as fine across as down: the page's cells are half as
+// many dots high as wide, so they print square, and the grid and stones
+// follow both steps.
+TEST_F(ProgramCommandsTest, UnequalPrinterResolutionsKeepPrintedCellsSquare) {
+  platform::ScriptedPrompts prompts;
+  CZentarView& view = *program->m_pBoardView;
+  ASSERT_TRUE(test_support::WaitUntil([&] { return view.IsBoardShown(); }));
+  const CBoardGraphics& g = program->m_pDoc->m_graphics;
+  const PixelPoint o = g.PointToPixel(make_interface_point(3, 3));
+  view.OnLButtonDown({o.x + g.CellWidth() / 2, o.y + g.CellHeight() / 2});
+  ASSERT_EQ(engine.record.size(), 1u);
+  for (const int dpi_x : {300, 600}) {
+    SCOPED_TRACE(dpi_x);
+    Canvas8 page(dpi_x * 8, 300 * 8);  // 8 inches square
+    view.PrintPage(page, dpi_x, 300, "2026/12/19");
+    const int32_t cw = g.CellWidth(), ch = g.CellHeight();
+    ASSERT_GT(ch, 10);
+    EXPECT_NEAR(cw, ch * dpi_x / 300, 1);
+    const PixelRect& b = g.BoardRect();
+    const auto dark = [&](int32_t x, int32_t y) {
+      const PaletteEntry p = page.colour_at(x, y);
+      return (p.r + p.g + p.b) / 3 < 60;
+    };
+    // Row 5's grid line, between columns 1 and 2; and no line half a cell
+    // below it.
+    const int32_t row5 = b.top + 3 + ch / 2 + 4 * ch, between = b.left + 3 + cw / 2 + cw / 2;
+    EXPECT_TRUE(dark(between, row5));
+    EXPECT_FALSE(dark(between, row5 + ch / 2));
+    // The stone fills its cell at (3, 3).
+    const PixelPoint s = g.PointToPixel(make_interface_point(3, 3));
+    EXPECT_TRUE(dark(s.x + cw / 2 - cw / 5, s.y + ch / 2));
+    EXPECT_TRUE(dark(s.x + cw / 2, s.y + ch / 2 + ch / 5));
+  }
+}
+
 // Works the options sheet from a timer inside its modal loop.
 class SheetScript : public wxTimer {
  public:
