@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
+#include "engine/Misc.h"
 #include "platform/core/draw8.h"
 #include "platform/core/prompt.h"
 #include "platform/wx/app.h"
@@ -113,6 +115,9 @@ CZentarView::CZentarView(wxWindow* parent, CZentarDoc& doc) : platform::CanvasWi
       }
     }
   LoadCursors();
+  // The engine's random choices (opening variety, move factors) share this
+  // generator: seeded from the processor clock, they differ from run to run.
+  engine_srand(static_cast<uint32_t>(std::clock()));
   SetComposeHook([this](int w, int h) { OnDraw(w, h); });
   Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) { OnLButtonDown({e.GetX(), e.GetY()}); });
   // The second press of a double click is one more click.

@@ -9,6 +9,7 @@
 
 #include "app/ui/ZentarApp.h"
 #include "app/ui/ZentarView.h"
+#include "engine/Misc.h"
 #include "platform/core/prompt.h"
 #include "platform/wx/app.h"
 #include "res/resource.h"
@@ -248,6 +249,23 @@ TEST_F(ViewPaintersTest, APausedGameRefusesClicksWithThePauseMessage) {
   ASSERT_EQ(prompts.messages.size(), 1u);
   EXPECT_EQ(prompts.messages[0].text, "Game is paused. Please resume the game.");
   EXPECT_TRUE(engine.record.empty());
+}
+
+// The view seeds the generator the engine's random choices draw from, so
+// two runs of the program do not play alike.
+TEST(ViewStart, TheViewSeedsTheEnginesRandomGenerator) {
+  engine_srand(1);
+  const int32_t after_seed_one = engine_rand();
+  engine_srand(1);
+  const auto config = std::filesystem::temp_directory_path() / ("velmora-seed-" + std::to_string(::getpid()));
+  setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  FakeEngine engine;
+  {
+    Program program(engine);
+    ASSERT_TRUE(program.InitInstance({}));
+    EXPECT_NE(engine_rand(), after_seed_one);
+  }
+  std::filesystem::remove_all(config);
 }
 
 }  // namespace
