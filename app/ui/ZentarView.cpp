@@ -535,6 +535,11 @@ void CZentarView::LoadCursors() {
   m_whiteCursors[0] = platform::LoadPictureCursor(IDCUR_WHITE);
 }
 
+wxSize CZentarView::FitToScreen(wxSize window, int screen_width, int screen_height, int work_height) {
+  if (screen_width < window.GetWidth()) window = wxSize(screen_width, std::max(work_height, screen_height - 50));
+  return window;
+}
+
 void CZentarView::OnDisplayChange() {
   platform::WaitCursor wait;
   LoadCursors();
@@ -544,11 +549,7 @@ void CZentarView::OnDisplayChange() {
   wxDisplaySize(&screen_w, &screen_h);
   wxWindow* top = wxGetTopLevelParent(this);
   if (!top) return;
-  wxSize size = top->GetSize();
-  if (screen_w < size.GetWidth()) {
-    size.SetWidth(screen_w);
-    size.SetHeight(std::max(work.GetHeight(), screen_h - 50));
-  }
+  const wxSize size = FitToScreen(top->GetSize(), screen_w, screen_h, work.GetHeight());
   top->SetSize(0, 0, size.GetWidth(), size.GetHeight());
 }
 

@@ -73,6 +73,10 @@ class CZentarView : public platform::CanvasWindow, public platform::CommandTarge
   // The screen's resolution changed: cursors again, and a main window
   // wider than the screen made to fit.
   void OnDisplayChange();
+  // The main window's size after a display change: as wide as the screen
+  // when it was wider, and then as high as the larger of the work area and
+  // the screen less 50; else unchanged.
+  static wxSize FitToScreen(wxSize window, int screen_width, int screen_height, int work_height);
 
   // Printing onto a picture of the page at the printer's resolution.
   void PrintPage(Canvas8& page, int printer_dpi_x, int printer_dpi_y, const std::string& date);
@@ -119,6 +123,8 @@ class CZentarView : public platform::CanvasWindow, public platform::CommandTarge
   };
   std::vector<NumberedStone> PrintedNumbers();
 
+  // The stone cursor of slot 0 for colour 1 or 2.
+  const wxCursor& StoneCursor(int colour) const { return colour == 1 ? m_blackCursors[0] : m_whiteCursors[0]; }
   CDibCanvas& WorkCanvas() { return m_canvas; }
   CDibCanvas& ShownCanvas() { return m_shownCanvas; }
   // The main window's width, which picks the board bitmap.

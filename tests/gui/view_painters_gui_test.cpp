@@ -1,6 +1,10 @@
 // The board view's painters that the program itself does not call, drawn
-// into the view's canvases and read back; and the paused board's refusal.
+// into the view's canvases and read back; the keyboard cursor, Enter, the
+// stone cursor, a change of display and the paused board's refusal.
 #include <gtest/gtest.h>
+
+#include <wx/toplevel.h>
+#include <wx/utils.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -266,6 +270,86 @@ TEST(ViewStart, TheViewSeedsTheEnginesRandomGenerator) {
     EXPECT_NE(engine_rand(), after_seed_one);
   }
   std::filesystem::remove_all(config);
+}
+
+// The pointer is the keyboard cursor: arrows move it by whole cells (the
+// repeat count times), onto intersections, never off the board; Enter plays
+// where it is; while the engine thinks the keys do nothing.
+TEST_F(ViewPaintersTest, ArrowKeysWalkThePointerAndEnterPlaysThere) {
+  platform::ScriptedPrompts prompts;
+  const auto at = [&](int x, int y) {
+    const PixelPoint o = Origin(x, y);
+    return view->ClientToScreen(wxPoint(o.x + g().CellWidth() / 2, o.y + g().CellWidth() / 2));
+  };
+  const auto pointer_at = [&](int x, int y) {
+    return test_support::WaitUntil([&] { return wxGetMousePosition() == at(x, y); });
+  };
+  view->WarpPointer(Centre(3, 3).x, Centre(3, 3).y);
+  ASSERT_TRUE(test_support::WaitUntil([&] { return wxGetMousePosition() == view->ClientToScreen(wxPoint(Centre(3, 3).x, Centre(3, 3).y)); }));
+  view->OnKeyDown(WXK_RIGHT, 3);
+  EXPECT_TRUE(pointer_at(6, 3)) << "three cells to the right";
+  view->OnKeyDown(WXK_RIGHT, 10);
+  EXPECT_TRUE(pointer_at(9, 3)) << "stops on the last column";
+  view->OnKeyDown(WXK_DOWN, 2);
+  EXPECT_TRUE(pointer_at(9, 5));
+  view->OnKeyDown(WXK_UP, 9);
+  EXPECT_TRUE(pointer_at(9, 1));
+  view->OnKeyDown(WXK_LEFT, 1);
+  EXPECT_TRUE(pointer_at(8, 1));
+  engine.status = STATUS_THINKING;
+  view->OnKeyDown(WXK_LEFT, 4);
+  view->OnEnterKey();
+  platform::App::Get()->PumpWaiting();
+  EXPECT_TRUE(pointer_at(8, 1));
+  EXPECT_TRUE(engine.record.empty());
+  engine.status = STATUS_GAME;
+  // Enter: a click where the pointer is, once the key's handling is over.
+  view->OnEnterKey();
+  ASSERT_TRUE(test_support::WaitUntil([&] { return engine.record.size() == 1; }));
+  EXPECT_EQ(engine.record[0].point, make_interface_point(8, 1));
+  EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(ViewPaintersTest, TheCursorIsTheStoneOfTheSideToMoveAndWaitsWhileTheEngineThinks) {
+  platform::ScriptedPrompts prompts;
+  ASSERT_TRUE(view->StoneCursor(1).IsOk());
+  ASSERT_TRUE(view->StoneCursor(2).IsOk());
+  EXPECT_TRUE(view->OnSetCursor());
+  EXPECT_TRUE(view->GetCursor().IsSameAs(view->StoneCursor(1)));
+  view->OnLButtonDown(Centre(5, 5));
+  ASSERT_EQ(engine.record.size(), 1u);
+  view->OnSetCursor();
+  EXPECT_TRUE(view->GetCursor().IsSameAs(view->StoneCursor(2)));
+  engine.status = STATUS_THINKING;
+  view->OnSetCursor();
+  EXPECT_TRUE(view->GetCursor().IsOk());
+  EXPECT_FALSE(view->GetCursor().IsSameAs(view->StoneCursor(1)));
+  EXPECT_FALSE(view->GetCursor().IsSameAs(view->StoneCursor(2)));
+  engine.status = STATUS_GAME;
+}
+
+// After a change of display the main window moves to the top-left corner;
+// one wider than the new screen is made as wide as the screen.
+TEST_F(ViewPaintersTest, ADisplayChangeMovesTheWindowAndFitsItToTheScreen) {
+  const struct {
+    wxSize window;
+    int screen_w, screen_h, work_h;
+    wxSize fitted;
+  } cases[] = {
+      {{1024, 768}, 800, 600, 570, {800, 570}},   // the work area is the larger
+      {{1024, 768}, 800, 600, 520, {800, 550}},   // the screen less 50 is
+      {{640, 480}, 800, 600, 570, {640, 480}},    // narrower: unchanged
+      {{800, 900}, 800, 600, 570, {800, 900}},    // as wide: unchanged
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(CZentarView::FitToScreen(c.window, c.screen_w, c.screen_h, c.work_h), c.fitted)
+        << c.window.GetWidth() << " on " << c.screen_w;
+  wxWindow* top = wxGetTopLevelParent(view);
+  top->SetSize(100, 60, 700, 500);
+  ASSERT_TRUE(test_support::WaitUntil([&] { return top->GetPosition() == wxPoint(100, 60); }));
+  view->OnDisplayChange();
+  EXPECT_TRUE(test_support::WaitUntil([&] { return top->GetPosition() == wxPoint(0, 0); }));
+  EXPECT_EQ(top->GetSize(), wxSize(700, 500));
 }
 
 }  // namespace
