@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <functional>
 #include <string>
 
 #include "app/ui/ZentarApp.h"
@@ -350,6 +351,71 @@ TEST_F(ViewPaintersTest, ADisplayChangeMovesTheWindowAndFitsItToTheScreen) {
   view->OnDisplayChange();
   EXPECT_TRUE(test_support::WaitUntil([&] { return top->GetPosition() == wxPoint(0, 0); }));
   EXPECT_EQ(top->GetSize(), wxSize(700, 500));
+}
+
+// The checks of a board click, in their order: each case sets up what it
+// names and says what the click does (its one message, or none) and
+// whether a stone is played or a set-up stone placed.
+TEST_F(ViewPaintersTest, TheClickChecksComeInTheirOrder) {
+  const std::string offer(res::String(132)), paused(res::String(IDS_GAME_PAUSED)), full(res::String(274));
+  CZentarDoc& doc = *program->m_pDoc;
+  CGameController& g = doc.m_game;
+  const int32_t flags0 = g.m_nGameFlags, docflags0 = doc.m_nDocFlags;
+  enum Effect { kNothing, kMove, kSetupStone, kMarkCycled };
+  const struct {
+    const char* name;
+    std::function<void()> arrange;
+    std::string message;
+    Effect effect;
+  } cases[] = {
+      {"a plain click plays", [] {}, "", kMove},
+      {"during a hint nothing, not even the pause message",
+       [&] { doc.m_nDocFlags |= DF_HINT; g.m_nClockState = CLOCK_STOPPED; }, "", kNothing},
+      {"ended by two passes: a new game is offered", [&] { engine.phase = PHASE_ENDED; }, offer, kNothing},
+      {"resigned, even while paused: the offer", [&] { g.m_nGameFlags |= GF_RESIGNED; g.m_nClockState = CLOCK_STOPPED; },
+       offer, kNothing},
+      {"stopped game: the offer", [&] { g.m_nGameFlags |= GF_STOPPED; }, offer, kNothing},
+      {"game over: the offer", [&] { g.m_nGameFlags |= GF_GAME_OVER; }, offer, kNothing},
+      {"paused, with the board full: the pause message first",
+       [&] { g.m_nClockState = CLOCK_STOPPED; engine.PlayRecordMoves(398); }, paused, kNothing},
+      {"398 moves played: no more stones", [&] { engine.PlayRecordMoves(398); }, full, kNothing},
+      {"the computer's turn: ignored silently", [&] { g.m_nPlayerType[0] = 1; }, "", kNothing},
+      {"the computer's turn in set-up mode: a set-up stone",
+       [&] { g.m_nPlayerType[0] = 1; g.m_nGameFlags |= GF_SETUP_MODE | GF_TOOL_BLACK; }, "", kSetupStone},
+      {"paused while marking: the mark cycles",
+       [&] { engine.phase = PHASE_ENDED; g.m_nGameFlags |= GF_MARKING; g.m_nClockState = CLOCK_STOPPED; }, "",
+       kMarkCycled},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::ScriptedPrompts prompts;
+    engine.record.clear();
+    engine.position = 0;
+    engine.phase = PHASE_PLAYING;
+    engine.calls.clear();
+    g.m_nGameFlags = flags0;
+    g.m_nPlayerType[0] = g.m_nPlayerType[1] = 0;
+    g.m_nClockState = CLOCK_RUNNING;
+    doc.m_nDocFlags = docflags0;
+    g.CopyBoard();
+    c.arrange();
+    const size_t moves = engine.record.size();
+    const uint8_t mark = g.m_scoreMarks[(5 - 1) * 9 + (5 - 1)];
+    prompts.QueueAnswer(platform::Answer::No);  // the offer, when made
+    view->OnLButtonDown(Centre(5, 5));
+    if (c.message.empty()) {
+      EXPECT_TRUE(prompts.messages.empty()) << prompts.messages.front().text;
+    } else {
+      ASSERT_EQ(prompts.messages.size(), 1u);
+      EXPECT_EQ(prompts.messages[0].text, c.message);
+    }
+    EXPECT_EQ(engine.record.size(), moves + (c.effect == kMove ? 1 : 0));
+    EXPECT_EQ(engine.SetStonePoints().size(), c.effect == kSetupStone ? 1u : 0u);
+    EXPECT_EQ(g.m_scoreMarks[(5 - 1) * 9 + (5 - 1)] != mark, c.effect == kMarkCycled);
+  }
+  g.m_nGameFlags = flags0;
+  doc.m_nDocFlags = docflags0;
+  g.m_nClockState = CLOCK_RUNNING;
 }
 
 }  // namespace
