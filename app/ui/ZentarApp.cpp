@@ -375,6 +375,10 @@ void CZentarApp::ShowHint(const engine_move_record& r, int count) {
   if (m_pBoardView) m_pBoardView->ShowHint(r, count);
 }
 
+void CZentarApp::SetHintMode(bool on) {
+  if (m_pBoardView) m_pBoardView->SetHintMode(on);
+}
+
 void CZentarApp::SetSystemMenu(bool shown) {
   if (!m_pFrame) return;
   long style = m_pFrame->GetWindowStyleFlag();

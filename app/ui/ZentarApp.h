@@ -78,6 +78,7 @@ class CZentarApp : public CDocumentWindows {
   bool RunGameSettingsDialog(int32_t& numbering) override;
   void SendToMainWindow(uint32_t command) override;
   void ShowHint(const engine_move_record& r, int count) override;
+  void SetHintMode(bool on) override;
   void SetSystemMenu(bool shown) override;
   void UpdateToolbar() override;
   void RedrawView() override;
