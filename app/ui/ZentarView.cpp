@@ -215,9 +215,10 @@ void CZentarView::OnDraw(int32_t width, int32_t height) {
   DrawStarPoints(c);
   if (m_doc.m_nDocFlags & DF_COORDINATES) DrawCoordinates(c);
   DrawStonesAndMarks();
-  Picture() = m_canvas.Picture();
   m_shownCanvas.Resize(width, height);
   m_shownCanvas.Picture() = m_canvas.Picture();
+  if (m_blinkStone) DrawStoneAtPoint(m_blinkStone->first, m_blinkStone->second);
+  Picture() = m_canvas.Picture();
 }
 
 void CZentarView::LayoutBoard() {
@@ -437,15 +438,26 @@ void CZentarView::ShowHint(const engine_move_record& r, int count) {
   const CBoardGraphics& g = m_doc.m_graphics;
   const PixelPoint origin = g.PointToPixel(r.point);
   const PixelRect cell = CellAt(origin);
+  // Each half of the blink waits with the paints let through: a part shown
+  // reaches the screen only when the window paints.
+  platform::App* app = platform::App::Get();
+  const auto half = [app] {
+    if (app) app->WaitShowingPaints(kBlinkMs);
+    else wxMilliSleep(kBlinkMs);
+  };
   for (int i = 0; i < count; ++i) {
+    m_blinkStone = {r.point, stone_value_colour(r.stone)};
     DrawStone(origin, stone_value_colour(r.stone));
     Blit(cell);
-    wxMilliSleep(kBlinkMs);
+    half();
+    if (m_onBlinkStep) m_onBlinkStep(true);
+    m_blinkStone.reset();
     CopyPart(m_canvas.Picture(), m_shownCanvas.Picture(), cell);
     Blit(cell);
-    wxMilliSleep(kBlinkMs);
+    half();
+    if (m_onBlinkStep) m_onBlinkStep(false);
   }
-  if (platform::App* app = platform::App::Get()) app->PumpWaiting();
+  if (app) app->PumpWaiting();
   Enable();
   SetFocus();
   WarpPointer(origin.x + g.CellWidth() / 2, origin.y + g.CellWidth() / 2);

@@ -7,6 +7,9 @@
 #include <wx/cursor.h>
 
 #include <cstdint>
+#include <optional>
+#include <utility>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -123,6 +126,9 @@ class CZentarView : public platform::CanvasWindow, public platform::CommandTarge
   };
   std::vector<NumberedStone> PrintedNumbers();
 
+  // Called after each half of a hint blink has been shown for its time
+  // (shown: the stone is on); tests look at the screen here.
+  std::function<void(bool shown)> m_onBlinkStep;
   // The stone cursor of slot 0 for colour 1 or 2.
   const wxCursor& StoneCursor(int colour) const { return colour == 1 ? m_blackCursors[0] : m_whiteCursors[0]; }
   CDibCanvas& WorkCanvas() { return m_canvas; }
@@ -153,4 +159,7 @@ class CZentarView : public platform::CanvasWindow, public platform::CommandTarge
   wxCursor m_whiteCursors[6];
   bool m_cursorsLoaded[2] = {false, false};
   int m_fontDpi = kScreenDpi;  // the target's resolution for font heights
+  // The hinted stone while its blink is on (point, colour); a paint in the
+  // meantime draws it too, after keeping the picture without it.
+  std::optional<std::pair<uint32_t, int>> m_blinkStone;
 };

@@ -20,6 +20,7 @@
 #include "res/resource.h"
 #include "tests/app/fake_engine.h"
 #include "tests/gui/game_values.h"
+#include "tests/support/screen_capture.h"
 #include "tests/support/wait_until.h"
 
 namespace {
@@ -416,6 +417,38 @@ TEST_F(ViewPaintersTest, TheClickChecksComeInTheirOrder) {
   g.m_nGameFlags = flags0;
   doc.m_nDocFlags = docflags0;
   g.m_nClockState = CLOCK_RUNNING;
+}
+
+// The hint's blink reaches the screen: the stone is seen there while it is
+// on and gone while it is off, three times; a full repaint while it is on
+// keeps it on, and does not keep it for the off half.
+TEST_F(ViewPaintersTest, TheHintBlinkIsSeenOnTheScreen) {
+  platform::ScriptedPrompts prompts;
+  view->Refresh(false);
+  view->Update();
+  ASSERT_TRUE(test_support::WaitUntil([&] {
+    const wxImage shot = test_support::CaptureWindow(view);
+    return shot.IsOk() && shot.GetWidth() >= view->Picture().width();
+  }));
+  const PixelRect cell = Cell(Origin(6, 4));
+  const PixelPoint c{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
+  std::vector<int> seen;
+  view->m_onBlinkStep = [&](bool on) {
+    if (on && seen.empty()) {
+      view->Refresh(false);
+      view->Update();
+    }
+    const wxImage shot = test_support::CaptureWindow(view);
+    seen.push_back(shot.IsOk() ? (shot.GetRed(c.x, c.y) + shot.GetGreen(c.x, c.y) + shot.GetBlue(c.x, c.y)) / 3 : -1);
+  };
+  const engine_move_record hint{0, make_stone_value(1), NO_POINT_WORD, make_interface_point(6, 4)};
+  view->ShowHint(hint, 3);
+  view->m_onBlinkStep = nullptr;
+  ASSERT_EQ(seen.size(), 6u);
+  for (size_t i = 0; i < seen.size(); ++i) {
+    if (i % 2 == 0) EXPECT_LT(seen[i], 80) << "blink " << i / 2 << " not shown";
+    else EXPECT_GT(seen[i], 80) << "blink " << i / 2 << " not taken away";
+  }
 }
 
 }  // namespace
