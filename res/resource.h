@@ -173,6 +173,10 @@ inline constexpr uint32_t IDS_REGISTRY_KEY = 528;
 inline constexpr uint32_t IDS_GO_PROFILE = 529;
 inline constexpr uint32_t IDS_PRODUCT_PROFILE = 531;
 inline constexpr uint32_t IDS_ABOUT_TEXT = 527;
+inline constexpr uint32_t IDS_GAME_PAUSED = 273;  // a board click while the clock is stopped
+inline constexpr uint32_t IDS_NO_HELP = 281;      // the help page could not be shown
+// The help contents, a page beside the program.
+inline constexpr const char* kHelpFileName = "help.html";
 
 // Document string fields (IDS_DOCUMENT).
 enum DocStringField : int {

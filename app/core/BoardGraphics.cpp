@@ -74,6 +74,11 @@ int32_t CBoardGraphics::SetCellSize(int32_t available) {
   return c;
 }
 
+void CBoardGraphics::ScaleCell(double x_factor, double y_factor) {
+  m_rcCell.right = static_cast<int32_t>(m_rcCell.right * x_factor);
+  m_rcCell.bottom = static_cast<int32_t>(m_rcCell.bottom * y_factor);
+}
+
 void CBoardGraphics::PlaceBoard(const PixelRect& area) {
   const int32_t n = BoardSize();
   const int32_t w = n * m_rcCell.right + 2 * kBoardFrame, h = n * m_rcCell.bottom + 2 * kBoardFrame;

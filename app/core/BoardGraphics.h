@@ -52,6 +52,9 @@ class CBoardGraphics {
   int LoadBitmaps();
 
   int32_t SetCellSize(int32_t available);
+  // The cell's width and height times the factors (truncated): a page of
+  // unequal resolutions keeps its printed cells square.
+  void ScaleCell(double x_factor, double y_factor);
   void PlaceBoard(const PixelRect& area);
   uint32_t PixelToPoint(PixelPoint pixel) const;
   uint32_t ClampPixelToPoint(PixelPoint& pixel) const;

@@ -1,6 +1,7 @@
 #include "app/core/ZentarDoc.h"
 
 #include <cstdio>
+#include <exception>
 
 #include "platform/core/host_hooks.h"
 #include "platform/core/prompt.h"
@@ -311,6 +312,60 @@ void CZentarDoc::OnGameSettings() {
   Redraw();
 }
 
+DisplayOptions CZentarDoc::CurrentDisplayOptions() const {
+  DisplayOptions v;
+  v.coordinates = (m_nDocFlags & DF_COORDINATES) != 0;
+  v.digitalClock = !(m_nDocFlags & DF_ANALOGUE_CLOCK);
+  v.flashMove = (m_nDocFlags & DF_FLASH_LAST) != 0;
+  v.stoneSound = false;
+  v.numbering = (m_nDocFlags & DF_NUMBERS_NONE)  ? MOVE_NUMBERS_NONE
+                : (m_nDocFlags & DF_NUMBERS_ALL) ? MOVE_NUMBERS_ALL
+                                                 : MOVE_NUMBERS_LAST;
+  v.text = m_crText;
+  v.hiText = m_crHiText;
+  v.background = m_crBackground;
+  return v;
+}
+
+bool CZentarDoc::ApplyDisplayOptions(const DisplayOptions& v) {
+  auto follow = [this](int32_t bit, bool on) { m_nDocFlags = on ? m_nDocFlags | bit : m_nDocFlags & ~bit; };
+  follow(DF_COORDINATES, v.coordinates);
+  follow(DF_ANALOGUE_CLOCK, !v.digitalClock);
+  follow(DF_FLASH_LAST, v.flashMove);
+  if (v.text != m_crText) {
+    m_crText = v.text;
+    m_pWindows->SetDisplayColour(m_crText, DISPLAY_TEXT_COLOUR);
+  }
+  if (v.hiText != m_crHiText) {
+    m_crHiText = v.hiText;
+    m_pWindows->SetDisplayColour(m_crHiText, DISPLAY_HITEXT_COLOUR);
+  }
+  if (v.background != m_crBackground) {
+    m_crBackground = v.background;
+    m_pWindows->SetDisplayColour(m_crBackground, DISPLAY_BACKGROUND_COLOUR);
+    try {
+      m_pWindows->SetMoveListBackground(m_crBackground);
+    } catch (const std::exception& e) {
+      platform::ShowMessage(e.what(), platform::MessageButtons::Ok, platform::MessageIcon::Error);
+      return false;
+    }
+  }
+  m_nDocFlags = DocFlagsWithMoveNumbering(m_nDocFlags, v.numbering);
+  Redraw();
+  m_pWindows->MoveListRedraw();
+  return true;
+}
+
+void CZentarDoc::OnOptions() {
+  DisplayOptions values = CurrentDisplayOptions();
+  m_pWindows->RunOptionsSheet(values, [this](const DisplayOptions& v) { return ApplyDisplayOptions(v); });
+}
+
+void CZentarDoc::OnDisconnect() {
+  if (platform::ShowMessage(res::String(172), platform::MessageButtons::YesNo) == platform::Answer::Yes)
+    m_pWindows->NetworkDisconnect(true);
+}
+
 void CZentarDoc::RegisterCommands() {
   using platform::CommandUI;
   CGameController& g = m_game;
@@ -401,6 +456,24 @@ void CZentarDoc::RegisterCommands() {
     m_pWindows->MoveListRedraw();
   });
   OnUpdate(CMD_ANALOGUE_CLOCK, [this](CommandUI& ui) { ui.SetCheck(!(m_nDocFlags & DF_ANALOGUE_CLOCK)); });
+  // The toolbar's Pause / Play picture is loaded again once it is back.
+  OnCommand(CMD_VIEW_TOOLBAR, [this, &g] {
+    g.m_nShownClockState = 0;
+    m_pWindows->ToggleMainToolbar();
+  });
+  OnUpdate(CMD_VIEW_TOOLBAR, [this, &g](CommandUI& ui) {
+    ui.Enable(!(g.m_nGameFlags & GF_SETUP_MODE));
+    ui.SetCheck(m_pWindows->IsMainToolbarShown());
+  });
+  OnCommand(CMD_OPTIONS_SHEET, [this] { OnOptions(); });
+  // Only a network game has a peer to leave or talk to.
+  OnCommand(CMD_NET_DISCONNECT, [this] { OnDisconnect(); });
+  OnUpdate(CMD_NET_DISCONNECT, [&g](CommandUI& ui) { ui.Enable(g.IsNetworkGame()); });
+  OnCommand(CMD_NET_CHAT, [this] { m_pWindows->ToggleChatWindow(); });
+  OnUpdate(CMD_NET_CHAT, [this, &g](CommandUI& ui) {
+    ui.Enable(g.IsNetworkGame());
+    ui.SetCheck(m_pWindows->IsChatWindowOpen());
+  });
   OnCommand(CMD_FLASH_LAST_MOVE, [this] { m_nDocFlags ^= DF_FLASH_LAST; });
   OnUpdate(CMD_FLASH_LAST_MOVE, [this](CommandUI& ui) { ui.SetCheck((m_nDocFlags & DF_FLASH_LAST) != 0); });
   // Status panes: texts only (they have no command).

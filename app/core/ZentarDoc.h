@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -38,6 +39,18 @@ enum : int32_t {
   DF_FLASH_LAST = 0x400,
 };
 
+// The display page of the options sheet: what it shows and applies.
+struct DisplayOptions {
+  bool coordinates = false;    // DocFlags 0x2
+  bool digitalClock = false;   // DocFlags 0x100 clear: the move list's second display
+  bool flashMove = false;      // DocFlags 0x400
+  bool stoneSound = false;     // shown and taken back, applied nowhere
+  int32_t numbering = 1;       // MoveNumbering
+  uint32_t text = 0, hiText = 0, background = 0;  // palette-relative colours
+};
+// Which colour the board view's colour hook is offered.
+enum : int { DISPLAY_TEXT_COLOUR = 0, DISPLAY_HITEXT_COLOUR = 1, DISPLAY_BACKGROUND_COLOUR = 2 };
+
 // What the document needs of the program's windows; the defaults are those
 // of a program without windows (tests).
 class CDocumentWindows : public GameControllerHost {
@@ -58,6 +71,23 @@ class CDocumentWindows : public GameControllerHost {
   virtual void UpdateToolbar() {}
   // Display flags changed: redraw with a cursor update.
   virtual void RedrawView() {}
+  // The options sheet, opened with values; apply runs for Apply and OK and
+  // answers false to keep the sheet open. False when nothing was shown.
+  virtual bool RunOptionsSheet(DisplayOptions&, const std::function<bool(const DisplayOptions&)>& /*apply*/) {
+    return false;
+  }
+  // A pane colour changed: the board view's hook and the move list's
+  // background (which may throw; the document reports it).
+  virtual void SetDisplayColour(uint32_t /*colour*/, int /*which*/) {}
+  virtual void SetMoveListBackground(uint32_t /*colour*/) {}
+  // The frame's main toolbar.
+  virtual bool IsMainToolbarShown() const { return false; }
+  virtual void ToggleMainToolbar() {}
+  // The network game object's disconnect (reset: a fresh game after it)
+  // and its chat window; a program without a network game has neither.
+  virtual void NetworkDisconnect(bool /*reset*/) {}
+  virtual void ToggleChatWindow() {}
+  virtual bool IsChatWindowOpen() const { return false; }
   // Prisoner, komi, level and handicap panes need no work here: their update
   // handlers are the document's.
 };
@@ -95,6 +125,13 @@ class CZentarDoc : public platform::Document {
   void OnSave();
   void OnSaveAs();
   void OnGameSettings();
+  // The options sheet's display page: its values from the document, and
+  // applied back (false, with a message, when the move list refused the
+  // background colour).
+  void OnOptions();
+  DisplayOptions CurrentDisplayOptions() const;
+  bool ApplyDisplayOptions(const DisplayOptions& values);
+  void OnDisconnect();
 
   // Update rules.
   bool RuleP();

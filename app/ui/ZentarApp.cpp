@@ -1,6 +1,9 @@
 #include "app/ui/ZentarApp.h"
 
+#include <wx/cmndata.h>
 #include <wx/dnd.h>
+#include <wx/filename.h>
+#include <wx/printdlg.h>
 #include <wx/gdicmn.h>
 #include <wx/utils.h>
 #include <wx/image.h>
@@ -222,9 +225,9 @@ void CZentarApp::RegisterCommands() {
   c.OnCommand(CMD_FILE_NEW, [this] { OnFileNew(); });
   c.OnCommand(CMD_FILE_LOAD, [this] { OnFileLoad(); });
   c.OnCommand(CMD_APP_ABOUT, [this] { ShowAboutBox(m_pFrame); });
-  c.OnUpdateRange(CMD_FILE_RECENT_FIRST, CMD_FILE_RECENT_LAST, [this](platform::CommandUI& ui) {
-    if (m_pDoc && m_pDoc->IsHint()) ui.Enable(false);
-  });
+  c.OnUpdateRange(CMD_FILE_RECENT_FIRST, CMD_FILE_RECENT_LAST, [this](platform::CommandUI& ui) { OnUpdateRecentFile(ui); });
+  c.OnCommand(CMD_FILE_PRINT_SETUP, [this] { OnFilePrintSetup(); });
+  c.OnCommand(CMD_HELP_ONLINE, [this] { OnHelp(); });
   c.OnCommand(CMD_HELP_HOME_PAGE, [] {
     if (platform::ShowMessage(res::String(174), platform::MessageButtons::YesNo, platform::MessageIcon::Question) ==
         platform::Answer::Yes)
@@ -267,6 +270,63 @@ void CZentarApp::RegisterCommands() {
   });
 }
 
+void CZentarApp::OnUpdateRecentFile(platform::CommandUI& ui) {
+  if (!m_pDoc) return;
+  if (m_pDoc->IsHint()) {
+    ui.Enable(false);
+    return;
+  }
+  CGameController& g = m_pDoc->m_game;
+  if (g.IsNetworkGame()) {
+    const bool local = g.GetSideToMove() == LocalSide();
+    const bool ended = m_engine.command(ENGINE_CMD_GET_PHASE, 0, 0) == PHASE_ENDED;
+    if (ended ? local : !local) {
+      ui.Enable(false);
+      return;
+    }
+  }
+  // The list's own rule: an entry is there to be chosen.
+  ui.Enable(ui.id() - CMD_FILE_RECENT_FIRST < m_recent.Entries().size());
+}
+
+void CZentarApp::OnHelp() {
+  // The program's folder is the working folder from start-up on.
+  const wxFileName page(wxFileName::GetCwd(), kHelpFileName);
+  if (page.FileExists() && ShellOpen("file://" + page.GetFullPath().utf8_string())) return;
+  platform::ShowMessage(res::String(IDS_NO_HELP), platform::MessageButtons::Ok, platform::MessageIcon::Warning);
+}
+
+bool CZentarApp::RunPageSetup(wxPageSetupDialogData& data) {
+  wxPageSetupDialog dialog(m_pFrame, &data);
+  if (dialog.ShowModal() != wxID_OK) return false;
+  data = dialog.GetPageSetupDialogData();
+  return true;
+}
+
+void CZentarApp::OnFilePrintSetup() {
+  wxPageSetupDialogData data = m_pageSetup ? *m_pageSetup : wxPageSetupDialogData();
+  if (!RunPageSetup(data)) return;
+  m_pageSetup = std::make_unique<wxPageSetupDialogData>(data);
+}
+
+void CZentarApp::PrintPageSize(int dpi, int32_t& width, int32_t& height) const {
+  // A4 (210 x 297 mm) less 10 mm at the sides and 13 mm at top and bottom.
+  double mm_w = 190.5, mm_h = 271.0;
+  if (m_pageSetup) {
+    const wxSize paper = m_pageSetup->GetPaperSize();
+    const wxPoint a = m_pageSetup->GetMarginTopLeft(), b = m_pageSetup->GetMarginBottomRight();
+    double w = paper.GetWidth(), h = paper.GetHeight();
+    if (m_pageSetup->GetPrintData().GetOrientation() == wxLANDSCAPE) std::swap(w, h);
+    // A paper the set-up could not size keeps the default page.
+    if (w - a.x - b.x > 10 && h - a.y - b.y > 10) {
+      mm_w = w - a.x - b.x;
+      mm_h = h - a.y - b.y;
+    }
+  }
+  width = static_cast<int32_t>(mm_w * dpi / 25.4);
+  height = static_cast<int32_t>(mm_h * dpi / 25.4);
+}
+
 // ---- the windows' side of the document ----
 
 bool CZentarApp::IsViewVisible() const { return m_pBoardView && m_pFrame && m_pFrame->IsShown(); }
@@ -294,8 +354,27 @@ bool CZentarApp::RunGameSettingsDialog(int32_t& numbering) {
 
 void CZentarApp::SendToMainWindow(uint32_t command) { m_app.Execute(command); }
 
+bool CZentarApp::RunOptionsSheet(DisplayOptions& values, const std::function<bool(const DisplayOptions&)>& apply) {
+  COptionsSheet sheet(m_pFrame, values, apply);
+  const bool ok = sheet.ShowModal() == wxID_OK;
+  values = sheet.Page()->Values();
+  return ok;
+}
+
+void CZentarApp::SetDisplayColour(uint32_t colour, int which) {
+  if (m_pBoardView) m_pBoardView->SetDisplayColour(colour, which, true);
+}
+
+void CZentarApp::SetMoveListBackground(uint32_t colour) {
+  if (m_pMoveList) m_pMoveList->SetBackgroundColour(colour);
+}
+
 void CZentarApp::ShowHint(const engine_move_record& r, int count) {
   if (m_pBoardView) m_pBoardView->ShowHint(r, count);
+}
+
+void CZentarApp::SetHintMode(bool on) {
+  if (m_pBoardView) m_pBoardView->SetHintMode(on);
 }
 
 void CZentarApp::SetSystemMenu(bool shown) {
@@ -353,13 +432,16 @@ void CZentarApp::PrintTo(const std::string& file) {
   if (!m_pBoardView) return;
   // A page at 300 dots per inch: A4 less its margins.
   constexpr int kDpi = 300;
+  int32_t width = 0, height = 0;
+  PrintPageSize(kDpi, width, height);
   Canvas8 page;
-  page.resize(2250, 3200);
+  page.resize(width, height);
   char date[16];
   const std::time_t now = static_cast<std::time_t>(platform::HostWallSeconds());
   std::strftime(date, sizeof date, "%Y/%m/%d", std::localtime(&now));
   m_pBoardView->PrintPage(page, kDpi, kDpi, date);
-  wxInitAllImageHandlers();
+  static const bool handlers = (wxInitAllImageHandlers(), true);  // once: a second time only warns
+  (void)handlers;
   const wxImage image = platform::CanvasToImage(page, PixelRect{0, 0, page.width(), page.height()});
   if (!image.IsOk() || !image.SaveFile(wxString::FromUTF8(file)))
     platform::ShowMessage("The board could not be printed.", platform::MessageButtons::Ok,

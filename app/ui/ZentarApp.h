@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,8 +20,10 @@
 
 namespace platform {
 class App;
+class CommandUI;
 class Frame;
 }  // namespace platform
+class wxPageSetupDialogData;
 class CZentarView;
 class CMoveList;
 class CComment;
@@ -56,6 +59,18 @@ class CZentarApp : public CDocumentWindows {
   void PrintTo(const std::string& file);
   // New: the new-document routine, then every view updated.
   void OnFileNew();
+  // Print set-up: the page chosen is kept for the prints that follow.
+  void OnFilePrintSetup();
+  // The page set-up dialog on data; false on Cancel.
+  virtual bool RunPageSetup(wxPageSetupDialogData& data);
+  // Width and height of the printed page in dots at dpi: the set-up
+  // paper less its margins, or A4 less small margins before any set-up.
+  void PrintPageSize(int dpi, int32_t& width, int32_t& height) const;
+  // Help contents: the help page beside the program, in the desktop's viewer.
+  void OnHelp();
+  // Recent files 57616..57619: off during a hint and, in a network game,
+  // while the rules keep the local side from starting another game.
+  void OnUpdateRecentFile(platform::CommandUI& ui);
 
   // CDocumentWindows
   bool IsViewVisible() const override;
@@ -63,6 +78,7 @@ class CZentarApp : public CDocumentWindows {
   bool RunGameSettingsDialog(int32_t& numbering) override;
   void SendToMainWindow(uint32_t command) override;
   void ShowHint(const engine_move_record& r, int count) override;
+  void SetHintMode(bool on) override;
   void SetSystemMenu(bool shown) override;
   void UpdateToolbar() override;
   void RedrawView() override;
@@ -80,6 +96,11 @@ class CZentarApp : public CDocumentWindows {
   void EnterSetupMode() override;
   void LeaveSetupMode() override;
   void ReloadToolbarImages(uint32_t bitmap_id) override;
+  bool RunOptionsSheet(DisplayOptions& values, const std::function<bool(const DisplayOptions&)>& apply) override;
+  void SetDisplayColour(uint32_t colour, int which) override;
+  void SetMoveListBackground(uint32_t colour) override;
+  bool IsMainToolbarShown() const override;
+  void ToggleMainToolbar() override;
   void SetModified(bool modified) override {
     if (m_pDoc) m_pDoc->SetModified(modified);
   }
@@ -113,6 +134,7 @@ class CZentarApp : public CDocumentWindows {
   std::unique_ptr<CZentarDoc> m_doc;
   platform::Frame* m_pFrame = nullptr;
   platform::RecentFileList m_recent{4};
+  std::unique_ptr<wxPageSetupDialogData> m_pageSetup;  // the last confirmed page set-up
   // A file dropped while the engine thought, opened when it returns.
   std::optional<std::string> m_droppedFile;
   bool m_fatal = false;

@@ -97,3 +97,11 @@ void CZentarApp::LeaveSetupMode() {
 void CZentarApp::ReloadToolbarImages(uint32_t bitmap_id) {
   if (m_pFrame != nullptr) m_pFrame->LoadToolBarImages(static_cast<int>(ID_MAIN_TOOLBAR_WINDOW), bitmap_id);
 }
+
+bool CZentarApp::IsMainToolbarShown() const {
+  return m_pFrame != nullptr && m_pFrame->IsBarVisible(static_cast<int>(ID_MAIN_TOOLBAR_WINDOW));
+}
+
+void CZentarApp::ToggleMainToolbar() {
+  if (m_pFrame != nullptr) m_pFrame->ToggleBar(static_cast<int>(ID_MAIN_TOOLBAR_WINDOW));
+}

@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
+#include "engine/Misc.h"
 #include "platform/core/draw8.h"
 #include "platform/core/prompt.h"
 #include "platform/wx/app.h"
@@ -103,7 +105,19 @@ CZentarView::CZentarView(wxWindow* parent, CZentarDoc& doc) : platform::CanvasWi
   } catch (const ResourceError&) {
     // The board bitmap's table replaces it at start-up anyway.
   }
+  // Only the strip painter reads the label strips; a missing one stays
+  // unloaded and that painter leaves it out.
+  for (int group = 0; group < 6; ++group)
+    for (int size = 0; size < 3; ++size) {
+      try {
+        m_labelStrips[group][size].LoadFromResource(kLabelStripBitmaps[group / 2][group % 2][size]);
+      } catch (const ResourceError&) {
+      }
+    }
   LoadCursors();
+  // The engine's random choices (opening variety, move factors) share this
+  // generator: seeded from the processor clock, they differ from run to run.
+  engine_srand(static_cast<uint32_t>(std::clock()));
   SetComposeHook([this](int w, int h) { OnDraw(w, h); });
   Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) { OnLButtonDown({e.GetX(), e.GetY()}); });
   // The second press of a double click is one more click.
@@ -201,9 +215,10 @@ void CZentarView::OnDraw(int32_t width, int32_t height) {
   DrawStarPoints(c);
   if (m_doc.m_nDocFlags & DF_COORDINATES) DrawCoordinates(c);
   DrawStonesAndMarks();
-  Picture() = m_canvas.Picture();
   m_shownCanvas.Resize(width, height);
   m_shownCanvas.Picture() = m_canvas.Picture();
+  if (m_blinkStone) DrawStoneAtPoint(m_blinkStone->first, m_blinkStone->second);
+  Picture() = m_canvas.Picture();
 }
 
 void CZentarView::LayoutBoard() {
@@ -217,17 +232,21 @@ void CZentarView::LayoutBoard() {
 }
 
 void CZentarView::DrawGrid(Canvas8& t) {
+  // Columns step by the cell's width and rows by its height; they differ
+  // only on a page of unequal resolutions.
   const CBoardGraphics& g = m_doc.m_graphics;
-  const int32_t n = g.BoardSize(), c = g.CellWidth(), L = g.BoardRect().left, T = g.BoardRect().top;
-  const int32_t o = kGridInset + c / 2, end = kGridInset + 1 + c / 2 + (n - 1) * c;
+  const int32_t n = g.BoardSize(), c = g.CellWidth(), ch = g.CellHeight(), L = g.BoardRect().left,
+                T = g.BoardRect().top;
+  const int32_t ox = kGridInset + c / 2, endx = kGridInset + 1 + c / 2 + (n - 1) * c;
+  const int32_t oy = kGridInset + ch / 2, endy = kGridInset + 1 + ch / 2 + (n - 1) * ch;
   const uint8_t light = Colour(kLightLine), dark = Colour(kBlack);
   for (int32_t i = 0; i < n; ++i) {
-    platform::DrawLine8(t, L + o + 1 + i * c, T + o, L + o + 1 + i * c, T + end, light);
-    platform::DrawLine8(t, L + o, T + o + 1 + i * c, L + end, T + o + 1 + i * c, light);
+    platform::DrawLine8(t, L + ox + 1 + i * c, T + oy, L + ox + 1 + i * c, T + endy, light);
+    platform::DrawLine8(t, L + ox, T + oy + 1 + i * ch, L + endx, T + oy + 1 + i * ch, light);
   }
   for (int32_t i = 0; i < n; ++i) {
-    platform::DrawLine8(t, L + o + i * c, T + o, L + o + i * c, T + end, dark);
-    platform::DrawLine8(t, L + o, T + o + i * c, L + end, T + o + i * c, dark);
+    platform::DrawLine8(t, L + ox + i * c, T + oy, L + ox + i * c, T + endy, dark);
+    platform::DrawLine8(t, L + ox, T + oy + i * ch, L + endx, T + oy + i * ch, dark);
   }
 }
 
@@ -259,7 +278,8 @@ void CZentarView::DrawCoordinates(Canvas8& t) {
                         platform::kTextCenter | platform::kTextVCenter | platform::kTextBottom);
   }
   for (int32_t i = 1; i <= n; ++i) {
-    const PixelRect letterBox{L - c, T + kGridInset + (i - 1) * c, L, T + kGridInset + i * c};
+    const int32_t ch = g.CellHeight();
+    const PixelRect letterBox{L - c, T + kGridInset + (i - 1) * ch, L, T + kGridInset + i * ch};
     std::snprintf(text, sizeof text, "%c", RowLetter(i));
     platform::DrawText8(t, letterBox, text, m_font.TextFont(), white,
                         platform::kTextVCenter | platform::kTextRight | platform::kTextCenter);
@@ -418,15 +438,26 @@ void CZentarView::ShowHint(const engine_move_record& r, int count) {
   const CBoardGraphics& g = m_doc.m_graphics;
   const PixelPoint origin = g.PointToPixel(r.point);
   const PixelRect cell = CellAt(origin);
+  // Each half of the blink waits with the paints let through: a part shown
+  // reaches the screen only when the window paints.
+  platform::App* app = platform::App::Get();
+  const auto half = [app] {
+    if (app) app->WaitShowingPaints(kBlinkMs);
+    else wxMilliSleep(kBlinkMs);
+  };
   for (int i = 0; i < count; ++i) {
+    m_blinkStone = {r.point, stone_value_colour(r.stone)};
     DrawStone(origin, stone_value_colour(r.stone));
     Blit(cell);
-    wxMilliSleep(kBlinkMs);
+    half();
+    if (m_onBlinkStep) m_onBlinkStep(true);
+    m_blinkStone.reset();
     CopyPart(m_canvas.Picture(), m_shownCanvas.Picture(), cell);
     Blit(cell);
-    wxMilliSleep(kBlinkMs);
+    half();
+    if (m_onBlinkStep) m_onBlinkStep(false);
   }
-  if (platform::App* app = platform::App::Get()) app->PumpWaiting();
+  if (app) app->PumpWaiting();
   Enable();
   SetFocus();
   WarpPointer(origin.x + g.CellWidth() / 2, origin.y + g.CellWidth() / 2);
@@ -450,7 +481,7 @@ void CZentarView::OnLButtonDown(PixelPoint click) {
     return;
   }
   if (game.m_nClockState == CLOCK_STOPPED && !(f & GF_MARKING)) {
-    platform::ShowMessage("Game is paused. Please resume the game.");
+    platform::ShowMessage(res::String(IDS_GAME_PAUSED));
     return;
   }
   if (m_doc.EngineCommand(ENGINE_CMD_GET_MOVE_NUMBER) >= MOVE_LIMIT) {
@@ -516,6 +547,11 @@ void CZentarView::LoadCursors() {
   m_whiteCursors[0] = platform::LoadPictureCursor(IDCUR_WHITE);
 }
 
+wxSize CZentarView::FitToScreen(wxSize window, int screen_width, int screen_height, int work_height) {
+  if (screen_width < window.GetWidth()) window = wxSize(screen_width, std::max(work_height, screen_height - 50));
+  return window;
+}
+
 void CZentarView::OnDisplayChange() {
   platform::WaitCursor wait;
   LoadCursors();
@@ -525,11 +561,7 @@ void CZentarView::OnDisplayChange() {
   wxDisplaySize(&screen_w, &screen_h);
   wxWindow* top = wxGetTopLevelParent(this);
   if (!top) return;
-  wxSize size = top->GetSize();
-  if (screen_w < size.GetWidth()) {
-    size.SetWidth(screen_w);
-    size.SetHeight(std::max(work.GetHeight(), screen_h - 50));
-  }
+  const wxSize size = FitToScreen(top->GetSize(), screen_w, screen_h, work.GetHeight());
   top->SetSize(0, 0, size.GetWidth(), size.GetHeight());
 }
 
@@ -572,13 +604,15 @@ void CZentarView::OnEnterKey() {
 void CZentarView::PrintPage(Canvas8& page, int printer_dpi_x, int printer_dpi_y, const std::string& date) {
   const int rx = printer_dpi_x / kScreenDpi, ry = printer_dpi_y / kScreenDpi;
   if (rx == 0 || ry == 0 || page.empty()) return;
+  // The finer direction keeps its dots; the other gets fewer per cell, so
+  // a printed cell is as high as it is wide.
+  const double fx = rx > ry ? 1.0 : double(rx) / ry, fy = rx > ry ? double(ry) / rx : 1.0;
   page.colours() = m_canvas.Colours();
   page.fill(Colour(kWhite));
   CBoardGraphics& g = m_doc.m_graphics;
   const PixelRect area{0, 0, page.width(), page.height()};
-  // Square cells need equal resolutions; the board graphics keep square
-  // cells, so a page of unequal resolutions is laid out as the smaller.
   g.SetCellSize(std::min(area.width(), area.height()));
+  g.ScaleCell(fx, fy);
   g.PlaceBoard(area);
   const uint8_t black = Colour(kBlack);
   platform::DrawRectangle8(page, g.BoardRect(), black, std::nullopt);
@@ -659,4 +693,80 @@ std::vector<CZentarView::NumberedStone> CZentarView::PrintedNumbers() {
 
 void CZentarView::DrawPrintMoveNumbers(Canvas8& t) {
   for (const NumberedStone& s : PrintedNumbers()) DrawMoveNumberAtPoint(t, s.point, s.number, s.colour, true);
+}
+
+// ---- painters the program does not call ----
+
+void CZentarView::DrawLabelStrips() {
+  const CBoardGraphics& g = m_doc.m_graphics;
+  const int32_t n = g.BoardSize(), c = g.CellWidth();
+  if (c < 2) return;
+  const int size = n == 9 ? 0 : n == 13 ? 1 : 2;
+  const int sizeClass = BoardBitmapIndexForFrameWidth(FrameWidth());
+  const PixelRect& board = g.BoardRect();
+  const CDibBitmap& top = m_labelStrips[sizeClass * 2][size];
+  if (top.IsLoaded()) {
+    const PixelRect to{board.left + kGridInset, board.top - kGridInset - top.Height(),
+                       board.left + kGridInset + top.Width(), board.top - kGridInset};
+    m_canvas.KeyedCopy(top, {0, 0, top.Width(), top.Height()}, to, TRANSPARENT_INDEX, 0, 0);
+  }
+  // The side strip goes row by row, so each label stays beside its row
+  // whatever the cell size.
+  const CDibBitmap& side = m_labelStrips[sizeClass * 2 + 1][size];
+  if (!side.IsLoaded()) return;
+  for (int32_t row = 0; row < n; ++row) {
+    const int32_t y0 = row * side.Height() / n, y1 = (row + 1) * side.Height() / n;
+    const int32_t y = board.top + kGridInset + row * c;
+    const PixelRect to{board.left - kGridInset - side.Width(), y, board.left - kGridInset, y + (y1 - y0)};
+    m_canvas.KeyedCopy(side, {0, y0, side.Width(), y1}, to, TRANSPARENT_INDEX, 0, 0);
+  }
+}
+
+void CZentarView::DrawCellText(Canvas8& t, uint32_t point, const std::string& text, int colour) {
+  const CBoardGraphics& g = m_doc.m_graphics;
+  PixelRect cell = CellAt(g.PointToPixel(point));
+  cell = {cell.left - 1, cell.top - 1, cell.right - 1, cell.bottom - 1};
+  if (m_font.SetSize(0, -MulDiv(g.CellHeight() / 2, m_fontDpi, 72))) m_font.Recreate();
+  const PaletteEntry ink = colour == 1 ? PaletteEntry{0xFF, 0xFF, 0xFF} : PaletteEntry{0, 0, 0};
+  platform::DrawText8(t, cell, text, m_font.TextFont(), ink,
+                      platform::kTextCenter | platform::kTextVCenter);
+}
+
+void CZentarView::SlideStone(PixelPoint from, PixelPoint to, int colour) {
+  const PixelRect old = CellAt(from), now = CellAt(to);
+  CopyPart(m_canvas.Picture(), m_shownCanvas.Picture(), old);
+  DrawStone(to, colour);
+  const bool overlap = old.left < now.right && now.left < old.right && old.top < now.bottom && now.top < old.bottom;
+  if (overlap) {
+    Blit({std::min(old.left, now.left), std::min(old.top, now.top), std::max(old.right, now.right),
+          std::max(old.bottom, now.bottom)});
+  } else {
+    Blit(old);
+    Blit(now);
+  }
+}
+
+void CZentarView::ShowMoveNumberAt(PixelPoint pixel, int number, int colour) {
+  DrawMoveNumber(m_canvas.Picture(), pixel, number, colour);
+  Blit(CellAt(pixel));
+}
+
+void CZentarView::ShowMoveNumberAtPoint(uint32_t point, int number, int colour) {
+  ShowMoveNumberAt(m_doc.m_graphics.PointToPixel(point), number, colour);
+}
+
+void CZentarView::DrawTriangleMark(Canvas8& t, const PixelRect& r) {
+  const platform::Corner8 corners[] = {
+      {(r.left + r.right) / 2 - 1, r.top + 3}, {r.left + 4, r.bottom - 8}, {r.right - 7, r.bottom - 8}};
+  platform::DrawPolygon8(t, corners, Colour(kBlack), Colour(kWhite));
+}
+
+void CZentarView::InvalidateAll() { Refresh(false); }
+
+void CZentarView::DrawLogoOverlay(const PixelRect& r) {
+  constexpr int32_t kLogoHeight = 40;
+  if (!m_logo.IsLoaded() || m_logo.Height() <= 0) return;
+  const int32_t w = m_logo.Width() * kLogoHeight / m_logo.Height();
+  const PixelRect to{r.right - w, r.bottom - kLogoHeight, r.right, r.bottom};
+  m_canvas.KeyedCopy(m_logo, {0, 0, m_logo.Width(), m_logo.Height()}, to, TRANSPARENT_INDEX, 0, 0);
 }

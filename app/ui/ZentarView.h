@@ -7,6 +7,9 @@
 #include <wx/cursor.h>
 
 #include <cstdint>
+#include <optional>
+#include <utility>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -73,6 +76,10 @@ class CZentarView : public platform::CanvasWindow, public platform::CommandTarge
   // The screen's resolution changed: cursors again, and a main window
   // wider than the screen made to fit.
   void OnDisplayChange();
+  // The main window's size after a display change: as wide as the screen
+  // when it was wider, and then as high as the larger of the work area and
+  // the screen less 50; else unchanged.
+  static wxSize FitToScreen(wxSize window, int screen_width, int screen_height, int work_height);
 
   // Printing onto a picture of the page at the printer's resolution.
   void PrintPage(Canvas8& page, int printer_dpi_x, int printer_dpi_y, const std::string& date);
@@ -91,6 +98,26 @@ class CZentarView : public platform::CanvasWindow, public platform::CommandTarge
   void DrawScoreMark(Canvas8& target, uint32_t point, int colour, bool inverted);
   void DrawPrintStones(Canvas8& target);
   void DrawPrintMoveNumbers(Canvas8& target);
+
+  // Painters kept with the view that the program does not call.
+  // The label strips of the board's size and size class: the top strip
+  // above the board, the side strip left of it one slice per row.
+  void DrawLabelStrips();
+  // Text centred on a point's cell; white on black (colour 1), else black.
+  void DrawCellText(Canvas8& target, uint32_t point, const std::string& text, int colour);
+  // One step of a moving stone: the old cell back from the shown picture,
+  // the stone at its new pixel, both cells to the window.
+  void SlideStone(PixelPoint from, PixelPoint to, int colour);
+  // One move number drawn and shown at once.
+  void ShowMoveNumberAt(PixelPoint pixel, int number, int colour);
+  void ShowMoveNumberAtPoint(uint32_t point, int number, int colour);
+  // A white triangle outlined in black within the rectangle.
+  void DrawTriangleMark(Canvas8& target, const PixelRect& rect);
+  void InvalidateAll();
+  // The logo, 40 pixels high, keyed into the rectangle's bottom-right corner.
+  void DrawLogoOverlay(const PixelRect& rect);
+  CDibBitmap& Logo() { return m_logo; }
+  const CDibBitmap& LabelStrip(int group, int size) const { return m_labelStrips[group][size]; }
   // The numbers a printed page shows: move k at each point still holding
   // its stone, latest move first, as (point, number, colour).
   struct NumberedStone {
@@ -99,6 +126,11 @@ class CZentarView : public platform::CanvasWindow, public platform::CommandTarge
   };
   std::vector<NumberedStone> PrintedNumbers();
 
+  // Called after each half of a hint blink has been shown for its time
+  // (shown: the stone is on); tests look at the screen here.
+  std::function<void(bool shown)> m_onBlinkStep;
+  // The stone cursor of slot 0 for colour 1 or 2.
+  const wxCursor& StoneCursor(int colour) const { return colour == 1 ? m_blackCursors[0] : m_whiteCursors[0]; }
   CDibCanvas& WorkCanvas() { return m_canvas; }
   CDibCanvas& ShownCanvas() { return m_shownCanvas; }
   // The main window's width, which picks the board bitmap.
@@ -120,9 +152,14 @@ class CZentarView : public platform::CanvasWindow, public platform::CommandTarge
   CAdjustableFont m_font;
   CDibCanvas m_canvas;
   CDibCanvas m_shownCanvas;
-  CDibBitmap m_logo;
+  CDibBitmap m_logo;  // never loaded: the program has no logo picture
+  // [size class * 2 + top 0 / side 1][9, 13, 19]
+  CDibBitmap m_labelStrips[6][3];
   wxCursor m_blackCursors[6];
   wxCursor m_whiteCursors[6];
   bool m_cursorsLoaded[2] = {false, false};
   int m_fontDpi = kScreenDpi;  // the target's resolution for font heights
+  // The hinted stone while its blink is on (point, colour); a paint in the
+  // meantime draws it too, after keeping the picture without it.
+  std::optional<std::pair<uint32_t, int>> m_blinkStone;
 };

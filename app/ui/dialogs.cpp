@@ -4,6 +4,9 @@
 
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/colordlg.h>
+#include <wx/notebook.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/icon.h>
@@ -355,4 +358,139 @@ CInitEngineDialog::CInitEngineDialog(wxWindow* parent)
 void CInitEngineDialog::Close() {
   if (wxWindow* parent = GetParent()) parent->Enable();
   Destroy();
+}
+
+// ---------------------------------------------------------------------------
+// Options sheet and its display page
+// ---------------------------------------------------------------------------
+namespace {
+
+CBackdrop::ColourChooser& ColourChooserHook() {
+  static CBackdrop::ColourChooser hook;
+  return hook;
+}
+
+std::optional<uint32_t> DesktopColourChooser(wxWindow* parent, uint32_t current) {
+  wxColourData data;
+  data.SetColour(wxColour(current & 0xFF, (current >> 8) & 0xFF, (current >> 16) & 0xFF));
+  wxColourDialog dialog(parent, &data);
+  if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+  const wxColour c = dialog.GetColourData().GetColour();
+  return static_cast<uint32_t>(c.Red()) | static_cast<uint32_t>(c.Green()) << 8 | static_cast<uint32_t>(c.Blue()) << 16;
+}
+
+// Palette-relative colour words carry 0x02 in their top byte.
+constexpr uint32_t kPaletteRelative = 0x02000000;
+
+}  // namespace
+
+void CBackdrop::SetColourChooser(ColourChooser chooser) { ColourChooserHook() = std::move(chooser); }
+
+CBackdrop::CBackdrop(wxWindow* parent, const DisplayOptions& values) : wxPanel(parent, 193), m_values(values) {
+  auto* column = new wxBoxSizer(wxVERTICAL);
+  m_coordinates = new wxCheckBox(this, CMD_VIEW_COORDINATES, "Show &coordinates");
+  m_digitalClock = new wxCheckBox(this, CMD_ANALOGUE_CLOCK, "&Digital clock in the move list");
+  m_flash = new wxCheckBox(this, CMD_FLASH_LAST_MOVE, "&Flash the last move");
+  m_sound = new wxCheckBox(this, CMD_STONE_SFX, "Stone &sound");
+  for (wxCheckBox* box : {m_coordinates, m_digitalClock, m_flash, m_sound}) {
+    box->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { SetModified(true); });
+    column->Add(box, 0, wxALL, 4);
+  }
+  auto* group = new wxStaticBoxSizer(wxVERTICAL, this, "&Move numbers");
+  const struct {
+    int id;
+    const char* text;
+  } numbers[3] = {{CMD_SHOW_LAST, "On the &last move"}, {CMD_SHOW_NONE, "&None"}, {CMD_SHOW_ALL, "On &all moves"}};
+  for (int i = 0; i < 3; ++i) {
+    m_numbers[i] = new wxRadioButton(group->GetStaticBox(), numbers[i].id, numbers[i].text, wxDefaultPosition,
+                                     wxDefaultSize, i == 0 ? wxRB_GROUP : 0);
+    m_numbers[i]->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { SetModified(true); });
+    group->Add(m_numbers[i], 0, wxALL, 2);
+  }
+  column->Add(group, 0, wxEXPAND | wxALL, 4);
+  auto* colours = new wxBoxSizer(wxHORIZONTAL);
+  const struct {
+    int id;
+    const char* text;
+  } buttons[3] = {{kTextColourButton, "&Text colour..."},
+                  {kHiTextColourButton, "&Highlight colour..."},
+                  {kBackgroundColourButton, "&Background colour..."}};
+  for (const auto& b : buttons) {
+    auto* button = new wxButton(this, b.id, b.text);
+    button->Bind(wxEVT_BUTTON, [this, id = b.id](wxCommandEvent&) { OnColourButton(id); });
+    colours->Add(button, 0, wxALL, 4);
+  }
+  column->Add(colours, 0, wxALL, 0);
+  SetSizerAndFit(column);
+  OnSetActive();
+}
+
+bool CBackdrop::OnSetActive() {
+  m_coordinates->SetValue(m_values.coordinates);
+  m_digitalClock->SetValue(m_values.digitalClock);
+  m_flash->SetValue(m_values.flashMove);
+  m_sound->SetValue(m_values.stoneSound);
+  const int shown = m_values.numbering == MOVE_NUMBERS_NONE ? 1 : m_values.numbering == MOVE_NUMBERS_ALL ? 2 : 0;
+  m_numbers[shown]->SetValue(true);
+  return true;
+}
+
+const DisplayOptions& CBackdrop::Values() {
+  m_values.coordinates = m_coordinates->GetValue();
+  m_values.digitalClock = m_digitalClock->GetValue();
+  m_values.flashMove = m_flash->GetValue();
+  m_values.stoneSound = m_sound->GetValue();
+  m_values.numbering = m_numbers[0]->GetValue()   ? MOVE_NUMBERS_LAST
+                       : m_numbers[2]->GetValue() ? MOVE_NUMBERS_ALL
+                                                  : MOVE_NUMBERS_NONE;
+  return m_values;
+}
+
+void CBackdrop::SetModified(bool modified) {
+  m_bModified = modified;
+  if (modified && m_onModified) m_onModified();
+}
+
+void CBackdrop::OnColourButton(int id) {
+  uint32_t& colour = id == kTextColourButton     ? m_values.text
+                     : id == kHiTextColourButton ? m_values.hiText
+                                                 : m_values.background;
+  const ColourChooser& choose = ColourChooserHook();
+  const std::optional<uint32_t> chosen =
+      choose ? choose(this, colour & 0xFFFFFF) : DesktopColourChooser(this, colour & 0xFFFFFF);
+  if (!chosen) return;
+  colour = (*chosen & 0xFFFFFF) | kPaletteRelative;
+  SetModified(true);
+}
+
+COptionsSheet::COptionsSheet(wxWindow* parent, const DisplayOptions& values,
+                             std::function<bool(const DisplayOptions&)> apply)
+    : wxDialog(parent, wxID_ANY, wxString::FromUTF8(std::string(res::String(210)))), m_applyFn(std::move(apply)) {
+  auto* book = new wxNotebook(this, wxID_ANY);
+  m_page = new CBackdrop(book, values);
+  book->AddPage(m_page, "Display", true);
+  auto* column = new wxBoxSizer(wxVERTICAL);
+  column->Add(book, 1, wxEXPAND | wxALL, 8);
+  auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+  auto* ok = new wxButton(this, wxID_OK, "OK");
+  ok->SetDefault();
+  m_apply = new wxButton(this, wxID_APPLY, "&Apply");
+  m_apply->Disable();
+  buttons->Add(ok, 0, wxALL, 4);
+  buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxALL, 4);
+  buttons->Add(m_apply, 0, wxALL, 4);
+  column->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 4);
+  SetSizerAndFit(column);
+  m_page->m_onModified = [this] { m_apply->Enable(); };
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Apply(); }, wxID_APPLY);
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+    if (Apply()) EndModal(wxID_OK);
+  }, wxID_OK);
+}
+
+bool COptionsSheet::Apply() {
+  if (m_applyFn && !m_applyFn(m_page->Values())) return false;
+  m_page->SetModified(false);
+  m_apply->Disable();
+  return true;
 }

@@ -7,11 +7,18 @@
 
 #include <wx/dialog.h>
 
+#include <wx/panel.h>
+
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 
+#include "app/core/ZentarDoc.h"
 #include "app/core/dialog_values.h"
 
+class wxButton;
+class wxCheckBox;
 class wxChoice;
 class wxComboBox;
 class wxRadioButton;
@@ -110,4 +117,56 @@ class CInitEngineDialog : public wxDialog {
   explicit CInitEngineDialog(wxWindow* parent);
   // Enables the parent window, when there is one, and destroys the dialog.
   void Close();
+};
+
+// The display page of the options sheet: coordinates, the move list's
+// clock, last-move flash, stone sound, move numbering and the three pane
+// colours. Controls carry the numbers of the commands they stand for.
+class CBackdrop : public wxPanel {
+ public:
+  static constexpr int kTextColourButton = 1035, kHiTextColourButton = 1036, kBackgroundColourButton = 1037;
+
+  CBackdrop(wxWindow* parent, const DisplayOptions& values);
+
+  // Controls from the values; true.
+  bool OnSetActive();
+  // The values from the controls.
+  const DisplayOptions& Values();
+  // A click since the page was last applied.
+  bool IsModified() const { return m_bModified; }
+  void SetModified(bool modified);
+  // Called when the page becomes modified (the sheet's Apply button).
+  std::function<void()> m_onModified;
+
+  // Chooses a colour starting from a 0x00BBGGRR one; nothing on cancel.
+  // Tests replace the desktop's colour dialog here.
+  using ColourChooser = std::function<std::optional<uint32_t>(wxWindow* parent, uint32_t current)>;
+  static void SetColourChooser(ColourChooser chooser);  // empty: the desktop's
+
+ private:
+  void OnColourButton(int id);
+
+  DisplayOptions m_values;
+  bool m_bModified = false;
+  wxCheckBox* m_coordinates = nullptr;
+  wxCheckBox* m_digitalClock = nullptr;
+  wxCheckBox* m_flash = nullptr;
+  wxCheckBox* m_sound = nullptr;
+  wxRadioButton* m_numbers[3] = {};  // last 1047, none 1048, all 1049
+};
+
+// The "Options" sheet with its one page. Apply and OK apply the page; OK
+// closes only when applying succeeded.
+class COptionsSheet : public wxDialog {
+ public:
+  COptionsSheet(wxWindow* parent, const DisplayOptions& values,
+                std::function<bool(const DisplayOptions&)> apply);
+  CBackdrop* Page() const { return m_page; }
+  // What Apply and OK do: true when the page was applied.
+  bool Apply();
+
+ private:
+  CBackdrop* m_page = nullptr;
+  wxButton* m_apply = nullptr;
+  std::function<bool(const DisplayOptions&)> m_applyFn;
 };

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
 #include <wx/init.h>
+#include <wx/utils.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -38,8 +39,16 @@ void StartGame() {
 void BM_FullRepaint19AllNumbers(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0));
   g_program->MainFrame()->SetSize(width, width * 3 / 4);
-  platform::App::Get()->PumpWaiting();
   CZentarView& view = *g_program->m_pBoardView;
+  // The new size reaches the panes through the toolkit's events.
+  for (int i = 0; i < 200 && g_program->MainFrame()->GetSize().GetWidth() != width; ++i) {
+    platform::App::Get()->PumpWaiting();
+    wxMilliSleep(5);
+  }
+  for (int i = 0; i < 20; ++i) {
+    platform::App::Get()->PumpWaiting();
+    wxMilliSleep(5);
+  }
   const wxSize size = view.GetClientSize();
   for (auto _ : state) view.OnDraw(size.GetWidth(), size.GetHeight());
   state.SetLabel(std::to_string(size.GetWidth()) + "x" + std::to_string(size.GetHeight()));
@@ -75,6 +84,7 @@ int main(int argc, char** argv) {
   }
   {
     g_program = std::make_unique<CZentarApp>(*platform::App::Get());
+    g_program->m_bSplashWanted = false;  // the window is laid out at once
     if (!g_program->InitInstance({})) return 1;
     StartGame();
     benchmark::RunSpecifiedBenchmarks();

@@ -129,4 +129,64 @@ void DrawEllipse8(Canvas8& picture, const PixelRect& box, Ink pen, Ink brush) {
   }
 }
 
+void DrawPolygon8(Canvas8& picture, std::span<const Corner8> corners, Ink pen, Ink brush) {
+  const size_t n = corners.size();
+  if (n == 0 || picture.empty()) return;
+  int32_t left = corners[0].x, right = corners[0].x, top = corners[0].y, bottom = corners[0].y;
+  for (const Corner8& c : corners) {
+    left = std::min(left, c.x);
+    right = std::max(right, c.x);
+    top = std::min(top, c.y);
+    bottom = std::max(bottom, c.y);
+  }
+  left = std::max(left, 0);
+  top = std::max(top, 0);
+  right = std::min(right, picture.width() - 1);
+  bottom = std::min(bottom, picture.height() - 1);
+  if (left > right || top > bottom) return;
+  // The outline on a scratch picture of the part of the box on the picture:
+  // the fill of a row stays between its outermost outline pixels, so the
+  // brush never shows outside the pen.
+  Canvas8 outline(right - left + 1, bottom - top + 1);
+  outline.fill(0);
+  for (size_t i = 0; i < n; ++i) {
+    const Corner8& a = corners[i];
+    const Corner8& b = corners[(i + 1) % n];
+    DrawLine8(outline, a.x - left, a.y - top, b.x - left, b.y - top, 1);
+  }
+  SetPixel8(outline, corners[0].x - left, corners[0].y - top, 1);  // one corner alone
+  std::vector<double> crossings;
+  for (int32_t y = top; y <= bottom; ++y) {
+    const uint8_t* line = outline.row(y - top);
+    int32_t first = -1, last = -1;
+    for (int32_t x = 0; x < outline.width(); ++x)
+      if (line[x]) {
+        if (first < 0) first = x;
+        last = x;
+      }
+    if (brush && n >= 3) {
+      // Where the row through the pixel centres crosses each edge; an edge
+      // counts its upper end and not its lower, so a corner counts once.
+      const double cy = y + 0.5;
+      crossings.clear();
+      for (size_t i = 0; i < n; ++i) {
+        const Corner8& a = corners[i];
+        const Corner8& b = corners[(i + 1) % n];
+        if ((a.y <= cy) == (b.y <= cy)) continue;
+        crossings.push_back(a.x + (cy - a.y) * double(b.x - a.x) / double(b.y - a.y));
+      }
+      std::sort(crossings.begin(), crossings.end());
+      const int32_t lo = pen && first >= 0 ? left + first : left, hi = pen && last >= 0 ? left + last : right;
+      for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
+        const int32_t x0 = std::max(static_cast<int32_t>(std::ceil(crossings[i] - 0.5)), lo);
+        const int32_t x1 = std::min(static_cast<int32_t>(std::floor(crossings[i + 1] - 0.5)), hi);
+        for (int32_t x = x0; x <= x1; ++x) picture.set(x, y, *brush);
+      }
+    }
+    if (pen)
+      for (int32_t x = 0; x < outline.width(); ++x)
+        if (line[x]) picture.set(left + x, y, *pen);
+  }
+}
+
 }  // namespace platform

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 
 #include "platform/core/canvas8.h"
 
@@ -31,5 +32,12 @@ void DrawRectangle8(Canvas8& picture, const PixelRect& box, Ink pen, Ink brush);
 
 // The ellipse inscribed in the box (right column and bottom row excluded).
 void DrawEllipse8(Canvas8& picture, const PixelRect& box, Ink pen, Ink brush);
+
+// A closed polygon: the pixels whose centres lie inside (even-odd rule) in
+// brush, then its edges in pen, every corner included.
+struct Corner8 {
+  int32_t x = 0, y = 0;
+};
+void DrawPolygon8(Canvas8& picture, std::span<const Corner8> corners, Ink pen, Ink brush);
 
 }  // namespace platform

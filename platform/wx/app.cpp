@@ -2,7 +2,10 @@
 
 #include <wx/evtloop.h>
 #include <wx/log.h>
+#include <wx/time.h>
+#include <wx/utils.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 
@@ -81,6 +84,20 @@ bool App::Idle(long count) {
   bool more = ProcessIdle() && count >= 0 && count < 1000;
   if (idle_hook_ && idle_hook_(count)) more = true;
   return more;
+}
+
+void App::WaitShowingPaints(int ms) {
+  Loop();
+  std::unique_ptr<wxEventLoopActivator> activate;
+  if (wxEventLoopBase::GetActive() == nullptr) activate = std::make_unique<wxEventLoopActivator>(own_loop_.get());
+  const wxLongLong end = wxGetLocalTimeMillis() + ms;
+  // The toolkit keeps what is not a paint or a layout event for later.
+  for (;;) {
+    wxEventLoopBase::GetActive()->YieldFor(wxEVT_CATEGORY_UI);
+    const wxLongLong left = end - wxGetLocalTimeMillis();
+    if (left <= 0) break;
+    wxMilliSleep(static_cast<unsigned long>(std::min<wxLongLong>(left, 10).GetValue()));
+  }
 }
 
 void App::PumpWaiting() {

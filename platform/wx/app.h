@@ -84,6 +84,10 @@ class App : public wxApp {
   void PumpWaiting();
   // Dispatches one message, waiting for one when none waits.
   void DispatchOne();
+  // Waits ms milliseconds while windows still repaint (what ShowPart asked
+  // for reaches the screen); input, timers and posted work wait until a
+  // later pump.
+  void WaitShowingPaints(int ms);
   bool MessageWaiting();
 
   // Thread-safe: runs fn on the main thread as a message of its own.

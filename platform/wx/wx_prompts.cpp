@@ -3,6 +3,11 @@
 #include <wx/app.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/filectrl.h>
+#include <wx/generic/filectrlg.h>
+#include <wx/sizer.h>
 #include <wx/msgdlg.h>
 
 namespace platform {
@@ -13,6 +18,38 @@ wxWindow* Parent() {
   wxWindow* top = wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr;
   return top != nullptr && top->IsShown() ? top : nullptr;
 }
+
+// An open prompt that takes the name typed into it, existing or not: the
+// desktop's own chooser refuses a name it cannot see ("game" beside
+// game.vlm, or a file not made yet). Return in the name field or OK
+// chooses; Escape or Cancel cancels.
+class OpenPrompt : public wxDialog {
+ public:
+  OpenPrompt(wxWindow* parent, const wxString& title, const wxString& folder, const wxString& name,
+             const wxString& wildcard)
+      : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxSize(560, 420),
+                 wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER) {
+    files_ = new wxGenericFileCtrl(this, wxID_ANY, folder, name, wildcard, wxFC_OPEN);
+    auto* box = new wxBoxSizer(wxVERTICAL);
+    box->Add(files_, 1, wxEXPAND | wxALL, 8);
+    if (wxSizer* buttons = CreateStdDialogButtonSizer(wxOK | wxCANCEL)) box->Add(buttons, 0, wxEXPAND | wxALL, 8);
+    SetSizer(box);
+    Bind(wxEVT_FILECTRL_FILEACTIVATED, [this](wxFileCtrlEvent&) { Choose(); });
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Choose(); }, wxID_OK);
+  }
+  const wxString& Chosen() const { return chosen_; }
+
+ private:
+  void Choose() {
+    const wxString name = files_->GetFilename();
+    if (name.empty()) return;
+    const wxFileName typed(name);
+    chosen_ = typed.IsAbsolute() ? name : wxFileName(files_->GetDirectory(), name).GetFullPath();
+    EndModal(wxID_OK);
+  }
+  wxGenericFileCtrl* files_ = nullptr;
+  wxString chosen_;
+};
 
 }  // namespace
 
@@ -51,10 +88,19 @@ bool WxPrompts::File(FileRequest& request) {
   wxString wildcard;
   if (!request.pattern.empty())
     wildcard = wxString::FromUTF8(request.filter_name) + "|" + wxString::FromUTF8(request.pattern);
-  wxFileDialog dialog(Parent(), wxString::FromUTF8(request.title), offered.GetPath(), offered.GetFullName(),
-                      wildcard.empty() ? wxString(wxFileSelectorDefaultWildcardStr) : wildcard, style);
-  if (dialog.ShowModal() != wxID_OK) return false;
-  request.name = dialog.GetPath().utf8_string();
+  if (wildcard.empty()) wildcard = wxFileSelectorDefaultWildcardStr;
+  const wxString title = wxString::FromUTF8(request.title);
+  wxString chosen;
+  if (request.open && !request.file_must_exist) {
+    OpenPrompt dialog(Parent(), title, offered.GetPath(), offered.GetFullName(), wildcard);
+    if (dialog.ShowModal() != wxID_OK) return false;
+    chosen = dialog.Chosen();
+  } else {
+    wxFileDialog dialog(Parent(), title, offered.GetPath(), offered.GetFullName(), wildcard, style);
+    if (dialog.ShowModal() != wxID_OK) return false;
+    chosen = dialog.GetPath();
+  }
+  request.name = chosen.utf8_string();
   return true;
 }
 

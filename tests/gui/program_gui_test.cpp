@@ -34,6 +34,7 @@ class ScriptedProgram : public CZentarApp {
   ScriptedProgram() : CZentarApp(*platform::App::Get()) { m_bSplashWanted = false; }
   bool RunNewGameDialog(NewGameValues& v) override {
     ++dialogs;
+    if (on_dialog) on_dialog();
     if (!answer) return false;
     v = *answer;
     return true;
@@ -45,6 +46,7 @@ class ScriptedProgram : public CZentarApp {
   }
   std::optional<NewGameValues> answer;
   std::optional<int32_t> numbering_answer;
+  std::function<void()> on_dialog;
   int dialogs = 0;
 };
 
@@ -346,6 +348,152 @@ TEST_F(ProgramTest, TheComputerAtLevelOneAnswersAndTheKeysNavigate) {
   view->OnKeyDown(WXK_END, 1);
   EXPECT_EQ(shown(), 4);
   EXPECT_EQ(count(), 4);
+}
+
+// A 19x19 game, black by clicks against the computer at Level 5 (its
+// searches are the longest). Black plays on the next empty point of a
+// spread-out order until a reply's search lasts long enough to pump
+// messages (early replies can be quicker than that); inside() then runs
+// once from a timer in that pumping, and the run loop goes on until done().
+// False, with a failure, when no search could be interrupted.
+
+class ProgramSearchRealTest : public ProgramTest {
+ protected:
+  void Start19() {
+    Start();
+    NewGameValues v = HumanGame9();
+    v.whitePlayer = kPlayerComputer;
+    v.boardSizeIndex = 2;
+    v.level = 4;
+    program->answer = v;
+    prompts.QueueAnswer(platform::Answer::Yes);
+    Click(10, 10);
+    ASSERT_EQ(program->dialogs, 1);
+    view->Refresh(false);
+    ASSERT_TRUE(test_support::WaitUntil([&] { return IsBoardLaidOut() && Doc().m_graphics.BoardSize() == 19; }));
+  }
+  CZentarDoc& Doc() { return *program->m_pDoc; }
+  int32_t Count() { return Doc().EngineCommand(ENGINE_CMD_GET_MOVE_COUNT); }
+  bool InterruptASearch(const std::function<void()>& inside, const std::function<bool()>& done) {
+    bool ran = false;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+      if (ran || !Doc().m_game.IsThinking()) return;
+      ran = true;
+      inside();
+    });
+    timer.Start(20);
+    int next = 0;
+    for (int turn = 0; turn < 60 && !ran; ++turn) {
+      const int32_t before = Count();
+      while (Count() == before && next < 361) {
+        const int p = (next++ * 37) % 361;
+        if (Doc().m_game.m_board[p] <= 0xFFFF) Click(p % 19 + 1, p / 19 + 1);
+      }
+      if (Count() != before + 1) {
+        ADD_FAILURE() << "no empty point left";
+        return false;
+      }
+      if (!RunLoopUntil([&] { return ran ? done() : Count() == before + 2; })) {
+        ADD_FAILURE() << "turn " << turn << (ran ? ": not done after the interruption" : ": no reply");
+        return false;
+      }
+    }
+    if (!ran) ADD_FAILURE() << "no search lasted long enough";
+    return ran;
+  }
+
+  // Message boxes answered as scripted, each noted with the move count and
+  // whether the engine was thinking when it came up.
+  class WatchingPrompts : public platform::ScriptedPrompts {
+   public:
+    explicit WatchingPrompts(ProgramSearchRealTest& t) : t_(t) {}
+    platform::Answer Message(const platform::MessageRequest& request) override {
+      if (t_.program && t_.program->m_pDoc) {
+        moves.push_back(t_.Count());
+        thinking.push_back(t_.Doc().m_game.IsThinking());
+      }
+      return ScriptedPrompts::Message(request);
+    }
+    std::vector<int32_t> moves;
+    std::vector<bool> thinking;
+
+   private:
+    ProgramSearchRealTest& t_;
+  };
+  WatchingPrompts prompts{*this};
+};
+
+// Ctrl+N while the engine searches for the computer's reply: the save
+// question comes at once (answered No), the search is stopped, the New Game
+// dialog comes only after the search returned, and the stone it computed is
+// not played.
+TEST_F(ProgramSearchRealTest, CtrlNDuringA19x19SearchRunsNewAfterItAndDropsTheMove) {
+  Start19();
+  size_t asked_from = 0;
+  int32_t moves_when_sent = -1;
+  bool thinking_at_dialog = true;
+  int32_t moves_at_dialog = -1;
+  size_t messages_at_dialog = 0;
+  program->on_dialog = [&] {
+    thinking_at_dialog = Doc().m_game.IsThinking();
+    moves_at_dialog = Count();
+    messages_at_dialog = prompts.messages.size();
+  };
+  program->answer = HumanGame9();  // the new game: two humans, no further search
+  ASSERT_TRUE(InterruptASearch(
+      [&] {
+        moves_when_sent = Count();
+        asked_from = prompts.messages.size();
+        // The key as the main frame gets it, through its accelerators.
+        wxKeyEvent press(wxEVT_CHAR_HOOK);
+        press.m_keyCode = 'N';
+        press.m_controlDown = true;
+        press.SetEventObject(program->MainFrame());
+        prompts.QueueAnswer(platform::Answer::No);  // do not save the game
+        program->MainFrame()->GetEventHandler()->ProcessEvent(press);
+      },
+      [&] { return program->dialogs == 2; }));
+  // The save question, once, from inside the search.
+  ASSERT_EQ(prompts.messages.size(), asked_from + 1);
+  EXPECT_NE(prompts.messages[asked_from].text.find("Save"), std::string::npos) << prompts.messages[asked_from].text;
+  EXPECT_TRUE(prompts.thinking[asked_from]);
+  EXPECT_EQ(messages_at_dialog, asked_from + 1);
+  EXPECT_FALSE(thinking_at_dialog);
+  EXPECT_EQ(moves_at_dialog, moves_when_sent);
+  EXPECT_EQ(Count(), 0);
+  EXPECT_EQ(Doc().m_graphics.BoardSize(), 9);
+}
+
+// A file dropped while the engine searches is kept; the search stops and,
+// once it returned, that file is opened (no Load prompt): the save question
+// first, then the file's own complaint (it does not exist). The computed
+// stone is not played.
+TEST_F(ProgramSearchRealTest, AFileDroppedDuringA19x19SearchOpensAfterIt) {
+  Start19();
+  const std::string dropped = (config_ / "dropped.vlm").string();
+  bool held = false;
+  size_t messages_inside = 0, asked_from = 0;
+  int32_t moves_when_dropped = -1;
+  ASSERT_TRUE(InterruptASearch(
+      [&] {
+        moves_when_dropped = Count();
+        asked_from = prompts.messages.size();
+        prompts.QueueAnswer(platform::Answer::No);  // the save question, after the search
+        program->OnDropFile(dropped);
+        held = program->HasDroppedFile();
+        messages_inside = prompts.messages.size() - asked_from;
+      },
+      [&] { return !program->HasDroppedFile() && !Doc().m_game.IsThinking(); }));
+  EXPECT_TRUE(held);
+  EXPECT_EQ(messages_inside, 0u);
+  EXPECT_TRUE(prompts.file_requests.empty());
+  ASSERT_EQ(prompts.messages.size(), asked_from + 2);
+  EXPECT_NE(prompts.messages[asked_from].text.find("Save"), std::string::npos);
+  EXPECT_FALSE(prompts.thinking[asked_from]);
+  EXPECT_EQ(prompts.moves[asked_from], moves_when_dropped);
+  EXPECT_NE(prompts.messages[asked_from + 1].text.find("dropped.vlm"), std::string::npos)
+      << prompts.messages[asked_from + 1].text;
 }
 
 }  // namespace

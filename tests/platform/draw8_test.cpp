@@ -124,4 +124,37 @@ TEST(Draw8, EllipseIsInscribedSymmetricAndClosed) {
   EXPECT_EQ(picture.at(2, 2), 2);
 }
 
+TEST(Draw8, PolygonFillsInsideAndOutlinesEveryCorner) {
+  // A square given by its corners outlines as the rectangle does, edges inclusive.
+  const Corner8 square[] = {{1, 1}, {5, 1}, {5, 4}, {1, 4}};
+  Canvas8 picture = Blank(7, 6);
+  DrawPolygon8(picture, square, 1, 2);
+  EXPECT_EQ(Rows(picture), (std::vector<std::string>{".......", ".11111.", ".12221.", ".12221.", ".11111.", "......."}));
+  // A triangle: the corners in pen, the brush only inside, nothing outside
+  // its bounding box, and each row's brush run bounded by pen on both sides.
+  const Corner8 triangle[] = {{6, 1}, {1, 9}, {11, 9}};
+  picture = Blank(13, 11);
+  DrawPolygon8(picture, triangle, 1, 2);
+  const auto rows = Rows(picture);
+  for (const Corner8& c : triangle) EXPECT_EQ(rows[c.y][c.x], '1') << c.x << "," << c.y;
+  EXPECT_EQ(rows[6][6], '2');
+  for (int y = 0; y < 11; ++y) {
+    const auto first = rows[y].find_first_not_of('.'), last = rows[y].find_last_not_of('.');
+    if (y < 1 || y > 9) {
+      EXPECT_EQ(first, std::string::npos) << y;
+      continue;
+    }
+    ASSERT_NE(first, std::string::npos) << y;
+    EXPECT_EQ(rows[y][first], '1') << y;
+    EXPECT_EQ(rows[y][last], '1') << y;
+    EXPECT_GE(first, 1u);
+    EXPECT_LE(last, 11u);
+  }
+  // Off the picture: clipped, never written outside it.
+  const Corner8 far[] = {{-50, -50}, {60, 2}, {2, 60}};
+  picture = Blank(5, 5);
+  DrawPolygon8(picture, far, 1, 2);
+  EXPECT_EQ(picture.at(1, 1), 2);
+}
+
 }  // namespace
