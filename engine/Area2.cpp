@@ -274,22 +274,31 @@ void spread_area() {
     uint8_t* sums2 = c == BLACK ? BSS2 : WSS2;
     uint8_t* areab = c == BLACK ? B1A : WAB;
     uint8_t* factor = c == BLACK ? BABM : WABM;
+    // What each board cell tells a block, worked out once per cell rather
+    // than once per block that sees it.
+    enum : uint8_t { kStone = 1, kOwnStrong = 2, kEnemyStrong = 4, kFirstLine = 8 };
+    static uint8_t cell_flags[BOARD_CELLS];
+    for (int32_t q = first_point; q <= last_point; ++q)
+      cell_flags[q] = static_cast<uint8_t>((BD[q] == c ? kStone : 0) | (cfan[q] > 50 ? kOwnStrong : 0) |
+                                           (efan[q] > 50 ? kEnemyStrong : 0) | (MNQBD[q] == 1 ? kFirstLine : 0));
     for (int32_t p = first_point; p <= last_point; ++p) {
       if (!empty_point(p)) continue;
+      const int x = p % stride, y = p / stride;
       int32_t sum = 0;
       for (const block& b : blocks) {
         bool stone = false, off = false, cstrong = false, estrong = false, first_line = false;
         for (int dy = b.y0; dy <= b.y1; ++dy)
           for (int dx = b.x0; dx <= b.x1; ++dx) {
-            const int32_t q = window_point(p, 0, dx, dy);
-            if (q == 0) {
+            // The same cell window_point(p, 0, dx, dy) names.
+            if (x + dx < 1 || x + dx > boardsize || y + dy < 1 || y + dy > boardsize) {
               off = true;
               continue;
             }
-            stone |= BD[q] == c;
-            cstrong |= cfan[q] > 50;
-            estrong |= efan[q] > 50;
-            first_line |= MNQBD[q] == 1;
+            const uint8_t f = cell_flags[p + dy * stride + dx];
+            stone |= (f & kStone) != 0;
+            cstrong |= (f & kOwnStrong) != 0;
+            estrong |= (f & kEnemyStrong) != 0;
+            first_line |= (f & kFirstLine) != 0;
           }
         if (stone) sum += 14;
         else if (play_level > 70 && cstrong && !estrong) sum += 1;
