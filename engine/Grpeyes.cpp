@@ -101,30 +101,44 @@ void expand_eye_fan(int32_t g, int32_t c) {
   auto rise = [&](int32_t q, int32_t v) {
     if (q != 0 && scratch[q] < v) scratch[q] = static_cast<uint8_t>(v);
   };
-  // fan and BD stay as they are through the scan (only scratch changes), so
-  // every cell is looked up once per orientation.
+  // The window cells read, as (dx, dy).
+  enum { C10, C11, C20, C30, C01, C0U, C21, C1U, C2U, C31, CELLS };
+  static constexpr int cell_dx[CELLS] = {1, 1, 2, 3, 0, 0, 2, 1, 2, 3};
+  static constexpr int cell_dy[CELLS] = {0, 1, 0, 0, 1, -1, 1, -1, -1, 1};
+  // Their board offsets: a point at least three lines from every edge
+  // reaches them all without leaving the board.
+  int32_t offset[8][CELLS];
+  for (int t = 0; t < 8; ++t)
+    for (int k = 0; k < CELLS; ++k) {
+      int sx, sy;
+      twist_steps(t, cell_dx[k], cell_dy[k], sx, sy);
+      offset[t][k] = sy * stride + sx;
+    }
+  // Only scratch changes during the scan.
   auto open = [](int32_t q) { return q != 0 && BD[q] == EMPTY; };
   auto fresh = [&](int32_t q) { return open(q) && fan[q] == 0; };
   for (int32_t i = first_point; i <= last_point; ++i) {
     const int32_t d = fan[i];
     if (BD[i] != EMPTY || d == 0) continue;
+    const int x = i % stride, y = i / stride;
+    const bool inside = x >= 4 && x <= boardsize - 3 && y >= 4 && y <= boardsize - 3;
     const point_window w(i);
     for (int t = 0; t < 8; ++t) {
-      const int32_t p10 = w.point(t, 1, 0), p11 = w.point(t, 1, 1), p20 = w.point(t, 2, 0);
-      const int32_t p01 = w.point(t, 0, 1), p0u = w.point(t, 0, -1), p21 = w.point(t, 2, 1);
-      const int32_t p31 = w.point(t, 3, 1);
+      auto q = [&](int k) { return inside ? i + offset[t][k] : w.point(t, cell_dx[k], cell_dy[k]); };
+      auto open_at = [&](int k) { return open(q(k)); };
+      auto fresh_at = [&](int k) { return fresh(q(k)); };
       if (t < 4) {
-        if (fresh(p10)) rise(p10, d);
-        if (fresh(p11)) rise(p11, d);
-        if (fresh(p20) && open(p10)) rise(p20, 60 * d / 100);
-        const int32_t p30 = w.point(t, 3, 0);
-        if (fresh(p30) && open(p01) && open(p0u) && open(p10) && open(p20) && open(p11) && open(p21) &&
-            open(w.point(t, 1, -1)) && open(w.point(t, 2, -1)))
-          rise(p30, 30 * d / 100);
+        if (fresh_at(C10)) rise(q(C10), d);
+        if (fresh_at(C11)) rise(q(C11), d);
+        if (fresh_at(C20) && open_at(C10)) rise(q(C20), 60 * d / 100);
+        if (fresh_at(C30) && open_at(C01) && open_at(C0U) && open_at(C10) && open_at(C20) && open_at(C11) &&
+            open_at(C21) && open_at(C1U) && open_at(C2U))
+          rise(q(C30), 30 * d / 100);
       }
-      if (fresh(p21) && open(p10)) rise(p21, 40 * d / 100);
-      if (fresh(p31) && open(p01) && open(p0u) && open(p10) && open(p20) && open(p11) && open(p21))
-        rise(p31, 30 * d / 100);
+      if (fresh_at(C21) && open_at(C10)) rise(q(C21), 40 * d / 100);
+      if (fresh_at(C31) && open_at(C01) && open_at(C0U) && open_at(C10) && open_at(C20) && open_at(C11) &&
+          open_at(C21))
+        rise(q(C31), 30 * d / 100);
     }
   }
   for (int32_t q = first_point; q <= last_point; ++q) {
