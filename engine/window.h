@@ -58,6 +58,7 @@ inline bool on_board(int32_t q) {
 // the same answers as window_point() and window_cell() for that point.
 class point_window {
  public:
+  point_window() = default;  // a point off the board
   explicit point_window(int32_t p) {
     if (p < first_point || p > last_point) return;
     const int x = p % stride;
