@@ -371,11 +371,14 @@ void make_thick_board() {
 void make_safth_board() {
   std::memset(SAFTH, 0, sizeof SAFTH);
   if (fan_buffer == nullptr) return;
+  int dx[32], dy[32];  // the ring steps, worked out once for all stones
+  for (int i = 0; i < 32; ++i) offset_steps(nb_offsets[i], dx[i], dy[i]);
   for (int32_t g = black_group_count + 1; g <= ngroups; ++g) {
     int32_t sum = 0;
     for_each_group_stone(g, [&](int32_t st) {
+      const point_window w(st);
       for (int i = 0; i < 32; ++i) {
-        const int32_t q = offset_point(st, nb_offsets[i]);
+        const int32_t q = w.point(0, dx[i], dy[i]);
         if (q == 0) continue;
         const int32_t f = fan_cell(WHITE, st, q);
         if (f <= 0) continue;

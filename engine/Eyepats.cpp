@@ -27,10 +27,12 @@ bool play_legal(TrialMove& trial, int32_t colour, int32_t p) {
 
 // One scan point b seen in orientation t.
 struct shape_window {
+  shape_window(int32_t point, int orientation) : b(point), t(orientation), w(point) {}
   int32_t b;
   int t;
-  int32_t at(int dx, int dy) const { return window_point(b, t, dx, dy); }
-  int cell(int dx, int dy) const { return window_cell(b, t, dx, dy); }
+  point_window w;
+  int32_t at(int dx, int dy) const { return w.point(t, dx, dy); }
+  int cell(int dx, int dy) const { return w.cell(t, dx, dy); }
   bool empty(int dx, int dy) const { return cell(dx, dy) == EMPTY; }
   bool black(int dx, int dy) const { return cell(dx, dy) == BLACK; }
   bool white(int dx, int dy) const { return cell(dx, dy) == WHITE; }

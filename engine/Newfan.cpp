@@ -30,6 +30,7 @@ enum class Map { none, mirror_y, swap_ends };
 struct Reader {
   int32_t o;  // origin
   int t;      // orientation
+  point_window w;  // the window around o
   int32_t c, e;
   Map map = Map::none;
 
@@ -39,7 +40,7 @@ struct Reader {
       dx = 3 - dx;
       dy = 1 - dy;
     }
-    return window_point(o, t, dx, dy);
+    return w.point(t, dx, dy);
   }
   int C(int dx, int dy) const {
     const int32_t q = P(dx, dy);
@@ -611,6 +612,7 @@ int32_t liberty_shortage_factor(int32_t a, int32_t b, int32_t mode) {
 void newfan() {
   Reader r;
   r.o = fan_origin;
+  r.w = point_window(r.o);
   r.c = BD[r.o];
   if (r.c != BLACK && r.c != WHITE) return;
   r.e = 3 - r.c;

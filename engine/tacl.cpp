@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 #include <utility>
 
 #include "engine/Armies.h"
@@ -305,13 +306,25 @@ void spread_connections(int32_t g) {
   reached_groups[1] = g;
   reached_strength[1] = 100;
   reached_count = 1;
+  // A group's record starts at the first 0 followed by its number. The
+  // records are found by one scan from the front, resumed only when a group
+  // not met yet is asked for, instead of a fresh scan per group and pass.
+  int32_t header[256];
+  std::fill(std::begin(header), std::end(header), -1);
+  int32_t scanned = 0;
+  auto record_of = [&](int32_t group) {
+    if (group < 0 || group > 255) return group_network_length;
+    while (header[group] < 0 && scanned < group_network_length) {
+      if (group_network[scanned] == 0 && header[group_network[scanned + 1]] < 0)
+        header[group_network[scanned + 1]] = scanned;
+      ++scanned;
+    }
+    return header[group] < 0 ? group_network_length : header[group];
+  };
   do {
     spread_changed = 0;
     for (int32_t i = 1; i <= reached_count; ++i) {
-      const int32_t group = reached_groups[i];
-      int32_t k = 0;
-      while (k < group_network_length && !(group_network[k] == 0 && group_network[k + 1] == group))
-        ++k;
+      const int32_t k = record_of(reached_groups[i]);
       if (k >= group_network_length) continue;
       for (int32_t q = k + 2; q < group_network_length && group_network[q] != 0; q += 2) {
         raise_reached_strength(group_network[q], group_network[q + 1] * reached_strength[i] / 100);
@@ -657,12 +670,19 @@ inline int32_t patches_all() { return std::max(patches_first(), std::min(num_all
 // that beats the running best.
 int32_t best_pooled_value(const int32_t* pool, bool all) {
   const int32_t n = all ? patches_all() : patches_first();
+  // Every t tried is at least 1, so only the patches the pool shares count
+  // toward a sum; they are listed once instead of scanning every patch per t.
+  int32_t shared[PATCH_COLUMNS], k = 0;
+  for (int32_t m = 1; m <= n; ++m)
+    if (pool[m] > 0) shared[k++] = m;
   int32_t result = 0;
-  for (int32_t j = 1; j <= n; ++j) {
+  for (int32_t a = 0; a < k; ++a) {
+    const int32_t j = shared[a];
     if (pool[j] <= result) continue;
     const int32_t t = std::min(pool[j], 100);
-    int32_t sum = first_pass_patch_sum(pool, t);
-    if (all) sum += second_pass_patch_sum(pool, t);
+    int32_t sum = 0;
+    for (int32_t b = 0; b < k; ++b)
+      if (pool[shared[b]] >= t) sum += eye_patch_values[shared[b]];
     result = std::max(result, t * lookup_curve(toteyes_curve, sum) / 100);
   }
   return result;

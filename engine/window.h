@@ -52,3 +52,33 @@ inline bool on_board(int32_t q) {
   const int x = q % stride;
   return x >= 1 && x <= boardsize;
 }
+
+// The window around one point with its column and row worked out once, for
+// loops that read many cells around the same point: point() and cell() give
+// the same answers as window_point() and window_cell() for that point.
+class point_window {
+ public:
+  point_window() = default;  // a point off the board
+  explicit point_window(int32_t p) {
+    if (p < first_point || p > last_point) return;
+    const int x = p % stride;
+    if (x < 1 || x > boardsize) return;
+    x_ = x;
+    y_ = p / stride;
+  }
+  int32_t point(int t, int dx, int dy) const {
+    if (x_ == 0) return 0;
+    int sx, sy;
+    twist_steps(t, dx, dy, sx, sy);
+    const int nx = x_ + sx, ny = y_ + sy;
+    if (nx < 1 || nx > boardsize || ny < 1 || ny > boardsize) return 0;
+    return ny * stride + nx;
+  }
+  int cell(int t, int dx, int dy) const {
+    const int32_t q = point(t, dx, dy);
+    return q == 0 ? OFFBOARD : BD[q];
+  }
+
+ private:
+  int x_ = 0, y_ = 0;  // column and row; x_ 0 when the point is off the board
+};

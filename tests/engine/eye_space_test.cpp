@@ -8,6 +8,7 @@
 #include "engine/Misc.h"
 #include "tests/engine/eye_fixture.h"
 #include "tests/support/alert_capture.h"
+#include "tests/support/checksum.h"
 
 namespace {
 
@@ -313,6 +314,85 @@ TEST_F(EyeSpaceTest, ManyGroupsAllGetTheirShares) {
     EXPECT_GT(group_go1st_safety[g], 0) << "group " << g;
   }
   EXPECT_TRUE(alerts.alerts.empty());
+}
+
+// Lone stones four points apart on 19x19, each its own group with a
+// go-second candidate on its right; numbers the patches at eye level 2.
+// With first_white, the first white stone stands one line higher, so the
+// positions differ.
+void lone_stone_groups(bool first_white = false) {
+  fresh_board(19);
+  clear_eye_inputs();
+  clear_fan_buffer();
+  influence_tracking = 1;
+  for (int y = 2; y <= 18; y += 4)
+    for (int x = 2; x <= 18; x += 4) make_move(BLACK, pt(x, y));
+  for (int y = 4; y <= 16; y += 4)
+    for (int x = 4; x <= 16; x += 4) make_move(WHITE, pt(x, first_white && x == 4 && y == 4 ? 3 : y));
+  mark_cut_points();
+  mdb();
+  storefanall();
+  make_fan_groups();
+  for (int32_t p = first_point; p <= last_point; ++p)
+    if (BD[p] != EMPTY && on_board(p) && BD[p + 1] == EMPTY) mark_candidates(BD[p], {p + 1});
+  std::memcpy(UBEBD, TBEBD, sizeof UBEBD);
+  std::memcpy(UWEBD, TWEBD, sizeof UWEBD);
+  eye_level = 2;
+  number_eye_patches();
+}
+
+// Everything make_eye_space leaves behind.
+uint64_t eye_space_outputs() {
+  checksum sum;
+  for (int32_t g = 1; g <= ngroups; ++g) {
+    sum.add(group_patch_matrix[g], sizeof group_patch_matrix[g]);
+    sum.add(group_go2nd_eyes[g]).add(group_toteyes[g]).add(group_max_tmbebd[g]);
+  }
+  sum.add(GEC).add(fan_board_pair).add(patch_share_count);
+  sum.add(patch_share_patch, patch_share_count * sizeof(int32_t));
+  sum.add(patch_share_group, patch_share_count * sizeof(int32_t));
+  sum.add(patch_share_value, patch_share_count * sizeof(int32_t));
+  return sum.value();
+}
+
+TEST_F(EyeSpaceTest, ARepeatedRunFollowsEveryChangedInput) {
+  // Eye levels repeat make_eye_space on unchanged groups and fans; a run
+  // after any input of the shares changed must give what a run from
+  // scratch gives.
+  struct Case {
+    const char* what;
+    void (*change)();
+  } cases[] = {
+      {"fan of a stone", [] {
+         const int32_t s = group_elements[group_first[1]];
+         fan_cell(BLACK, s, s + 1) = 37;
+       }},
+      {"go-second grade beside a stone", [] {
+         const int32_t s = group_elements[group_first[2]];
+         TMBEBD[s + 1] = 77;
+       }},
+  };
+  lone_stone_groups();
+  make_eye_space();
+  const uint64_t unchanged = eye_space_outputs();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // From scratch: the previous run was on another position.
+    lone_stone_groups(true);
+    make_eye_space();
+    lone_stone_groups();
+    c.change();
+    make_eye_space();
+    const uint64_t scratch = eye_space_outputs();
+    ASSERT_NE(scratch, unchanged);  // the change matters
+    // Repeated: the previous run was on this position before the change.
+    lone_stone_groups();
+    make_eye_space();
+    EXPECT_EQ(eye_space_outputs(), unchanged);
+    c.change();
+    make_eye_space();
+    EXPECT_EQ(eye_space_outputs(), scratch);
+  }
 }
 
 TEST_F(EyeSpaceTest, GroupTouchesEyeOrWeakEnemy) {
