@@ -988,28 +988,53 @@ double win_probability(int32_t* certainty, int32_t spread) {
   white[0] = 361;
   const bool black_first =
       game_moves[0] < first_move || first_move < 1 || game_colours[first_move] == BLACK;
+  // Every threshold counts the same points against a bound, so counts by
+  // value answer all hundred of them from one pass over the board.
+  int32_t black_area_at_least[257] = {}, white_area_at_least[257] = {};
+  int32_t white_safety_at_least[257] = {}, black_safety_at_least[257] = {};
+  int32_t white_stones = 0, black_stones = 0;
+  for (int32_t p = first_point; p <= last_point; ++p) {
+    if (!on_board(p)) continue;
+    if (BD[p] == EMPTY) {
+      ++black_area_at_least[B1A[p]];
+      ++white_area_at_least[WAB[p]];
+    } else if (BD[p] == WHITE) {
+      ++white_safety_at_least[AVSBD[p]];
+      ++white_stones;
+    } else if (BD[p] == BLACK) {
+      ++black_safety_at_least[AVSBD[p]];
+      ++black_stones;
+    }
+  }
+  for (int v = 255; v >= 0; --v) {
+    black_area_at_least[v] += black_area_at_least[v + 1];
+    white_area_at_least[v] += white_area_at_least[v + 1];
+    white_safety_at_least[v] += white_safety_at_least[v + 1];
+    black_safety_at_least[v] += black_safety_at_least[v + 1];
+  }
   for (int32_t k = 0; k <= 99; ++k) {
     const int32_t t = 100 - k;
-    const bool mark = t == diagnostic_prob_threshold;
-    int32_t b = 0, w = 0;
+    const int32_t black_area = black_area_at_least[k + 1];             // B1A > k
+    const int32_t white_area = white_area_at_least[t];                 // WAB >= t
+    const int32_t white_dead = white_stones - white_safety_at_least[t];  // AVSBD < t
+    const int32_t black_dead = black_stones - black_safety_at_least[k + 1];  // AVSBD <= k
+    const int32_t b = black_area + white_dead - black_dead;
+    const int32_t w = white_area - white_dead + black_dead;
+    black[t] = b + prisoners[WHITE];
+    white[t] = w + prisoners[BLACK] + (black_first ? 5 : -5);
+  }
+  if (diagnostic_prob_threshold >= 1 && diagnostic_prob_threshold <= 100) {
+    const int32_t t = diagnostic_prob_threshold, k = 100 - t;
     for (int32_t p = first_point; p <= last_point; ++p) {
       if (!on_board(p)) continue;
       if (BD[p] == EMPTY) {
-        if (WAB[p] >= t) ++w;
-        if (B1A[p] > k) {
-          ++b;
-          if (mark) B1AR[p] = 1;
-        }
+        if (B1A[p] > k) B1AR[p] = 1;
       } else if (BD[p] == WHITE && AVSBD[p] < t) {
-        ++b, --w;
-        if (mark) B1AR[p] = 1;
+        B1AR[p] = 1;
       } else if (BD[p] == BLACK && AVSBD[p] <= k) {
-        --b, ++w;
-        if (mark) B1ANR[p] = 1;
+        B1ANR[p] = 1;
       }
     }
-    black[t] = b + prisoners[WHITE];
-    white[t] = w + prisoners[BLACK] + (black_first ? 5 : -5);
   }
   double table[101];
   for (int i = 0; i <= 100; ++i) table[i] = 100.0 * normal_probability_below((black[i] - white[i]) / width);
