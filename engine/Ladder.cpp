@@ -53,7 +53,10 @@ int32_t defender;    // its colour
 int32_t attacker;    // the other colour
 bool child_value_ready;  // ladder_value holds the verdict of a level just closed
 
+// Formatting costs more than a whole ladder step, so it is done only when
+// the host listens.
 void stage_text_f(const char* format, int32_t a, int32_t b = 0, int32_t c = 0) {
+  if (!text_callback) return;
   char text[96];
   std::snprintf(text, sizeof text, format, a, b, c);
   engine_stage_text(text);
