@@ -19,6 +19,10 @@ namespace {
 
 inline int32_t stone_key(int32_t colour, int32_t point) { return hash_randoms[colour - 1][point]; }
 
+// Most capture_stack words the enemies of one stone can need by make_move's
+// count: 2 per army (at most 4) and 14 per stone (at most 361 on the board).
+constexpr int32_t kMaxCaptureNeed = 4 * 2 + 14 * 361;
+
 // Neighbour order of make_move: +1, -1, +S, -S on 19x19 (the fixed-offset
 // path), +1, -1, -S, +S (nb_offsets 0-3) on the other sizes. The order
 // decides which army survives a merge of equal sizes.
@@ -233,22 +237,45 @@ void restore_armies(int32_t captured_colour) {
   --capture_top;
 }
 
+namespace {
+// Kept out of line so that make_move itself needs no text buffer.
+[[gnu::noinline, gnu::cold]] void report_refused_move(int32_t colour, int32_t point) {
+  char text[96];
+  std::snprintf(text, sizeof text, "make_move refused: colour %d at point %d is not a stone on an empty point",
+                colour, point);
+  alert(text);
+}
+
+// 1 when hash equals one of move_hash_stack[lowest..highest]. No early exit:
+// at most ten words, compared all at once.
+inline int32_t hash_repeated(int32_t hash, int32_t lowest, int32_t highest) {
+  int32_t hit = 0;
+  if (highest - lowest == 9) {  // the usual case: a fixed count the compiler unrolls
+    const int32_t* h = move_hash_stack + lowest;
+    for (int i = 0; i < 10; ++i) hit |= h[i] == hash;
+    return hit;
+  }
+  for (int32_t d = lowest; d <= highest; ++d) hit |= move_hash_stack[d] == hash;
+  return hit;
+}
+}  // namespace
+
 int32_t make_move(int32_t colour, int32_t point) {
   // Cheap enough for every build: a stone on an occupied point or the frame
   // would corrupt BD and the army tables for the rest of the game.
   if ((colour != BLACK && colour != WHITE) || point < first_point || point > last_point ||
-      BD[point] != EMPTY) {
-    char text[96];
-    std::snprintf(text, sizeof text, "make_move refused: colour %d at point %d is not a stone on an empty point",
-                  colour, point);
-    alert(text);
+      BD[point] != EMPTY) [[unlikely]] {
+    report_refused_move(colour, point);
     return 0;
   }
   neighbour_scan scan;
   scan_neighbours(scan, colour, point);
   // Refuse before touching anything when a stack would overflow.
   if (absdepth >= MAX_ABSDEPTH) return 0;
-  {
+  // The enemies can need at most kMaxCaptureNeed words (they hold at most
+  // 361 stones together), so far from the end of the stack the sum is not
+  // worth making.
+  if (capture_top > CAPTURE_STACK_SIZE - kMaxCaptureNeed) {
     int32_t need = 0;
     for (int32_t i = 0; i < scan.nenemies; ++i)
       if (ALIBSI[scan.enemies[i]] == 1) need += 2 + 14 * ASIZEI[scan.enemies[i]];
@@ -316,7 +343,15 @@ int32_t make_move(int32_t colour, int32_t point) {
     ++ASIZEI[army];
     ALIBSI[army] = count_army_libs(army);
   }
-  for (int32_t i = 0; i < scan.nenemies; ++i) rec.list[scan.nfriends + i] = scan.enemies[i];
+  // friends + enemies <= 4; copied without a loop.
+  int32_t* after_friends = rec.list + scan.nfriends;
+  switch (scan.nenemies) {
+    case 4: after_friends[3] = scan.enemies[3]; [[fallthrough]];
+    case 3: after_friends[2] = scan.enemies[2]; [[fallthrough]];
+    case 2: after_friends[1] = scan.enemies[1]; [[fallthrough]];
+    case 1: after_friends[0] = scan.enemies[0]; [[fallthrough]];
+    default: break;
+  }
   rec.enemies = scan.nenemies;
 
   int32_t captured_stones = 0;
@@ -335,11 +370,7 @@ int32_t make_move(int32_t colour, int32_t point) {
   move_hash_stack[absdepth] = hashcode;
   move_point_stack[absdepth] = point;
   const int32_t lowest = absdepth - 10 < 1 ? 1 : absdepth - 10;
-  for (int32_t d = absdepth - 1; d >= lowest; --d)
-    if (move_hash_stack[d] == hashcode) {
-      repetition_flag = 1;
-      break;
-    }
+  if (hash_repeated(hashcode, lowest, absdepth - 1)) repetition_flag = 1;
 #if ENGINE_EXPENSIVE_CHECKS
   check_after("make_move", point);
 #endif
@@ -348,7 +379,7 @@ int32_t make_move(int32_t colour, int32_t point) {
 
 
 namespace {
-void report_hash_mismatch(int32_t point) {
+[[gnu::noinline, gnu::cold]] void report_hash_mismatch(int32_t point) {
   debug_printf("Just taken off %d at %s\n", point, point_name(point));
   debug_printf("move_hash_stack[absdepth(%d)](%d) != hashcode(%d)\n", absdepth,
                move_hash_stack[absdepth], hashcode);
@@ -405,7 +436,7 @@ void take_back() {
   for (int32_t i = 0; i < rec.enemies; ++i) ++ALIBSI[rec.list[rec.friends + i]];
   ALIBSI[rec.army] = rec.libs_before;
   --absdepth;
-  if (hashcode != move_hash_stack[absdepth]) report_hash_mismatch(point);
+  if (hashcode != move_hash_stack[absdepth]) [[unlikely]] report_hash_mismatch(point);
 #if ENGINE_EXPENSIVE_CHECKS
   check_after("take_back", point);
 #endif
