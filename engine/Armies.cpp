@@ -130,10 +130,11 @@ void reset_army_stamp() {
 int32_t count_army_libs(int32_t army) {
   if (stride == 20) return count_libs_fixed<1, -1, 20, -20>(army);
   const int32_t stamp = next_army_stamp();
+  const local_orth o;
   int32_t libs = 0;
   for (int32_t s = army; s != 0; s = NEXTM[s])
     for (int i = 0; i < 4; ++i) {
-      const int32_t n = s + nb_offsets[i];
+      const int32_t n = s + o.d[i];
       if (BD[n] == EMPTY && army_stamp_board[n] != stamp) {
         army_stamp_board[n] = stamp;
         ++libs;
@@ -161,6 +162,7 @@ int32_t remove_army(int32_t army, int32_t capturing_colour) {
   int32_t gainers[BOARD_CELLS];
   int32_t gains[BOARD_CELLS];
   int32_t ngainers = 0;
+  const local_orth o;
   capture_stack[capture_top++] = CAPTURE_MARKER;
   for (int32_t s = army; s != 0;) {
     const int32_t next = NEXTM[s];
@@ -186,7 +188,7 @@ int32_t remove_army(int32_t army, int32_t capturing_colour) {
     int32_t seen[4];
     int32_t nseen = 0;
     for (int i = 0; i < 4; ++i) {
-      const int32_t n = s + nb_offsets[i];
+      const int32_t n = s + o.d[i];
       if (BD[n] != capturing_colour) continue;
       const int32_t a = ARMYAT[n];
       bool dup = false;
@@ -480,9 +482,10 @@ int32_t gather_libs(int32_t point, int32_t* list) {
     return found;
   }
   const int32_t stamp = next_army_stamp();
+  const local_orth o;
   auto visit = [&](int32_t s) {
     for (int i = 0; i < 4 && found < want; ++i) {
-      const int32_t n = s + nb_offsets[i];
+      const int32_t n = s + o.d[i];
       if (BD[n] == EMPTY && army_stamp_board[n] != stamp) {
         army_stamp_board[n] = stamp;
         list[++found] = n;
@@ -507,21 +510,24 @@ void list_army_libs2(int32_t point) {
 void list_libs_flag_atari(int32_t stone) {
   const int32_t colour = BD[stone];
   const int32_t stamp = next_army_stamp();
-  lib_count = 0;
-  atari_nearby = 0;  // the flag reports this call only
+  const local_orth o;
+  int32_t count = 0;
+  int32_t atari = 0;  // the flag reports this call only
   for (int32_t s = stone; s != 0; s = NEXTM[s])
     for (int i = 0; i < 4; ++i) {
-      const int32_t n = s + nb_offsets[i];
+      const int32_t n = s + o.d[i];
       const int32_t v = BD[n];
       if (v == EMPTY) {
         if (army_stamp_board[n] != stamp) {
           army_stamp_board[n] = stamp;
-          lib_list[++lib_count] = n;
+          lib_list[++count] = n;
         }
       } else if (v != OFFBOARD && v != colour && ALIBSI[ARMYAT[n]] == 1) {
-        atari_nearby = 1;
+        atari = 1;
       }
     }
+  lib_count = count;
+  atari_nearby = atari;
 }
 
 int32_t capture_makes_ko(int32_t point) {

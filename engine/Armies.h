@@ -38,6 +38,14 @@ void reset_army_stamp();
 // Next visit mark; clears the stamp board when the mark passes STAMP_LIMIT.
 int32_t next_army_stamp();
 
+// nb_offsets[0..3] held in locals: a loop that stores to an int32 board
+// would otherwise load the offsets again at every step, since the board may
+// alias them as far as the compiler knows.
+struct local_orth {
+  int32_t d[4];
+  local_orth() : d{nb_offsets[0], nb_offsets[1], nb_offsets[2], nb_offsets[3]} {}
+};
+
 // Liberties of the army of the stone on point, any cell of the boards
 // (0..BOARD_CELLS-1); 0 when it holds no stone (an empty point, the frame,
 // the pass point).

@@ -138,9 +138,10 @@ void extend_slime(int32_t point) {
   int32_t enemy = 3 - own;
   int32_t army = ARMYAT[point];
   int32_t libs = ALIBSI[army];
+  const local_orth o;
   for (int32_t s = army; s != 0; s = NEXTM[s])
     for (int k = 0; k < 4; ++k) {
-      int32_t q = s + nb_offsets[k];
+      int32_t q = s + o.d[k];
       if (BD[q] == EMPTY) {
         add_slime(q);
         continue;
@@ -154,7 +155,7 @@ void extend_slime(int32_t point) {
       // atari against it.
       for (int32_t t = e; t != 0; t = NEXTM[t])
         for (int j = 0; j < 4; ++j) {
-          int32_t r = t + nb_offsets[j];
+          int32_t r = t + o.d[j];
           if (BD[r] == EMPTY)
             add_slime(r);
           else if (BD[r] == own && ALIBSI[ARMYAT[r]] == 1)
@@ -192,6 +193,8 @@ int32_t handlefriend(int32_t p) {
   int32_t army = ARMYAT[seed_point];
   int32_t libs = is_stone(seed_point) ? ALIBSI[army] : 0;
   int32_t result = 0;
+  int32_t enemies[BOARD_CELLS];
+  int32_t nenemies = -1;  // -1 until listed; the position is the same for both uses below
   if ((ko_point != -1 && defender == BLACK) || libs == 0) {
     result = LADDER_CAPTURED;
   } else if (libs == 1) {
@@ -202,9 +205,8 @@ int32_t handlefriend(int32_t p) {
   } else {
     int32_t two[2];
     seed_liberties(two, 2);
-    int32_t enemies[BOARD_CELLS];
-    int32_t n = adjacent_armies(army, attacker, enemies);
-    for (int32_t i = 0; i < n && result == 0; ++i) {
+    nenemies = adjacent_armies(army, attacker, enemies);
+    for (int32_t i = 0; i < nenemies && result == 0; ++i) {
       int32_t e = enemies[i];
       if (ALIBSI[e] != 1) continue;
       int32_t lib = first_liberty(e);
@@ -214,9 +216,10 @@ int32_t handlefriend(int32_t p) {
     }
   }
   if (slime_on) {
-    int32_t enemies[BOARD_CELLS];
-    int32_t n = adjacent_armies(ARMYAT[seed_point], attacker, enemies);
-    for (int32_t i = 0; i < n; ++i)
+    // capture_makes_ko above puts back exactly what it played, so a list
+    // made above still holds.
+    if (nenemies < 0) nenemies = adjacent_armies(ARMYAT[seed_point], attacker, enemies);
+    for (int32_t i = 0; i < nenemies; ++i)
       if (ALIBSI[enemies[i]] <= 2) extend_slime(enemies[i]);
   }
   return result;
