@@ -46,6 +46,38 @@ int32_t ladder_info = 0;
 int32_t use_loose_ladders = 1;
 int32_t slime_on = 0;
 
+size_t format_decimals(char* out, size_t size, const char* format, const int32_t* values, int count) {
+  if (size == 0) return 0;
+  size_t n = 0;
+  int next = 0;
+  auto put = [&](char ch) {
+    if (n + 1 < size) out[n] = ch;
+    ++n;
+  };
+  for (const char* f = format; *f; ++f) {
+    if (f[0] == '%' && f[1] == 'd' && next < count) {
+      // Digits of the magnitude in 64 bits, so INT32_MIN needs no special case.
+      int64_t v = values[next++];
+      if (v < 0) {
+        put('-');
+        v = -v;
+      }
+      char digits[12];
+      int d = 0;
+      do {
+        digits[d++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+      } while (v != 0);
+      while (d > 0) put(digits[--d]);
+      ++f;
+    } else {
+      put(*f);
+    }
+  }
+  out[n < size ? n : size - 1] = 0;
+  return n;
+}
+
 namespace {
 
 int32_t seed_point;  // the army being read
@@ -53,12 +85,14 @@ int32_t defender;    // its colour
 int32_t attacker;    // the other colour
 bool child_value_ready;  // ladder_value holds the verdict of a level just closed
 
-// Formatting costs more than a whole ladder step, so it is done only when
-// the host listens.
+// printf would cost more than a whole ladder step, and the texts go out on
+// every read, so they are made only when the host listens, and by hand: the
+// formats hold nothing but text and "%d".
 void stage_text_f(const char* format, int32_t a, int32_t b = 0, int32_t c = 0) {
   if (!text_callback) return;
   char text[96];
-  std::snprintf(text, sizeof text, format, a, b, c);
+  const int32_t values[3] = {a, b, c};
+  format_decimals(text, sizeof text, format, values, 3);
   engine_stage_text(text);
 }
 
