@@ -143,8 +143,10 @@ int32_t count_army_libs(int32_t army) {
   return libs;
 }
 
-int32_t new_libs(int32_t army, int32_t point) {
-  if (ASIZEI[army] == 2) return count_empty_neighbours(point) - 1;
+namespace {
+// new_libs for an army that has size_after stones with the new one.
+int32_t new_libs_sized(int32_t army, int32_t point, int32_t size_after) {
+  if (size_after == 2) return count_empty_neighbours(point) - 1;
   int32_t count = 0;
   for (int g = 0; g < 16; g += 4) {
     const int32_t n = point + liberty_probe_offsets[g];
@@ -156,6 +158,9 @@ int32_t new_libs(int32_t army, int32_t point) {
   }
   return count - 1;
 }
+}  // namespace
+
+int32_t new_libs(int32_t army, int32_t point) { return new_libs_sized(army, point, ASIZEI[army]); }
 
 int32_t remove_army(int32_t army, int32_t capturing_colour) {
   const int32_t captured_colour = 3 - capturing_colour;
@@ -379,6 +384,52 @@ int32_t make_move(int32_t colour, int32_t point) {
   return 1;
 }
 
+int32_t quiet_stone_libs(int32_t colour, int32_t point, int32_t watched_army, int32_t* watched_libs) {
+  if ((colour != BLACK && colour != WHITE) || !on_board(point) || BD[point] != EMPTY ||
+      absdepth >= MAX_ABSDEPTH || influence_tracking)
+    return -1;
+  neighbour_scan scan;
+  scan_neighbours(scan, colour, point);
+  for (int32_t i = 0; i < scan.nenemies; ++i)
+    if (ALIBSI[scan.enemies[i]] == 1) return -1;  // a capture: only make_move knows the outcome
+  // The liberties exactly as make_move would set them.
+  int32_t libs;
+  if (scan.nfriends == 0) {
+    libs = scan.libs;
+  } else if (scan.nfriends == 1) {
+    const int32_t army = scan.friends[0];
+    libs = ALIBSI[army] + new_libs_sized(army, point, ASIZEI[army] + 1);
+  } else {
+    // count_army_libs over the merged army: the friends' stones and the new
+    // stone, whose own point is no liberty any more.
+    const int32_t stamp = next_army_stamp();
+    const local_orth o;
+    libs = 0;
+    auto visit = [&](int32_t s) {
+      for (int i = 0; i < 4; ++i) {
+        const int32_t n = s + o.d[i];
+        if (n != point && BD[n] == EMPTY && army_stamp_board[n] != stamp) {
+          army_stamp_board[n] = stamp;
+          ++libs;
+        }
+      }
+    };
+    for (int32_t i = 0; i < scan.nfriends; ++i)
+      for (int32_t s = scan.friends[i]; s != 0; s = NEXTM[s]) visit(s);
+    visit(point);
+  }
+  if (watched_libs) {
+    bool joined = false;
+    for (int32_t i = 0; i < scan.nfriends; ++i) joined |= scan.friends[i] == watched_army;
+    bool touched = false;
+    for (int32_t i = 0; i < scan.nenemies; ++i) touched |= scan.enemies[i] == watched_army;
+    *watched_libs = joined ? libs : ALIBSI[watched_army] - (touched ? 1 : 0);
+  }
+  // What the pair make_move / take_back leaves behind.
+  ko_point = -1;
+  repetition_flag = 0;
+  return libs;
+}
 
 namespace {
 [[gnu::noinline, gnu::cold]] void report_hash_mismatch(int32_t point) {

@@ -15,6 +15,13 @@
 int32_t make_move(int32_t colour, int32_t point);
 // Undoes the stone on top of move_stack exactly.
 void take_back();
+// The liberties the army of a stone of colour at point would have, and
+// (when watched_libs is not null) those the army watched_army would have
+// then, worked out without playing; it leaves the state as make_move
+// followed by take_back would. -1, with nothing changed, when the stone
+// would capture, when make_move would refuse it or the point is no empty
+// board point, or while the influence is tracked: play it then.
+int32_t quiet_stone_libs(int32_t colour, int32_t point, int32_t watched_army, int32_t* watched_libs);
 
 // Legality codes of legal_move, tested in the order 4, 3, 2, 5.
 constexpr int32_t MOVE_LEGAL = 1;

@@ -109,9 +109,14 @@ int32_t best_extension_libs() {
   int32_t n = copy_seed_liberties(libs);
   int32_t best = 0;
   for (int32_t i = 0; i < n; ++i) {
-    TrialMove trial;
-    if (!trial.play(ll_defender, libs[i])) continue;
-    int32_t l = seed_libs();
+    // A liberty touches the seed army, so the stone joins it: its own
+    // liberties are the seed's.
+    int32_t l = quiet_stone_libs(ll_defender, libs[i], 0, nullptr);
+    if (l < 0) {
+      TrialMove trial;
+      if (!trial.play(ll_defender, libs[i])) continue;
+      l = seed_libs();
+    }
     if (l > best) best = l;
   }
   return best;
@@ -230,6 +235,12 @@ int32_t ll_escape_order(int32_t point) {
   for (int k = 0; k < 4; ++k) {
     int32_t q = point + nb_offsets[k];
     if (BD[q] == ll_attacker && ALIBSI[ARMYAT[q]] < 3) counter = true;
+  }
+  // Most stones capture nothing; their liberties are worked out unplayed.
+  if (BD[ll_seed] == ll_defender) {
+    int32_t libs;
+    const int32_t own = quiet_stone_libs(ll_defender, point, ARMYAT[ll_seed], &libs);
+    if (own >= 0) return own >= 1 ? (libs > 2 ? 100 : libs) + (counter ? 50 : 0) : -1;
   }
   // With no room on the move stacks keep the point: playing it in the search
   // is refused again and then counts as an escape.
