@@ -296,7 +296,10 @@ int32_t ll_chase_moves() {
               int32_t r = t + nb_offsets[j];
               if (BD[r] != EMPTY) continue;
               int32_t order = 0;
-              {
+              const int32_t quiet = quiet_stone_libs(ll_attacker, r, 0, nullptr);
+              if (quiet >= 0) {
+                if (quiet > 1) order = 3000;
+              } else {
                 TrialMove trial;
                 if (trial.play(ll_attacker, r) && ALIBSI[ARMYAT[r]] > 1) order = 3000;
               }
