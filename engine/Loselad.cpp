@@ -256,8 +256,14 @@ int32_t ll_escape_order(int32_t point) {
 
 int32_t ll_escape_moves() {
   ll_cand_count = 0;
-  int32_t hint = ll_hash_hints ? ladder_tt_probe(1, ll_defender) : -1;
+  // The table entry is far away in memory: it is fetched while the ladder
+  // is read (which changes neither the table nor the position), unless a
+  // console trace wants the hit shown first.
+  const bool hint_first = llinfo != 0;
+  int32_t hint = ll_hash_hints && hint_first ? ladder_tt_probe(1, ll_defender) : -1;
+  if (ll_hash_hints && !hint_first) ladder_tt_prefetch();
   lookahead(ll_seed, ll_attacker);  // only for its slime
+  if (ll_hash_hints && !hint_first) hint = ladder_tt_probe(1, ll_defender);
   int32_t points[BOARD_CELLS + 1];
   int32_t n = slime_count;
   for (int32_t i = 1; i <= n; ++i) points[i] = slime_list[i];
@@ -274,7 +280,10 @@ int32_t ll_escape_moves() {
 
 int32_t ll_chase_moves() {
   ll_cand_count = 0;
-  int32_t hint = ll_hash_hints ? ladder_tt_probe(0, ll_attacker) : -1;
+  // As in ll_escape_moves: the entry is fetched while the moves are found.
+  const bool hint_first = llinfo != 0;
+  int32_t hint = ll_hash_hints && hint_first ? ladder_tt_probe(0, ll_attacker) : -1;
+  if (ll_hash_hints && !hint_first) ladder_tt_prefetch();
   if (BD[ll_seed] != ll_defender) return 0;
   int32_t libs[BOARD_CELLS];
   int32_t nlibs = copy_seed_liberties(libs);
@@ -329,6 +338,7 @@ int32_t ll_chase_moves() {
   } else {
     for (int32_t i = 0; i < nlibs && i < 3; ++i) add_candidate(libs[i], ll_move_order(libs[i], ll_seed));
   }
+  if (ll_hash_hints && !hint_first) hint = ladder_tt_probe(0, ll_attacker);
   mark_hint(hint);
   return ll_cand_count;
 }
