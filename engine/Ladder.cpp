@@ -173,31 +173,43 @@ void extend_slime(int32_t point) {
   int32_t army = ARMYAT[point];
   int32_t libs = ALIBSI[army];
   const local_orth o;
+  // add_slime with the generations and the count held in locals; the count
+  // goes back at the end. Empty points next to stones are board points.
+  const int32_t generation = slime_generation;
+  const int32_t army_generation = ladder_army_generation;
+  int32_t count = slime_count;
+  auto add = [&](int32_t q) {
+    if (SLIME[q] == generation) return;
+    SLIME[q] = generation;
+    if (count < BOARD_CELLS) slime_list[++count] = q;
+  };
   for (int32_t s = army; s != 0; s = NEXTM[s])
     for (int k = 0; k < 4; ++k) {
       int32_t q = s + o.d[k];
       if (BD[q] == EMPTY) {
-        add_slime(q);
+        add(q);
         continue;
       }
       if (BD[q] != enemy) continue;
       int32_t e = ARMYAT[q];
-      if (ladder_army_stamp_board[e] == ladder_army_generation) continue;
+      if (ladder_army_stamp_board[e] == army_generation) continue;
       if (ALIBSI[e] > libs && ALIBSI[e] != 1) continue;
-      ladder_army_stamp_board[e] = ladder_army_generation;
+      ladder_army_stamp_board[e] = army_generation;
       // The enemy army's liberties, and the liberty of each of our armies in
       // atari against it.
       for (int32_t t = e; t != 0; t = NEXTM[t])
         for (int j = 0; j < 4; ++j) {
           int32_t r = t + o.d[j];
-          if (BD[r] == EMPTY)
-            add_slime(r);
-          else if (BD[r] == own && ALIBSI[ARMYAT[r]] == 1)
-            add_slime(first_liberty(ARMYAT[r]));
+          if (BD[r] == EMPTY) {
+            add(r);
+          } else if (BD[r] == own && ALIBSI[ARMYAT[r]] == 1) {
+            const int32_t lib = first_liberty(ARMYAT[r]);
+            if (lib != 0) add(lib);
+          }
         }
     }
+  slime_count = count;
 }
-
 void extend_slime_diagonals(int32_t point) {
   if (!is_stone(point)) return;
   for (int32_t s = ARMYAT[point]; s != 0; s = NEXTM[s])
