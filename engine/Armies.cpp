@@ -385,8 +385,11 @@ int32_t make_move(int32_t colour, int32_t point) {
 }
 
 int32_t quiet_stone_libs(int32_t colour, int32_t point, int32_t watched_army, int32_t* watched_libs) {
-  if ((colour != BLACK && colour != WHITE) || !on_board(point) || BD[point] != EMPTY ||
-      absdepth >= MAX_ABSDEPTH || influence_tracking)
+  // Within first_point..last_point only the N x N points are ever empty
+  // (the frame holds OFFBOARD), so this is the on_board test of a trial
+  // stone without its division.
+  if ((colour != BLACK && colour != WHITE) || point < first_point || point > last_point ||
+      BD[point] != EMPTY || absdepth >= MAX_ABSDEPTH || influence_tracking)
     return -1;
   neighbour_scan scan;
   scan_neighbours(scan, colour, point);

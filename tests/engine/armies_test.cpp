@@ -169,6 +169,20 @@ TEST(Armies, QuietStoneLibsMatchPlayingTheStone) {
           }
       }
     }
+  // No stone goes on the frame, the pass point, an occupied point or off
+  // the boards, nor while the influence is tracked.
+  random_play::middle_game(3, 40, 9);
+  int32_t stone = first_point;
+  while (BD[stone] == EMPTY) ++stone;
+  int32_t empty = first_point;
+  while (BD[empty] != EMPTY) ++empty;
+  for (int32_t p : {0, first_point - 1, stride, 2 * stride, last_point + 1, BOARD_CELLS, stone})
+    EXPECT_EQ(quiet_stone_libs(BLACK, p, 0, nullptr), -1) << p;
+  EXPECT_EQ(quiet_stone_libs(3, empty, 0, nullptr), -1);
+  influence_tracking = 1;
+  EXPECT_EQ(quiet_stone_libs(BLACK, empty, 0, nullptr), -1);
+  influence_tracking = 0;
+  EXPECT_GE(quiet_stone_libs(BLACK, empty, 0, nullptr), 0);
   // The cases that matter all came up.
   EXPECT_GT(quiet, 1000);
   EXPECT_GT(captures, 10);
