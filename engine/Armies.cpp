@@ -19,6 +19,10 @@ namespace {
 
 inline int32_t stone_key(int32_t colour, int32_t point) { return hash_randoms[colour - 1][point]; }
 
+// Most capture_stack words the enemies of one stone can need by make_move's
+// count: 2 per army (at most 4) and 14 per stone (at most 361 on the board).
+constexpr int32_t kMaxCaptureNeed = 4 * 2 + 14 * 361;
+
 // Neighbour order of make_move: +1, -1, +S, -S on 19x19 (the fixed-offset
 // path), +1, -1, -S, +S (nb_offsets 0-3) on the other sizes. The order
 // decides which army survives a merge of equal sizes.
@@ -126,10 +130,11 @@ void reset_army_stamp() {
 int32_t count_army_libs(int32_t army) {
   if (stride == 20) return count_libs_fixed<1, -1, 20, -20>(army);
   const int32_t stamp = next_army_stamp();
+  const local_orth o;
   int32_t libs = 0;
   for (int32_t s = army; s != 0; s = NEXTM[s])
     for (int i = 0; i < 4; ++i) {
-      const int32_t n = s + nb_offsets[i];
+      const int32_t n = s + o.d[i];
       if (BD[n] == EMPTY && army_stamp_board[n] != stamp) {
         army_stamp_board[n] = stamp;
         ++libs;
@@ -138,8 +143,10 @@ int32_t count_army_libs(int32_t army) {
   return libs;
 }
 
-int32_t new_libs(int32_t army, int32_t point) {
-  if (ASIZEI[army] == 2) return count_empty_neighbours(point) - 1;
+namespace {
+// new_libs for an army that has size_after stones with the new one.
+int32_t new_libs_sized(int32_t army, int32_t point, int32_t size_after) {
+  if (size_after == 2) return count_empty_neighbours(point) - 1;
   int32_t count = 0;
   for (int g = 0; g < 16; g += 4) {
     const int32_t n = point + liberty_probe_offsets[g];
@@ -151,12 +158,16 @@ int32_t new_libs(int32_t army, int32_t point) {
   }
   return count - 1;
 }
+}  // namespace
+
+int32_t new_libs(int32_t army, int32_t point) { return new_libs_sized(army, point, ASIZEI[army]); }
 
 int32_t remove_army(int32_t army, int32_t capturing_colour) {
   const int32_t captured_colour = 3 - capturing_colour;
   int32_t gainers[BOARD_CELLS];
   int32_t gains[BOARD_CELLS];
   int32_t ngainers = 0;
+  const local_orth o;
   capture_stack[capture_top++] = CAPTURE_MARKER;
   for (int32_t s = army; s != 0;) {
     const int32_t next = NEXTM[s];
@@ -182,7 +193,7 @@ int32_t remove_army(int32_t army, int32_t capturing_colour) {
     int32_t seen[4];
     int32_t nseen = 0;
     for (int i = 0; i < 4; ++i) {
-      const int32_t n = s + nb_offsets[i];
+      const int32_t n = s + o.d[i];
       if (BD[n] != capturing_colour) continue;
       const int32_t a = ARMYAT[n];
       bool dup = false;
@@ -233,22 +244,45 @@ void restore_armies(int32_t captured_colour) {
   --capture_top;
 }
 
+namespace {
+// Kept out of line so that make_move itself needs no text buffer.
+[[gnu::noinline, gnu::cold]] void report_refused_move(int32_t colour, int32_t point) {
+  char text[96];
+  std::snprintf(text, sizeof text, "make_move refused: colour %d at point %d is not a stone on an empty point",
+                colour, point);
+  alert(text);
+}
+
+// 1 when hash equals one of move_hash_stack[lowest..highest]. No early exit:
+// at most ten words, compared all at once.
+inline int32_t hash_repeated(int32_t hash, int32_t lowest, int32_t highest) {
+  int32_t hit = 0;
+  if (highest - lowest == 9) {  // the usual case: a fixed count the compiler unrolls
+    const int32_t* h = move_hash_stack + lowest;
+    for (int i = 0; i < 10; ++i) hit |= h[i] == hash;
+    return hit;
+  }
+  for (int32_t d = lowest; d <= highest; ++d) hit |= move_hash_stack[d] == hash;
+  return hit;
+}
+}  // namespace
+
 int32_t make_move(int32_t colour, int32_t point) {
   // Cheap enough for every build: a stone on an occupied point or the frame
   // would corrupt BD and the army tables for the rest of the game.
   if ((colour != BLACK && colour != WHITE) || point < first_point || point > last_point ||
-      BD[point] != EMPTY) {
-    char text[96];
-    std::snprintf(text, sizeof text, "make_move refused: colour %d at point %d is not a stone on an empty point",
-                  colour, point);
-    alert(text);
+      BD[point] != EMPTY) [[unlikely]] {
+    report_refused_move(colour, point);
     return 0;
   }
   neighbour_scan scan;
   scan_neighbours(scan, colour, point);
   // Refuse before touching anything when a stack would overflow.
   if (absdepth >= MAX_ABSDEPTH) return 0;
-  {
+  // The enemies can need at most kMaxCaptureNeed words (they hold at most
+  // 361 stones together), so far from the end of the stack the sum is not
+  // worth making.
+  if (capture_top > CAPTURE_STACK_SIZE - kMaxCaptureNeed) {
     int32_t need = 0;
     for (int32_t i = 0; i < scan.nenemies; ++i)
       if (ALIBSI[scan.enemies[i]] == 1) need += 2 + 14 * ASIZEI[scan.enemies[i]];
@@ -316,7 +350,15 @@ int32_t make_move(int32_t colour, int32_t point) {
     ++ASIZEI[army];
     ALIBSI[army] = count_army_libs(army);
   }
-  for (int32_t i = 0; i < scan.nenemies; ++i) rec.list[scan.nfriends + i] = scan.enemies[i];
+  // friends + enemies <= 4; copied without a loop.
+  int32_t* after_friends = rec.list + scan.nfriends;
+  switch (scan.nenemies) {
+    case 4: after_friends[3] = scan.enemies[3]; [[fallthrough]];
+    case 3: after_friends[2] = scan.enemies[2]; [[fallthrough]];
+    case 2: after_friends[1] = scan.enemies[1]; [[fallthrough]];
+    case 1: after_friends[0] = scan.enemies[0]; [[fallthrough]];
+    default: break;
+  }
   rec.enemies = scan.nenemies;
 
   int32_t captured_stones = 0;
@@ -335,20 +377,65 @@ int32_t make_move(int32_t colour, int32_t point) {
   move_hash_stack[absdepth] = hashcode;
   move_point_stack[absdepth] = point;
   const int32_t lowest = absdepth - 10 < 1 ? 1 : absdepth - 10;
-  for (int32_t d = absdepth - 1; d >= lowest; --d)
-    if (move_hash_stack[d] == hashcode) {
-      repetition_flag = 1;
-      break;
-    }
+  if (hash_repeated(hashcode, lowest, absdepth - 1)) repetition_flag = 1;
 #if ENGINE_EXPENSIVE_CHECKS
   check_after("make_move", point);
 #endif
   return 1;
 }
 
+int32_t quiet_stone_libs(int32_t colour, int32_t point, int32_t watched_army, int32_t* watched_libs) {
+  // Within first_point..last_point only the N x N points are ever empty
+  // (the frame holds OFFBOARD), so this is the on_board test of a trial
+  // stone without its division.
+  if ((colour != BLACK && colour != WHITE) || point < first_point || point > last_point ||
+      BD[point] != EMPTY || absdepth >= MAX_ABSDEPTH || influence_tracking)
+    return -1;
+  neighbour_scan scan;
+  scan_neighbours(scan, colour, point);
+  for (int32_t i = 0; i < scan.nenemies; ++i)
+    if (ALIBSI[scan.enemies[i]] == 1) return -1;  // a capture: only make_move knows the outcome
+  // The liberties exactly as make_move would set them.
+  int32_t libs;
+  if (scan.nfriends == 0) {
+    libs = scan.libs;
+  } else if (scan.nfriends == 1) {
+    const int32_t army = scan.friends[0];
+    libs = ALIBSI[army] + new_libs_sized(army, point, ASIZEI[army] + 1);
+  } else {
+    // count_army_libs over the merged army: the friends' stones and the new
+    // stone, whose own point is no liberty any more.
+    const int32_t stamp = next_army_stamp();
+    const local_orth o;
+    libs = 0;
+    auto visit = [&](int32_t s) {
+      for (int i = 0; i < 4; ++i) {
+        const int32_t n = s + o.d[i];
+        if (n != point && BD[n] == EMPTY && army_stamp_board[n] != stamp) {
+          army_stamp_board[n] = stamp;
+          ++libs;
+        }
+      }
+    };
+    for (int32_t i = 0; i < scan.nfriends; ++i)
+      for (int32_t s = scan.friends[i]; s != 0; s = NEXTM[s]) visit(s);
+    visit(point);
+  }
+  if (watched_libs) {
+    bool joined = false;
+    for (int32_t i = 0; i < scan.nfriends; ++i) joined |= scan.friends[i] == watched_army;
+    bool touched = false;
+    for (int32_t i = 0; i < scan.nenemies; ++i) touched |= scan.enemies[i] == watched_army;
+    *watched_libs = joined ? libs : ALIBSI[watched_army] - (touched ? 1 : 0);
+  }
+  // What the pair make_move / take_back leaves behind.
+  ko_point = -1;
+  repetition_flag = 0;
+  return libs;
+}
 
 namespace {
-void report_hash_mismatch(int32_t point) {
+[[gnu::noinline, gnu::cold]] void report_hash_mismatch(int32_t point) {
   debug_printf("Just taken off %d at %s\n", point, point_name(point));
   debug_printf("move_hash_stack[absdepth(%d)](%d) != hashcode(%d)\n", absdepth,
                move_hash_stack[absdepth], hashcode);
@@ -405,7 +492,7 @@ void take_back() {
   for (int32_t i = 0; i < rec.enemies; ++i) ++ALIBSI[rec.list[rec.friends + i]];
   ALIBSI[rec.army] = rec.libs_before;
   --absdepth;
-  if (hashcode != move_hash_stack[absdepth]) report_hash_mismatch(point);
+  if (hashcode != move_hash_stack[absdepth]) [[unlikely]] report_hash_mismatch(point);
 #if ENGINE_EXPENSIVE_CHECKS
   check_after("take_back", point);
 #endif
@@ -449,9 +536,10 @@ int32_t gather_libs(int32_t point, int32_t* list) {
     return found;
   }
   const int32_t stamp = next_army_stamp();
+  const local_orth o;
   auto visit = [&](int32_t s) {
     for (int i = 0; i < 4 && found < want; ++i) {
-      const int32_t n = s + nb_offsets[i];
+      const int32_t n = s + o.d[i];
       if (BD[n] == EMPTY && army_stamp_board[n] != stamp) {
         army_stamp_board[n] = stamp;
         list[++found] = n;
@@ -476,21 +564,24 @@ void list_army_libs2(int32_t point) {
 void list_libs_flag_atari(int32_t stone) {
   const int32_t colour = BD[stone];
   const int32_t stamp = next_army_stamp();
-  lib_count = 0;
-  atari_nearby = 0;  // the flag reports this call only
+  const local_orth o;
+  int32_t count = 0;
+  int32_t atari = 0;  // the flag reports this call only
   for (int32_t s = stone; s != 0; s = NEXTM[s])
     for (int i = 0; i < 4; ++i) {
-      const int32_t n = s + nb_offsets[i];
+      const int32_t n = s + o.d[i];
       const int32_t v = BD[n];
       if (v == EMPTY) {
         if (army_stamp_board[n] != stamp) {
           army_stamp_board[n] = stamp;
-          lib_list[++lib_count] = n;
+          lib_list[++count] = n;
         }
       } else if (v != OFFBOARD && v != colour && ALIBSI[ARMYAT[n]] == 1) {
-        atari_nearby = 1;
+        atari = 1;
       }
     }
+  lib_count = count;
+  atari_nearby = atari;
 }
 
 int32_t capture_makes_ko(int32_t point) {

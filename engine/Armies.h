@@ -15,6 +15,13 @@
 int32_t make_move(int32_t colour, int32_t point);
 // Undoes the stone on top of move_stack exactly.
 void take_back();
+// The liberties the army of a stone of colour at point would have, and
+// (when watched_libs is not null) those the army watched_army would have
+// then, worked out without playing; it leaves the state as make_move
+// followed by take_back would. -1, with nothing changed, when the stone
+// would capture, when make_move would refuse it or the point is no empty
+// board point, or while the influence is tracked: play it then.
+int32_t quiet_stone_libs(int32_t colour, int32_t point, int32_t watched_army, int32_t* watched_libs);
 
 // Legality codes of legal_move, tested in the order 4, 3, 2, 5.
 constexpr int32_t MOVE_LEGAL = 1;
@@ -37,6 +44,14 @@ int32_t capture_makes_ko(int32_t point);           // 1 when capturing the lone 
 void reset_army_stamp();
 // Next visit mark; clears the stamp board when the mark passes STAMP_LIMIT.
 int32_t next_army_stamp();
+
+// nb_offsets[0..3] held in locals: a loop that stores to an int32 board
+// would otherwise load the offsets again at every step, since the board may
+// alias them as far as the compiler knows.
+struct local_orth {
+  int32_t d[4];
+  local_orth() : d{nb_offsets[0], nb_offsets[1], nb_offsets[2], nb_offsets[3]} {}
+};
 
 // Liberties of the army of the stone on point, any cell of the boards
 // (0..BOARD_CELLS-1); 0 when it holds no stone (an empty point, the frame,

@@ -46,6 +46,38 @@ int32_t ladder_info = 0;
 int32_t use_loose_ladders = 1;
 int32_t slime_on = 0;
 
+size_t format_decimals(char* out, size_t size, const char* format, const int32_t* values, int count) {
+  if (size == 0) return 0;
+  size_t n = 0;
+  int next = 0;
+  auto put = [&](char ch) {
+    if (n + 1 < size) out[n] = ch;
+    ++n;
+  };
+  for (const char* f = format; *f; ++f) {
+    if (f[0] == '%' && f[1] == 'd' && next < count) {
+      // Digits of the magnitude in 64 bits, so INT32_MIN needs no special case.
+      int64_t v = values[next++];
+      if (v < 0) {
+        put('-');
+        v = -v;
+      }
+      char digits[12];
+      int d = 0;
+      do {
+        digits[d++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+      } while (v != 0);
+      while (d > 0) put(digits[--d]);
+      ++f;
+    } else {
+      put(*f);
+    }
+  }
+  out[n < size ? n : size - 1] = 0;
+  return n;
+}
+
 namespace {
 
 int32_t seed_point;  // the army being read
@@ -53,9 +85,14 @@ int32_t defender;    // its colour
 int32_t attacker;    // the other colour
 bool child_value_ready;  // ladder_value holds the verdict of a level just closed
 
+// printf would cost more than a whole ladder step, and the texts go out on
+// every read, so they are made only when the host listens, and by hand: the
+// formats hold nothing but text and "%d".
 void stage_text_f(const char* format, int32_t a, int32_t b = 0, int32_t c = 0) {
+  if (!text_callback) return;
   char text[96];
-  std::snprintf(text, sizeof text, format, a, b, c);
+  const int32_t values[3] = {a, b, c};
+  format_decimals(text, sizeof text, format, values, 3);
   engine_stage_text(text);
 }
 
@@ -135,31 +172,44 @@ void extend_slime(int32_t point) {
   int32_t enemy = 3 - own;
   int32_t army = ARMYAT[point];
   int32_t libs = ALIBSI[army];
+  const local_orth o;
+  // add_slime with the generations and the count held in locals; the count
+  // goes back at the end. Empty points next to stones are board points.
+  const int32_t generation = slime_generation;
+  const int32_t army_generation = ladder_army_generation;
+  int32_t count = slime_count;
+  auto add = [&](int32_t q) {
+    if (SLIME[q] == generation) return;
+    SLIME[q] = generation;
+    if (count < BOARD_CELLS) slime_list[++count] = q;
+  };
   for (int32_t s = army; s != 0; s = NEXTM[s])
     for (int k = 0; k < 4; ++k) {
-      int32_t q = s + nb_offsets[k];
+      int32_t q = s + o.d[k];
       if (BD[q] == EMPTY) {
-        add_slime(q);
+        add(q);
         continue;
       }
       if (BD[q] != enemy) continue;
       int32_t e = ARMYAT[q];
-      if (ladder_army_stamp_board[e] == ladder_army_generation) continue;
+      if (ladder_army_stamp_board[e] == army_generation) continue;
       if (ALIBSI[e] > libs && ALIBSI[e] != 1) continue;
-      ladder_army_stamp_board[e] = ladder_army_generation;
+      ladder_army_stamp_board[e] = army_generation;
       // The enemy army's liberties, and the liberty of each of our armies in
       // atari against it.
       for (int32_t t = e; t != 0; t = NEXTM[t])
         for (int j = 0; j < 4; ++j) {
-          int32_t r = t + nb_offsets[j];
-          if (BD[r] == EMPTY)
-            add_slime(r);
-          else if (BD[r] == own && ALIBSI[ARMYAT[r]] == 1)
-            add_slime(first_liberty(ARMYAT[r]));
+          int32_t r = t + o.d[j];
+          if (BD[r] == EMPTY) {
+            add(r);
+          } else if (BD[r] == own && ALIBSI[ARMYAT[r]] == 1) {
+            const int32_t lib = first_liberty(ARMYAT[r]);
+            if (lib != 0) add(lib);
+          }
         }
     }
+  slime_count = count;
 }
-
 void extend_slime_diagonals(int32_t point) {
   if (!is_stone(point)) return;
   for (int32_t s = ARMYAT[point]; s != 0; s = NEXTM[s])
@@ -189,6 +239,8 @@ int32_t handlefriend(int32_t p) {
   int32_t army = ARMYAT[seed_point];
   int32_t libs = is_stone(seed_point) ? ALIBSI[army] : 0;
   int32_t result = 0;
+  int32_t enemies[BOARD_CELLS];
+  int32_t nenemies = -1;  // -1 until listed; the position is the same for both uses below
   if ((ko_point != -1 && defender == BLACK) || libs == 0) {
     result = LADDER_CAPTURED;
   } else if (libs == 1) {
@@ -199,9 +251,8 @@ int32_t handlefriend(int32_t p) {
   } else {
     int32_t two[2];
     seed_liberties(two, 2);
-    int32_t enemies[BOARD_CELLS];
-    int32_t n = adjacent_armies(army, attacker, enemies);
-    for (int32_t i = 0; i < n && result == 0; ++i) {
+    nenemies = adjacent_armies(army, attacker, enemies);
+    for (int32_t i = 0; i < nenemies && result == 0; ++i) {
       int32_t e = enemies[i];
       if (ALIBSI[e] != 1) continue;
       int32_t lib = first_liberty(e);
@@ -211,9 +262,10 @@ int32_t handlefriend(int32_t p) {
     }
   }
   if (slime_on) {
-    int32_t enemies[BOARD_CELLS];
-    int32_t n = adjacent_armies(ARMYAT[seed_point], attacker, enemies);
-    for (int32_t i = 0; i < n; ++i)
+    // capture_makes_ko above puts back exactly what it played, so a list
+    // made above still holds.
+    if (nenemies < 0) nenemies = adjacent_armies(ARMYAT[seed_point], attacker, enemies);
+    for (int32_t i = 0; i < nenemies; ++i)
       if (ALIBSI[enemies[i]] <= 2) extend_slime(enemies[i]);
   }
   return result;

@@ -5,6 +5,7 @@
 // go down with make_move and come up with take_back, so the position is left
 // exactly as it was found. Colour 1 never relies on winning a ko.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/boards.h"
@@ -63,6 +64,12 @@ void clear_slime();
 
 // 1 when some enemy army in atari touches both the army at a and the army at b.
 int32_t shared_atari_army(int32_t a, int32_t b);
+
+// Writes format into out (size bytes, always terminated when size > 0) with
+// each "%d" replaced by the next of the count values, as snprintf would with
+// a format of plain text and "%d" only; returns the length the whole text
+// needs. The ladder's stage texts are made with it.
+size_t format_decimals(char* out, size_t size, const char* format, const int32_t* values, int count);
 
 // Steps of lookahead, exposed for the loose-ladder reader and for tests.
 int32_t ladder_forward();          // one step at the current level; 1 when a level was opened

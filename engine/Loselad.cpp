@@ -109,9 +109,14 @@ int32_t best_extension_libs() {
   int32_t n = copy_seed_liberties(libs);
   int32_t best = 0;
   for (int32_t i = 0; i < n; ++i) {
-    TrialMove trial;
-    if (!trial.play(ll_defender, libs[i])) continue;
-    int32_t l = seed_libs();
+    // A liberty touches the seed army, so the stone joins it: its own
+    // liberties are the seed's.
+    int32_t l = quiet_stone_libs(ll_defender, libs[i], 0, nullptr);
+    if (l < 0) {
+      TrialMove trial;
+      if (!trial.play(ll_defender, libs[i])) continue;
+      l = seed_libs();
+    }
     if (l > best) best = l;
   }
   return best;
@@ -231,6 +236,12 @@ int32_t ll_escape_order(int32_t point) {
     int32_t q = point + nb_offsets[k];
     if (BD[q] == ll_attacker && ALIBSI[ARMYAT[q]] < 3) counter = true;
   }
+  // Most stones capture nothing; their liberties are worked out unplayed.
+  if (BD[ll_seed] == ll_defender) {
+    int32_t libs;
+    const int32_t own = quiet_stone_libs(ll_defender, point, ARMYAT[ll_seed], &libs);
+    if (own >= 0) return own >= 1 ? (libs > 2 ? 100 : libs) + (counter ? 50 : 0) : -1;
+  }
   // With no room on the move stacks keep the point: playing it in the search
   // is refused again and then counts as an escape.
   TrialMove trial;
@@ -245,8 +256,14 @@ int32_t ll_escape_order(int32_t point) {
 
 int32_t ll_escape_moves() {
   ll_cand_count = 0;
-  int32_t hint = ll_hash_hints ? ladder_tt_probe(1, ll_defender) : -1;
+  // The table entry is far away in memory: it is fetched while the ladder
+  // is read (which changes neither the table nor the position), unless a
+  // console trace wants the hit shown first.
+  const bool hint_first = llinfo != 0;
+  int32_t hint = ll_hash_hints && hint_first ? ladder_tt_probe(1, ll_defender) : -1;
+  if (ll_hash_hints && !hint_first) ladder_tt_prefetch();
   lookahead(ll_seed, ll_attacker);  // only for its slime
+  if (ll_hash_hints && !hint_first) hint = ladder_tt_probe(1, ll_defender);
   int32_t points[BOARD_CELLS + 1];
   int32_t n = slime_count;
   for (int32_t i = 1; i <= n; ++i) points[i] = slime_list[i];
@@ -263,7 +280,10 @@ int32_t ll_escape_moves() {
 
 int32_t ll_chase_moves() {
   ll_cand_count = 0;
-  int32_t hint = ll_hash_hints ? ladder_tt_probe(0, ll_attacker) : -1;
+  // As in ll_escape_moves: the entry is fetched while the moves are found.
+  const bool hint_first = llinfo != 0;
+  int32_t hint = ll_hash_hints && hint_first ? ladder_tt_probe(0, ll_attacker) : -1;
+  if (ll_hash_hints && !hint_first) ladder_tt_prefetch();
   if (BD[ll_seed] != ll_defender) return 0;
   int32_t libs[BOARD_CELLS];
   int32_t nlibs = copy_seed_liberties(libs);
@@ -285,7 +305,10 @@ int32_t ll_chase_moves() {
               int32_t r = t + nb_offsets[j];
               if (BD[r] != EMPTY) continue;
               int32_t order = 0;
-              {
+              const int32_t quiet = quiet_stone_libs(ll_attacker, r, 0, nullptr);
+              if (quiet >= 0) {
+                if (quiet > 1) order = 3000;
+              } else {
                 TrialMove trial;
                 if (trial.play(ll_attacker, r) && ALIBSI[ARMYAT[r]] > 1) order = 3000;
               }
@@ -315,6 +338,7 @@ int32_t ll_chase_moves() {
   } else {
     for (int32_t i = 0; i < nlibs && i < 3; ++i) add_candidate(libs[i], ll_move_order(libs[i], ll_seed));
   }
+  if (ll_hash_hints && !hint_first) hint = ladder_tt_probe(0, ll_attacker);
   mark_hint(hint);
   return ll_cand_count;
 }

@@ -149,6 +149,8 @@ void ladder_tt_store(int32_t flag, int32_t point, int32_t colour) {
   e.key_point = static_cast<uint32_t>(point);
 }
 
+void ladder_tt_prefetch() { __builtin_prefetch(&trans_table[ladder_key() & kBucketMask]); }
+
 int32_t ladder_tt_probe(int32_t flag, int32_t colour) {
   if (colour != 1 && colour != 2) return -1;
   const uint32_t key = ladder_key();

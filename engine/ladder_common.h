@@ -29,9 +29,10 @@ inline int32_t first_liberty(int32_t army) {
 // At most BOARD_CELLS armies exist, so out needs no more cells than that.
 inline int32_t adjacent_armies(int32_t army, int32_t colour, int32_t* out) {
   int32_t n = 0;
+  const local_orth o;
   for (int32_t s = army; s != 0; s = NEXTM[s])
     for (int k = 0; k < 4; ++k) {
-      int32_t q = s + nb_offsets[k];
+      int32_t q = s + o.d[k];
       if (BD[q] != colour) continue;
       int32_t id = ARMYAT[q];
       int32_t j = 0;

@@ -18,6 +18,8 @@ int32_t tt_probe(int32_t key_point, int32_t colour, int32_t depth_to_go, int32_t
                  int32_t* score, int32_t* boundcode);
 void ladder_tt_store(int32_t flag, int32_t point, int32_t colour);
 int32_t ladder_tt_probe(int32_t flag, int32_t colour);  // stored point or -1
+// Asks the cache for the entry ladder_tt_probe would read in this position.
+void ladder_tt_prefetch();
 void tt_report();
 void tt_dump();
 void tt_print_entry(int32_t index);

@@ -117,6 +117,79 @@ TEST(Armies, RandomPlayAndTakeBackRestoreEverything) {
     EXPECT_EQ(stress(c.size, c.seed, 700, c.seed == 3), c.want) << "size " << c.size << " seed " << c.seed;
 }
 
+// quiet_stone_libs must agree with playing the stone: the same liberties
+// for the stone's army and for a watched army, and the same state after
+// make_move and take_back. Every empty point, both colours, each army
+// watched, on random positions of every size; it must answer -1 for
+// exactly the stones that capture.
+TEST(Armies, QuietStoneLibsMatchPlayingTheStone) {
+  int quiet = 0, captures = 0, merges = 0, joined = 0;
+  for (int size : {9, 13, 19})
+    for (uint32_t seed : {1u, 2u}) {
+      random_play::middle_game(seed, size * size / 2, size);
+      std::vector<int32_t> armies;
+      for (int32_t p = first_point; p <= last_point; ++p)
+        if ((BD[p] == BLACK || BD[p] == WHITE) && ARMYAT[p] == p) armies.push_back(p);
+      for (int32_t p = first_point; p <= last_point; ++p) {
+        if (BD[p] != EMPTY) continue;
+        for (int32_t colour : {BLACK, WHITE})
+          for (int32_t watched : armies) {
+            SCOPED_TRACE(::testing::Message() << "size " << size << " seed " << seed << " colour " << colour
+                                              << " at " << point_name(p) << " watching " << point_name(watched));
+            if (army_stamp > STAMP_LIMIT - 4) reset_army_stamp();  // keep the stamp counts comparable
+            ko_point = 5;  // both must leave the values of a played and taken back stone
+            repetition_flag = 1;
+            const int32_t stamp0 = army_stamp;
+            int32_t watched_libs = -7;
+            const int32_t libs = quiet_stone_libs(colour, p, watched, &watched_libs);
+            const int32_t quiet_stamps = army_stamp - stamp0;
+            const state_snapshot after_quiet = state_snapshot::take();
+            const int32_t ko_quiet = ko_point, rep_quiet = repetition_flag;
+            const int32_t stamp1 = army_stamp;
+            ASSERT_EQ(make_move(colour, p), 1);
+            const int32_t captured = move_stack[absdepth].captured;
+            if (libs < 0) {
+              EXPECT_GT(captured, 0);
+              ++captures;
+              take_back();
+              continue;
+            }
+            ++quiet;
+            merges += move_stack[absdepth].friends >= 2;
+            joined += ARMYAT[watched] == ARMYAT[p];
+            EXPECT_EQ(captured, 0);
+            EXPECT_EQ(libs, ALIBSI[ARMYAT[p]]);
+            EXPECT_EQ(watched_libs, ALIBSI[ARMYAT[watched]]);
+            const int32_t real_stamps = army_stamp - stamp1;
+            take_back();
+            EXPECT_EQ(quiet_stamps, real_stamps);
+            EXPECT_EQ(state_snapshot::take().differences(after_quiet), "");
+            EXPECT_EQ(ko_point, ko_quiet);
+            EXPECT_EQ(repetition_flag, rep_quiet);
+          }
+      }
+    }
+  // No stone goes on the frame, the pass point, an occupied point or off
+  // the boards, nor while the influence is tracked.
+  random_play::middle_game(3, 40, 9);
+  int32_t stone = first_point;
+  while (BD[stone] == EMPTY) ++stone;
+  int32_t empty = first_point;
+  while (BD[empty] != EMPTY) ++empty;
+  for (int32_t p : {0, first_point - 1, stride, 2 * stride, last_point + 1, BOARD_CELLS, stone})
+    EXPECT_EQ(quiet_stone_libs(BLACK, p, 0, nullptr), -1) << p;
+  EXPECT_EQ(quiet_stone_libs(3, empty, 0, nullptr), -1);
+  influence_tracking = 1;
+  EXPECT_EQ(quiet_stone_libs(BLACK, empty, 0, nullptr), -1);
+  influence_tracking = 0;
+  EXPECT_GE(quiet_stone_libs(BLACK, empty, 0, nullptr), 0);
+  // The cases that matter all came up.
+  EXPECT_GT(quiet, 1000);
+  EXPECT_GT(captures, 10);
+  EXPECT_GT(merges, 100);
+  EXPECT_GT(joined, 100);
+}
+
 TEST(Armies, MergeSurvivorDependsOnNeighbourOrder) {
   // Two armies of two stones above and below the joining point: 19x19 meets
   // the one below first, the other sizes the one above.

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstring>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -9,6 +12,7 @@
 #include "engine/Ladder.h"
 #include "engine/Loselad.h"
 #include "engine/Misc.h"
+#include "engine/engine_command.h"
 #include "tests/support/alert_capture.h"
 #include "tests/support/checksum.h"
 #include "tests/support/random_play.h"
@@ -511,6 +515,43 @@ TEST_F(LadderTest, LooseStackLimitsDecideEscape) {
     slime_on = 0;
     ll_level = 0;
   }
+}
+
+// The stage texts are made without printf; they must read as printf's.
+TEST(LadderStageText, FormatsAsSnprintf) {
+  const char* formats[] = {"seed = %d whonext = %d ladderdepth = %d\n", "ladderdepth = %d\n",
+                           "mdb Stage 1 i = %d\n", "%d%d", "no number", ""};
+  const int32_t values[][3] = {{0, 1, 2}, {-7, 12345, 9}, {INT32_MAX, INT32_MIN, -1}};
+  for (const char* f : formats)
+    for (const auto& v : values)
+      for (size_t size : {size_t{96}, size_t{12}, size_t{1}}) {
+        SCOPED_TRACE(std::string(f) + " size " + std::to_string(size));
+        char want[96], got[96];
+        std::memset(got, 'x', sizeof got);
+        const int n = std::snprintf(want, size, f, v[0], v[1], v[2]);
+        EXPECT_EQ(format_decimals(got, size, f, v, 3), static_cast<size_t>(n));
+        EXPECT_STREQ(got, want);
+      }
+}
+
+std::vector<std::string> stage_texts;
+void collect_stage_text(const char* text) { stage_texts.push_back(text); }
+
+// With a listener the reader still reports its seed, mover and depth.
+TEST_F(LadderTest, StageTextsReachAListener) {
+  fresh_board(9);
+  set_position(kLadder9, BLACK);
+  stage_texts.clear();
+  const engine_text_fn saved = text_callback;
+  text_callback = collect_stage_text;
+  const int32_t seed = pt(5, 5);
+  EXPECT_EQ(lookahead(seed, BLACK), LADDER_CAPTURED);
+  text_callback = saved;
+  ASSERT_GE(ladderdepth, 2);
+  ASSERT_FALSE(stage_texts.empty());
+  EXPECT_EQ(stage_texts.front(), "look 2\n");
+  EXPECT_EQ(stage_texts.back(), "seed = " + std::to_string(seed) + " whonext = 1 ladderdepth = " +
+                                    std::to_string(ladderdepth) + "\n");
 }
 
 }  // namespace
