@@ -73,9 +73,12 @@ class MoveChoice : public ::testing::Test {
     last_yield_time = fake_clock_now;
   }
   // A position as set-up entries of a fresh record, so the search does not
-  // take it for the first move of a game.
+  // take it for the first move of a game. The diagram's stones go down
+  // without influence tracking, so the influence is built as a game would
+  // have it; without it no stone has a fan and every evaluation is void.
   static void start_from(const std::vector<std::string>& diagram) {
     set_position(diagram);
+    rebuild_influence();
     initplay();
     ASSERT_GT(movenumber, 2);
   }
@@ -96,6 +99,7 @@ void finished_position() {
         ASSERT_EQ(make_move(BLACK, pt(x, y)), 1);
       }
   rebuild_armies();
+  rebuild_influence();
 }
 
 }  // namespace
@@ -279,14 +283,27 @@ TEST_F(MoveChoice, SecondSearchReusesTheStoredValues) {
   start_from({".........", ".........", "..X...O.."});
   must_try({{3, 6}, {5, 6}, {7, 6}, {5, 8}});
   makevalmoveboard();
-  const int32_t first = tries_made;
-  ASSERT_GT(first, 0);
+  ASSERT_GT(tries_made, 0);
+  std::vector<int32_t> first;
+  int32_t stored[BOARD_CELLS];
+  for (int32_t p = first_point; p <= last_point; ++p) {
+    stored[p] = PREVAL[p];
+    if (ATOB[p]) first.push_back(p);
+  }
   makevalmoveboard();
-  int32_t reused = 0;
+  // A reused point is not evaluated again and keeps its stored value. The
+  // total count may grow: the seeded values leave best_nonko_value alone,
+  // so the early end waits for a new evaluation to beat them.
+  int32_t reused = 0, again = 0;
   for (int32_t p = first_point; p <= last_point; ++p)
-    if (TRIED[p] == PREVIOUS_EVALUATION) ++reused;
+    if (TRIED[p] == PREVIOUS_EVALUATION) {
+      ++reused;
+      EXPECT_EQ(ATOB[p], 0) << point_name(p);
+      EXPECT_EQ(PREVAL[p], stored[p]) << point_name(p);
+    }
+  for (int32_t p : first) again += ATOB[p] != 0;
   EXPECT_GT(reused, 0);
-  EXPECT_LT(tries_made, first);
+  EXPECT_LT(again, int32_t(first.size())) << "the first search's points are evaluated again";
 }
 
 TEST_F(MoveChoice, AboveLevelSixtyTheSixBestAreEvaluatedAgain) {
