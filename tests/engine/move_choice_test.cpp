@@ -371,6 +371,94 @@ TEST_F(MoveChoice, StopModesAfterThePreparation) {
   }
 }
 
+TEST_F(MoveChoice, StopModeOneStopsFromMinusTen) {
+  // Two hand-picked candidates. Once the stop request is set val_of_pos
+  // answers 0, so each trial move is worth exactly -originalarea before JCP
+  // is taken off; JCP then puts the first candidate's value (and so
+  // best_nonko_value when the second pass of the loop tests the stop) on
+  // either side of the boundary.
+  start_from({".........", "..X...X..", ".........", ".........", "....X...."});
+  play_level = 64;
+  use_manualtmbd = 1;
+  clear_byte_board(MTMBD);
+  MTMBD[pt(3, 7)] = MTMBD[pt(7, 7)] = 1;
+  const auto search = [&](int32_t jcp) {
+    for (int32_t p = first_point; p <= last_point; ++p) JCP[p] = jcp;
+    clear_prestat_status();
+    register_fake_host();
+    stop_at_mode = 1;
+    level_adjustment = 0;
+    makevalmoveboard();
+    event_callback = nullptr;
+    stop_request = 0;
+  };
+  search(0);
+  const int32_t v = RVMBD[pt(3, 7)];
+  ASSERT_EQ(v, -originalarea) << "a stopped evaluation is worth 0";
+  ASSERT_LT(v, -11) << "the position must favour colour 1";
+  const struct {
+    int32_t value, tries, adjustment;
+  } cases[] = {{-11, 2, 0}, {-10, 1, -10}, {-9, 1, -10}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("best value " + std::to_string(c.value));
+    search(v - c.value);
+    EXPECT_EQ(FVMBD[pt(3, 7)], c.value);
+    EXPECT_EQ(tries_made, c.tries);
+    EXPECT_EQ(level_adjustment, c.adjustment);
+  }
+  use_manualtmbd = 0;
+  clear_byte_board(MTMBD);
+}
+
+TEST_F(MoveChoice, KoRetakeBestChoosesTheBestKoThreat) {
+  // White has just taken the ko at (3,2):
+  //   . X O . . .
+  //   X O . O . .
+  //   . X O . . .
+  // JCP gives the retake a huge value. Of the two other candidates A at
+  // (5,1), a stone in atari, is the better ko threat (FVIKT -3 against -5),
+  // but as an unsafe stone it loses 10 on FVMBD, where B at (5,7) is ahead.
+  // Retaking is best, so the choice goes by FVIKT: A, played although
+  // negative because the budget ran out with a move worth playing (the
+  // retake) found.
+  start_from({".XO", "XO.O", ".XO"});
+  const int32_t ko = pt(3, 2), a = pt(4, 1), b = pt(5, 7);
+  play_level = 64;
+  use_win_probability = 0;
+  use_manualtmbd = 1;
+  clear_byte_board(MTMBD);
+  MTMBD[ko] = MTMBD[a] = MTMBD[b] = MTMBD[pt(9, 9)] = 1;
+  const auto choose = [&](int32_t jcp_a, int32_t jcp_b) {
+    clear_int_board(JCP);
+    JCP[ko] = -50000;
+    JCP[a] = jcp_a;
+    JCP[b] = jcp_b;
+    JCP[pt(9, 9)] = 100000;
+    clear_prestat_status();
+    game_ko_point = ko;
+    return bestmove(BLACK);
+  };
+  // Far below 0, FVIKT is the value before JCP was taken off, less JCP.
+  choose(100000, 100000);
+  const int32_t value_a = FVIKT[a] + 100000, value_b = FVIKT[b] + 100000;
+  alert_capture cap(true);
+  const int32_t move = choose(value_a + 3, value_b + 5);
+  ASSERT_GT(TRIED[ko], 0);
+  ASSERT_LT(SWH[a], 10);
+  ASSERT_GE(SWH[b], 10);
+  EXPECT_EQ(FVIKT[a], -3);
+  EXPECT_EQ(FVIKT[b], -5);
+  EXPECT_EQ(FVMBD[a], -13);
+  EXPECT_EQ(FVMBD[b], -5);
+  EXPECT_EQ(pass_banned_for_this_move, 1);
+  EXPECT_NE(cap.debug.find("[COM]Play ko threat if we can find one\n"), std::string::npos);
+  EXPECT_EQ(move, a);
+  use_win_probability = 1;
+  use_manualtmbd = 0;
+  clear_byte_board(MTMBD);
+  ko_threat_extension_allowed = 1;
+}
+
 TEST_F(MoveChoice, StopDuringPreparationChoosesByPattern) {
   start_from({".........", ".........", "..X...O.."});
   must_try({{3, 6}, {7, 6}});
