@@ -624,6 +624,56 @@ TEST_F(MoveChoice, SelfPlayGivesLegalMovesAndEnds) {
   }
 }
 
+// ---- Captures and escapes -------------------------------------------------------------
+
+TEST_F(MoveChoice, ADecisiveCaptureOrEscapeIsPlayed) {
+  // Colour 1's five stones on the E file have one liberty. In the first
+  // position the colour-2 stone at E4 cuts them from the wall and has one
+  // liberty itself: taking it at F4 saves them. In the second the escape at
+  // E4 connects them to the wall. The third is the second for colour 2.
+  const std::vector<std::string> capture = {
+      "..O.XO...",  //
+      "...OXO...",  //
+      "...OXO...",  //
+      "...OXO...",  //
+      "...OXO...",  //
+      "...XO....",  //
+      "XXXXXXXXX",
+  };
+  const std::vector<std::string> escape = {
+      "...OXO...",  //
+      "...OXO...",  //
+      ".O.OXO.O.",  //
+      "...OXO...",  //
+      "...OXO...",  //
+      ".........",  //
+      "XXXXXXXXX",
+  };
+  std::vector<std::string> escape_for_white = escape;
+  for (std::string& row : escape_for_white)
+    for (char& c : row) c = c == 'X' ? 'O' : c == 'O' ? 'X' : c;
+  const struct {
+    const char* what;
+    const std::vector<std::string>& diagram;
+    int32_t colour;
+    std::pair<int, int> move;
+  } cases[] = {
+      {"capture", capture, BLACK, {6, 6}},
+      {"escape", escape, BLACK, {5, 6}},
+      {"escape for colour 2", escape_for_white, WHITE, {5, 6}},
+  };
+  for (const auto& c : cases)
+    for (int32_t level : {28, 64, 100}) {
+      SCOPED_TRACE(std::string(c.what) + " at level " + std::to_string(level));
+      fresh_board(9);
+      start_from(c.diagram);
+      play_level = level;
+      set_maxmovestotry();
+      const int32_t move = bestmove(c.colour);
+      EXPECT_EQ(move, pt(c.move.first, c.move.second)) << point_name(move);
+    }
+}
+
 // ---- Candidate board rules ------------------------------------------------------------------
 
 TEST_F(MoveChoice, EmptyCornersKeepOneJosekiPoint) {
