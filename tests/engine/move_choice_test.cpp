@@ -459,6 +459,56 @@ TEST_F(MoveChoice, KoRetakeBestChoosesTheBestKoThreat) {
   ko_threat_extension_allowed = 1;
 }
 
+TEST_F(MoveChoice, AMovePlayedAfterAStopStoresAFullBaseEvaluation) {
+  // The host clears stop_request only before the next generation, so the
+  // base evaluation of the move just played runs with it still set.
+  start_from({".........", ".........", "..X...O.."});
+  play_level = 100;
+  register_fake_host();
+  stop_at_mode = 2;
+  const int32_t move = bestmove(BLACK);
+  event_callback = nullptr;
+  ASSERT_EQ(stop_request, 1);
+  ASSERT_NE(move, 0);
+  ASSERT_EQ(play_game_move(BLACK, move), 1);
+  EXPECT_EQ(base_evaluation_valid, 1);
+  uint8_t safety[BOARD_CELLS], black[BOARD_CELLS], white[BOARD_CELLS];
+  std::memcpy(safety, BWSF, sizeof safety);
+  std::memcpy(black, BWBAB, sizeof black);
+  std::memcpy(white, BWWAB, sizeof white);
+  stop_request = 0;
+  val_of_pos(0);
+  EXPECT_EQ(std::memcmp(safety, AVSBD, sizeof safety), 0) << "safety of the position after the move";
+  EXPECT_EQ(std::memcmp(black, BAB, sizeof black), 0);
+  EXPECT_EQ(std::memcmp(white, WAB, sizeof white), 0);
+  EXPECT_GT(safety[move], 0);
+}
+
+TEST_F(MoveChoice, WithoutAutomaticAdjustmentTheLevelStays) {
+  // The stop in mode 1 proposes -10, which stays proposed; the strength is
+  // only the host's to set.
+  start_from({".........", ".........", "..X...O.."});
+  auto_level_adjust = 0;
+  play_level = 5;
+  set_maxmovestotry();
+  level_adjust_count = 10;
+  for (int i = 0; i < 7; ++i) {
+    clear_prestat_status();
+    must_try({{3, 6}});
+    bestmove(BLACK);
+    EXPECT_EQ(play_level, 5) << "move " << i + 1;
+  }
+  register_fake_host();
+  stop_at_mode = 1;
+  for (int32_t p = first_point; p <= last_point; ++p) JCP[p] = -5000;
+  clear_prestat_status();
+  must_try({{3, 6}, {5, 6}});
+  bestmove(BLACK);
+  EXPECT_EQ(play_level, 5);
+  EXPECT_EQ(level_adjustment, -10);
+  EXPECT_EQ(level_adjust_count, 10);
+}
+
 TEST_F(MoveChoice, StopDuringPreparationChoosesByPattern) {
   start_from({".........", ".........", "..X...O.."});
   must_try({{3, 6}, {7, 6}});
@@ -672,6 +722,43 @@ TEST_F(MoveChoice, ADecisiveCaptureOrEscapeIsPlayed) {
       const int32_t move = bestmove(c.colour);
       EXPECT_EQ(move, pt(c.move.first, c.move.second)) << point_name(move);
     }
+}
+
+TEST_F(MoveChoice, ATieGoesToTheMoveThatGainsMaterial) {
+  // The colour-2 stone at E7 has one liberty, F7. JCP makes F7 and the
+  // quiet H8 (earlier in point order) end level; the capture frees the
+  // liberties of three colour-1 stones, so F7 gains more on
+  // quick_material_score, rises by 1 and is chosen.
+  //   . . . . X . . .
+  //   . . . X O . . .
+  //   . . . . X . . .
+  start_from({".........", "....X....", "...XO....", "....X....", ".........", ".........", "......X.."});
+  const int32_t capture = pt(6, 3), quiet = pt(8, 2);
+  play_level = 64;
+  use_win_probability = 0;
+  use_manualtmbd = 1;
+  clear_byte_board(MTMBD);
+  MTMBD[capture] = MTMBD[quiet] = 1;
+  const auto choose = [&](int32_t jcp_capture, int32_t jcp_quiet) {
+    clear_int_board(JCP);
+    JCP[capture] = jcp_capture;
+    JCP[quiet] = jcp_quiet;
+    clear_prestat_status();
+    return bestmove(BLACK);
+  };
+  // Far below 0, FVIKT is the value before JCP was taken off, less JCP.
+  choose(100000, 100000);
+  const int32_t value_capture = FVIKT[capture] + 100000, value_quiet = FVIKT[quiet] + 100000;
+  const int32_t move = choose(value_capture - 50, value_quiet - 50);
+  EXPECT_EQ(FVMBD[quiet], 51) << "50 and the pattern-rank percent";
+  EXPECT_EQ(FVMBD[capture], 52);
+  EXPECT_GT(TSPLIT[capture], TSPLIT[quiet]);
+  EXPECT_TRUE(FVMBDM[capture] & 8);
+  EXPECT_FALSE(FVMBDM[quiet] & 8);
+  EXPECT_EQ(move, capture) << point_name(move);
+  use_win_probability = 1;
+  use_manualtmbd = 0;
+  clear_byte_board(MTMBD);
 }
 
 // ---- Candidate board rules ------------------------------------------------------------------
