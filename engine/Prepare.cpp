@@ -1098,6 +1098,9 @@ void choose_move() {
   clear_byte_board(FVMBDM);
   clear_int_board(USENTE);
   clear_int_board(DTPF);
+  // Only the re-check above level 80 marks ME2; marks an earlier search
+  // left must not spare a move from the unsafe-move penalty.
+  clear_byte_board(ME2);
   for (float& f : PWB) f = 0.0f;
   tsume_changed_safety = 0;
   search_count = 0;

@@ -674,6 +674,30 @@ TEST_F(MoveChoice, SelfPlayGivesLegalMovesAndEnds) {
   }
 }
 
+TEST_F(MoveChoice, RecheckMarksOfAnEarlierSearchChangeNothing) {
+  // Below level 81 there is no two-ply re-check, so no move is exempt from
+  // the unsafe-move penalty: marks an earlier search at a higher level left
+  // on ME2 must not count. The stone at (4,1) would be in atari.
+  start_from({".XO", "XO.O", ".XO"});
+  const int32_t unsafe = pt(4, 1);
+  play_level = 64;
+  use_manualtmbd = 1;
+  clear_byte_board(MTMBD);
+  MTMBD[unsafe] = MTMBD[pt(5, 7)] = 1;
+  int32_t values[2] = {0, 0};
+  for (int stale = 0; stale < 2; ++stale) {
+    for (uint8_t& m : ME2) m = static_cast<uint8_t>(stale);
+    clear_prestat_status();
+    bestmove(BLACK);
+    values[stale] = FVMBD[unsafe];
+  }
+  ASSERT_LT(SWH[unsafe], 10);
+  ASSERT_LT(values[0], 10);
+  EXPECT_EQ(values[1], values[0]);
+  use_manualtmbd = 0;
+  clear_byte_board(MTMBD);
+}
+
 // ---- Captures and escapes -------------------------------------------------------------
 
 TEST_F(MoveChoice, ADecisiveCaptureOrEscapeIsPlayed) {
