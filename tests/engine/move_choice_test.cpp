@@ -748,41 +748,66 @@ TEST_F(MoveChoice, ADecisiveCaptureOrEscapeIsPlayed) {
     }
 }
 
-TEST_F(MoveChoice, ATieGoesToTheMoveThatGainsMaterial) {
-  // The colour-2 stone at E7 has one liberty, F7. JCP makes F7 and the
-  // quiet H8 (earlier in point order) end level; the capture frees the
-  // liberties of three colour-1 stones, so F7 gains more on
-  // quick_material_score, rises by 1 and is chosen.
+TEST_F(MoveChoice, ATieGoesToTheMoveThatGainsMaterialElseToTheFirst) {
+  // The colour-2 stone at E7 has one liberty, F7. JCP makes two candidates
+  // end level. Taking the stone frees the liberties of three colour-1
+  // stones, so F7 gains more on quick_material_score than the quiet H8
+  // (earlier in point order), rises by 1 and is chosen. Between H8 and the
+  // quiet B2, which gain the same, the earlier is chosen.
   //   . . . . X . . .
   //   . . . X O . . .
   //   . . . . X . . .
   start_from({".........", "....X....", "...XO....", "....X....", ".........", ".........", "......X.."});
-  const int32_t capture = pt(6, 3), quiet = pt(8, 2);
+  const int32_t capture = pt(6, 3), quiet = pt(8, 2), later_quiet = pt(2, 8);
   play_level = 64;
   use_win_probability = 0;
   use_manualtmbd = 1;
-  clear_byte_board(MTMBD);
-  MTMBD[capture] = MTMBD[quiet] = 1;
-  const auto choose = [&](int32_t jcp_capture, int32_t jcp_quiet) {
-    clear_int_board(JCP);
-    JCP[capture] = jcp_capture;
-    JCP[quiet] = jcp_quiet;
-    clear_prestat_status();
-    return bestmove(BLACK);
+  const struct {
+    const char* what;
+    int32_t first, second, chosen;
+  } cases[] = {
+      {"a capture against a quiet move", capture, quiet, capture},
+      {"two quiet moves", later_quiet, quiet, quiet},
   };
-  // Far below 0, FVIKT is the value before JCP was taken off, less JCP.
-  choose(100000, 100000);
-  const int32_t value_capture = FVIKT[capture] + 100000, value_quiet = FVIKT[quiet] + 100000;
-  const int32_t move = choose(value_capture - 50, value_quiet - 50);
-  EXPECT_EQ(FVMBD[quiet], 51) << "50 and the pattern-rank percent";
-  EXPECT_EQ(FVMBD[capture], 52);
-  EXPECT_GT(TSPLIT[capture], TSPLIT[quiet]);
-  EXPECT_TRUE(FVMBDM[capture] & 8);
-  EXPECT_FALSE(FVMBDM[quiet] & 8);
-  EXPECT_EQ(move, capture) << point_name(move);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    clear_byte_board(MTMBD);
+    MTMBD[c.first] = MTMBD[c.second] = 1;
+    const auto choose = [&](int32_t jcp_first, int32_t jcp_second) {
+      clear_int_board(JCP);
+      JCP[c.first] = jcp_first;
+      JCP[c.second] = jcp_second;
+      clear_prestat_status();
+      return bestmove(BLACK);
+    };
+    // Far below 0, FVIKT is the value before JCP was taken off, less JCP.
+    choose(100000, 100000);
+    const int32_t first = FVIKT[c.first] + 100000, second = FVIKT[c.second] + 100000;
+    const int32_t move = choose(first - 50, second - 50);
+    EXPECT_EQ(move, c.chosen) << point_name(move);
+    const int32_t other = c.chosen == c.first ? c.second : c.first;
+    EXPECT_EQ(FVMBD[other], 51) << "50 and the pattern-rank percent";
+    if (c.chosen == capture) {
+      EXPECT_EQ(FVMBD[capture], 52);
+      EXPECT_GT(TSPLIT[capture], TSPLIT[quiet]);
+      EXPECT_TRUE(FVMBDM[capture] & 8);
+    }
+  }
   use_win_probability = 1;
   use_manualtmbd = 0;
   clear_byte_board(MTMBD);
+}
+
+TEST_F(MoveChoice, AboveLevelEightyOnlyRecheckedMovesKeepAValue) {
+  start_from({".........", ".........", "..X...O..", ".........", "....X...."});
+  play_level = 88;
+  const int32_t move = bestmove(BLACK);
+  ASSERT_NE(move, 0);
+  EXPECT_EQ(ME2[move], 1);
+  for (int32_t p = first_point; p <= last_point; ++p)
+    if (BD[p] == EMPTY && !ME2[p]) {
+      EXPECT_LE(FVMBD[p], -9999) << point_name(p);
+    }
 }
 
 // ---- Candidate board rules ------------------------------------------------------------------
