@@ -644,7 +644,9 @@ void prepare_for_choosing_move() {
 
   std::memcpy(BPBAB, BAB, sizeof BPBAB);
   std::memcpy(BPWAB, WAB, sizeof BPWAB);
-  for (int32_t p = first_point; p <= last_point; ++p) WME[p] = BAB[p] - BWBAB[p];
+  // Without a base evaluation of this game the base boards describe some
+  // other position (or none): no area counts as lost to the opponent.
+  for (int32_t p = first_point; p <= last_point; ++p) WME[p] = base_evaluation_valid ? BAB[p] - BWBAB[p] : 0;
   std::memcpy(BPTS, TSBD, sizeof BPTS);
 
   if (use_win_probability) {

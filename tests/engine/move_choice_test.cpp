@@ -674,6 +674,30 @@ TEST_F(MoveChoice, SelfPlayGivesLegalMovesAndEnds) {
   }
 }
 
+TEST_F(MoveChoice, BaseBoardsOfAnotherPositionChangeNothing) {
+  // No base evaluation belongs to this game (initplay cleared the flag, and
+  // the last entry is no colour-2 move to take back): whatever the base
+  // boards hold, no area counts as lost, so no candidate earns a no-tenuki
+  // bonus.
+  start_from({".........", ".........", "..X...O..", ".........", "....X...."});
+  play_level = 50;
+  must_try({{3, 6}, {7, 6}, {5, 8}});
+  ASSERT_EQ(base_evaluation_valid, 0);
+  int32_t values[2][BOARD_CELLS];
+  for (int stale = 0; stale < 2; ++stale) {
+    for (uint8_t& b : BWBAB) b = stale ? 100 : 0;
+    clear_prestat_status();
+    makevalmoveboard();
+    for (int32_t p = first_point; p <= last_point; ++p) {
+      EXPECT_EQ(NTF[p], 0) << point_name(p);
+      values[stale][p] = FVMBD[p];
+    }
+  }
+  for (int32_t p = first_point; p <= last_point; ++p)
+    EXPECT_EQ(values[0][p], values[1][p]) << point_name(p) << " TRIED " << int(TRIED[p]);
+  clear_byte_board(BWBAB);
+}
+
 TEST_F(MoveChoice, RecheckMarksOfAnEarlierSearchChangeNothing) {
   // Below level 81 there is no two-ply re-check, so no move is exempt from
   // the unsafe-move penalty: marks an earlier search at a higher level left
