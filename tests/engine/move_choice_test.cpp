@@ -371,37 +371,38 @@ TEST_F(MoveChoice, StopModesAfterThePreparation) {
   }
 }
 
-TEST_F(MoveChoice, StopModeOneStopsFromMinusTen) {
+TEST_F(MoveChoice, StopModesOneAndZeroAtTheirBoundaries) {
   // Two hand-picked candidates. Once the stop request is set val_of_pos
   // answers 0, so each trial move is worth exactly -originalarea before JCP
   // is taken off; JCP then puts the first candidate's value (and so
   // best_nonko_value when the second pass of the loop tests the stop) on
-  // either side of the boundary.
+  // either side of each boundary. Positive values gain the 2 percent of the
+  // best pattern rank: 10 stays 10, 11 stays 11.
   start_from({".........", "..X...X..", ".........", ".........", "....X...."});
   play_level = 64;
   use_manualtmbd = 1;
   clear_byte_board(MTMBD);
   MTMBD[pt(3, 7)] = MTMBD[pt(7, 7)] = 1;
-  const auto search = [&](int32_t jcp) {
+  const auto search = [&](int32_t mode, int32_t jcp) {
     for (int32_t p = first_point; p <= last_point; ++p) JCP[p] = jcp;
     clear_prestat_status();
     register_fake_host();
-    stop_at_mode = 1;
+    stop_at_mode = mode;
     level_adjustment = 0;
     makevalmoveboard();
     event_callback = nullptr;
     stop_request = 0;
   };
-  search(0);
+  search(1, 0);
   const int32_t v = RVMBD[pt(3, 7)];
   ASSERT_EQ(v, -originalarea) << "a stopped evaluation is worth 0";
   ASSERT_LT(v, -11) << "the position must favour colour 1";
   const struct {
-    int32_t value, tries, adjustment;
-  } cases[] = {{-11, 2, 0}, {-10, 1, -10}, {-9, 1, -10}};
+    int32_t mode, value, tries, adjustment;
+  } cases[] = {{1, -11, 2, 0}, {1, -10, 1, -10}, {1, -9, 1, -10}, {0, 10, 2, 0}, {0, 11, 1, -5}};
   for (const auto& c : cases) {
-    SCOPED_TRACE("best value " + std::to_string(c.value));
-    search(v - c.value);
+    SCOPED_TRACE("mode " + std::to_string(c.mode) + ", best value " + std::to_string(c.value));
+    search(c.mode, v - c.value);
     EXPECT_EQ(FVMBD[pt(3, 7)], c.value);
     EXPECT_EQ(tries_made, c.tries);
     EXPECT_EQ(level_adjustment, c.adjustment);
