@@ -417,43 +417,53 @@ TEST_F(MoveChoice, KoRetakeBestChoosesTheBestKoThreat) {
   //   X O . O . .
   //   . X O . . .
   // JCP gives the retake a huge value. Of the two other candidates A at
-  // (5,1), a stone in atari, is the better ko threat (FVIKT -3 against -5),
+  // (4,1), a stone in atari, is the better ko threat (FVIKT -3 against -5),
   // but as an unsafe stone it loses 10 on FVMBD, where B at (5,7) is ahead.
   // Retaking is best, so the choice goes by FVIKT: A, played although
   // negative because the budget ran out with a move worth playing (the
-  // retake) found.
+  // retake) found. The budget covers three of the four candidates; with the
+  // retake still best when they run out, the loop looks at 20 more, but
+  // only once in the life of the engine.
   start_from({".XO", "XO.O", ".XO"});
-  const int32_t ko = pt(3, 2), a = pt(4, 1), b = pt(5, 7);
+  const int32_t ko = pt(3, 2), a = pt(4, 1), b = pt(5, 7), last = pt(9, 9);
   play_level = 64;
   use_win_probability = 0;
   use_manualtmbd = 1;
   clear_byte_board(MTMBD);
-  MTMBD[ko] = MTMBD[a] = MTMBD[b] = MTMBD[pt(9, 9)] = 1;
+  MTMBD[ko] = MTMBD[a] = MTMBD[b] = MTMBD[last] = 1;
   const auto choose = [&](int32_t jcp_a, int32_t jcp_b) {
     clear_int_board(JCP);
     JCP[ko] = -50000;
     JCP[a] = jcp_a;
     JCP[b] = jcp_b;
-    JCP[pt(9, 9)] = 100000;
+    JCP[last] = 100000;
     clear_prestat_status();
     game_ko_point = ko;
     return bestmove(BLACK);
   };
   // Far below 0, FVIKT is the value before JCP was taken off, less JCP.
+  ko_threat_extension_allowed = 0;
   choose(100000, 100000);
   const int32_t value_a = FVIKT[a] + 100000, value_b = FVIKT[b] + 100000;
-  alert_capture cap(true);
-  const int32_t move = choose(value_a + 3, value_b + 5);
-  ASSERT_GT(TRIED[ko], 0);
-  ASSERT_LT(SWH[a], 10);
-  ASSERT_GE(SWH[b], 10);
-  EXPECT_EQ(FVIKT[a], -3);
-  EXPECT_EQ(FVIKT[b], -5);
-  EXPECT_EQ(FVMBD[a], -13);
-  EXPECT_EQ(FVMBD[b], -5);
-  EXPECT_EQ(pass_banned_for_this_move, 1);
-  EXPECT_NE(cap.debug.find("[COM]Play ko threat if we can find one\n"), std::string::npos);
-  EXPECT_EQ(move, a);
+  for (int32_t extension : {1, 0}) {
+    SCOPED_TRACE(extension ? "the wider search" : "the wider search used up");
+    ko_threat_extension_allowed = extension;
+    alert_capture cap(true);
+    const int32_t move = choose(value_a + 3, value_b + 5);
+    ASSERT_GT(TRIED[ko], 0);
+    ASSERT_LT(SWH[a], 10);
+    ASSERT_GE(SWH[b], 10);
+    EXPECT_EQ(FVIKT[a], -3);
+    EXPECT_EQ(FVIKT[b], -5);
+    EXPECT_EQ(FVMBD[a], -13);
+    EXPECT_EQ(FVMBD[b], -5);
+    EXPECT_EQ(pass_banned_for_this_move, 1);
+    EXPECT_NE(cap.debug.find("[COM]Play ko threat if we can find one\n"), std::string::npos);
+    EXPECT_EQ(move, a);
+    EXPECT_EQ(ko_threat_extension_allowed, 0);
+    EXPECT_EQ(suggested_maxmovestotry, extension ? 23 : 3);
+    EXPECT_EQ(TRIED[last] != 0, extension == 1);
+  }
   use_win_probability = 1;
   use_manualtmbd = 0;
   clear_byte_board(MTMBD);
