@@ -55,6 +55,11 @@ class MoveChoice : public ::testing::Test {
   void TearDown() override {
     clear_int_board(JCP);
     clear_byte_board(must_try_board);
+    // Switches some tests turn, back at their defaults even after a failed
+    // assertion.
+    use_manualtmbd = 0;
+    clear_byte_board(MTMBD);
+    use_win_probability = 1;
     event_callback = nullptr;
     clock_callback = nullptr;
     yield_ratio = 1000;
