@@ -475,6 +475,23 @@ TEST_F(MoveChoice, KoRetakeBestChoosesTheBestKoThreat) {
   ko_threat_extension_allowed = 1;
 }
 
+TEST_F(MoveChoice, AKoPointNeverValuedSendsNoChoiceToTheKoThreats) {
+  // Below level 100 the ko point is no candidate: its FVMBD is the 0 of the
+  // clearing, not a value, so candidates all below 0 do not make retaking
+  // look best.
+  start_from({".XO", "XO.O", ".XO"});
+  play_level = 64;
+  use_manualtmbd = 1;
+  clear_byte_board(MTMBD);
+  MTMBD[pt(4, 1)] = 1;  // a stone in atari: worth less than nothing
+  game_ko_point = pt(3, 2);
+  alert_capture cap(true);
+  EXPECT_EQ(bestmove(BLACK), 0);
+  ASSERT_EQ(TRIED[pt(3, 2)], 0);
+  ASSERT_LT(FVMBD[pt(4, 1)], FVMBD[pt(3, 2)]);
+  EXPECT_EQ(cap.debug.find("[COM]Play ko threat if we can find one\n"), std::string::npos);
+}
+
 TEST_F(MoveChoice, AMovePlayedAfterAStopStoresAFullBaseEvaluation) {
   // The host clears stop_request only before the next generation, so the
   // base evaluation of the move just played runs with it still set.
