@@ -241,6 +241,8 @@ int32_t bestmove(int32_t colour) {
       choice = choose_by(PATBD, false, true, value);
     } else {
       choice = choose_by(FVMBD, true, false, value);
+      // The ko point's FVMBD is a value only when it was evaluated (level
+      // 100 makes it a candidate); elsewhere it is the 0 of the clearing.
       if (game_ko_point > 0 && TRIED[game_ko_point] != 0 && FVMBD[game_ko_point] > value) {
         debug_printf("[COM]Play ko threat if we can find one\n");
         choice = choose_by(FVIKT, true, false, value);

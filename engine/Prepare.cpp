@@ -644,7 +644,9 @@ void prepare_for_choosing_move() {
 
   std::memcpy(BPBAB, BAB, sizeof BPBAB);
   std::memcpy(BPWAB, WAB, sizeof BPWAB);
-  for (int32_t p = first_point; p <= last_point; ++p) WME[p] = BAB[p] - BWBAB[p];
+  // Without a base evaluation of this game the base boards describe some
+  // other position (or none): no area counts as lost to the opponent.
+  for (int32_t p = first_point; p <= last_point; ++p) WME[p] = base_evaluation_valid ? BAB[p] - BWBAB[p] : 0;
   std::memcpy(BPTS, TSBD, sizeof BPTS);
 
   if (use_win_probability) {
@@ -1098,6 +1100,9 @@ void choose_move() {
   clear_byte_board(FVMBDM);
   clear_int_board(USENTE);
   clear_int_board(DTPF);
+  // Only the re-check above level 80 marks ME2; marks an earlier search
+  // left must not spare a move from the unsafe-move penalty.
+  clear_byte_board(ME2);
   for (float& f : PWB) f = 0.0f;
   tsume_changed_safety = 0;
   search_count = 0;

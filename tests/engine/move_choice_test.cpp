@@ -55,6 +55,11 @@ class MoveChoice : public ::testing::Test {
   void TearDown() override {
     clear_int_board(JCP);
     clear_byte_board(must_try_board);
+    // Switches some tests turn, back at their defaults even after a failed
+    // assertion.
+    use_manualtmbd = 0;
+    clear_byte_board(MTMBD);
+    use_win_probability = 1;
     event_callback = nullptr;
     clock_callback = nullptr;
     yield_ratio = 1000;
@@ -73,9 +78,12 @@ class MoveChoice : public ::testing::Test {
     last_yield_time = fake_clock_now;
   }
   // A position as set-up entries of a fresh record, so the search does not
-  // take it for the first move of a game.
+  // take it for the first move of a game. The diagram's stones go down
+  // without influence tracking, so the influence is built as a game would
+  // have it; without it no stone has a fan and every evaluation is void.
   static void start_from(const std::vector<std::string>& diagram) {
     set_position(diagram);
+    rebuild_influence();
     initplay();
     ASSERT_GT(movenumber, 2);
   }
@@ -96,6 +104,7 @@ void finished_position() {
         ASSERT_EQ(make_move(BLACK, pt(x, y)), 1);
       }
   rebuild_armies();
+  rebuild_influence();
 }
 
 }  // namespace
@@ -279,14 +288,27 @@ TEST_F(MoveChoice, SecondSearchReusesTheStoredValues) {
   start_from({".........", ".........", "..X...O.."});
   must_try({{3, 6}, {5, 6}, {7, 6}, {5, 8}});
   makevalmoveboard();
-  const int32_t first = tries_made;
-  ASSERT_GT(first, 0);
+  ASSERT_GT(tries_made, 0);
+  std::vector<int32_t> first;
+  int32_t stored[BOARD_CELLS];
+  for (int32_t p = first_point; p <= last_point; ++p) {
+    stored[p] = PREVAL[p];
+    if (ATOB[p]) first.push_back(p);
+  }
   makevalmoveboard();
-  int32_t reused = 0;
+  // A reused point is not evaluated again and keeps its stored value. The
+  // total count may grow: the seeded values leave best_nonko_value alone,
+  // so the early end waits for a new evaluation to beat them.
+  int32_t reused = 0, again = 0;
   for (int32_t p = first_point; p <= last_point; ++p)
-    if (TRIED[p] == PREVIOUS_EVALUATION) ++reused;
+    if (TRIED[p] == PREVIOUS_EVALUATION) {
+      ++reused;
+      EXPECT_EQ(ATOB[p], 0) << point_name(p);
+      EXPECT_EQ(PREVAL[p], stored[p]) << point_name(p);
+    }
+  for (int32_t p : first) again += ATOB[p] != 0;
   EXPECT_GT(reused, 0);
-  EXPECT_LT(tries_made, first);
+  EXPECT_LT(again, int32_t(first.size())) << "the first search's points are evaluated again";
 }
 
 TEST_F(MoveChoice, AboveLevelSixtyTheSixBestAreEvaluatedAgain) {
@@ -352,6 +374,172 @@ TEST_F(MoveChoice, StopModesAfterThePreparation) {
     }
     stop_request = 0;
   }
+}
+
+TEST_F(MoveChoice, StopModesOneAndZeroAtTheirBoundaries) {
+  // Two hand-picked candidates. Once the stop request is set val_of_pos
+  // answers 0, so each trial move is worth exactly -originalarea before JCP
+  // is taken off; JCP then puts the first candidate's value (and so
+  // best_nonko_value when the second pass of the loop tests the stop) on
+  // either side of each boundary. Positive values gain the 2 percent of the
+  // best pattern rank: 10 stays 10, 11 stays 11.
+  start_from({".........", "..X...X..", ".........", ".........", "....X...."});
+  play_level = 64;
+  use_manualtmbd = 1;
+  clear_byte_board(MTMBD);
+  MTMBD[pt(3, 7)] = MTMBD[pt(7, 7)] = 1;
+  const auto search = [&](int32_t mode, int32_t jcp) {
+    for (int32_t p = first_point; p <= last_point; ++p) JCP[p] = jcp;
+    clear_prestat_status();
+    register_fake_host();
+    stop_at_mode = mode;
+    level_adjustment = 0;
+    makevalmoveboard();
+    event_callback = nullptr;
+    stop_request = 0;
+  };
+  search(1, 0);
+  const int32_t v = RVMBD[pt(3, 7)];
+  ASSERT_EQ(v, -originalarea) << "a stopped evaluation is worth 0";
+  ASSERT_LT(v, -11) << "the position must favour colour 1";
+  const struct {
+    int32_t mode, value, tries, adjustment;
+  } cases[] = {{1, -11, 2, 0}, {1, -10, 1, -10}, {1, -9, 1, -10}, {0, 10, 2, 0}, {0, 11, 1, -5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("mode " + std::to_string(c.mode) + ", best value " + std::to_string(c.value));
+    search(c.mode, v - c.value);
+    EXPECT_EQ(FVMBD[pt(3, 7)], c.value);
+    EXPECT_EQ(tries_made, c.tries);
+    EXPECT_EQ(level_adjustment, c.adjustment);
+  }
+  use_manualtmbd = 0;
+  clear_byte_board(MTMBD);
+}
+
+TEST_F(MoveChoice, KoRetakeBestChoosesTheBestKoThreat) {
+  // White has just taken the ko at (3,2):
+  //   . X O . . .
+  //   X O . O . .
+  //   . X O . . .
+  // JCP gives the retake a huge value. Of the two other candidates A at
+  // (4,1), a stone in atari, is the better ko threat (FVIKT -3 against -5),
+  // but as an unsafe stone it loses 10 on FVMBD, where B at (5,7) is ahead.
+  // Retaking is best, so the choice goes by FVIKT: A, played although
+  // negative because the budget ran out with a move worth playing (the
+  // retake) found. The budget covers three of the four candidates; with the
+  // retake still best when they run out, the loop looks at 20 more, but
+  // only once in the life of the engine.
+  start_from({".XO", "XO.O", ".XO"});
+  const int32_t ko = pt(3, 2), a = pt(4, 1), b = pt(5, 7), last = pt(9, 9);
+  play_level = 64;
+  use_win_probability = 0;
+  use_manualtmbd = 1;
+  clear_byte_board(MTMBD);
+  MTMBD[ko] = MTMBD[a] = MTMBD[b] = MTMBD[last] = 1;
+  const auto choose = [&](int32_t jcp_a, int32_t jcp_b) {
+    clear_int_board(JCP);
+    JCP[ko] = -50000;
+    JCP[a] = jcp_a;
+    JCP[b] = jcp_b;
+    JCP[last] = 100000;
+    clear_prestat_status();
+    game_ko_point = ko;
+    return bestmove(BLACK);
+  };
+  // Far below 0, FVIKT is the value before JCP was taken off, less JCP.
+  ko_threat_extension_allowed = 0;
+  choose(100000, 100000);
+  const int32_t value_a = FVIKT[a] + 100000, value_b = FVIKT[b] + 100000;
+  for (int32_t extension : {1, 0}) {
+    SCOPED_TRACE(extension ? "the wider search" : "the wider search used up");
+    ko_threat_extension_allowed = extension;
+    alert_capture cap(true);
+    const int32_t move = choose(value_a + 3, value_b + 5);
+    ASSERT_GT(TRIED[ko], 0);
+    ASSERT_LT(SWH[a], 10);
+    ASSERT_GE(SWH[b], 10);
+    EXPECT_EQ(FVIKT[a], -3);
+    EXPECT_EQ(FVIKT[b], -5);
+    EXPECT_EQ(FVMBD[a], -13);
+    EXPECT_EQ(FVMBD[b], -5);
+    EXPECT_EQ(pass_banned_for_this_move, 1);
+    EXPECT_NE(cap.debug.find("[COM]Play ko threat if we can find one\n"), std::string::npos);
+    EXPECT_EQ(move, a);
+    EXPECT_EQ(ko_threat_extension_allowed, 0);
+    EXPECT_EQ(suggested_maxmovestotry, extension ? 23 : 3);
+    EXPECT_EQ(TRIED[last] != 0, extension == 1);
+  }
+  use_win_probability = 1;
+  use_manualtmbd = 0;
+  clear_byte_board(MTMBD);
+  ko_threat_extension_allowed = 1;
+}
+
+TEST_F(MoveChoice, AKoPointNeverValuedSendsNoChoiceToTheKoThreats) {
+  // Below level 100 the ko point is no candidate: its FVMBD is the 0 of the
+  // clearing, not a value, so candidates all below 0 do not make retaking
+  // look best.
+  start_from({".XO", "XO.O", ".XO"});
+  play_level = 64;
+  use_manualtmbd = 1;
+  clear_byte_board(MTMBD);
+  MTMBD[pt(4, 1)] = 1;  // a stone in atari: worth less than nothing
+  game_ko_point = pt(3, 2);
+  alert_capture cap(true);
+  EXPECT_EQ(bestmove(BLACK), 0);
+  ASSERT_EQ(TRIED[pt(3, 2)], 0);
+  ASSERT_LT(FVMBD[pt(4, 1)], FVMBD[pt(3, 2)]);
+  EXPECT_EQ(cap.debug.find("[COM]Play ko threat if we can find one\n"), std::string::npos);
+}
+
+TEST_F(MoveChoice, AMovePlayedAfterAStopStoresAFullBaseEvaluation) {
+  // The host clears stop_request only before the next generation, so the
+  // base evaluation of the move just played runs with it still set.
+  start_from({".........", ".........", "..X...O.."});
+  play_level = 100;
+  register_fake_host();
+  stop_at_mode = 2;
+  const int32_t move = bestmove(BLACK);
+  event_callback = nullptr;
+  ASSERT_EQ(stop_request, 1);
+  ASSERT_NE(move, 0);
+  ASSERT_EQ(play_game_move(BLACK, move), 1);
+  EXPECT_EQ(base_evaluation_valid, 1);
+  uint8_t safety[BOARD_CELLS], black[BOARD_CELLS], white[BOARD_CELLS];
+  std::memcpy(safety, BWSF, sizeof safety);
+  std::memcpy(black, BWBAB, sizeof black);
+  std::memcpy(white, BWWAB, sizeof white);
+  stop_request = 0;
+  val_of_pos(0);
+  EXPECT_EQ(std::memcmp(safety, AVSBD, sizeof safety), 0) << "safety of the position after the move";
+  EXPECT_EQ(std::memcmp(black, BAB, sizeof black), 0);
+  EXPECT_EQ(std::memcmp(white, WAB, sizeof white), 0);
+  EXPECT_GT(safety[move], 0);
+}
+
+TEST_F(MoveChoice, WithoutAutomaticAdjustmentTheLevelStays) {
+  // The stop in mode 1 proposes -10, which stays proposed; the strength is
+  // only the host's to set.
+  start_from({".........", ".........", "..X...O.."});
+  auto_level_adjust = 0;
+  play_level = 5;
+  set_maxmovestotry();
+  level_adjust_count = 10;
+  for (int i = 0; i < 7; ++i) {
+    clear_prestat_status();
+    must_try({{3, 6}});
+    bestmove(BLACK);
+    EXPECT_EQ(play_level, 5) << "move " << i + 1;
+  }
+  register_fake_host();
+  stop_at_mode = 1;
+  for (int32_t p = first_point; p <= last_point; ++p) JCP[p] = -5000;
+  clear_prestat_status();
+  must_try({{3, 6}, {5, 6}});
+  bestmove(BLACK);
+  EXPECT_EQ(play_level, 5);
+  EXPECT_EQ(level_adjustment, -10);
+  EXPECT_EQ(level_adjust_count, 10);
 }
 
 TEST_F(MoveChoice, StopDuringPreparationChoosesByPattern) {
@@ -517,6 +705,166 @@ TEST_F(MoveChoice, SelfPlayGivesLegalMovesAndEnds) {
     EXPECT_GT(stones, 0) << "the engine played";
     expect_consistent();
   }
+}
+
+TEST_F(MoveChoice, BaseBoardsOfAnotherPositionChangeNothing) {
+  // No base evaluation belongs to this game (initplay cleared the flag, and
+  // the last entry is no colour-2 move to take back): whatever the base
+  // boards hold, no area counts as lost, so no candidate earns a no-tenuki
+  // bonus.
+  start_from({".........", ".........", "..X...O..", ".........", "....X...."});
+  play_level = 50;
+  must_try({{3, 6}, {7, 6}, {5, 8}});
+  ASSERT_EQ(base_evaluation_valid, 0);
+  int32_t values[2][BOARD_CELLS];
+  for (int stale = 0; stale < 2; ++stale) {
+    for (uint8_t& b : BWBAB) b = stale ? 100 : 0;
+    clear_prestat_status();
+    makevalmoveboard();
+    for (int32_t p = first_point; p <= last_point; ++p) {
+      EXPECT_EQ(NTF[p], 0) << point_name(p);
+      values[stale][p] = FVMBD[p];
+    }
+  }
+  for (int32_t p = first_point; p <= last_point; ++p)
+    EXPECT_EQ(values[0][p], values[1][p]) << point_name(p) << " TRIED " << int(TRIED[p]);
+  clear_byte_board(BWBAB);
+}
+
+TEST_F(MoveChoice, RecheckMarksOfAnEarlierSearchChangeNothing) {
+  // Below level 81 there is no two-ply re-check, so no move is exempt from
+  // the unsafe-move penalty: marks an earlier search at a higher level left
+  // on ME2 must not count. The stone at (4,1) would be in atari.
+  start_from({".XO", "XO.O", ".XO"});
+  const int32_t unsafe = pt(4, 1);
+  play_level = 64;
+  use_manualtmbd = 1;
+  clear_byte_board(MTMBD);
+  MTMBD[unsafe] = MTMBD[pt(5, 7)] = 1;
+  int32_t values[2] = {0, 0};
+  for (int stale = 0; stale < 2; ++stale) {
+    for (uint8_t& m : ME2) m = static_cast<uint8_t>(stale);
+    clear_prestat_status();
+    bestmove(BLACK);
+    values[stale] = FVMBD[unsafe];
+  }
+  ASSERT_LT(SWH[unsafe], 10);
+  ASSERT_LT(values[0], 10);
+  EXPECT_EQ(values[1], values[0]);
+  use_manualtmbd = 0;
+  clear_byte_board(MTMBD);
+}
+
+// ---- Captures and escapes -------------------------------------------------------------
+
+TEST_F(MoveChoice, ADecisiveCaptureOrEscapeIsPlayed) {
+  // Colour 1's five stones on the E file have one liberty. In the first
+  // position the colour-2 stone at E4 cuts them from the wall and has one
+  // liberty itself: taking it at F4 saves them. In the second the escape at
+  // E4 connects them to the wall. The third is the second for colour 2.
+  const std::vector<std::string> capture = {
+      "..O.XO...",  //
+      "...OXO...",  //
+      "...OXO...",  //
+      "...OXO...",  //
+      "...OXO...",  //
+      "...XO....",  //
+      "XXXXXXXXX",
+  };
+  const std::vector<std::string> escape = {
+      "...OXO...",  //
+      "...OXO...",  //
+      ".O.OXO.O.",  //
+      "...OXO...",  //
+      "...OXO...",  //
+      ".........",  //
+      "XXXXXXXXX",
+  };
+  std::vector<std::string> escape_for_white = escape;
+  for (std::string& row : escape_for_white)
+    for (char& c : row) c = c == 'X' ? 'O' : c == 'O' ? 'X' : c;
+  const struct {
+    const char* what;
+    const std::vector<std::string>& diagram;
+    int32_t colour;
+    std::pair<int, int> move;
+  } cases[] = {
+      {"capture", capture, BLACK, {6, 6}},
+      {"escape", escape, BLACK, {5, 6}},
+      {"escape for colour 2", escape_for_white, WHITE, {5, 6}},
+  };
+  for (const auto& c : cases)
+    for (int32_t level : {28, 64, 100}) {
+      SCOPED_TRACE(std::string(c.what) + " at level " + std::to_string(level));
+      fresh_board(9);
+      start_from(c.diagram);
+      play_level = level;
+      set_maxmovestotry();
+      const int32_t move = bestmove(c.colour);
+      EXPECT_EQ(move, pt(c.move.first, c.move.second)) << point_name(move);
+    }
+}
+
+TEST_F(MoveChoice, ATieGoesToTheMoveThatGainsMaterialElseToTheFirst) {
+  // The colour-2 stone at E7 has one liberty, F7. JCP makes two candidates
+  // end level. Taking the stone frees the liberties of three colour-1
+  // stones, so F7 gains more on quick_material_score than the quiet H8
+  // (earlier in point order), rises by 1 and is chosen. Between H8 and the
+  // quiet B2, which gain the same, the earlier is chosen.
+  //   . . . . X . . .
+  //   . . . X O . . .
+  //   . . . . X . . .
+  start_from({".........", "....X....", "...XO....", "....X....", ".........", ".........", "......X.."});
+  const int32_t capture = pt(6, 3), quiet = pt(8, 2), later_quiet = pt(2, 8);
+  play_level = 64;
+  use_win_probability = 0;
+  use_manualtmbd = 1;
+  const struct {
+    const char* what;
+    int32_t first, second, chosen;
+  } cases[] = {
+      {"a capture against a quiet move", capture, quiet, capture},
+      {"two quiet moves", later_quiet, quiet, quiet},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    clear_byte_board(MTMBD);
+    MTMBD[c.first] = MTMBD[c.second] = 1;
+    const auto choose = [&](int32_t jcp_first, int32_t jcp_second) {
+      clear_int_board(JCP);
+      JCP[c.first] = jcp_first;
+      JCP[c.second] = jcp_second;
+      clear_prestat_status();
+      return bestmove(BLACK);
+    };
+    // Far below 0, FVIKT is the value before JCP was taken off, less JCP.
+    choose(100000, 100000);
+    const int32_t first = FVIKT[c.first] + 100000, second = FVIKT[c.second] + 100000;
+    const int32_t move = choose(first - 50, second - 50);
+    EXPECT_EQ(move, c.chosen) << point_name(move);
+    const int32_t other = c.chosen == c.first ? c.second : c.first;
+    EXPECT_EQ(FVMBD[other], 51) << "50 and the pattern-rank percent";
+    if (c.chosen == capture) {
+      EXPECT_EQ(FVMBD[capture], 52);
+      EXPECT_GT(TSPLIT[capture], TSPLIT[quiet]);
+      EXPECT_TRUE(FVMBDM[capture] & 8);
+    }
+  }
+  use_win_probability = 1;
+  use_manualtmbd = 0;
+  clear_byte_board(MTMBD);
+}
+
+TEST_F(MoveChoice, AboveLevelEightyOnlyRecheckedMovesKeepAValue) {
+  start_from({".........", ".........", "..X...O..", ".........", "....X...."});
+  play_level = 88;
+  const int32_t move = bestmove(BLACK);
+  ASSERT_NE(move, 0);
+  EXPECT_EQ(ME2[move], 1);
+  for (int32_t p = first_point; p <= last_point; ++p)
+    if (BD[p] == EMPTY && !ME2[p]) {
+      EXPECT_LE(FVMBD[p], -9999) << point_name(p);
+    }
 }
 
 // ---- Candidate board rules ------------------------------------------------------------------
