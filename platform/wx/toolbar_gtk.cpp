@@ -10,13 +10,19 @@ namespace platform {
 namespace {
 
 // Style rules for one widget only (the "*" matches the widget's own node),
-// above the theme's, so that its toolbar rules lose.
-void AddStyle(GtkWidget* widget, const std::string& css) {
-  GtkCssProvider* provider = gtk_css_provider_new();
-  if (gtk_css_provider_load_from_data(provider, css.c_str(), -1, nullptr))
+// above the theme's, so that its toolbar rules lose. A widget keeps one
+// such provider: setting a size again replaces the rules.
+void SetStyle(GtkWidget* widget, const std::string& css) {
+  static const char kKey[] = "platform-tool-size";
+  auto* provider = static_cast<GtkCssProvider*>(g_object_get_data(G_OBJECT(widget), kKey));
+  if (provider == nullptr) {
+    provider = gtk_css_provider_new();
     gtk_style_context_add_provider(gtk_widget_get_style_context(widget), GTK_STYLE_PROVIDER(provider),
                                    GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-  g_object_unref(provider);
+    // The widget owns it from now on.
+    g_object_set_data_full(G_OBJECT(widget), kKey, provider, g_object_unref);
+  }
+  gtk_css_provider_load_from_data(provider, css.c_str(), -1, nullptr);
 }
 
 }  // namespace
@@ -36,9 +42,9 @@ bool SetToolButtonSize(wxToolBar* bar, int width, int height) {
   for (int i = 0; i < count; ++i) {
     GtkToolItem* item = gtk_toolbar_get_nth_item(toolbar, i);
     if (item == nullptr || GTK_IS_SEPARATOR_TOOL_ITEM(item)) continue;
-    AddStyle(GTK_WIDGET(item), item_css);
+    SetStyle(GTK_WIDGET(item), item_css);
     GtkWidget* button = gtk_bin_get_child(GTK_BIN(item));
-    if (button != nullptr) AddStyle(button, button_css);
+    if (button != nullptr) SetStyle(button, button_css);
   }
   gtk_widget_queue_resize(GTK_WIDGET(toolbar));
   bar->InvalidateBestSize();

@@ -8,9 +8,9 @@ namespace platform {
 
 // Makes every tool button of bar (separators aside) exactly width x height
 // pixels, picture centred, through the toolkit's style rules for those
-// buttons. Call it once the tools are added: later ones keep the theme's
-// size. False when the size is not positive or the bar has no toolkit
-// widget yet.
+// buttons; a later call replaces the size. Call it once the tools are
+// added: later ones keep the theme's size. False when the size leaves no
+// room inside a button's border or the bar has no toolkit widget yet.
 bool SetToolButtonSize(wxToolBar* bar, int width, int height);
 
 }  // namespace platform

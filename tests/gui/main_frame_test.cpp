@@ -239,6 +239,29 @@ TEST_F(MainFrameTest, ToolButtonsAreAllocatedTheirSizes) {
   frame->ShowBar(ID_MAIN_TOOLBAR_WINDOW, true);
 }
 
+// A bar's sizes set again replace the earlier ones, larger or smaller;
+// a size without room or a bar the frame lacks changes nothing.
+TEST_F(MainFrameTest, ToolButtonSizesSetAgainReplaceTheOldOnes) {
+  MakeFrame(false);
+  ShowAt(800, 600);
+  const int main_bar = static_cast<int>(ID_MAIN_TOOLBAR_WINDOW);
+  GtkToolbar* toolbar = frame->Bar(main_bar)->GTKGetToolbar();
+  ASSERT_NE(toolbar, nullptr);
+  auto first_button = [&] {
+    GtkAllocation a;
+    gtk_widget_get_allocation(GTK_WIDGET(gtk_toolbar_get_nth_item(toolbar, 0)), &a);
+    return wxSize(a.width, a.height);
+  };
+  EXPECT_FALSE(frame->SetBarSizes(main_bar, wxSize(0, 38), wxSize(32, 32)));
+  EXPECT_FALSE(frame->SetBarSizes(main_bar, wxSize(39, 38), wxSize(32, -1)));
+  EXPECT_FALSE(frame->SetBarSizes(12345, wxSize(39, 38), wxSize(32, 32)));
+  for (const wxSize button : {wxSize(52, 47), wxSize(39, 38), wxSize(44, 40)}) {
+    ASSERT_TRUE(frame->SetBarSizes(main_bar, button, wxSize(32, 32)));
+    EXPECT_TRUE(WaitUntil([&] { return first_button() == button; }))
+        << "wanted " << button.x << " x " << button.y << ", got " << first_button().x << " x " << first_button().y;
+  }
+}
+
 // The main bar's 32 x 30 pictures sit in the middle of their 32 x 32
 // images; the rows added above and below are not drawn.
 TEST_F(MainFrameTest, MainToolbarPicturesAreCentredInTheirImages) {
