@@ -105,6 +105,7 @@ bool CMainFrame::OnCreate() {
   LoadMenuBar(IDR_MAINFRAME);
   LoadAccelerators(IDR_MAINFRAME);
   if (!CMainToolBar::Create(*this)) return false;
+  SetBarSizes(static_cast<int>(ID_MAIN_TOOLBAR_WINDOW), wxSize(39, 38), wxSize(32, 32));
   if (CreatePanes(res::StatusBarPanes()) == nullptr) return false;
   if (AddToolBar(IDR_SETUPBAR, static_cast<int>(IDR_SETUPBAR), false) == nullptr) return false;
   // The bar's name is what it would show when floating.

@@ -11,10 +11,14 @@
 #include "platform/wx/app.h"
 #include "platform/core/bmp8.h"
 #include "platform/wx/canvas_image.h"
+#include "platform/wx/toolbar_gtk.h"
 
 namespace platform {
 
 namespace {
+
+// A toolbar's buttons are this much wider and higher than its images.
+constexpr int kButtonMargin = 7;
 
 std::map<int, uint32_t>& ReverseIds() {
   static std::map<int, uint32_t> table;
@@ -275,20 +279,26 @@ bool Frame::SetToolImages(ToolBarInfo& info, uint32_t bitmap_id) {
   const ToolbarResource* resource = resources_.FindToolbar(info.toolbar_id);
   if (resource == nullptr) return false;
   wxImage strip = LoadBitmapImage(bitmap_file_name(bitmap_id), true);
+  info.bitmap_id = bitmap_id;
+  // The pictures are cut at the resource's size and placed in the middle
+  // of the bar's image size.
+  const wxPoint offset((info.image.GetWidth() - resource->imageWidth) / 2,
+                       (info.image.GetHeight() - resource->imageHeight) / 2);
   int image = 0;
   for (uint32_t id : info.buttons) {
     if (id == TOOLBAR_SEPARATOR) continue;
-    wxBitmap bitmap;
+    wxImage picture;
     const wxRect part(image * resource->imageWidth, 0, resource->imageWidth, resource->imageHeight);
     if (strip.IsOk() && part.GetRight() < strip.GetWidth() && part.GetBottom() < strip.GetHeight()) {
-      bitmap = wxBitmap(strip.GetSubImage(part));
+      picture = strip.GetSubImage(part);
     } else {
       // A missing picture still leaves a button to press.
-      wxImage blank(resource->imageWidth, resource->imageHeight);
-      blank.SetRGB(wxRect(0, 0, resource->imageWidth, resource->imageHeight), 192, 192, 192);
-      bitmap = wxBitmap(blank);
+      picture = wxImage(resource->imageWidth, resource->imageHeight);
+      picture.SetRGB(wxRect(0, 0, resource->imageWidth, resource->imageHeight), 192, 192, 192);
     }
-    info.bar->SetToolNormalBitmap(WxId(id), bitmap);
+    // The added border takes the mask colour of a keyed picture.
+    if (picture.GetSize() != info.image) picture.Resize(info.image, offset);
+    info.bar->SetToolNormalBitmap(WxId(id), wxBitmap(picture));
     ++image;
   }
   return strip.IsOk();
@@ -298,9 +308,10 @@ wxToolBar* Frame::AddToolBar(uint32_t toolbar_id, int window_id, bool show) {
   const ToolbarResource* resource = resources_.FindToolbar(toolbar_id);
   if (resource == nullptr) return nullptr;
   auto* bar = new wxToolBar(this, WxId(static_cast<uint32_t>(window_id)), wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL | wxTB_FLAT);
-  bar->SetToolBitmapSize(wxSize(resource->imageWidth, resource->imageHeight));
-  ToolBarInfo info{toolbar_id, bar, {resource->buttons.begin(), resource->buttons.end()}};
-  wxImage blank(resource->imageWidth, resource->imageHeight);
+  const wxSize image(resource->imageWidth, resource->imageHeight);
+  bar->SetToolBitmapSize(image);
+  ToolBarInfo info{toolbar_id, bar, {resource->buttons.begin(), resource->buttons.end()}, toolbar_id, image};
+  wxImage blank(image);
   for (uint32_t id : info.buttons) {
     if (id == TOOLBAR_SEPARATOR) {
       bar->AddSeparator();
@@ -315,6 +326,8 @@ wxToolBar* Frame::AddToolBar(uint32_t toolbar_id, int window_id, bool show) {
   toolbars_.push_back(info);
   SetToolImages(toolbars_.back(), toolbar_id);
   bar->Realize();
+  // The usual room around a toolbar picture.
+  SetToolButtonSize(bar, image.GetWidth() + kButtonMargin, image.GetHeight() + kButtonMargin);
   bar->Show(false);
   if (show) ShowBar(window_id, true);
   return bar;
@@ -324,6 +337,21 @@ wxToolBar* Frame::Bar(int window_id) const {
   for (const ToolBarInfo& info : toolbars_)
     if (info.bar->GetId() == WxId(static_cast<uint32_t>(window_id))) return info.bar;
   return nullptr;
+}
+
+bool Frame::SetBarSizes(int window_id, const wxSize& button, const wxSize& image) {
+  if (button.GetWidth() <= 0 || button.GetHeight() <= 0 || image.GetWidth() <= 0 || image.GetHeight() <= 0) return false;
+  for (ToolBarInfo& info : toolbars_) {
+    if (info.bar->GetId() != WxId(static_cast<uint32_t>(window_id))) continue;
+    info.image = image;
+    info.bar->SetToolBitmapSize(image);
+    SetToolImages(info, info.bitmap_id);
+    info.bar->Realize();
+    const bool ok = SetToolButtonSize(info.bar, button.GetWidth(), button.GetHeight());
+    if (info.bar->IsShown()) SendSizeEvent();
+    return ok;
+  }
+  return false;
 }
 
 bool Frame::LoadToolBarImages(int window_id, uint32_t bitmap_id) {

@@ -63,9 +63,14 @@ class Frame : public wxFrame, public CommandTarget {
   bool HandleAccelerator(uint8_t modifiers, uint32_t key);
 
   // A toolbar from resource toolbar_id with its images from the bitmap of
-  // the same id, with window id window_id. Only one toolbar is shown at a
-  // time: showing one hides the other.
+  // the same id, with window id window_id. Its images are the resource's
+  // size and its buttons 7 pixels wider and higher. Only one toolbar is
+  // shown at a time: showing one hides the other.
   wxToolBar* AddToolBar(uint32_t toolbar_id, int window_id, bool show);
+  // New button and image sizes for a toolbar; the pictures keep the
+  // resource's size, centred in a larger image or cut by a smaller one.
+  // False when there is no such bar or a size is not positive.
+  bool SetBarSizes(int window_id, const wxSize& button, const wxSize& image);
   // New images for a toolbar's buttons from bitmap bitmap_id.
   bool LoadToolBarImages(int window_id, uint32_t bitmap_id);
   // Shows or hides a toolbar; false when there is none with that id.
@@ -107,6 +112,8 @@ class Frame : public wxFrame, public CommandTarget {
     uint32_t toolbar_id;
     wxToolBar* bar;
     std::vector<uint32_t> buttons;
+    uint32_t bitmap_id;  // the pictures shown
+    wxSize image;        // the size every tool's image is made
   };
   void OnMenuCommand(wxCommandEvent& event);
   void OnCharHook(wxKeyEvent& event);

@@ -2,6 +2,7 @@
 // over a game controller on the scripted engine (no board view yet: a
 // plain window stands in the right pane).
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <unistd.h>
 #include <wx/gauge.h>
 #include <wx/statusbr.h>
@@ -16,8 +17,10 @@
 #include "app/ui/MainFrame.h"
 #include "app/ui/MoveList.h"
 #include "app/ui/SplashWnd.h"
+#include "platform/core/bmp8.h"
 #include "platform/core/prompt.h"
 #include "platform/wx/app.h"
+#include "platform/wx/canvas_image.h"
 #include "platform/wx/text8.h"
 #include "res/resource.h"
 #include "tests/app/fake_engine.h"
@@ -173,6 +176,125 @@ TEST_F(MainFrameTest, BarsPanesAndTheSplitter) {
   EXPECT_EQ(frame->Splitter()->GetWindow1(), frame->MoveList());
   EXPECT_EQ(frame->Splitter()->GetWindow2(), view);
   EXPECT_EQ(CMoveList::Current(), frame->MoveList());
+}
+
+// GTK gives a tool button the theme's size unless told otherwise: the
+// allocation the toolkit makes is what the player sees. Main bar: buttons
+// 39 x 38 around 32 x 32 images; set-up bar: its 34 x 34 images with the
+// usual 7 pixels around them.
+TEST_F(MainFrameTest, ToolButtonsAreAllocatedTheirSizes) {
+  MakeFrame(false);
+  ShowAt(800, 600);
+  struct Case {
+    int window_id;
+    size_t buttons;
+    wxSize button, image;
+  };
+  const Case cases[] = {{static_cast<int>(ID_MAIN_TOOLBAR_WINDOW), 11, {39, 38}, {32, 32}},
+                        {static_cast<int>(IDR_SETUPBAR), 6, {41, 41}, {34, 34}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.window_id);
+    ASSERT_TRUE(frame->ShowBar(c.window_id, true));
+    wxToolBar* bar = frame->Bar(c.window_id);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->GetToolBitmapSize(), c.image);
+    GtkToolbar* toolbar = bar->GTKGetToolbar();
+    ASSERT_NE(toolbar, nullptr);
+    auto allocated = [](GtkWidget* w) {
+      GtkAllocation a;
+      gtk_widget_get_allocation(w, &a);
+      return wxSize(a.width, a.height);
+    };
+    // Laid out once the bar is mapped and sized for the new rules.
+    ASSERT_TRUE(WaitUntil([&] {
+      GtkToolItem* first = gtk_toolbar_get_nth_item(toolbar, 0);
+      return first != nullptr && gtk_widget_get_mapped(GTK_WIDGET(first)) && allocated(GTK_WIDGET(first)) == c.button;
+    })) << "first button " << allocated(GTK_WIDGET(gtk_toolbar_get_nth_item(toolbar, 0))).x << " x "
+         << allocated(GTK_WIDGET(gtk_toolbar_get_nth_item(toolbar, 0))).y;
+    size_t buttons = 0;
+    for (int i = 0; i < gtk_toolbar_get_n_items(toolbar); ++i) {
+      GtkToolItem* item = gtk_toolbar_get_nth_item(toolbar, i);
+      if (GTK_IS_SEPARATOR_TOOL_ITEM(item)) continue;
+      ++buttons;
+      SCOPED_TRACE(i);
+      EXPECT_EQ(allocated(GTK_WIDGET(item)), c.button);
+      GtkWidget* button = gtk_bin_get_child(GTK_BIN(item));
+      ASSERT_NE(button, nullptr);
+      EXPECT_EQ(allocated(button), c.button);
+      // The picture GTK draws is the image size, not the theme's icon size.
+      GtkWidget* icon = gtk_tool_button_get_icon_widget(GTK_TOOL_BUTTON(item));
+      ASSERT_NE(icon, nullptr);
+      GtkRequisition natural;
+      gtk_widget_get_preferred_size(icon, nullptr, &natural);
+      EXPECT_EQ(wxSize(natural.width, natural.height), c.image);
+    }
+    EXPECT_EQ(buttons, c.buttons);
+    for (size_t i = 0; i < bar->GetToolsCount(); ++i) {
+      const wxToolBarToolBase* tool = bar->GetToolByPos(static_cast<int>(i));
+      if (!tool->IsSeparator()) {
+        EXPECT_EQ(tool->GetNormalBitmap().GetSize(), c.image) << i;
+      }
+    }
+  }
+  frame->ShowBar(ID_MAIN_TOOLBAR_WINDOW, true);
+}
+
+// A bar's sizes set again replace the earlier ones, larger or smaller;
+// a size without room or a bar the frame lacks changes nothing.
+TEST_F(MainFrameTest, ToolButtonSizesSetAgainReplaceTheOldOnes) {
+  MakeFrame(false);
+  ShowAt(800, 600);
+  const int main_bar = static_cast<int>(ID_MAIN_TOOLBAR_WINDOW);
+  GtkToolbar* toolbar = frame->Bar(main_bar)->GTKGetToolbar();
+  ASSERT_NE(toolbar, nullptr);
+  auto first_button = [&] {
+    GtkAllocation a;
+    gtk_widget_get_allocation(GTK_WIDGET(gtk_toolbar_get_nth_item(toolbar, 0)), &a);
+    return wxSize(a.width, a.height);
+  };
+  EXPECT_FALSE(frame->SetBarSizes(main_bar, wxSize(0, 38), wxSize(32, 32)));
+  EXPECT_FALSE(frame->SetBarSizes(main_bar, wxSize(39, 38), wxSize(32, -1)));
+  EXPECT_FALSE(frame->SetBarSizes(12345, wxSize(39, 38), wxSize(32, 32)));
+  for (const wxSize button : {wxSize(52, 47), wxSize(39, 38), wxSize(44, 40)}) {
+    ASSERT_TRUE(frame->SetBarSizes(main_bar, button, wxSize(32, 32)));
+    EXPECT_TRUE(WaitUntil([&] { return first_button() == button; }))
+        << "wanted " << button.x << " x " << button.y << ", got " << first_button().x << " x " << first_button().y;
+  }
+}
+
+// The main bar's 32 x 30 pictures sit in the middle of their 32 x 32
+// images; the rows added above and below are not drawn.
+TEST_F(MainFrameTest, MainToolbarPicturesAreCentredInTheirImages) {
+  MakeFrame(false);
+  wxToolBar* bar = frame->Bar(ID_MAIN_TOOLBAR_WINDOW);
+  ASSERT_NE(bar, nullptr);
+  const wxImage strip = platform::LoadBitmapImage(bitmap_file_name(IDR_MAINFRAME), true);
+  ASSERT_TRUE(strip.IsOk());
+  int picture = 0;
+  for (size_t i = 0; i < bar->GetToolsCount(); ++i) {
+    const wxToolBarToolBase* tool = bar->GetToolByPos(static_cast<int>(i));
+    if (tool->IsSeparator()) continue;
+    SCOPED_TRACE(i);
+    const wxImage image = tool->GetNormalBitmap().ConvertToImage();
+    ASSERT_EQ(image.GetSize(), wxSize(32, 32));
+    const wxImage cell = strip.GetSubImage(wxRect(picture * 32, 0, 32, 30));
+    for (int x = 0; x < 32; ++x) {
+      EXPECT_TRUE(image.IsTransparent(x, 0)) << x;
+      EXPECT_TRUE(image.IsTransparent(x, 31)) << x;
+      for (int y = 0; y < 30; ++y) {
+        if (cell.IsTransparent(x, y)) {
+          EXPECT_TRUE(image.IsTransparent(x, y + 1)) << x << "," << y;
+          continue;
+        }
+        ASSERT_FALSE(image.IsTransparent(x, y + 1)) << x << "," << y;
+        ASSERT_EQ(image.GetRed(x, y + 1), cell.GetRed(x, y)) << x << "," << y;
+        ASSERT_EQ(image.GetGreen(x, y + 1), cell.GetGreen(x, y)) << x << "," << y;
+        ASSERT_EQ(image.GetBlue(x, y + 1), cell.GetBlue(x, y)) << x << "," << y;
+      }
+    }
+    ++picture;
+  }
+  EXPECT_EQ(picture, 11);
 }
 
 TEST_F(MainFrameTest, ReplaceViewPutsANewWindowInAPane) {
