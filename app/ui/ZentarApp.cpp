@@ -172,21 +172,7 @@ bool CZentarApp::HandleLoopException() {
 }
 
 bool CZentarApp::PromptFileName(std::string& name, uint32_t title, bool open) {
-  const std::string& ext = m_strDefaultExt;
-  if (name.size() >= ext.size() && name.compare(name.size() - ext.size(), ext.size(), ext) == 0)
-    name.erase(name.size() - ext.size());
-  platform::FileRequest request;
-  request.open = open;
-  request.title = std::string(res::String(title));
-  request.filter_name = m_strFilterName;
-  request.pattern = "*" + ext;
-  request.name = name;
-  request.overwrite_prompt = true;
-  request.path_must_exist = true;
-  const bool ok = platform::PromptFile(request);
-  if (ok) name = request.name;
-  if (name.size() <= ext.size() || name.compare(name.size() - ext.size(), ext.size(), ext) != 0) name += ext;
-  return ok;
+  return PromptDocFileName(name, title, open);
 }
 
 void CZentarApp::OnFileLoad() {
@@ -196,12 +182,12 @@ void CZentarApp::OnFileLoad() {
     // A drop that waited for the search: that file instead of a prompt.
     const std::string name = *m_droppedFile;
     m_droppedFile.reset();
-    if (m_pDoc->OpenFile(name)) m_recent.Add(name);
+    m_pDoc->OpenFile(name);
     return;
   }
   std::string name;
   if (!PromptFileName(name, IDS_OPEN_TITLE, true)) return;
-  if (m_pDoc->OpenFile(name)) m_recent.Add(name);
+  m_pDoc->OpenFile(name);
 }
 
 void CZentarApp::OnDropFile(const std::string& path) {
@@ -212,7 +198,7 @@ void CZentarApp::OnDropFile(const std::string& path) {
     m_pDoc->m_game.DeferWhileThinking(PENDING_LOAD);
     return;
   }
-  if (m_pDoc->OpenFile(path)) m_recent.Add(path);
+  m_pDoc->OpenFile(path);
 }
 
 void CZentarApp::OnFileNew() {
@@ -320,6 +306,13 @@ void CZentarApp::RedrawView() {
 
 void CZentarApp::ShowMove(const engine_move_record& r, const engine_move_record* p, int mode) {
   if (m_pBoardView) m_pBoardView->ShowMove(r, p, mode);
+}
+
+void CZentarApp::SetLoadedCursor(bool wait) {
+  if (!m_pBoardView) return;
+  // Not waiting: the view's own pointer for the side to move.
+  if (wait) m_pBoardView->SetCursor(wxCursor(wxCURSOR_WAIT));
+  else m_pBoardView->OnSetCursor();
 }
 
 void CZentarApp::RefreshAfterTakeBack(const engine_move_record& r) {
