@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <ctime>
 #include <exception>
+#include <filesystem>
+#include <system_error>
 
 #include "app/ui/MainFrame.h"
 #include "app/ui/MoveList.h"
@@ -72,6 +74,14 @@ void CZentarApp::UseProductProfile() {
 }
 
 bool CZentarApp::InitInstance(const std::vector<std::string>& args) {
+  // Names on the command line are the caller's, relative to where the
+  // program was started, not to the folder it then moves to.
+  std::error_code no_folder;
+  const std::filesystem::path started_in = std::filesystem::current_path(no_folder);
+  auto caller_path = [&](const std::string& name) {
+    const std::filesystem::path p(name);
+    return no_folder || name.empty() || p.is_absolute() ? name : (started_in / p).string();
+  };
   // 1. Data files open by bare name from the program's folder.
   if (!platform::EnterProgramFolder()) return false;
   // 2. Settings.
@@ -89,9 +99,9 @@ bool CZentarApp::InitInstance(const std::vector<std::string>& args) {
   std::string file;
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "-p" && i + 1 < args.size()) {
-      m_printTo = args[++i];
+      m_printTo = caller_path(args[++i]);
     } else if (file.empty()) {
-      file = args[i];
+      file = caller_path(args[i]);
     }
   }
   // 5, 7. The document (which starts the engine behind its notice), then

@@ -14,6 +14,20 @@ namespace {
 class SavedGames : public EndToEnd {
  protected:
   std::string Settings() const override { return "[Game Settings]\nBlackPlayer=0\nWhitePlayer=0\nBoardSize=0\n"; }
+  // The settings file with every "Recent File List" entry empty.
+  bool EmptyRecentFileList() {
+    std::ifstream in(SettingsFile());
+    std::string text, line;
+    bool inside = false;
+    while (std::getline(in, line)) {
+      if (!line.empty() && line.front() == '[') inside = line == "[Recent File List]";
+      if (inside && line.rfind("File", 0) == 0) line = line.substr(0, line.find('=') + 1);
+      text += line + "\n";
+    }
+    in.close();
+    std::ofstream(SettingsFile()) << text;
+    return ReadSection(SettingsFile(), "Recent File List").at("File1").empty();
+  }
 };
 
 TEST_F(SavedGames, SavedByKeysListedAtExitAndShownAgainFromTheCommandLine) {
@@ -59,9 +73,11 @@ TEST_F(SavedGames, SavedByKeysListedAtExitAndShownAgainFromTheCommandLine) {
   ASSERT_TRUE(recent.contains("File1")) << "no recent-file list in the settings";
   EXPECT_EQ(recent.at("File1"), file.string());
 
-  // Started with the file: the same stones at the same points, and one
-  // move-list disc per move; no message on the way.
-  Launch({file.string()});
+  // Started with the file (named as a shell in its folder would): the same
+  // stones at the same points, and one move-list disc per move; no message
+  // on the way.
+  ASSERT_TRUE(EmptyRecentFileList());
+  Launch({"first.vlm"}, home_ / "games");
   const auto again = FindMainWindow();
   ASSERT_TRUE(again.has_value()) << "no main window with the loaded 9x9 board";
   const unsigned long main2 = again->first;
@@ -77,6 +93,10 @@ TEST_F(SavedGames, SavedByKeysListedAtExitAndShownAgainFromTheCommandLine) {
     return s && (discs = FindDiscs(*s, g2.left)) && discs->count == 4;
   })) << "move list discs: " << (discs ? discs->count : -1);
   EXPECT_EQ(FindMessageBox(main2, 0ms), 0u) << "a message came with the file";
+  // The file opened from the command line went on the list by its full
+  // name (the list was emptied before this start).
+  ASSERT_EQ(Quit(main2), 0) << "the program did not quit";
+  EXPECT_EQ(ReadSection(SettingsFile(), "Recent File List").at("File1"), file.string());
 }
 
 // A damaged file on the command line: its bad format is reported (the box

@@ -324,7 +324,7 @@ std::optional<int> EndToEnd::Quit(unsigned long main) {
   return WaitForExit();
 }
 
-void EndToEnd::Launch(const std::vector<std::string>& args) {
+void EndToEnd::Launch(const std::vector<std::string>& args, const fs::path& folder) {
   ASSERT_LE(pid_, 0) << "the program is still running";
   std::vector<std::string> argv{PROGRAM_PATH};
   argv.insert(argv.end(), args.begin(), args.end());
@@ -334,6 +334,7 @@ void EndToEnd::Launch(const std::vector<std::string>& args) {
     setenv("XDG_DATA_HOME", (home_ / "share").c_str(), 1);
     setenv("NO_AT_BRIDGE", "1", 1);
     setenv("GSETTINGS_BACKEND", "memory", 1);
+    if (!folder.empty() && chdir(folder.c_str()) != 0) _exit(126);
     std::vector<char*> raw;
     for (std::string& a : argv) raw.push_back(a.data());
     raw.push_back(nullptr);

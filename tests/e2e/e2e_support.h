@@ -107,8 +107,9 @@ class EndToEnd : public testing::Test {
   void TearDown() override;
   virtual std::string Settings() const { return {}; }
 
-  // Starts the program with these arguments (the one before has ended).
-  void Launch(const std::vector<std::string>& args = {});
+  // Starts the program with these arguments (the one before has ended),
+  // in the given folder (the test's own when empty).
+  void Launch(const std::vector<std::string>& args = {}, const fs::path& folder = {});
   // Waits for the program to end by itself; its exit status, or nothing.
   std::optional<int> WaitForExit(std::chrono::milliseconds limit = 20s);
   // Quits as a user does: the window's close, "Do you really want to
