@@ -3,6 +3,8 @@
 // load.
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "app/core/ZentarDoc.h"
@@ -10,6 +12,19 @@
 #include "platform/core/host_hooks.h"
 #include "platform/core/prompt.h"
 #include "res/resource.h"
+
+namespace {
+
+// A file with every write permission off: the user's "read-only".
+bool IsReadOnlyFile(const std::string& path) {
+  using std::filesystem::perms;
+  std::error_code ec;
+  const std::filesystem::file_status st = std::filesystem::status(path, ec);
+  if (ec || !std::filesystem::is_regular_file(st)) return false;
+  return (st.permissions() & (perms::owner_write | perms::group_write | perms::others_write)) == perms::none;
+}
+
+}  // namespace
 
 std::string BadFormatText(const std::string& file_name) {
   // kBadFormatMessage begins with its one "%1".
@@ -102,7 +117,8 @@ bool CZentarDoc::WriteFile(const std::string& path) {
     platform::ShowMessage(BadFormatText(path), platform::MessageButtons::Ok, platform::MessageIcon::Warning);
     return false;
   }
-  if (!Serialize(ar) || !platform::WriteFileReplacing(path, ar.Bytes())) {
+  // Renaming would replace a read-only file as readily as any other.
+  if (IsReadOnlyFile(path) || !Serialize(ar) || !platform::WriteFileReplacing(path, ar.Bytes())) {
     platform::ShowMessage(path + " could not be written.", platform::MessageButtons::Ok,
                           platform::MessageIcon::Warning);
     return false;
@@ -112,8 +128,9 @@ bool CZentarDoc::WriteFile(const std::string& path) {
 
 bool CZentarDoc::DoSave(const std::string& name, bool replace) {
   std::string target = name;
-  if (target.empty()) {
-    target = PathName();
+  // A read-only file is kept: the user is asked for another name.
+  if (target.empty() || IsReadOnlyFile(target)) {
+    if (target.empty()) target = PathName();
     if (target.empty()) {
       const std::string& title = Title();
       target = title.substr(0, title.find_first_of(" #%;/\\"));

@@ -303,6 +303,31 @@ TEST_F(DocFilesTest, SaveAsAlwaysEndsInTheProgramsExtension) {
   EXPECT_EQ(doc->PathName(), Path("first.vlm"));
 }
 
+// Save on a read-only file asks for another name, and the read-only file
+// itself is never replaced, not even when chosen in the prompt.
+TEST_F(DocFilesTest, SaveKeepsAReadOnlyFileAndAsksForAnotherName) {
+  namespace fs = std::filesystem;
+  const std::string path = SavedGame("kept.vlm");
+  ASSERT_TRUE(doc->OpenFile(path));
+  const std::vector<uint8_t> before = ReadBytes(path);
+  fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  PlayMoves(1);
+  prompts.QueueFile(Path("copy"));
+  doc->OnSave();
+  ASSERT_EQ(prompts.file_requests.size(), 1u);
+  EXPECT_EQ(prompts.file_requests[0].name, Path("kept"));
+  EXPECT_EQ(doc->PathName(), Path("copy.vlm"));
+  EXPECT_NE(ReadBytes(Path("copy.vlm")), before);
+
+  prompts.messages.clear();
+  prompts.QueueFile(Path("kept"));
+  EXPECT_FALSE(doc->DoSave({}));
+  EXPECT_EQ(Texts(), std::vector<std::string>{path + " could not be written."});
+  EXPECT_EQ(ReadBytes(path), before);
+  EXPECT_EQ(doc->PathName(), Path("copy.vlm"));
+}
+
 // "No" to saving the changes, then a damaged file: the fresh game that
 // replaces it holds nothing of the user's, so it is not modified.
 TEST_F(DocFilesTest, AFailedOpenAfterNoToSavingLeavesAnUnmodifiedFreshGame) {
