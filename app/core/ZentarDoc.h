@@ -122,9 +122,10 @@ class CZentarDoc : public platform::Document {
   // Writes the file by its extension: another extension is refused before
   // anything is written; so is a save while the engine thinks.
   bool WriteFile(const std::string& path) override;
-  // Saving under a name; with none, the file's own name (or the title with
-  // the program's extension) is offered in the Save As prompt, whose
-  // answer always ends in that extension.
+  // Saving under a name; with none, or with a read-only file's (which is
+  // never replaced), the file's own name (or the title with the program's
+  // extension) is offered in the Save As prompt, whose answer always ends
+  // in that extension. A saved file goes first on the recent-file list.
   bool DoSave(const std::string& name, bool replace = true) override;
 
   // The framework's Serialize: the format by the archive's file name. On
