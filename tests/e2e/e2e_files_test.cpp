@@ -2,6 +2,8 @@
 // by the window's close, the recent-file list in the settings, and files
 // given on the command line, whole or damaged.
 #include <fstream>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -67,20 +69,29 @@ TEST_F(SavedGames, SavedByKeysListedAtExitAndShownAgainFromTheCommandLine) {
   // Nothing else was made there (no file without the extension).
   EXPECT_EQ(std::distance(fs::directory_iterator(home_ / "games"), {}), 1);
 
-  // Quitting keeps the recent-file list: the saved game comes first.
+  // Quitting keeps the recent-file list: the saved game comes first; and
+  // the window's place, moved first.
+  ASSERT_TRUE(Xdo("windowmove --sync " + std::to_string(main) + " 40 30"));
+  ASSERT_TRUE(WaitFor([&] { return WindowPosition(main) == std::make_pair(40, 30); }));
   ASSERT_EQ(Quit(main), 0) << "the program did not quit";
   const auto recent = ReadSection(SettingsFile(), "Recent File List");
   ASSERT_TRUE(recent.contains("File1")) << "no recent-file list in the settings";
   EXPECT_EQ(recent.at("File1"), file.string());
 
-  // Started with the file (named as a shell in its folder would): the same
-  // stones at the same points, and one move-list disc per move; no message
-  // on the way.
+  // Started with the file (named as a shell in its folder would): no
+  // splash, the window where it was; the same stones at the same points,
+  // and one move-list disc per move; no message on the way.
   ASSERT_TRUE(EmptyRecentFileList());
   Launch({"first.vlm"}, home_ / "games");
-  const auto again = FindMainWindow();
-  ASSERT_TRUE(again.has_value()) << "no main window with the loaded 9x9 board";
+  bool splash = false;
+  std::optional<std::pair<unsigned long, Grid>> again;
+  ASSERT_TRUE(WaitFor([&] {
+    splash = splash || SplashShown();
+    return (again = FindMainWindow(9, 0ms)).has_value();
+  }, 20s)) << "no main window with the loaded 9x9 board";
+  EXPECT_FALSE(splash);
   const unsigned long main2 = again->first;
+  EXPECT_EQ(WindowPosition(main2), std::make_pair(40, 30));
   const Grid g2 = again->second;
   std::string shown;
   EXPECT_TRUE(WaitFor([&] {

@@ -267,6 +267,24 @@ std::map<std::string, std::string> ReadSection(const fs::path& file, const std::
   return values;
 }
 
+std::optional<std::pair<int, int>> WindowPosition(unsigned long window) {
+  XSetErrorHandler(IgnoreXErrors);
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) return std::nullopt;
+  int x = 0, y = 0;
+  Window child;
+  const bool ok = XTranslateCoordinates(d, window, DefaultRootWindow(d), 0, 0, &x, &y, &child) != 0;
+  XCloseDisplay(d);
+  if (!ok) return std::nullopt;
+  return std::make_pair(x, y);
+}
+
+bool SplashShown() {
+  for (unsigned long id : VisibleWindows("^$"))
+    if (const auto s = Capture(id); s && s->width == 640 && s->height == 480) return true;
+  return false;
+}
+
 bool RequestClose(unsigned long window) {
   XSetErrorHandler(IgnoreXErrors);
   Display* d = XOpenDisplay(nullptr);
@@ -357,7 +375,7 @@ std::optional<int> EndToEnd::WaitForExit(std::chrono::milliseconds limit) {
   return result;
 }
 
-std::optional<std::pair<unsigned long, Grid>> EndToEnd::FindMainWindow(int lines) {
+std::optional<std::pair<unsigned long, Grid>> EndToEnd::FindMainWindow(int lines, std::chrono::milliseconds limit) {
   unsigned long main = 0;
   std::optional<Grid> grid;
   if (!WaitFor([&] {
@@ -367,7 +385,7 @@ std::optional<std::pair<unsigned long, Grid>> EndToEnd::FindMainWindow(int lines
             return true;
           }
         return false;
-      }, 20s))
+      }, limit))
     return std::nullopt;
   return std::make_pair(main, *grid);
 }

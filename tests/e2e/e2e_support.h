@@ -96,6 +96,11 @@ std::optional<Discs> FindDiscs(const Shot& s, int pane_width);
 // The values of one section of a settings file (no escapes expected).
 std::map<std::string, std::string> ReadSection(const fs::path& file, const std::string& section);
 
+// Where a window's top left corner is on the screen.
+std::optional<std::pair<int, int>> WindowPosition(unsigned long window);
+// A splash picture (640 x 480, no title) among the visible windows.
+bool SplashShown();
+
 // What the window manager sends when its close button is pressed.
 bool RequestClose(unsigned long window);
 
@@ -123,7 +128,8 @@ class EndToEnd : public testing::Test {
 
   // The main window (titled so and showing a board of `lines` lines; the
   // engine's notice and message boxes carry the same title) and its grid.
-  std::optional<std::pair<unsigned long, Grid>> FindMainWindow(int lines = 9);
+  std::optional<std::pair<unsigned long, Grid>> FindMainWindow(int lines = 9,
+                                                               std::chrono::milliseconds limit = 20s);
   // The first visible window with exactly this name (0 after the limit).
   unsigned long FindWindow(const std::string& name, std::chrono::milliseconds limit = 10s);
   // A message box of the program (not `main`) that shows a button row,
