@@ -2,6 +2,7 @@
 // by the window's close, the recent-file list in the settings, and files
 // given on the command line, whole or damaged.
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <utility>
 #include <string>
@@ -107,6 +108,44 @@ TEST_F(SavedGames, SavedByKeysListedAtExitAndShownAgainFromTheCommandLine) {
   // The file opened from the command line went on the list by its full
   // name (the list was emptied before this start).
   ASSERT_EQ(Quit(main2), 0) << "the program did not quit";
+  EXPECT_EQ(ReadSection(SettingsFile(), "Recent File List").at("File1"), file.string());
+}
+
+// A game opened from an SGF file is saved back to that file as SGF by
+// Ctrl+S, with no prompt.
+TEST_F(SavedGames, AnSgfGameIsSavedBackToItsFileWithoutAPrompt) {
+  const fs::path file = home_ / "game.sgf";
+  std::ofstream(file) << "(;GM[1]FF[4]SZ[9];B[cc];W[gg])\n";
+  Launch({file.string()});
+  const auto found = FindMainWindow(9);
+  ASSERT_TRUE(found.has_value()) << "no main window with the game's 9x9 board";
+  const unsigned long main = found->first;
+  const Grid g = found->second;
+  std::string expected(81, '.');
+  expected[BoardIndex(g, 3, 3)] = 'b';
+  expected[BoardIndex(g, 7, 7)] = 'w';
+  int empty = 0;
+  std::string shown;
+  ASSERT_TRUE(WaitFor([&] {
+    const auto s = Capture(main);
+    return s && (shown = ReadBoard(*s, g, empty = DiscBrightness(*s, g, 5, 3))) == expected;
+  })) << "board shown: " << shown;
+
+  // Black's next move, then Ctrl+S: the file takes it, in its own format.
+  ASSERT_TRUE(PlayAt(main, g, 3, 7, true, empty));
+  ASSERT_TRUE(Key(main, "ctrl+s"));
+  bool prompted = false;
+  std::string text;
+  ASSERT_TRUE(WaitFor([&] {
+    prompted = prompted || !VisibleWindows("^Save As$").empty();
+    std::ifstream in(file);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return text.find("B[cg]") != std::string::npos;
+  })) << "the file was not saved: " << text;
+  EXPECT_FALSE(prompted) << "Save asked for a name";
+  EXPECT_EQ(text.rfind("(;", 0), 0u) << text;
+  EXPECT_NE(text.find("SZ[9]"), std::string::npos) << text;
+  ASSERT_EQ(Quit(main), 0) << "the program did not quit";
   EXPECT_EQ(ReadSection(SettingsFile(), "Recent File List").at("File1"), file.string());
 }
 
