@@ -37,7 +37,7 @@ TEST_F(AgainstComputer, NewGameSetByKeysThenTheComputerAnswersEachClick) {
   ASSERT_TRUE(strip.has_value()) << "no toolbar pictures beside the program";
   Launch();
   const auto start = FindMainWindow(19);
-  ASSERT_TRUE(start.has_value()) << "no main window with the default 19x19 grid";
+  ASSERT_TRUE(start.has_value()) << "no main window with the default 19x19 grid" << "; " << Report();
   const unsigned long main = start->first;
 
   // The dialog starts at the defaults (black human, white computer, level
@@ -73,7 +73,7 @@ TEST_F(AgainstComputer, NewGameSetByKeysThenTheComputerAnswersEachClick) {
   EXPECT_EQ(chosen.at("WhiteLevel"), "1");
 
   const auto found = FindMainWindow(9);
-  ASSERT_TRUE(found.has_value()) << "no 9x9 board after the dialog";
+  ASSERT_TRUE(found.has_value()) << "no 9x9 board after the dialog" << "; " << Report();
   const Grid g = found->second;
   const auto before = Capture(main);
   ASSERT_TRUE(before.has_value());

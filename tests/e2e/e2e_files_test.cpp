@@ -36,7 +36,7 @@ class SavedGames : public EndToEnd {
 TEST_F(SavedGames, SavedByKeysListedAtExitAndShownAgainFromTheCommandLine) {
   Launch();
   const auto found = FindMainWindow();
-  ASSERT_TRUE(found.has_value()) << "no main window with a 9x9 grid";
+  ASSERT_TRUE(found.has_value()) << "no main window with a 9x9 grid" << "; " << Report();
   const unsigned long main = found->first;
   const Grid g = found->second;
   const auto before = Capture(main);
@@ -89,7 +89,7 @@ TEST_F(SavedGames, SavedByKeysListedAtExitAndShownAgainFromTheCommandLine) {
   ASSERT_TRUE(WaitFor([&] {
     splash = splash || SplashShown();
     return (again = FindMainWindow(9, 0ms)).has_value();
-  }, 20s)) << "no main window with the loaded 9x9 board";
+  }, 20s)) << "no main window with the loaded 9x9 board; " << Report();
   EXPECT_FALSE(splash);
   const unsigned long main2 = again->first;
   EXPECT_EQ(WindowPosition(main2), std::make_pair(40, 30));
@@ -118,7 +118,7 @@ TEST_F(SavedGames, AnSgfGameIsSavedBackToItsFileWithoutAPrompt) {
   std::ofstream(file) << "(;GM[1]FF[4]SZ[9];B[cc];W[gg])\n";
   Launch({file.string()});
   const auto found = FindMainWindow(9);
-  ASSERT_TRUE(found.has_value()) << "no main window with the game's 9x9 board";
+  ASSERT_TRUE(found.has_value()) << "no main window with the game's 9x9 board" << "; " << Report();
   const unsigned long main = found->first;
   const Grid g = found->second;
   std::string expected(81, '.');
@@ -172,7 +172,7 @@ TEST_F(SavedGames, ADamagedFileShowsItsBadFormatAndAnEmptyBoard) {
     ASSERT_NE(box, 0u) << "no message for the damaged file";
     ASSERT_TRUE(AnswerMessageBox(box));
     const auto found = FindMainWindow(9);
-    ASSERT_TRUE(found.has_value()) << "no main window with an empty 9x9 board";
+    ASSERT_TRUE(found.has_value()) << "no main window with an empty 9x9 board" << "; " << Report();
     const auto s = CaptureSettled(found->first);
     ASSERT_TRUE(s.has_value());
     EXPECT_EQ(ReadBoard(*s, found->second, DiscBrightness(*s, found->second, 5, 3)), std::string(81, '.'));

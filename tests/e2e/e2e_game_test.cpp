@@ -21,7 +21,7 @@ class HumanGame : public EndToEnd {
 TEST_F(HumanGame, AHumanGameByClicksWithTheRealDialogs) {
   Launch();
   const auto found = FindMainWindow();
-  ASSERT_TRUE(found.has_value()) << "no main window with a 9x9 grid";
+  ASSERT_TRUE(found.has_value()) << "no main window with a 9x9 grid" << "; " << Report();
   const unsigned long main = found->first;
   const Grid g = found->second;
   // The empty board's brightness at a point the game leaves empty, and at

@@ -146,7 +146,10 @@ bool ShowsButtonRow(const Shot& s) {
   return false;
 }
 
-std::optional<Grid> FindGrid(const Shot& s, int lines) {
+namespace {
+
+// The starts of the dark lines across rows and down columns.
+std::pair<std::vector<int>, std::vector<int>> DarkLines(const Shot& s) {
   std::vector<int> row_counts(static_cast<size_t>(s.height)), column_counts(static_cast<size_t>(s.width));
   for (int y = 0; y < s.height; ++y)
     for (int x = 0; x < s.width; ++x)
@@ -154,8 +157,13 @@ std::optional<Grid> FindGrid(const Shot& s, int lines) {
         ++row_counts[static_cast<size_t>(y)];
         ++column_counts[static_cast<size_t>(x)];
       }
-  const std::vector<int> rows = GroupStarts(LineIndexes(row_counts));
-  const std::vector<int> columns = GroupStarts(LineIndexes(column_counts));
+  return {GroupStarts(LineIndexes(row_counts)), GroupStarts(LineIndexes(column_counts))};
+}
+
+}  // namespace
+
+std::optional<Grid> FindGrid(const Shot& s, int lines) {
+  const auto [rows, columns] = DarkLines(s);
   if (static_cast<int>(rows.size()) != lines || static_cast<int>(columns.size()) != lines) return std::nullopt;
   Grid g;
   g.lines = lines;
@@ -373,6 +381,32 @@ std::optional<int> EndToEnd::WaitForExit(std::chrono::milliseconds limit) {
   }, limit);
   if (result) pid_ = -1;
   return result;
+}
+
+std::string EndToEnd::Report() {
+  std::string out;
+  int status = 0;
+  if (pid_ <= 0) {
+    out = "the program is not running";
+  } else if (waitpid(pid_, &status, WNOHANG) == pid_) {
+    out = "the program ended with " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status));
+    pid_ = -1;
+  } else {
+    out = "the program runs";
+  }
+  out += "; windows:";
+  for (unsigned long id : VisibleWindows(".*")) {
+    const auto s = Capture(id);
+    std::string name = Shell("xdotool getwindowname " + std::to_string(id) + " 2>/dev/null");
+    if (!name.empty() && name.back() == '\n') name.pop_back();
+    out += " [" + name + " " + (s ? std::to_string(s->width) + "x" + std::to_string(s->height) : "?");
+    if (s && name == "Velmora Go") {
+      const auto [rows, columns] = DarkLines(*s);
+      out += ", dark lines " + std::to_string(rows.size()) + " across, " + std::to_string(columns.size()) + " down";
+    }
+    out += "]";
+  }
+  return out;
 }
 
 std::optional<std::pair<unsigned long, Grid>> EndToEnd::FindMainWindow(int lines, std::chrono::milliseconds limit) {

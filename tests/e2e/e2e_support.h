@@ -123,6 +123,10 @@ class EndToEnd : public testing::Test {
   // Ends the program at once (a test that failed half way).
   void Kill();
 
+  // For a failure message: whether the program still runs, and the
+  // visible windows with their names and sizes.
+  std::string Report();
+
   // The settings file of the game profile.
   fs::path SettingsFile() const { return home_ / "Quillon Software" / "Velmora1" / "Go.ini"; }
 
