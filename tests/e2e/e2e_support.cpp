@@ -316,6 +316,10 @@ bool RequestClose(unsigned long window) {
 void EndToEnd::SetUp() {
   if (Shell("command -v xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  // The previous test's clients may just have left: the server may be
+  // resetting for a moment.
+  ASSERT_TRUE(WaitFor([&] { return (display_ = XOpenDisplay(nullptr)) != nullptr; }))
+      << "cannot connect to the display";
   static int made = 0;
   home_ = fs::temp_directory_path() / ("velmora-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(++made));
   fs::create_directories(SettingsFile().parent_path());
@@ -330,6 +334,8 @@ void EndToEnd::SetUp() {
 void EndToEnd::TearDown() {
   Kill();
   if (!home_.empty()) fs::remove_all(home_);
+  if (display_) XCloseDisplay(static_cast<Display*>(display_));
+  display_ = nullptr;
 }
 
 void EndToEnd::Kill() {

@@ -156,6 +156,9 @@ class EndToEnd : public testing::Test {
 
   fs::path home_;
   pid_t pid_ = -1;
+  // A connection to the X server held for the whole test: with no client
+  // left the server resets, and a program starting then cannot connect.
+  void* display_ = nullptr;
 };
 
 }  // namespace e2e
