@@ -3,16 +3,53 @@
 // load.
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "app/core/ZentarDoc.h"
 #include "app/core/game_state_block.h"
+#include "platform/core/host_hooks.h"
 #include "platform/core/prompt.h"
 #include "res/resource.h"
+
+namespace {
+
+// A file with every write permission off: the user's "read-only".
+bool IsReadOnlyFile(const std::string& path) {
+  using std::filesystem::perms;
+  std::error_code ec;
+  const std::filesystem::file_status st = std::filesystem::status(path, ec);
+  if (ec || !std::filesystem::is_regular_file(st)) return false;
+  return (st.permissions() & (perms::owner_write | perms::group_write | perms::others_write)) == perms::none;
+}
+
+}  // namespace
 
 std::string BadFormatText(const std::string& file_name) {
   // kBadFormatMessage begins with its one "%1".
   return file_name + (kBadFormatMessage + 2);
+}
+
+bool PromptDocFileName(std::string& name, uint32_t title, bool open) {
+  const std::string ext(res::StringField(IDS_DOCUMENT, DOC_FILTER_EXT));
+  auto ends_in_ext = [&] {
+    return name.size() >= ext.size() && name.compare(name.size() - ext.size(), ext.size(), ext) == 0;
+  };
+  if (ends_in_ext()) name.erase(name.size() - ext.size());
+  platform::FileRequest request;
+  request.open = open;
+  request.title = std::string(res::String(title));
+  request.filter_name = std::string(res::StringField(IDS_DOCUMENT, DOC_FILTER_NAME));
+  request.pattern = "*" + ext;
+  request.name = name;
+  request.overwrite_prompt = true;
+  request.path_must_exist = true;
+  const bool ok = platform::PromptFile(request);
+  if (ok) name = request.name;
+  // The extension itself is no name: ".vlm" becomes ".vlm.vlm".
+  if (name.size() <= ext.size() || !ends_in_ext()) name += ext;
+  return ok;
 }
 
 void CZentarDoc::DeleteContents() {
@@ -42,7 +79,10 @@ bool CZentarDoc::OnOpenDocument(const std::string& path) {
   // Loaded, or reset to a fresh game: either way nothing is unsaved, and
   // the framework must not start another new document over the reset.
   SetModified(false);
-  if (ok) OnGameLoaded();
+  if (ok) {
+    OnGameLoaded();
+    m_pWindows->AddToRecentFileList(path);
+  }
   return ok;
 }
 
@@ -77,10 +117,34 @@ bool CZentarDoc::WriteFile(const std::string& path) {
     platform::ShowMessage(BadFormatText(path), platform::MessageButtons::Ok, platform::MessageIcon::Warning);
     return false;
   }
-  if (!Serialize(ar) || !platform::WriteFileReplacing(path, ar.Bytes())) {
+  // Renaming would replace a read-only file as readily as any other.
+  if (IsReadOnlyFile(path) || !Serialize(ar) || !platform::WriteFileReplacing(path, ar.Bytes())) {
     platform::ShowMessage(path + " could not be written.", platform::MessageButtons::Ok,
                           platform::MessageIcon::Warning);
     return false;
+  }
+  return true;
+}
+
+bool CZentarDoc::DoSave(const std::string& name, bool replace) {
+  std::string target = name;
+  // A read-only file is kept: the user is asked for another name.
+  if (target.empty() || IsReadOnlyFile(target)) {
+    if (target.empty()) target = PathName();
+    if (target.empty()) {
+      const std::string& title = Title();
+      target = title.substr(0, title.find_first_of(" #%;/\\"));
+      target.append(res::StringField(IDS_DOCUMENT, DOC_FILTER_EXT));
+    }
+    if (!PromptDocFileName(target, IDS_SAVE_AS_TITLE, false)) return false;
+  }
+  {
+    platform::HostWaitCursor wait;
+    if (!OnSaveDocument(target)) return false;
+  }
+  if (replace) {
+    SetPathName(target);
+    m_pWindows->AddToRecentFileList(target);
   }
   return true;
 }
@@ -201,6 +265,14 @@ void CZentarDoc::ResetAfterFailedLoad(const LoadSnapshot& s) {
 }
 
 void CZentarDoc::OnGameLoaded() {
+  // The pointer: waiting while the engine thinks, or in a network game
+  // while the peer is to move (after the game's end: while we are).
+  bool wait = Thinking();
+  if (m_game.IsNetworkGame()) {
+    const bool local_to_move = SideToMove() == LocalSide();
+    wait = Phase() == PHASE_ENDED ? local_to_move : !local_to_move;
+  }
+  m_pWindows->SetLoadedCursor(wait);
   if (m_game.IsNetworkGame() && !m_game.IsComputer(1) && !m_game.IsComputer(2))
     m_game.m_nClockState = CLOCK_RUNNING;
   if (m_game.m_nClockState == CLOCK_RUNNING) {

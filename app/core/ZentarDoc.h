@@ -88,6 +88,10 @@ class CDocumentWindows : public GameControllerHost {
   virtual void NetworkDisconnect(bool /*reset*/) {}
   virtual void ToggleChatWindow() {}
   virtual bool IsChatWindowOpen() const { return false; }
+  // A file was opened or saved: it goes first on the recent-file list.
+  virtual void AddToRecentFileList(const std::string& /*path*/) {}
+  // The pointer after a load: the wait cursor or the arrow.
+  virtual void SetLoadedCursor(bool /*wait*/) {}
   // Prisoner, komi, level and handicap panes need no work here: their update
   // handlers are the document's.
 };
@@ -155,6 +159,11 @@ class CZentarDoc : public platform::Document {
   // Writes the file by its extension: another extension is refused before
   // anything is written; so is a save while the engine thinks.
   bool WriteFile(const std::string& path) override;
+  // Saving under a name; with none, or with a read-only file's (which is
+  // never replaced), the file's own name (or the title with the program's
+  // extension) is offered in the Save As prompt, whose answer always ends
+  // in that extension. A saved file goes first on the recent-file list.
+  bool DoSave(const std::string& name, bool replace = true) override;
 
   // The framework's Serialize: the format by the archive's file name. On
   // loading, a failure resets the game (see ResetAfterFailedLoad) and has
@@ -266,3 +275,9 @@ class CZentarDoc : public platform::Document {
 inline constexpr const char* kBadFormatMessage = "%1 has a bad format.";
 // The message with %1 replaced.
 std::string BadFormatText(const std::string& file_name);
+
+// The file prompt of Load and Save As (title: a string id; open or save).
+// The program's extension is taken off the offered name and put on the
+// answer when it does not end in it, whether or not the prompt was
+// cancelled; true only when a name was chosen.
+bool PromptDocFileName(std::string& name, uint32_t title, bool open);

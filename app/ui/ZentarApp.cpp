@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <ctime>
 #include <exception>
+#include <filesystem>
+#include <system_error>
 
 #include "app/ui/MainFrame.h"
 #include "app/ui/MoveList.h"
@@ -75,6 +77,14 @@ void CZentarApp::UseProductProfile() {
 }
 
 bool CZentarApp::InitInstance(const std::vector<std::string>& args) {
+  // Names on the command line are the caller's, relative to where the
+  // program was started, not to the folder it then moves to.
+  std::error_code no_folder;
+  const std::filesystem::path started_in = std::filesystem::current_path(no_folder);
+  auto caller_path = [&](const std::string& name) {
+    const std::filesystem::path p(name);
+    return no_folder || name.empty() || p.is_absolute() ? name : (started_in / p).string();
+  };
   // 1. Data files open by bare name from the program's folder.
   if (!platform::EnterProgramFolder()) return false;
   // 2. Settings.
@@ -92,9 +102,9 @@ bool CZentarApp::InitInstance(const std::vector<std::string>& args) {
   std::string file;
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "-p" && i + 1 < args.size()) {
-      m_printTo = args[++i];
+      m_printTo = caller_path(args[++i]);
     } else if (file.empty()) {
-      file = args[i];
+      file = caller_path(args[i]);
     }
   }
   // 5, 7. The document (which starts the engine behind its notice), then
@@ -173,21 +183,7 @@ bool CZentarApp::HandleLoopException() {
 }
 
 bool CZentarApp::PromptFileName(std::string& name, uint32_t title, bool open) {
-  const std::string& ext = m_strDefaultExt;
-  if (name.size() >= ext.size() && name.compare(name.size() - ext.size(), ext.size(), ext) == 0)
-    name.erase(name.size() - ext.size());
-  platform::FileRequest request;
-  request.open = open;
-  request.title = std::string(res::String(title));
-  request.filter_name = m_strFilterName;
-  request.pattern = "*" + ext;
-  request.name = name;
-  request.overwrite_prompt = true;
-  request.path_must_exist = true;
-  const bool ok = platform::PromptFile(request);
-  if (ok) name = request.name;
-  if (name.size() <= ext.size() || name.compare(name.size() - ext.size(), ext.size(), ext) != 0) name += ext;
-  return ok;
+  return PromptDocFileName(name, title, open);
 }
 
 void CZentarApp::OnFileLoad() {
@@ -197,12 +193,12 @@ void CZentarApp::OnFileLoad() {
     // A drop that waited for the search: that file instead of a prompt.
     const std::string name = *m_droppedFile;
     m_droppedFile.reset();
-    if (m_pDoc->OpenFile(name)) m_recent.Add(name);
+    m_pDoc->OpenFile(name);
     return;
   }
   std::string name;
   if (!PromptFileName(name, IDS_OPEN_TITLE, true)) return;
-  if (m_pDoc->OpenFile(name)) m_recent.Add(name);
+  m_pDoc->OpenFile(name);
 }
 
 void CZentarApp::OnDropFile(const std::string& path) {
@@ -213,7 +209,7 @@ void CZentarApp::OnDropFile(const std::string& path) {
     m_pDoc->m_game.DeferWhileThinking(PENDING_LOAD);
     return;
   }
-  if (m_pDoc->OpenFile(path)) m_recent.Add(path);
+  m_pDoc->OpenFile(path);
 }
 
 void CZentarApp::OnFileNew() {
@@ -397,6 +393,13 @@ void CZentarApp::RedrawView() {
 
 void CZentarApp::ShowMove(const engine_move_record& r, const engine_move_record* p, int mode) {
   if (m_pBoardView) m_pBoardView->ShowMove(r, p, mode);
+}
+
+void CZentarApp::SetLoadedCursor(bool wait) {
+  if (!m_pBoardView) return;
+  // Not waiting: the view's own pointer for the side to move.
+  if (wait) m_pBoardView->SetCursor(wxCursor(wxCURSOR_WAIT));
+  else m_pBoardView->OnSetCursor();
 }
 
 void CZentarApp::RefreshAfterTakeBack(const engine_move_record& r) {

@@ -82,6 +82,8 @@ class CZentarApp : public CDocumentWindows {
   void SetSystemMenu(bool shown) override;
   void UpdateToolbar() override;
   void RedrawView() override;
+  void AddToRecentFileList(const std::string& path) override { m_recent.Add(path); }
+  void SetLoadedCursor(bool wait) override;
   void ShowMove(const engine_move_record& r, const engine_move_record* p, int mode) override;
   void RefreshAfterTakeBack(const engine_move_record& r) override;
   void RedrawBoard(bool update_cursor) override;

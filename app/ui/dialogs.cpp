@@ -149,7 +149,10 @@ CNewGameDialog::CNewGameDialog(wxWindow* parent)
   ok->SetDefault();
   buttons->Add(ok, 0, wxEXPAND | wxBOTTOM, 4);
   buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxEXPAND | wxBOTTOM, 4);
-  buttons->Add(new wxButton(this, IDC_NEW_GAME_OPTIONS, "&Options"), 0, wxEXPAND);
+  auto* options = new wxButton(this, IDC_NEW_GAME_OPTIONS, "&Options");
+  buttons->Add(options, 0, wxEXPAND);
+  // Keys reach the controls in the template's order: Options before OK.
+  options->MoveBeforeInTabOrder(ok);
 
   auto* top = new wxBoxSizer(wxHORIZONTAL);
   top->Add(left, 1, wxEXPAND | wxALL, 8);

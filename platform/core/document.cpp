@@ -22,8 +22,11 @@ bool Document::OnOpenDocument(const std::string& path) {
     return false;
   }
   DeleteContents();
-  SetModified(true);  // the contents are gone: unsaved until read back
-  if (!ReadFile(path)) return false;
+  if (!ReadFile(path)) {
+    // Half read: start afresh rather than keep a broken game.
+    OnNewDocument();
+    return false;
+  }
   SetModified(false);
   return true;
 }
@@ -73,14 +76,9 @@ bool Document::FileNew() {
 
 bool Document::OpenFile(const std::string& path) {
   if (!SaveModified()) return false;
-  const bool was_modified = IsModified();
   if (!OnOpenDocument(path)) {
-    if (!IsModified()) {
-      SetModified(was_modified);  // untouched
-    } else {
-      // Half read: start afresh rather than keep a broken game.
-      OnNewDocument();
-    }
+    // The old contents untouched (still modified if they were), or a
+    // fresh document with nothing of the user's in it.
     UpdateAllViews();
     return false;
   }

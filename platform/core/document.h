@@ -29,7 +29,9 @@ class Document : public CommandTarget {
   Document& operator=(const Document&) = delete;
 
   // What New and Open end in. The defaults clear the contents; a document
-  // that keeps a game overrides them.
+  // that keeps a game overrides them. A failed open leaves either the old
+  // contents untouched, modified flag and all, or a fresh document that is
+  // not modified.
   virtual bool OnNewDocument();
   virtual bool OnOpenDocument(const std::string& path);
   virtual bool OnSaveDocument(const std::string& path);

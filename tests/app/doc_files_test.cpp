@@ -25,6 +25,17 @@ class DocFilesTest : public SavedGameTest {
   }
 };
 
+// The windows' side of the files: the recent-file list and the pointer.
+class FileWindows : public CDocumentWindows {
+ public:
+  void AddToRecentFileList(const std::string& path) override { recent.push_back(path); }
+  void SetLoadedCursor(bool wait) override { cursors.push_back(wait); }
+  int32_t LocalSide() const override { return local; }
+  std::vector<std::string> recent;
+  std::vector<bool> cursors;
+  int32_t local = 0;
+};
+
 // A document whose new-document routine would show the New Game dialog.
 class CountingDoc : public CZentarDoc {
  public:
@@ -231,6 +242,132 @@ TEST_F(DocFilesTest, ALoadedGameStartsOrStopsTheClockAndRefreshesTheBoard) {
   EXPECT_EQ(other.game->m_nClockState, CLOCK_STOPPED);
   EXPECT_NE(other.game->m_board[0], 0u);
   EXPECT_EQ(other.game->m_board[0], other.game->m_prevBoard[0]);
+}
+
+// Every file opened or saved goes first on the recent-file list; a file
+// that failed does not.
+TEST_F(DocFilesTest, OpenedAndSavedFilesGoOnTheRecentList) {
+  FileWindows windows;
+  doc->SetWindows(&windows);
+  const std::string good = SavedGame("good.vlm");
+  const std::string sgf = Path("copy.sgf");
+  ASSERT_TRUE(doc->DoSave(sgf));
+  EXPECT_EQ(doc->PathName(), sgf);
+  ASSERT_TRUE(doc->OpenFile(good));
+  WriteBytes(Path("bad.vlm"), {1, 2, 3});
+  EXPECT_FALSE(doc->OpenFile(Path("bad.vlm")));
+  EXPECT_FALSE(doc->OpenFile(Path("missing.vlm")));
+  EXPECT_FALSE(doc->DoSave(Path("notes.txt")));
+  EXPECT_EQ(windows.recent, (std::vector<std::string>{sgf, good}));
+}
+
+// Save As offers the file's name, or the title, without the extension,
+// and what is typed always ends in it.
+TEST_F(DocFilesTest, SaveAsAlwaysEndsInTheProgramsExtension) {
+  FileWindows windows;
+  doc->SetWindows(&windows);
+  const struct {
+    const char* typed;
+    const char* written;
+  } cases[] = {{"game", "game.vlm"}, {"game.vlm", "game.vlm"}, {"game.sgf", "game.sgf.vlm"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    StartGame(0, 0, 0);
+    PlayMoves(2);
+    prompts.file_requests.clear();
+    prompts.QueueFile(Path(c.typed));
+    ASSERT_TRUE(doc->DoSave({}));
+    ASSERT_EQ(prompts.file_requests.size(), 1u);
+    const platform::FileRequest& asked = prompts.file_requests[0];
+    EXPECT_FALSE(asked.open);
+    EXPECT_EQ(asked.title, "Save As");
+    EXPECT_EQ(asked.pattern, "*.vlm");
+    EXPECT_EQ(asked.filter_name, "Velmora Go Files (*.vlm)");
+    EXPECT_EQ(doc->PathName(), Path(c.written));
+    EXPECT_EQ(windows.recent.back(), Path(c.written));
+    EXPECT_EQ(ReadBytes(Path(c.written)).at(0), 0xFF);
+    std::filesystem::remove(Path(c.written));
+    doc->SetPathName("");
+  }
+  // A new game offers its title; the file's own name once it has one.
+  prompts.file_requests.clear();
+  prompts.QueueFile(Path("first"));
+  ASSERT_TRUE(doc->DoSave({}));
+  prompts.QueueFile(std::nullopt);
+  EXPECT_FALSE(doc->DoSave({}));
+  ASSERT_EQ(prompts.file_requests.size(), 2u);
+  EXPECT_EQ(prompts.file_requests[0].name, "Untitled");
+  EXPECT_EQ(prompts.file_requests[1].name, Path("first"));
+  // Cancelled: nothing written, nothing listed, the name kept.
+  EXPECT_EQ(windows.recent.back(), Path("first.vlm"));
+  EXPECT_EQ(doc->PathName(), Path("first.vlm"));
+}
+
+// Save on a read-only file asks for another name, and the read-only file
+// itself is never replaced, not even when chosen in the prompt.
+TEST_F(DocFilesTest, SaveKeepsAReadOnlyFileAndAsksForAnotherName) {
+  namespace fs = std::filesystem;
+  const std::string path = SavedGame("kept.vlm");
+  ASSERT_TRUE(doc->OpenFile(path));
+  const std::vector<uint8_t> before = ReadBytes(path);
+  fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  PlayMoves(1);
+  prompts.QueueFile(Path("copy"));
+  doc->OnSave();
+  ASSERT_EQ(prompts.file_requests.size(), 1u);
+  EXPECT_EQ(prompts.file_requests[0].name, Path("kept"));
+  EXPECT_EQ(doc->PathName(), Path("copy.vlm"));
+  EXPECT_NE(ReadBytes(Path("copy.vlm")), before);
+
+  prompts.messages.clear();
+  prompts.QueueFile(Path("kept"));
+  EXPECT_FALSE(doc->DoSave({}));
+  EXPECT_EQ(Texts(), std::vector<std::string>{path + " could not be written."});
+  EXPECT_EQ(ReadBytes(path), before);
+  EXPECT_EQ(doc->PathName(), Path("copy.vlm"));
+}
+
+// "No" to saving the changes, then a damaged file: the fresh game that
+// replaces it holds nothing of the user's, so it is not modified.
+TEST_F(DocFilesTest, AFailedOpenAfterNoToSavingLeavesAnUnmodifiedFreshGame) {
+  StartGame(0, 0, 0);
+  PlayMoves(2);
+  doc->SetModified(true);
+  const std::string bad = Path("bad.vlm");
+  WriteBytes(bad, {0xFF, 0xFF, 1, 0});
+  prompts.QueueAnswer(platform::Answer::No);
+  EXPECT_FALSE(doc->OpenFile(bad));
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"Save changes to Untitled?", bad + " has a bad format."}));
+  ExpectFreshGame();
+  EXPECT_FALSE(doc->IsModified());
+  // A file that is not there leaves the changed game, still unsaved.
+  PlayMoves(1);
+  doc->SetModified(true);
+  prompts.QueueAnswer(platform::Answer::No);
+  EXPECT_FALSE(doc->OpenFile(Path("missing.vlm")));
+  EXPECT_EQ(game->m_moves.size(), 1u);
+  EXPECT_TRUE(doc->IsModified());
+}
+
+// After a load the pointer waits while the peer is to move; once the game
+// has ended, while we are.
+TEST_F(DocFilesTest, TheLoadedGamesPointerWaitsForThePeer) {
+  FileWindows windows;
+  doc->SetWindows(&windows);
+  const std::string path = SavedGame("g.vlm");  // three moves: white to move
+  ASSERT_TRUE(doc->OpenFile(path));
+  game->m_nGameFlags |= GF_NETWORK;
+  windows.local = 1;
+  ASSERT_TRUE(doc->OpenFile(path));
+  windows.local = 2;
+  ASSERT_TRUE(doc->OpenFile(path));
+  engine.phase = PHASE_ENDED;
+  const std::string ended = Path("ended.vlm");
+  ASSERT_TRUE(doc->WriteFile(ended));
+  ASSERT_TRUE(doc->OpenFile(ended));
+  ASSERT_EQ(engine.phase, PHASE_ENDED);
+  EXPECT_EQ(windows.cursors, (std::vector<bool>{false, true, false, true}));
 }
 
 }  // namespace

@@ -185,6 +185,7 @@ TEST_F(ProgramSearchTest, NewDuringASearchRunsAfterItAndDropsTheMove) {
 
 TEST_F(ProgramSearchTest, AFileDroppedDuringASearchOpensAfterIt) {
   NewGame(kPlayerComputer);
+  const int dialogs = program->dialogs;
   platform::ScriptedPrompts prompts;
   Click(3, 3);
   bool held = false;
@@ -196,6 +197,9 @@ TEST_F(ProgramSearchTest, AFileDroppedDuringASearchOpensAfterIt) {
     held = program->HasDroppedFile();
     engine.event_fn();
     messages_inside = prompts.messages.size();
+    // No search after this one (the failed open leaves white to move): the
+    // stop request looked at below is this search's.
+    program->m_pDoc->m_game.m_nPlayerType[1] = 0;
   };
   // Opening asks about the unsaved game first: only after the search.
   prompts.QueueAnswer(platform::Answer::No);
@@ -209,6 +213,8 @@ TEST_F(ProgramSearchTest, AFileDroppedDuringASearchOpensAfterIt) {
   ASSERT_EQ(prompts.messages.size(), 2u);
   EXPECT_EQ(prompts.messages[0].text.rfind("Save changes", 0), 0u);
   EXPECT_NE(prompts.messages[1].text.find("dropped.vlm"), std::string::npos);
+  // A file that could not be opened leaves the game: no New Game dialog.
+  EXPECT_EQ(program->dialogs, dialogs);
 }
 
 TEST(ProgramFilePrompt, TheLoadPromptForcesTheProgramsExtension) {

@@ -132,6 +132,31 @@ TEST_F(DocumentTest, FailedOpenLeavesOldGameOrAFreshOne) {
   EXPECT_FALSE(doc_.IsModified());
 }
 
+// "No" to saving the changes, then the open fails: a file that is not
+// there keeps the changed game (still unsaved); a damaged one leaves a
+// fresh document, which has nothing to save.
+TEST_F(DocumentTest, AfterNoToSavingAFailedOpenMarksOnlyTheUsersGameModified) {
+  const std::string a = File("a.vlm", "GAME a");
+  const std::string bad = File("bad.vlm", "JUNK");
+  ASSERT_TRUE(doc_.OpenFile(a));
+  doc_.contents = "GAME a changed";
+  doc_.SetModified();
+  prompts_.QueueAnswer(Answer::No);
+  EXPECT_FALSE(doc_.OpenFile((dir_ / "missing.vlm").string()));
+  EXPECT_EQ(doc_.contents, "GAME a changed");
+  EXPECT_TRUE(doc_.IsModified());
+
+  prompts_.QueueAnswer(Answer::No);
+  EXPECT_FALSE(doc_.OpenFile(bad));
+  EXPECT_EQ(doc_.contents, "");
+  EXPECT_EQ(doc_.PathName(), "");
+  EXPECT_FALSE(doc_.IsModified());
+  // So New asks nothing more.
+  const size_t asked = prompts_.messages.size();
+  EXPECT_TRUE(doc_.FileNew());
+  EXPECT_EQ(prompts_.messages.size(), asked);
+}
+
 }  // namespace
 
 namespace {

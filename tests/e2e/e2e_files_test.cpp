@@ -1,0 +1,186 @@
+// End to end with saved games: Ctrl+S into the real save prompt, quitting
+// by the window's close, the recent-file list in the settings, and files
+// given on the command line, whole or damaged.
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <utility>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/e2e_support.h"
+
+namespace e2e {
+namespace {
+
+// The game the program starts with: 9x9, two humans.
+class SavedGames : public EndToEnd {
+ protected:
+  std::string Settings() const override { return "[Game Settings]\nBlackPlayer=0\nWhitePlayer=0\nBoardSize=0\n"; }
+  // The settings file with every "Recent File List" entry empty.
+  bool EmptyRecentFileList() {
+    std::ifstream in(SettingsFile());
+    std::string text, line;
+    bool inside = false;
+    while (std::getline(in, line)) {
+      if (!line.empty() && line.front() == '[') inside = line == "[Recent File List]";
+      if (inside && line.rfind("File", 0) == 0) line = line.substr(0, line.find('=') + 1);
+      text += line + "\n";
+    }
+    in.close();
+    std::ofstream(SettingsFile()) << text;
+    return ReadSection(SettingsFile(), "Recent File List").at("File1").empty();
+  }
+};
+
+TEST_F(SavedGames, SavedByKeysListedAtExitAndShownAgainFromTheCommandLine) {
+  Launch();
+  const auto found = FindMainWindow();
+  ASSERT_TRUE(found.has_value()) << "no main window with a 9x9 grid" << "; " << Report();
+  const unsigned long main = found->first;
+  const Grid g = found->second;
+  const auto before = Capture(main);
+  ASSERT_TRUE(before.has_value());
+  const int empty = DiscBrightness(*before, g, 5, 3);
+  ClickAt(main, g.X(5), g.Y(5));
+  ASSERT_TRUE(AnswerBoxAndConfirmNewGame(main)) << "no new game from the offer";
+  const struct {
+    int x, y;
+    bool black;
+  } moves[] = {{3, 3, true}, {7, 7, false}, {3, 7, true}, {7, 3, false}};
+  std::string expected(81, '.');
+  for (const auto& m : moves) {
+    ASSERT_TRUE(PlayAt(main, g, m.x, m.y, m.black, empty)) << "no stone at (" << m.x << ", " << m.y << ")";
+    expected[BoardIndex(g, m.x, m.y)] = m.black ? 'b' : 'w';
+  }
+
+  // The game has no file yet: Ctrl+S asks for a name in the save prompt,
+  // typed without the extension, which the program adds.
+  fs::create_directories(home_ / "games");
+  const fs::path typed = home_ / "games" / "first";
+  const fs::path file = typed.string() + ".vlm";
+  ASSERT_TRUE(Key(main, "ctrl+s"));
+  const unsigned long prompt = FindWindow("Save As", 20s);
+  ASSERT_NE(prompt, 0u) << "Ctrl+S showed no save prompt";
+  ASSERT_TRUE(Key(prompt, "ctrl+a"));
+  ASSERT_TRUE(Xdo("type --delay 20 '" + typed.string() + "'"));
+  ASSERT_TRUE(Key(prompt, "Return"));
+  ASSERT_TRUE(WaitFor([&] { return fs::exists(file) && VisibleWindows("^Save As$").empty(); }, 20s))
+      << "no " << file << " written";
+  // Nothing else was made there (no file without the extension).
+  EXPECT_EQ(std::distance(fs::directory_iterator(home_ / "games"), {}), 1);
+
+  // Quitting keeps the recent-file list: the saved game comes first; and
+  // the window's place, moved first.
+  ASSERT_TRUE(Xdo("windowmove --sync " + std::to_string(main) + " 40 30"));
+  ASSERT_TRUE(WaitFor([&] { return WindowPosition(main) == std::make_pair(40, 30); }));
+  ASSERT_EQ(Quit(main), 0) << "the program did not quit";
+  const auto recent = ReadSection(SettingsFile(), "Recent File List");
+  ASSERT_TRUE(recent.contains("File1")) << "no recent-file list in the settings";
+  EXPECT_EQ(recent.at("File1"), file.string());
+
+  // Started with the file (named as a shell in its folder would): no
+  // splash, the window where it was; the same stones at the same points,
+  // and one move-list disc per move; no message on the way.
+  ASSERT_TRUE(EmptyRecentFileList());
+  Launch({"first.vlm"}, home_ / "games");
+  bool splash = false;
+  std::optional<std::pair<unsigned long, Grid>> again;
+  ASSERT_TRUE(WaitFor([&] {
+    splash = splash || SplashShown();
+    return (again = FindMainWindow(9, 0ms)).has_value();
+  }, 20s)) << "no main window with the loaded 9x9 board; " << Report();
+  EXPECT_FALSE(splash);
+  const unsigned long main2 = again->first;
+  EXPECT_EQ(WindowPosition(main2), std::make_pair(40, 30));
+  const Grid g2 = again->second;
+  std::string shown;
+  EXPECT_TRUE(WaitFor([&] {
+    const auto s = Capture(main2);
+    return s && (shown = ReadBoard(*s, g2, DiscBrightness(*s, g2, 5, 3))) == expected;
+  })) << "board shown: " << shown;
+  std::optional<Discs> discs;
+  EXPECT_TRUE(WaitFor([&] {
+    const auto s = Capture(main2);
+    return s && (discs = FindDiscs(*s, g2.left)) && discs->count == 4;
+  })) << "move list discs: " << (discs ? discs->count : -1);
+  EXPECT_EQ(FindMessageBox(main2, 0ms), 0u) << "a message came with the file";
+  // The file opened from the command line went on the list by its full
+  // name (the list was emptied before this start).
+  ASSERT_EQ(Quit(main2), 0) << "the program did not quit";
+  EXPECT_EQ(ReadSection(SettingsFile(), "Recent File List").at("File1"), file.string());
+}
+
+// A game opened from an SGF file is saved back to that file as SGF by
+// Ctrl+S, with no prompt.
+TEST_F(SavedGames, AnSgfGameIsSavedBackToItsFileWithoutAPrompt) {
+  const fs::path file = home_ / "game.sgf";
+  std::ofstream(file) << "(;GM[1]FF[4]SZ[9];B[cc];W[gg])\n";
+  Launch({file.string()});
+  const auto found = FindMainWindow(9);
+  ASSERT_TRUE(found.has_value()) << "no main window with the game's 9x9 board" << "; " << Report();
+  const unsigned long main = found->first;
+  const Grid g = found->second;
+  std::string expected(81, '.');
+  expected[BoardIndex(g, 3, 3)] = 'b';
+  expected[BoardIndex(g, 7, 7)] = 'w';
+  int empty = 0;
+  std::string shown;
+  ASSERT_TRUE(WaitFor([&] {
+    const auto s = Capture(main);
+    return s && (shown = ReadBoard(*s, g, empty = DiscBrightness(*s, g, 5, 3))) == expected;
+  })) << "board shown: " << shown;
+
+  // Black's next move, then Ctrl+S: the file takes it, in its own format.
+  ASSERT_TRUE(PlayAt(main, g, 3, 7, true, empty));
+  ASSERT_TRUE(Key(main, "ctrl+s"));
+  bool prompted = false;
+  std::string text;
+  ASSERT_TRUE(WaitFor([&] {
+    prompted = prompted || !VisibleWindows("^Save As$").empty();
+    std::ifstream in(file);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return text.find("B[cg]") != std::string::npos;
+  })) << "the file was not saved: " << text;
+  EXPECT_FALSE(prompted) << "Save asked for a name";
+  EXPECT_EQ(text.rfind("(;", 0), 0u) << text;
+  EXPECT_NE(text.find("SZ[9]"), std::string::npos) << text;
+  ASSERT_EQ(Quit(main), 0) << "the program did not quit";
+  EXPECT_EQ(ReadSection(SettingsFile(), "Recent File List").at("File1"), file.string());
+}
+
+// A damaged file on the command line: its bad format is reported (the box
+// answered by key) and the board is empty, nothing of the file applied;
+// it does not go on the recent-file list.
+TEST_F(SavedGames, ADamagedFileShowsItsBadFormatAndAnEmptyBoard) {
+  const struct {
+    const char* name;
+    std::string bytes;
+  } files[] = {
+      // Three moves on 13x13, then the end of the file inside a value.
+      {"broken.sgf", "(;GM[1]FF[4]SZ[13]\n;B[cc];W[gg];B[cg];W[g"},
+      // The class record, the size and the players, then nothing.
+      {"broken.vlm", std::string("\xFF\xFF\x01\x00\x0A\x00" "CZentarDoc", 16) + std::string(12, '\0')},
+  };
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.name);
+    const fs::path path = home_ / f.name;
+    std::ofstream(path, std::ios::binary) << f.bytes;
+    Launch({path.string()});
+    // The box comes before the main window shows.
+    const unsigned long box = FindMessageBox(0);
+    ASSERT_NE(box, 0u) << "no message for the damaged file";
+    ASSERT_TRUE(AnswerMessageBox(box));
+    const auto found = FindMainWindow(9);
+    ASSERT_TRUE(found.has_value()) << "no main window with an empty 9x9 board" << "; " << Report();
+    const auto s = CaptureSettled(found->first);
+    ASSERT_TRUE(s.has_value());
+    EXPECT_EQ(ReadBoard(*s, found->second, DiscBrightness(*s, found->second, 5, 3)), std::string(81, '.'));
+    ASSERT_EQ(Quit(found->first), 0);
+    const auto recent = ReadSection(SettingsFile(), "Recent File List");
+    EXPECT_EQ(recent.contains("File1") ? recent.at("File1") : "", "");
+  }
+}
+
+}  // namespace
+}  // namespace e2e
