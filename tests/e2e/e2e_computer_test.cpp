@@ -1,5 +1,8 @@
 // End to end against the computer: the New Game dialog set by keys from
 // its defaults, then black by clicks, each reply waited on.
+#include <algorithm>
+#include <chrono>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +32,51 @@ class AgainstComputer : public EndToEnd {
   bool KeyShowsWindow(unsigned long window, const std::string& key, const std::string& name, bool shown) {
     if (!Key(window, key)) return false;
     return WaitFor([&] { return VisibleWindows("^" + name + "$").empty() != shown; });
+  }
+  // Black by clicks, `turns` times, each click waited on until its stone
+  // and exactly one white reply show (no capture can happen in so few
+  // moves). Points the computer took are skipped. `board` is the board as
+  // read from the screen, kept up to date.
+  bool PlayBlackByClicks(unsigned long main, const Grid& g, int empty, int turns, std::string& board,
+                         std::vector<std::pair<int, int>>& clicked) {
+    const std::pair<int, int> wanted[] = {{3, 3}, {7, 7}, {3, 7}, {7, 3}, {5, 5}, {5, 3}, {3, 5}, {7, 5}};
+    const int black_before = static_cast<int>(std::count(board.begin(), board.end(), 'b'));
+    const int white_before = static_cast<int>(std::count(board.begin(), board.end(), 'w'));
+    for (int turn = 1; turn <= turns; ++turn) {
+      const std::string shown_before = board;
+      std::pair<int, int> p{0, 0};
+      for (const auto& w : wanted)
+        if (board[BoardIndex(g, w.first, w.second)] == '.') {
+          p = w;
+          break;
+        }
+      if (p.first == 0) {
+        ADD_FAILURE() << "no empty point left to click";
+        return false;
+      }
+      ClickAt(main, g.X(p.first), g.Y(p.second));
+      clicked.push_back(p);
+      std::string last;
+      const bool answered = WaitFor([&] {
+        const auto s = Capture(main);
+        if (!s) return false;
+        last = ReadBoard(*s, g, empty);
+        if (last[BoardIndex(g, p.first, p.second)] != 'b') return false;
+        int black = 0, white = 0, changed = 0;
+        for (size_t i = 0; i < last.size(); ++i) {
+          black += last[i] == 'b';
+          white += last[i] == 'w';
+          changed += last[i] != shown_before[i];
+        }
+        return black == black_before + turn && white == white_before + turn && changed == 2;
+      }, 20s);
+      if (!answered) {
+        ADD_FAILURE() << "no reply to the click at (" << p.first << ", " << p.second << "); board: " << last;
+        return false;
+      }
+      board = last;
+    }
+    return true;
   }
 };
 
@@ -80,39 +128,10 @@ TEST_F(AgainstComputer, NewGameSetByKeysThenTheComputerAnswersEachClick) {
   const int empty = DiscBrightness(*before, g, 5, 3);
   ASSERT_EQ(ReadBoard(*before, g, empty), std::string(81, '.'));
 
-  // Black's points, tried in this order; one the computer took is skipped.
-  const std::pair<int, int> wanted[] = {{3, 3}, {7, 7}, {3, 7}, {7, 3}, {5, 5}, {5, 3}};
-  std::string board(81, '.'), last;
+  std::string board(81, '.');
   std::vector<std::pair<int, int>> clicked;
-  for (int turn = 1; turn <= 3; ++turn) {
-    const std::string shown_before = board;
-    std::pair<int, int> p{0, 0};
-    for (const auto& w : wanted)
-      if (board[BoardIndex(g, w.first, w.second)] == '.') {
-        p = w;
-        break;
-      }
-    ASSERT_NE(p.first, 0) << "no empty point left to click";
-    ClickAt(main, g.X(p.first), g.Y(p.second));
-    clicked.push_back(p);
-    // Done when the clicked point is black and exactly one more white
-    // stone shows (no capture can happen in so few moves).
-    const bool answered = WaitFor([&] {
-      const auto s = Capture(main);
-      if (!s) return false;
-      last = ReadBoard(*s, g, empty);
-      if (last[BoardIndex(g, p.first, p.second)] != 'b') return false;
-      int black = 0, white = 0, changed = 0;
-      for (size_t i = 0; i < last.size(); ++i) {
-        black += last[i] == 'b';
-        white += last[i] == 'w';
-        changed += last[i] != shown_before[i];
-      }
-      return black == turn && white == turn && changed == 2;
-    }, 20s);
-    ASSERT_TRUE(answered) << "no reply to the click at (" << p.first << ", " << p.second << "); board: " << last;
-    board = last;
-  }
+  ASSERT_TRUE(PlayBlackByClicks(main, g, empty, 3, board, clicked));
+  std::string last;
   for (const auto& p : clicked) EXPECT_EQ(board[BoardIndex(g, p.first, p.second)], 'b');
 
   // No pixel of the pictures' transparent colour reached the screen.
@@ -149,6 +168,73 @@ TEST_F(AgainstComputer, NewGameSetByKeysThenTheComputerAnswersEachClick) {
     gone += after_three[i] != '.' && last[i] == '.';
   }
   EXPECT_EQ(gone, 2);
+}
+
+// Started without arguments on a 9x9 game against Level 1: the splash
+// closes on a key, black plays by clicks, the toolbar's Take Back takes
+// back black's stone and the reply, and a move-list line shows its move.
+class SplashAgainstComputer : public AgainstComputer {
+ protected:
+  std::string Settings() const override {
+    return "[Game Settings]\nBlackPlayer=0\nWhitePlayer=1\nWhiteLevel=1\nBoardSize=0\n";
+  }
+};
+
+TEST_F(SplashAgainstComputer, ToolbarTakeBackAndAMoveListLine) {
+  const auto strip = ReadStrip(fs::path(PROGRAM_PATH).parent_path() / "bitmap128.bmp");
+  ASSERT_TRUE(strip.has_value()) << "no toolbar pictures beside the program";
+  Launch();
+  std::optional<Grid> grid;
+  std::chrono::milliseconds closed_after{};
+  const unsigned long main = CloseSplashWithAKey(9, grid, closed_after);
+  ASSERT_NE(main, 0u) << "no splash, or no main window after it; " << Report();
+  EXPECT_LT(closed_after, 2500ms) << "the key did not close the splash";
+  const Grid g = *grid;
+  const auto before = Capture(main);
+  ASSERT_TRUE(before.has_value());
+  const int empty = DiscBrightness(*before, g, 5, 3);
+  ClickAt(main, g.X(5), g.Y(5));
+  ASSERT_TRUE(AnswerBoxAndConfirmNewGame(main)) << "no new game from the offer";
+
+  std::string board(81, '.');
+  std::vector<std::pair<int, int>> clicked;
+  ASSERT_TRUE(PlayBlackByClicks(main, g, empty, 2, board, clicked));
+  const std::string after_two = board;
+  ASSERT_TRUE(PlayBlackByClicks(main, g, empty, 1, board, clicked));
+
+  // Take Back on the toolbar: against the computer, black's last stone and
+  // the reply go, and the board is as it was after two turns.
+  const auto shot = Capture(main);
+  ASSERT_TRUE(shot.has_value());
+  const auto take_back = FindToolImage(*shot, *strip, 4);
+  ASSERT_TRUE(take_back.has_value()) << "no Take Back button on the screen";
+  ClickAt(main, take_back->first, take_back->second);
+  std::string last;
+  ASSERT_TRUE(WaitFor([&] {
+    const auto s = Capture(main);
+    return s && (last = ReadBoard(*s, g, empty)) == after_two;
+  })) << "after Take Back: " << last << " instead of " << after_two;
+
+  // The list keeps a line for each of the six moves; line 2 (white's first
+  // reply) shows the board after two moves, with black to play.
+  std::optional<Discs> discs;
+  ASSERT_TRUE(WaitFor([&] {
+    const auto s = Capture(main);
+    return s && (discs = FindDiscs(*s, g.left)) && discs->count == 6;
+  })) << "move list discs: " << (discs ? discs->count : -1);
+  ClickAt(main, discs->x + 30, discs->y + 15);  // lines are 15 pixels apart
+  ASSERT_TRUE(WaitFor([&] {
+    const auto s = Capture(main);
+    if (!s) return false;
+    last = ReadBoard(*s, g, empty);
+    return std::count(last.begin(), last.end(), 'b') == 1 && std::count(last.begin(), last.end(), 'w') == 1;
+  })) << "the board is not at move 2: " << last;
+  EXPECT_EQ(last[BoardIndex(g, clicked[0].first, clicked[0].second)], 'b');
+  // It stays there (black, a human, is to play) and the toolbar still shows.
+  const auto at_two = CaptureSettled(main);
+  ASSERT_TRUE(at_two.has_value());
+  EXPECT_EQ(ReadBoard(*at_two, g, empty), last);
+  EXPECT_TRUE(FindToolImage(*at_two, *strip, 4).has_value());
 }
 
 }  // namespace

@@ -75,30 +75,12 @@ TEST_F(HumanGame, SplashToolbarAndMoveList) {
   Launch();
   const auto strip = ReadStrip(fs::path(PROGRAM_PATH).parent_path() / "bitmap128.bmp");
   ASSERT_TRUE(strip.has_value()) << "no toolbar pictures beside the program";
-  // The splash: a visible window of the picture's size without a title.
-  unsigned long splash = 0;
-  ASSERT_TRUE(WaitFor([&] {
-    for (unsigned long id : VisibleWindows("^$"))
-      if (const auto s = Capture(id); s && s->width == 640 && s->height == 480) {
-        splash = id;
-        return true;
-      }
-    return false;
-  }, 5s)) << "no splash";
-  const auto shown = std::chrono::steady_clock::now();
-  Xdo("mousemove --window " + std::to_string(splash) + " 100 100");
-  Xdo("key space");
-  unsigned long main = 0;
   std::optional<Grid> grid;
-  ASSERT_TRUE(WaitFor([&] {
-    const std::vector<unsigned long> ids = VisibleWindows("^Velmora Go$");
-    if (ids.empty()) return false;
-    main = ids.front();
-    const auto s = Capture(main);
-    return s && (grid = FindGrid(*s, 9));
-  })) << "no main window after the splash";
+  std::chrono::milliseconds closed_after{};
+  const unsigned long main = CloseSplashWithAKey(9, grid, closed_after);
+  ASSERT_NE(main, 0u) << "no splash, or no main window after it; " << Report();
   // The key closed the splash, before its 3 seconds ran out.
-  EXPECT_LT(std::chrono::steady_clock::now() - shown, 2500ms);
+  EXPECT_LT(closed_after, 2500ms);
   const Grid g = *grid;
   const auto before = Capture(main);
   ASSERT_TRUE(before.has_value());

@@ -470,6 +470,35 @@ bool EndToEnd::AnswerMessageBox(unsigned long box) {
   return false;
 }
 
+unsigned long EndToEnd::CloseSplashWithAKey(int lines, std::optional<Grid>& grid,
+                                            std::chrono::milliseconds& closed_after) {
+  // The splash: a visible window of the picture's size without a title.
+  unsigned long splash = 0;
+  if (!WaitFor([&] {
+        for (unsigned long id : VisibleWindows("^$"))
+          if (const auto s = Capture(id); s && s->width == 640 && s->height == 480) {
+            splash = id;
+            return true;
+          }
+        return false;
+      }, 5s))
+    return 0;
+  const auto shown = std::chrono::steady_clock::now();
+  Xdo("mousemove --window " + std::to_string(splash) + " 100 100");
+  Xdo("key space");
+  unsigned long main = 0;
+  if (!WaitFor([&] {
+        const std::vector<unsigned long> ids = VisibleWindows("^Velmora Go$");
+        if (ids.empty()) return false;
+        main = ids.front();
+        const auto s = Capture(main);
+        return s && (grid = FindGrid(*s, lines));
+      }))
+    return 0;
+  closed_after = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - shown);
+  return main;
+}
+
 bool EndToEnd::AnswerBoxAndConfirmNewGame(unsigned long main) {
   const unsigned long box = FindMessageBox(main);
   if (box == 0 || !AnswerMessageBox(box)) return false;

@@ -151,6 +151,10 @@ class EndToEnd : public testing::Test {
   // changed and settled; false when nothing changed.
   bool KeyChangesWindow(unsigned long window, const std::string& key);
   void ClickAt(unsigned long window, int x, int y);
+  // Started without arguments: waits for the splash, closes it with a key
+  // and answers the main window once it shows a board of `lines` lines (0
+  // when either never came). `closed_after` is how long the splash stood.
+  unsigned long CloseSplashWithAKey(int lines, std::optional<Grid>& grid, std::chrono::milliseconds& closed_after);
   // Clicks the point and waits until a stone of that colour shows there.
   bool PlayAt(unsigned long main, const Grid& g, int x, int y, bool black, int empty);
 
