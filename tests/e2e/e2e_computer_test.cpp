@@ -184,17 +184,11 @@ TEST_F(SplashAgainstComputer, ToolbarTakeBackAndAMoveListLine) {
   const auto strip = ReadStrip(fs::path(PROGRAM_PATH).parent_path() / "bitmap128.bmp");
   ASSERT_TRUE(strip.has_value()) << "no toolbar pictures beside the program";
   Launch();
-  std::optional<Grid> grid;
-  std::chrono::milliseconds closed_after{};
-  const unsigned long main = CloseSplashWithAKey(9, grid, closed_after);
-  ASSERT_NE(main, 0u) << "no splash, or no main window after it; " << Report();
-  EXPECT_LT(closed_after, 2500ms) << "the key did not close the splash";
-  const Grid g = *grid;
-  const auto before = Capture(main);
-  ASSERT_TRUE(before.has_value());
-  const int empty = DiscBrightness(*before, g, 5, 3);
-  ClickAt(main, g.X(5), g.Y(5));
-  ASSERT_TRUE(AnswerBoxAndConfirmNewGame(main)) << "no new game from the offer";
+  const auto started = StartPastTheSplash();
+  ASSERT_TRUE(started.has_value());
+  const unsigned long main = started->main;
+  const Grid g = started->g;
+  const int empty = started->empty;
 
   std::string board(81, '.');
   std::vector<std::pair<int, int>> clicked;

@@ -75,19 +75,13 @@ TEST_F(HumanGame, SplashToolbarAndMoveList) {
   Launch();
   const auto strip = ReadStrip(fs::path(PROGRAM_PATH).parent_path() / "bitmap128.bmp");
   ASSERT_TRUE(strip.has_value()) << "no toolbar pictures beside the program";
-  std::optional<Grid> grid;
-  std::chrono::milliseconds closed_after{};
-  const unsigned long main = CloseSplashWithAKey(9, grid, closed_after);
-  ASSERT_NE(main, 0u) << "no splash, or no main window after it; " << Report();
-  // The key closed the splash, before its 3 seconds ran out.
-  EXPECT_LT(closed_after, 2500ms);
-  const Grid g = *grid;
+  const auto started = StartPastTheSplash();
+  ASSERT_TRUE(started.has_value());
+  const unsigned long main = started->main;
+  const Grid g = started->g;
+  const int empty = started->empty;
   const auto before = Capture(main);
   ASSERT_TRUE(before.has_value());
-  const int empty = DiscBrightness(*before, g, 5, 3);
-
-  ClickAt(main, g.X(5), g.Y(5));
-  ASSERT_TRUE(AnswerBoxAndConfirmNewGame(main)) << "no new game from the offer";
   const struct {
     int x, y;
     bool black;

@@ -499,6 +499,32 @@ unsigned long EndToEnd::CloseSplashWithAKey(int lines, std::optional<Grid>& grid
   return main;
 }
 
+std::optional<EndToEnd::Started> EndToEnd::StartPastTheSplash() {
+  std::optional<Grid> grid;
+  std::chrono::milliseconds closed_after{};
+  Started started;
+  started.main = CloseSplashWithAKey(9, grid, closed_after);
+  if (started.main == 0) {
+    ADD_FAILURE() << "no splash, or no main window after it; " << Report();
+    return std::nullopt;
+  }
+  // The key closed the splash, before its 3 seconds ran out.
+  EXPECT_LT(closed_after, 2500ms) << "the key did not close the splash";
+  started.g = *grid;
+  const auto before = Capture(started.main);
+  if (!before) {
+    ADD_FAILURE() << "the main window could not be read";
+    return std::nullopt;
+  }
+  started.empty = DiscBrightness(*before, started.g, 5, 3);
+  ClickAt(started.main, started.g.X(5), started.g.Y(5));
+  if (!AnswerBoxAndConfirmNewGame(started.main)) {
+    ADD_FAILURE() << "no new game from the offer";
+    return std::nullopt;
+  }
+  return started;
+}
+
 bool EndToEnd::AnswerBoxAndConfirmNewGame(unsigned long main) {
   const unsigned long box = FindMessageBox(main);
   if (box == 0 || !AnswerMessageBox(box)) return false;

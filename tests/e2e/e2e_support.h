@@ -155,6 +155,16 @@ class EndToEnd : public testing::Test {
   // and answers the main window once it shows a board of `lines` lines (0
   // when either never came). `closed_after` is how long the splash stood.
   unsigned long CloseSplashWithAKey(int lines, std::optional<Grid>& grid, std::chrono::milliseconds& closed_after);
+  // Started without arguments: the splash closed by a key well within its
+  // time, then a board click's offer of a new game answered and the New
+  // Game dialog confirmed. The main window, its grid and the brightness of
+  // an empty point; nothing (with a test failure) when a step failed.
+  struct Started {
+    unsigned long main = 0;
+    Grid g;
+    int empty = 0;
+  };
+  std::optional<Started> StartPastTheSplash();
   // Clicks the point and waits until a stone of that colour shows there.
   bool PlayAt(unsigned long main, const Grid& g, int x, int y, bool black, int empty);
 
