@@ -3,6 +3,7 @@
 #include <wx/cmndata.h>
 #include <wx/dnd.h>
 #include <wx/filename.h>
+#include <wx/print.h>
 #include <wx/printdlg.h>
 #include <wx/gdicmn.h>
 #include <wx/utils.h>
@@ -33,6 +34,16 @@
 namespace {
 
 CZentarApp* g_program = nullptr;  // the one program object, for its parts
+
+constexpr char kPrintFailed[] = "The board could not be printed.";
+
+// Today's date as the printed page shows it.
+std::string PrintDate() {
+  char date[16];
+  const std::time_t now = static_cast<std::time_t>(platform::HostWallSeconds());
+  if (std::strftime(date, sizeof date, "%Y/%m/%d", std::localtime(&now)) == 0) return {};
+  return date;
+}
 
 class FileDropTarget : public wxFileDropTarget {
  public:
@@ -148,7 +159,9 @@ bool CZentarApp::InitInstance(const std::vector<std::string>& args) {
   m_pFrame->SetDropTarget(new FileDropTarget(*this));
   m_pDoc->m_sound.Init(m_pFrame);
   m_app.SetAfterMessageHook([this] { AfterMessage(); });
-  if (!m_printTo.empty()) PrintTo(m_printTo);
+  // The shell's print route: the board printed as the program starts.
+  if (!m_printTo.empty() && !PrintBoardToFile(m_printTo))
+    platform::ShowMessage(kPrintFailed, platform::MessageButtons::Ok, platform::MessageIcon::Error);
   return true;
 }
 
@@ -256,14 +269,8 @@ void CZentarApp::RegisterCommands() {
       ui.SetCheck(w >= sz.checked_from && w <= sz.checked_to);
     });
   }
-  c.OnCommand(CMD_FILE_PRINT, [this] {
-    std::string name = "board.png";
-    platform::FileRequest request;
-    request.open = false;
-    request.title = "Print to File";
-    request.name = name;
-    if (platform::PromptFile(request)) PrintTo(request.name);
-  });
+  c.OnCommand(CMD_FILE_PRINT, [this] { OnFilePrint(true); });
+  c.OnCommand(CMD_FILE_PRINT_DIRECT, [this] { OnFilePrint(false); });
 }
 
 void CZentarApp::OnUpdateRecentFile(platform::CommandUI& ui) {
@@ -303,6 +310,27 @@ void CZentarApp::OnFilePrintSetup() {
   wxPageSetupDialogData data = m_pageSetup ? *m_pageSetup : wxPageSetupDialogData();
   if (!RunPageSetup(data)) return;
   m_pageSetup = std::make_unique<wxPageSetupDialogData>(data);
+  // The paper goes to the printer; its choice of printer and output stays.
+  wxPrintData& print = PrintData();
+  const wxPrintData& chosen = data.GetPrintData();
+  print.SetPaperId(chosen.GetPaperId());
+  print.SetPaperSize(data.GetPaperSize());
+  print.SetOrientation(chosen.GetOrientation());
+}
+
+wxPrintData& CZentarApp::PrintData() {
+  if (!m_printData) m_printData = std::make_unique<wxPrintData>();
+  return *m_printData;
+}
+
+platform::PageMargins CZentarApp::PrintMargins() const {
+  // A4 less these is the page of PrintPageSize before any set-up.
+  platform::PageMargins m{9.75, 13, 9.75, 13};
+  if (m_pageSetup) {
+    const wxPoint a = m_pageSetup->GetMarginTopLeft(), b = m_pageSetup->GetMarginBottomRight();
+    m = {double(std::max(a.x, 0)), double(std::max(a.y, 0)), double(std::max(b.x, 0)), double(std::max(b.y, 0))};
+  }
+  return m;
 }
 
 void CZentarApp::PrintPageSize(int dpi, int32_t& width, int32_t& height) const {
@@ -439,14 +467,47 @@ void CZentarApp::PrintTo(const std::string& file) {
   PrintPageSize(kDpi, width, height);
   Canvas8 page;
   page.resize(width, height);
-  char date[16];
-  const std::time_t now = static_cast<std::time_t>(platform::HostWallSeconds());
-  std::strftime(date, sizeof date, "%Y/%m/%d", std::localtime(&now));
-  m_pBoardView->PrintPage(page, kDpi, kDpi, date);
+  m_pBoardView->PrintPage(page, kDpi, kDpi, PrintDate());
   static const bool handlers = (wxInitAllImageHandlers(), true);  // once: a second time only warns
   (void)handlers;
   const wxImage image = platform::CanvasToImage(page, PixelRect{0, 0, page.width(), page.height()});
   if (!image.IsOk() || !image.SaveFile(wxString::FromUTF8(file)))
-    platform::ShowMessage("The board could not be printed.", platform::MessageButtons::Ok,
-                          platform::MessageIcon::Error);
+    platform::ShowMessage(kPrintFailed, platform::MessageButtons::Ok, platform::MessageIcon::Error);
+}
+
+platform::PrintOutcome CZentarApp::RunPrinter(platform::PicturePrintout& printout, wxPrintDialogData& data,
+                                              bool prompt) {
+  return platform::PrintOut(m_pFrame, data, printout, prompt);
+}
+
+namespace {
+
+// The board view's printed page, taken when the printer asks for it.
+platform::PicturePrintout BoardPrintout(CZentarView& view, const platform::PageMargins& margins) {
+  return platform::PicturePrintout(std::string(res::String(IDS_APP_TITLE)), margins,
+                                   [&view](Canvas8& page, int dpi_x, int dpi_y) {
+                                     view.PrintPage(page, dpi_x, dpi_y, PrintDate());
+                                   });
+}
+
+}  // namespace
+
+void CZentarApp::OnFilePrint(bool prompt) {
+  if (!m_pBoardView) return;
+  platform::PicturePrintout printout = BoardPrintout(*m_pBoardView, PrintMargins());
+  wxPrintDialogData data(PrintData());
+  const platform::PrintOutcome outcome = RunPrinter(printout, data, prompt);
+  // The printer chosen in the dialog is the one of the next print.
+  if (outcome == platform::PrintOutcome::Printed) PrintData() = data.GetPrintData();
+  if (outcome == platform::PrintOutcome::Failed)
+    platform::ShowMessage(kPrintFailed, platform::MessageButtons::Ok, platform::MessageIcon::Error);
+}
+
+bool CZentarApp::PrintBoardToFile(const std::string& file) {
+  if (!m_pBoardView || file.empty()) return false;
+  platform::PicturePrintout printout = BoardPrintout(*m_pBoardView, PrintMargins());
+  wxPrintDialogData data(PrintData());
+  data.GetPrintData().SetPrintMode(wxPRINT_MODE_FILE);
+  data.GetPrintData().SetFilename(wxString::FromUTF8(file));
+  return RunPrinter(printout, data, false) == platform::PrintOutcome::Printed;
 }

@@ -17,6 +17,7 @@
 #include "app/core/ZentarDoc.h"
 #include "platform/core/host_hooks.h"
 #include "platform/core/recent_files.h"
+#include "platform/wx/print.h"
 
 namespace platform {
 class App;
@@ -24,6 +25,8 @@ class CommandUI;
 class Frame;
 }  // namespace platform
 class wxPageSetupDialogData;
+class wxPrintData;
+class wxPrintDialogData;
 class CZentarView;
 class CMoveList;
 class CComment;
@@ -40,7 +43,8 @@ class CZentarApp : public CDocumentWindows {
   static CZentarApp* Get();
 
   // Start-up with the command line's arguments (the program name left out):
-  // a file to open, or "-p FILE" to print the board after opening it.
+  // a file to open, or "-p FILE" to print the board to FILE (PostScript)
+  // after opening it, without any dialog.
   bool InitInstance(const std::vector<std::string>& args);
   // What the run loop checks after every message.
   void AfterMessage();
@@ -55,8 +59,23 @@ class CZentarApp : public CDocumentWindows {
   void UseProductProfile();
   // A file dropped on the main window.
   void OnDropFile(const std::string& path);
-  // The board printed on one page, written as a picture file.
+  // The printed page's picture written as an image file (300 dots per
+  // inch on the set-up page), to look at what a print shows.
   void PrintTo(const std::string& file);
+  // Print (57607) with the print dialog first, or direct print (57608) to
+  // the printer of the print data; a failure is reported, a cancel is not.
+  void OnFilePrint(bool prompt);
+  // The board printed as PostScript into file, with no dialog.
+  bool PrintBoardToFile(const std::string& file);
+  // Runs the printer on the one page; the tests answer here in place of
+  // the desktop's print dialog.
+  virtual platform::PrintOutcome RunPrinter(platform::PicturePrintout& printout, wxPrintDialogData& data, bool prompt);
+  // The printer, paper and output of the prints that follow: the page
+  // set-up's paper and orientation, the print dialog's last choices.
+  wxPrintData& PrintData();
+  // The margins of the printed page: the set-up's, or 10 mm at the sides
+  // and 13 mm at top and bottom before any set-up.
+  platform::PageMargins PrintMargins() const;
   // New: the new-document routine, then every view updated.
   void OnFileNew();
   // Print set-up: the page chosen is kept for the prints that follow.
@@ -120,7 +139,7 @@ class CZentarApp : public CDocumentWindows {
   bool HasDroppedFile() const { return m_droppedFile.has_value(); }
   platform::RecentFileList& RecentFiles() { return m_recent; }
   // A file prompt the test answers needs the generic dialog; the app asks
-  // for it here. Printing target of "-p" (a picture file).
+  // for it here. Printing target of "-p" (a PostScript file).
   std::string m_printTo;
   // Start-up shows the splash unless a file is named; tests that need the
   // window at once switch it off.
@@ -137,6 +156,7 @@ class CZentarApp : public CDocumentWindows {
   platform::Frame* m_pFrame = nullptr;
   platform::RecentFileList m_recent{4};
   std::unique_ptr<wxPageSetupDialogData> m_pageSetup;  // the last confirmed page set-up
+  std::unique_ptr<wxPrintData> m_printData;            // made at the first print or set-up
   // A file dropped while the engine thought, opened when it returns.
   std::optional<std::string> m_droppedFile;
   bool m_fatal = false;

@@ -187,8 +187,11 @@ void CZentarView::PostSetCursor() {
   CallAfter([this] { OnSetCursor(); });
 }
 
+// The box is in the target's own dots, so the screen's proportion of text
+// to box holds on a printed page too; the printer's resolution here would
+// make a number twice as high as its stone.
 void CZentarView::SetFontHeight(int32_t box_height) {
-  if (m_font.SetSize(0, -MulDiv(box_height / 2, m_fontDpi, 72))) m_font.Recreate();
+  if (m_font.SetSize(0, -MulDiv(box_height / 2, kScreenDpi, 72))) m_font.Recreate();
 }
 
 // ---- full paint ----
@@ -602,11 +605,14 @@ void CZentarView::OnEnterKey() {
 // ---- printing ----
 
 void CZentarView::PrintPage(Canvas8& page, int printer_dpi_x, int printer_dpi_y, const std::string& date) {
-  const int rx = printer_dpi_x / kScreenDpi, ry = printer_dpi_y / kScreenDpi;
-  if (rx == 0 || ry == 0 || page.empty()) return;
+  // A printer coarser than the screen prints nothing.
+  if (printer_dpi_x < kScreenDpi || printer_dpi_y < kScreenDpi || page.empty()) return;
   // The finer direction keeps its dots; the other gets fewer per cell, so
-  // a printed cell is as high as it is wide.
-  const double fx = rx > ry ? 1.0 : double(rx) / ry, fy = rx > ry ? double(ry) / rx : 1.0;
+  // a printed cell is as high as it is wide. The resolutions themselves
+  // give the proportion: whole multiples of the screen's would turn 360 by
+  // 180 into 3 to 1.
+  const double rx = printer_dpi_x, ry = printer_dpi_y;
+  const double fx = rx > ry ? 1.0 : rx / ry, fy = rx > ry ? ry / rx : 1.0;
   page.colours() = m_canvas.Colours();
   page.fill(Colour(kWhite));
   CBoardGraphics& g = m_doc.m_graphics;
@@ -616,7 +622,6 @@ void CZentarView::PrintPage(Canvas8& page, int printer_dpi_x, int printer_dpi_y,
   g.PlaceBoard(area);
   const uint8_t black = Colour(kBlack);
   platform::DrawRectangle8(page, g.BoardRect(), black, std::nullopt);
-  m_fontDpi = printer_dpi_y;
   m_font.SetUnderline(true);
   m_font.SetSize(g.CellWidth() / 2, g.CellHeight());
   m_font.SetWeight(700);
@@ -637,7 +642,6 @@ void CZentarView::PrintPage(Canvas8& page, int printer_dpi_x, int printer_dpi_y,
   DrawStarPoints(page);
   if (m_doc.m_nDocFlags & DF_COORDINATES) DrawCoordinates(page);
   DrawPrintStones(page);
-  m_fontDpi = kScreenDpi;
   Refresh(true);
 }
 
@@ -726,7 +730,7 @@ void CZentarView::DrawCellText(Canvas8& t, uint32_t point, const std::string& te
   const CBoardGraphics& g = m_doc.m_graphics;
   PixelRect cell = CellAt(g.PointToPixel(point));
   cell = {cell.left - 1, cell.top - 1, cell.right - 1, cell.bottom - 1};
-  if (m_font.SetSize(0, -MulDiv(g.CellHeight() / 2, m_fontDpi, 72))) m_font.Recreate();
+  if (m_font.SetSize(0, -MulDiv(g.CellHeight() / 2, kScreenDpi, 72))) m_font.Recreate();
   const PaletteEntry ink = colour == 1 ? PaletteEntry{0xFF, 0xFF, 0xFF} : PaletteEntry{0, 0, 0};
   platform::DrawText8(t, cell, text, m_font.TextFont(), ink,
                       platform::kTextCenter | platform::kTextVCenter);

@@ -158,7 +158,6 @@ class CZentarView : public platform::CanvasWindow, public platform::CommandTarge
   wxCursor m_blackCursors[6];
   wxCursor m_whiteCursors[6];
   bool m_cursorsLoaded[2] = {false, false};
-  int m_fontDpi = kScreenDpi;  // the target's resolution for font heights
   // The hinted stone while its blink is on (point, colour); a paint in the
   // meantime draws it too, after keeping the picture without it.
   std::optional<std::pair<uint32_t, int>> m_blinkStone;

@@ -1,0 +1,58 @@
+// Printing one page that the program draws as an 8-bit picture.
+//
+// The picture covers the paper within the margins. It is drawn at no more
+// than a picture resolution of its own and scaled onto the printer, so a
+// fine printer gets the same page without an enormous bitmap.
+#pragma once
+
+#include <wx/cmndata.h>
+#include <wx/prntbase.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/core/canvas8.h"
+
+class wxWindow;
+
+namespace platform {
+
+// Space left free around the picture, in millimetres.
+struct PageMargins {
+  double left = 0, top = 0, right = 0, bottom = 0;
+};
+
+class PicturePrintout : public wxPrintout {
+ public:
+  // Draws the page onto the picture, which is sized to the area within the
+  // margins, at dpi_x and dpi_y dots per inch across and down.
+  using Painter = std::function<void(Canvas8& page, int dpi_x, int dpi_y)>;
+  PicturePrintout(const std::string& title, const PageMargins& margins, Painter painter, int max_dpi = 300);
+
+  bool HasPage(int page) override { return page == 1; }
+  void GetPageInfo(int* min_page, int* max_page, int* page_from, int* page_to) override;
+  bool OnPrintPage(int page) override;
+
+  // The page reached the printer's drawing surface.
+  bool PagePrinted() const { return printed_; }
+  // The picture's size and resolution of the last page printed.
+  wxSize PictureSize() const { return picture_size_; }
+  wxSize PictureDpi() const { return picture_dpi_; }
+
+ private:
+  PageMargins margins_;
+  Painter painter_;
+  int max_dpi_;
+  bool printed_ = false;
+  wxSize picture_size_, picture_dpi_;
+};
+
+enum class PrintOutcome { Printed, Cancelled, Failed };
+
+// Prints the printout; with prompt the print dialog comes first. Print data
+// in file mode without a prompt writes PostScript to its file name with no
+// dialog at all (the desktop's own printing would ask where). After a print
+// the dialog's choices are in data.
+PrintOutcome PrintOut(wxWindow* parent, wxPrintDialogData& data, PicturePrintout& printout, bool prompt);
+
+}  // namespace platform

@@ -1,0 +1,313 @@
+// Printing the board: print (with the dialog) and direct print through the
+// desktop's printing, to a PostScript file so no dialog or printer is
+// needed; the page set-up's paper on the page; failures reported, cancels
+// not; "-p FILE" at start-up; square cells on unequal printer resolutions.
+#include <gtest/gtest.h>
+#include <wx/cmndata.h>
+#include <wx/print.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/ui/ZentarApp.h"
+#include "app/ui/ZentarView.h"
+#include "platform/core/prompt.h"
+#include "platform/wx/app.h"
+#include "platform/wx/print.h"
+#include "res/resource.h"
+#include "tests/app/fake_engine.h"
+#include "tests/gui/game_values.h"
+#include "tests/support/wait_until.h"
+
+namespace {
+
+platform::App& app() { return *platform::App::Get(); }
+
+constexpr double kPointsPerMm = 72 / 25.4;
+
+class Program : public CZentarApp {
+ public:
+  explicit Program(EngineSeam& engine) : CZentarApp(app(), engine) { m_bSplashWanted = false; }
+  bool RunNewGameDialog(NewGameValues& v) override {
+    v = Game9Values(kPlayerHuman, kPlayerHuman);
+    return true;
+  }
+  bool RunPageSetup(wxPageSetupDialogData& data) override {
+    if (!page_answer) return false;
+    page_answer(data);
+    return true;
+  }
+  // The desktop's print dialog cannot be answered here: a prompted print
+  // goes to the file of the print data instead, or gets the scripted answer.
+  platform::PrintOutcome RunPrinter(platform::PicturePrintout& printout, wxPrintDialogData& data,
+                                    bool prompt) override {
+    prompts.push_back(prompt);
+    if (answer) return *answer;
+    return CZentarApp::RunPrinter(printout, data, false);
+  }
+  std::function<void(wxPageSetupDialogData&)> page_answer;
+  std::vector<bool> prompts;
+  std::optional<platform::PrintOutcome> answer;
+};
+
+// What a PostScript page of ours holds: the paper, and the one picture with
+// its size in dots and on paper (points) and its pixels.
+struct PostScriptPage {
+  std::string paper, orientation;
+  int pages = 0;
+  int width = 0, height = 0;
+  double points_w = 0, points_h = 0;
+  std::string hex;  // RRGGBB per pixel, rows from the top
+  // Mean of red, green and blue at a pixel of the picture.
+  int Grey(int x, int y) const {
+    const size_t at = (size_t(y) * width + x) * 6;
+    if (x < 0 || y < 0 || x >= width || y >= height || at + 6 > hex.size()) return -1;
+    int sum = 0;
+    for (int c = 0; c < 3; ++c) sum += std::stoi(hex.substr(at + c * 2, 2), nullptr, 16);
+    return sum / 3;
+  }
+};
+
+std::optional<PostScriptPage> ReadPostScript(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  PostScriptPage page;
+  std::string line;
+  std::vector<std::string> last;  // the lines before the current one, latest last
+  bool in_image = false;
+  while (std::getline(in, line)) {
+    if (in_image) {
+      if (line == "end") in_image = false;
+      else page.hex += line;
+      continue;
+    }
+    if (line.rfind("%%DocumentPaperSizes: ", 0) == 0) page.paper = line.substr(22);
+    if (line.rfind("%%Orientation: ", 0) == 0) page.orientation = line.substr(15);
+    if (line.rfind("%%Page: ", 0) == 0) ++page.pages;
+    // On the page (not in the prolog's procedures): the picture's size on
+    // paper, then "W H 8", its matrix, its data source and the operator.
+    if (page.pages > 0 && line.size() > 6 && line.compare(line.size() - 6, 6, " scale") == 0)
+      std::istringstream(line) >> page.points_w >> page.points_h;
+    if (page.pages > 0 && line == "false 3 colorimage" && last.size() >= 3) {
+      std::istringstream(last[last.size() - 3]) >> page.width >> page.height;
+      in_image = true;
+    }
+    last.push_back(line);
+    if (last.size() > 3) last.erase(last.begin());
+  }
+  return page;
+}
+
+class PrintTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() / ("velmora-print-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir_);
+    setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
+  }
+  void TearDown() override {
+    program.reset();
+    std::filesystem::remove_all(dir_);
+  }
+  void Start(const std::vector<std::string>& args = {}) {
+    program = std::make_unique<Program>(engine);
+    ASSERT_TRUE(program->InitInstance(args));
+    {
+      platform::ScriptedPrompts prompts;
+      ASSERT_TRUE(program->m_pDoc->FileNew());
+    }
+    engine.phase = PHASE_PLAYING;
+    engine.status = STATUS_GAME;
+    ASSERT_TRUE(test_support::WaitUntil([&] { return program->m_pBoardView->IsBoardShown(); }));
+  }
+  void ClickPoint(int x, int y) {
+    const CBoardGraphics& g = program->m_pDoc->m_graphics;
+    const PixelPoint o = g.PointToPixel(make_interface_point(x, y));
+    program->m_pBoardView->OnLButtonDown({o.x + g.CellWidth() / 2, o.y + g.CellHeight() / 2});
+  }
+  void PrintToFileMode(const std::filesystem::path& file) {
+    program->PrintData().SetPrintMode(wxPRINT_MODE_FILE);
+    program->PrintData().SetFilename(file.string());
+  }
+
+  FakeEngine engine;
+  std::filesystem::path dir_;
+  std::unique_ptr<Program> program;
+};
+
+// Direct print on the default A4 page: one page whose picture fills the
+// page within the margins, with the black stone where the page's layout put
+// it and white paper at the left edge.
+TEST_F(PrintTest, DirectPrintWritesOnePageWithTheBoard) {
+  platform::ScriptedPrompts prompts;
+  Start();
+  ClickPoint(3, 3);
+  ASSERT_EQ(engine.record.size(), 1u);
+  const auto file = dir_ / "board.ps";
+  PrintToFileMode(file);
+  ASSERT_TRUE(app().Execute(CMD_FILE_PRINT_DIRECT));
+  EXPECT_EQ(program->prompts, std::vector<bool>{false});
+  EXPECT_TRUE(prompts.messages.empty());
+  const std::optional<PostScriptPage> page = ReadPostScript(file);
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->pages, 1);
+  ASSERT_GT(page->width, 1000);
+  // Printing may have let a paint restore the screen's layout: the board
+  // laid out again on a picture of the page's size finds the stone.
+  CBoardGraphics& g = program->m_pDoc->m_graphics;
+  g.SetCellSize(std::min(page->width, page->height));
+  g.PlaceBoard({0, 0, page->width, page->height});
+  const PixelPoint stone = g.PointToPixel(make_interface_point(3, 3));
+  const int cell = g.CellWidth();
+  ASSERT_EQ(page->hex.size(), size_t(page->width) * page->height * 6);
+  // A4 less 9.75 mm at the sides and 13 mm at top and bottom.
+  EXPECT_NEAR(page->points_w, 190.5 * kPointsPerMm, 1.5);
+  EXPECT_NEAR(page->points_h, 271 * kPointsPerMm, 1.5);
+  // No finer than 300 dots per inch, whatever the printer's resolution.
+  EXPECT_LE(page->width, std::lround(190.5 / 25.4 * 300) + 1);
+  EXPECT_LT(page->Grey(stone.x + cell / 4, stone.y + cell / 2), 60);
+  // Its number, white in the upper part of the stone and no higher than
+  // the text box's middle reaches: a number sized for the printer's
+  // resolution rather than its box would run up to the stone's top.
+  int white_rows = 0;
+  for (int y = stone.y + cell / 4; y < stone.y + cell * 65 / 100 - cell / 10; ++y)
+    for (int x = stone.x + cell / 3; x < stone.x + cell * 2 / 3; ++x)
+      if (page->Grey(x, y) > 200) {
+        ++white_rows;
+        break;
+      }
+  EXPECT_GT(white_rows, cell / 10);
+  EXPECT_LT(page->Grey(stone.x + cell / 2, stone.y + cell / 10), 60);
+  EXPECT_GT(page->Grey(2, page->height / 2), 200);
+  // Points that hold no stone are light in the middle of their cell.
+  const PixelPoint empty = g.PointToPixel(make_interface_point(6, 6));
+  EXPECT_GT(page->Grey(empty.x + cell / 4, empty.y + cell / 4), 100);
+}
+
+// Print asks with the dialog, direct print does not; both are off during a
+// hint; the printer's answers: a cancel says nothing, a failure says so.
+TEST_F(PrintTest, PrintPromptsAndFailuresAreReportedButCancelsAreNot) {
+  platform::ScriptedPrompts prompts;
+  Start();
+  const auto file = dir_ / "asked.ps";
+  PrintToFileMode(file);
+  ASSERT_TRUE(app().Execute(CMD_FILE_PRINT));
+  EXPECT_EQ(program->prompts, std::vector<bool>{true});
+  EXPECT_TRUE(std::filesystem::exists(file));
+  EXPECT_TRUE(prompts.messages.empty());
+
+  program->m_pDoc->m_nDocFlags |= DF_HINT;
+  EXPECT_FALSE(app().Router().IsEnabled(CMD_FILE_PRINT));
+  EXPECT_FALSE(app().Execute(CMD_FILE_PRINT));
+  EXPECT_EQ(program->prompts.size(), 1u);
+  program->m_pDoc->m_nDocFlags &= ~DF_HINT;
+
+  program->answer = platform::PrintOutcome::Cancelled;
+  ASSERT_TRUE(app().Execute(CMD_FILE_PRINT));
+  EXPECT_TRUE(prompts.messages.empty());
+  program->answer = platform::PrintOutcome::Failed;
+  ASSERT_TRUE(app().Execute(CMD_FILE_PRINT_DIRECT));
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_EQ(prompts.messages[0].text, "The board could not be printed.");
+
+  // A file that cannot be written is a failure, though the printer itself
+  // answers that it printed.
+  program->answer.reset();
+  PrintToFileMode(dir_ / "no such folder" / "board.ps");
+  ASSERT_TRUE(app().Execute(CMD_FILE_PRINT_DIRECT));
+  ASSERT_EQ(prompts.messages.size(), 2u);
+  EXPECT_EQ(prompts.messages[1].text, "The board could not be printed.");
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "no such folder"));
+}
+
+// The page set-up's paper, orientation and margins make the printed page.
+TEST_F(PrintTest, ThePageSetUpGivesThePrintedPaper) {
+  platform::ScriptedPrompts prompts;
+  Start();
+  program->page_answer = [](wxPageSetupDialogData& d) {
+    d.SetPaperSize(wxSize(148, 210));
+    d.SetMarginTopLeft(wxPoint(10, 20));
+    d.SetMarginBottomRight(wxPoint(10, 20));
+    d.GetPrintData().SetOrientation(wxLANDSCAPE);
+  };
+  ASSERT_TRUE(app().Execute(CMD_FILE_PRINT_SETUP));
+  const auto file = dir_ / "a5.ps";
+  PrintToFileMode(file);
+  ASSERT_TRUE(app().Execute(CMD_FILE_PRINT_DIRECT));
+  EXPECT_TRUE(prompts.messages.empty());
+  const std::optional<PostScriptPage> page = ReadPostScript(file);
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->paper, "A5");
+  EXPECT_EQ(page->orientation, "Landscape");
+  // Landscape A5 is 210 mm across and 148 mm down.
+  EXPECT_NEAR(page->points_w, (210 - 20) * kPointsPerMm, 1.5);
+  EXPECT_NEAR(page->points_h, (148 - 40) * kPointsPerMm, 1.5);
+  EXPECT_GT(page->width, page->height);
+}
+
+// The shell's print route: "-p FILE" prints the board into FILE as the
+// program starts, with no dialog.
+TEST_F(PrintTest, TheCommandLinePrintsToAFile) {
+  platform::ScriptedPrompts prompts;
+  const auto file = dir_ / "started.ps";
+  Start({"-p", file.string()});
+  EXPECT_EQ(program->prompts, std::vector<bool>{false});
+  const std::optional<PostScriptPage> page = ReadPostScript(file);
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->pages, 1);
+  EXPECT_GT(page->width, 0);
+  EXPECT_TRUE(prompts.messages.empty());
+}
+
+// A printer of 360 by 180 dots per inch: the cells have twice the dots
+// across that they have down, so they print square.
+TEST_F(PrintTest, CellsStaySquareOnAPrinterOfUnwholeScreenMultiples) {
+  platform::ScriptedPrompts prompts;
+  Start();
+  Canvas8 page(360 * 7, 180 * 7);
+  program->m_pBoardView->PrintPage(page, 360, 180, "2026/12/19");
+  const CBoardGraphics& g = program->m_pDoc->m_graphics;
+  ASSERT_GT(g.CellHeight(), 10);
+  EXPECT_NEAR(g.CellWidth(), 2 * g.CellHeight(), 1);
+}
+
+// The printout on its own: a fine printer gets a picture at no more than
+// the picture resolution, scaled to fill the area within the margins.
+TEST(PicturePrintout, DrawsThePictureWithinTheMarginsAtTheCappedResolution) {
+  const auto file = std::filesystem::temp_directory_path() / ("velmora-printout-" + std::to_string(::getpid()) + ".ps");
+  int dpi_x = 0, dpi_y = 0;
+  platform::PicturePrintout printout("test", {20, 10, 20, 10}, [&](Canvas8& page, int x, int y) {
+    dpi_x = x;
+    dpi_y = y;
+    page.colours()[1] = {0, 0, 0};
+    page.fill(1);
+  }, 150);
+  wxPrintData data;
+  data.SetPaperId(wxPAPER_A4);
+  data.SetPrintMode(wxPRINT_MODE_FILE);
+  data.SetFilename(file.string());
+  wxPrintDialogData dialog(data);
+  EXPECT_EQ(platform::PrintOut(nullptr, dialog, printout, false), platform::PrintOutcome::Printed);
+  EXPECT_TRUE(printout.PagePrinted());
+  EXPECT_EQ(dpi_x, 150);
+  EXPECT_EQ(dpi_y, 150);
+  const std::optional<PostScriptPage> page = ReadPostScript(file);
+  std::filesystem::remove(file);
+  ASSERT_TRUE(page);
+  EXPECT_NEAR(page->width, 170 / 25.4 * 150, 2);
+  EXPECT_NEAR(page->height, 277 / 25.4 * 150, 2);
+  EXPECT_NEAR(page->points_w, 170 * kPointsPerMm, 1.5);
+  EXPECT_NEAR(page->points_h, 277 * kPointsPerMm, 1.5);
+  EXPECT_EQ(page->Grey(page->width / 2, page->height / 2), 0);
+}
+
+}  // namespace
