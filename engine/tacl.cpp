@@ -33,6 +33,7 @@ int32_t group_fill;
 
 uint8_t group_network[GROUP_NETWORK_SIZE];
 int32_t group_network_length;
+int32_t group_network_record[256];
 int32_t reached_groups[MAX_GROUPS + 2];
 uint8_t reached_strength[MAX_GROUPS + 2];
 int32_t reached_count;
@@ -300,26 +301,28 @@ void build_group_network() {
   }
   group_network[n] = 0;
   group_network_length = n;
+  index_group_network();
+}
+
+void index_group_network() {
+  std::fill(std::begin(group_network_record), std::end(group_network_record), -1);
+  // Strengths and group numbers are never 0, so every 0 before the end
+  // starts a record; the first record of a group is the one read.
+  for (int32_t k = 0; k + 1 < group_network_length; ++k)
+    if (group_network[k] == 0 && group_network_record[group_network[k + 1]] < 0)
+      group_network_record[group_network[k + 1]] = k;
 }
 
 void spread_connections(int32_t g) {
   reached_groups[1] = g;
   reached_strength[1] = 100;
   reached_count = 1;
-  // A group's record starts at the first 0 followed by its number. The
-  // records are found by one scan from the front, resumed only when a group
-  // not met yet is asked for, instead of a fresh scan per group and pass.
-  int32_t header[256];
-  std::fill(std::begin(header), std::end(header), -1);
-  int32_t scanned = 0;
+  // A group's record starts at the first 0 followed by its number, found
+  // once per network by index_group_network.
   auto record_of = [&](int32_t group) {
     if (group < 0 || group > 255) return group_network_length;
-    while (header[group] < 0 && scanned < group_network_length) {
-      if (group_network[scanned] == 0 && header[group_network[scanned + 1]] < 0)
-        header[group_network[scanned + 1]] = scanned;
-      ++scanned;
-    }
-    return header[group] < 0 ? group_network_length : header[group];
+    const int32_t k = group_network_record[group];
+    return k < 0 ? group_network_length : k;
   };
   do {
     spread_changed = 0;
@@ -699,11 +702,12 @@ void remove_alliance_entry(int32_t i) {
 
 // Partners of the first k union groups, one run per group; neighbours of a
 // run with one alliance number share a label, and no label spans two runs.
-void gather_alliance_entries(const int32_t* groups, int32_t k) {
+// records[i] is find_group_record of the union's group i.
+void gather_alliance_entries(const int32_t* records, int32_t k) {
   alliance_count = 0;
   int32_t label = 0;
   for (int32_t i = 1; i <= k; ++i) {
-    const int32_t r = find_group_record(groups[i]);
+    const int32_t r = records[i];
     if (r < 0) continue;
     int32_t last_alliance = -2;
     for (int32_t q = r + 1; q <= tacl_length && tacl_list[q] != -1; ++q) {
@@ -721,10 +725,11 @@ void gather_alliance_entries(const int32_t* groups, int32_t k) {
 
 // Trials of the partners of the union's first k groups as allies; sets
 // alliance_best_go1st and alliance_second_go2nd.
-void extend_by_alliances(const int32_t* groups, int32_t k, int32_t a, int32_t u1, int32_t u2) {
+void extend_by_alliances(const int32_t* groups, const int32_t* records, int32_t k, int32_t a, int32_t u1,
+                         int32_t u2) {
   alliance_best_go1st = 0;
   alliance_second_go2nd = 0;
-  gather_alliance_entries(groups, k);
+  gather_alliance_entries(records, k);
   if (alliance_count == 0) return;
   for (int32_t i = 0; i < alliance_count; ++i) unify_alliance_group(alliance_group[i]);
   for (int32_t i = 0; i < alliance_count; ++i) keep_strongest_alliance_entry(alliance_group[i]);
@@ -760,17 +765,19 @@ void extend_by_alliances(const int32_t* groups, int32_t k, int32_t a, int32_t u1
 
 }  // namespace
 
+// The bounds are taken once and the sums made without branches, so the
+// compiler can vectorise these loops.
 int32_t first_pass_patch_sum(const int32_t* pool, int32_t t) {
+  const int32_t hi = patches_first();
   int32_t sum = 0;
-  for (int32_t m = 1; m <= patches_first(); ++m)
-    if (pool[m] >= t) sum += eye_patch_values[m];
+  for (int32_t m = 1; m <= hi; ++m) sum += pool[m] >= t ? eye_patch_values[m] : 0;
   return sum;
 }
 
 int32_t second_pass_patch_sum(const int32_t* pool, int32_t t) {
+  const int32_t lo = patches_first() + 1, hi = patches_all();
   int32_t sum = 0;
-  for (int32_t m = patches_first() + 1; m <= patches_all(); ++m)
-    if (pool[m] >= t) sum += eye_patch_values[m];
+  for (int32_t m = lo; m <= hi; ++m) sum += pool[m] >= t ? eye_patch_values[m] : 0;
   return sum;
 }
 
@@ -838,6 +845,10 @@ void group_eye_union(int32_t g) {
     groups[i] = reached_groups[i];
     strengths[i] = reached_strength[i];
   }
+  // The connection list stays as it is while the union grows, so each
+  // group's record is looked up once, not once per larger union.
+  int32_t records[MAX_GROUPS + 2];
+  for (int32_t i = 1; i <= n; ++i) records[i] = -2;
   clear_patch_pool(union_pool);
   for (int32_t i = 1; i <= n; ++i) {
     const int32_t a = strengths[i];
@@ -846,7 +857,9 @@ void group_eye_union(int32_t g) {
     int32_t u1 = a * pooled_eye_value(union_pool) / 100;
     group_eye_total[g] = std::max(group_eye_total[g], pooled_patch_total);
     if (u2 < a) {
-      extend_by_alliances(groups, i, a, u1, u2);
+      for (int32_t j = 1; j <= i; ++j)
+        if (records[j] == -2) records[j] = find_group_record(groups[j]);
+      extend_by_alliances(groups, records, i, a, u1, u2);
       u1 = std::max(u1, alliance_best_go1st);
       u2 = std::max(u2, alliance_second_go2nd * 50 / 100);
     }
@@ -857,11 +870,14 @@ void group_eye_union(int32_t g) {
 
 void spread_go1st_safety() {
   static const int32_t factors[3] = {40, 20, 5};
+  // The connection list does not change here: each record is found once.
+  int32_t records[MAX_GROUPS + 1];
+  for (int32_t i = 1; i <= ngroups; ++i) records[i] = find_group_record(i);
   for (int32_t factor : factors) {
     int32_t scratch[MAX_GROUPS + 1];
     for (int32_t g = 1; g <= ngroups; ++g) scratch[g] = group_go1st_safety[g];
     for (int32_t i = 1; i <= ngroups; ++i) {
-      const int32_t k = find_group_record(i);
+      const int32_t k = records[i];
       if (k < 0) continue;
       for (int32_t q = k + 1; q <= tacl_length && tacl_list[q] != -1; ++q) {
         const int32_t h = tacl_list[q];

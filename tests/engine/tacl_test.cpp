@@ -548,6 +548,7 @@ TEST_F(TaclTest, EyeUnionWeighsReachedGroupsAndGoSecondUsesFirstPassPatches) {
   const uint8_t net[] = {0, 1, 2, 50, 0, 2, 1, 50, 0};
   std::memcpy(group_network, net, sizeof net);
   group_network_length = sizeof net - 1;
+  index_group_network();
   group_eye_union(1);
   EXPECT_EQ(group_go1st_safety[1], 50);
   EXPECT_EQ(group_go2nd_safety[1], 47);
@@ -599,6 +600,7 @@ TEST_F(TaclTest, AllianceTrialLeavesOutTheUnionsGroups) {
   const uint8_t net[] = {0, 1, 0, 2, 1, 100, 0};
   std::memcpy(group_network, net, sizeof net);
   group_network_length = sizeof net - 1;
+  index_group_network();
   connect(1, 2, 100);
   group_eye_union(1);
   EXPECT_EQ(group_go1st_safety[1], 47);  // 50 x 95 / 100
