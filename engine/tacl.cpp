@@ -49,6 +49,21 @@ int32_t touching_count;
 
 namespace {
 
+// Where each group's record starts in tacl_list, made once the list is
+// complete; every change to the list drops it, and find_group_record then
+// searches the list again.
+int32_t tacl_record_of[MAX_GROUPS + 1];
+bool tacl_records_indexed = false;
+
+void index_tacl_records() {
+  std::fill(std::begin(tacl_record_of), std::end(tacl_record_of), -1);
+  for (int32_t k = 1; k <= tacl_length; ++k) {
+    const int32_t g = tacl_list[k];
+    if (tacl_list[k - 1] == -1 && g >= 1 && g <= MAX_GROUPS && tacl_record_of[g] < 0) tacl_record_of[g] = k;
+  }
+  tacl_records_indexed = true;
+}
+
 // Calls f(t) for every point of the 7x7 window around s that lies on the
 // board, row by row.
 template <class F>
@@ -391,11 +406,13 @@ void make_group_connections() {
   for_meeting_points(BLACK, MEETING_PAIRS);
   for_meeting_points(WHITE, MEETING_PAIRS);
   make_alliances();
+  index_tacl_records();
 }
 
 void init_group_connections() {
   // More groups than the list holds headers for keep only the first ones.
   const int32_t headers = std::min(ngroups, (TACL_SIZE - 1) / 2);
+  tacl_records_indexed = false;
   tacl_list[0] = -1;
   for (int32_t g = 1; g <= headers; ++g) {
     tacl_list[2 * g - 1] = g;
@@ -444,6 +461,7 @@ void sort_record_by_alliance(int32_t k) {
     swapped = false;
     for (int32_t q = first; q < last; ++q) {
       if (tacl_alliance[q] <= tacl_alliance[q + 1]) continue;
+      tacl_records_indexed = false;
       std::swap(tacl_list[q], tacl_list[q + 1]);
       std::swap(tacl_strength[q], tacl_strength[q + 1]);
       std::swap(tacl_alliance[q], tacl_alliance[q + 1]);
@@ -513,6 +531,7 @@ void umaxa2(int32_t a, int32_t b, int32_t s, int32_t /*point*/) {
     engine_assert(0, "tacl", __LINE__);
     return;
   }
+  tacl_records_indexed = false;
   tacl_list[close] = b;
   tacl_strength[close] = s;
   tacl_alliance[close] = -1;
@@ -520,6 +539,7 @@ void umaxa2(int32_t a, int32_t b, int32_t s, int32_t /*point*/) {
 
 int32_t open_tacl_slot(int32_t index) {
   if (index < 1 || index > tacl_length || tacl_length >= TACL_SIZE - 1) return 0;
+  tacl_records_indexed = false;
   for (int32_t m = tacl_length; m >= index; --m) {
     tacl_list[m + 1] = tacl_list[m];
     tacl_strength[m + 1] = tacl_strength[m];
@@ -592,6 +612,7 @@ void merge_alliances_plain() {
 }
 
 int32_t find_group_record(int32_t g) {
+  if (tacl_records_indexed && g >= 1 && g <= MAX_GROUPS) return tacl_record_of[g];
   for (int32_t k = 1; k <= tacl_length; ++k)
     if (tacl_list[k] == g && tacl_list[k - 1] == -1) return k;
   return -1;

@@ -388,6 +388,41 @@ TEST_F(TaclTest, BuildersKeepThePositionOverRandomGames) {
     }
 }
 
+// find_group_record answers as a search of the list would, both from the
+// index made after a full build and once a later change to the list (a new
+// partner early in the list moves every record behind it) has dropped it.
+TEST_F(TaclTest, RecordLookupFollowsTheListThroughChanges) {
+  auto searched = [](int32_t g) {
+    for (int32_t k = 1; k <= tacl_length; ++k)
+      if (tacl_list[k] == g && tacl_list[k - 1] == -1) return k;
+    return -1;
+  };
+  auto expect_lookups_match = [&] {
+    for (int32_t g = -1; g <= ngroups + 2; ++g) EXPECT_EQ(find_group_record(g), searched(g)) << "group " << g;
+  };
+  for (uint32_t seed = 1; seed <= 3; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    random_game(9, seed + 60, 40);
+    mdb();
+    storefanall();
+    make_fan_groups();
+    build_group_network();
+    make_group_connections();
+    ASSERT_GE(black_group_count, 1);
+    ASSERT_GT(ngroups, black_group_count);
+    expect_lookups_match();
+    // Group 1 takes a partner of the other colour, which it cannot have had
+    // yet: its record grows.
+    const int32_t length = tacl_length;
+    umaxa2(1, ngroups, 100, 0);
+    ASSERT_EQ(tacl_length, length + 1);
+    expect_lookups_match();
+    init_group_connections();
+    expect_lookups_match();
+    influence_tracking = 0;
+  }
+}
+
 // One group per army (colour 1 first) put together with the one-army join
 // step, then merged by the given passes.
 std::vector<uint8_t> merged_single_army_groups(void (*passes)()) {
