@@ -692,13 +692,18 @@ inline int32_t patches_all() { return std::max(patches_first(), std::min(num_all
 // Best over the patches (first-pass only, or all) of t x curve(sum of the
 // values of the patches shared at least t) / 100, t the share of a patch
 // that beats the running best.
-int32_t best_pooled_value(const int32_t* pool, bool all) {
-  const int32_t n = all ? patches_all() : patches_first();
-  // Every t tried is at least 1, so only the patches the pool shares count
-  // toward a sum; they are listed once instead of scanning every patch per t.
-  int32_t shared[PATCH_COLUMNS], k = 0;
+// Every t tried is at least 1, so only the patches the pool shares count
+// toward a sum; they are listed once (in patch order) instead of scanning
+// every patch per t.
+int32_t list_shared_patches(const int32_t* pool, int32_t n, int32_t* shared) {
+  int32_t k = 0;
   for (int32_t m = 1; m <= n; ++m)
     if (pool[m] > 0) shared[k++] = m;
+  return k;
+}
+
+// The best value over the first k listed patches.
+int32_t best_of_shared(const int32_t* pool, const int32_t* shared, int32_t k) {
   int32_t result = 0;
   for (int32_t a = 0; a < k; ++a) {
     const int32_t j = shared[a];
@@ -710,6 +715,28 @@ int32_t best_pooled_value(const int32_t* pool, bool all) {
     result = std::max(result, t * lookup_curve(toteyes_curve, sum) / 100);
   }
   return result;
+}
+
+int32_t best_pooled_value(const int32_t* pool, bool all) {
+  int32_t shared[PATCH_COLUMNS];
+  const int32_t k = list_shared_patches(pool, all ? patches_all() : patches_first(), shared);
+  return best_of_shared(pool, shared, k);
+}
+
+// pooled_eye_value and pooled_eye_value_curve of one pool from one listing:
+// the first-pass patches are a prefix of the list.
+void pooled_eye_values(const int32_t* pool, int32_t& go1st, int32_t& go2nd) {
+  int32_t shared[PATCH_COLUMNS];
+  const int32_t k = list_shared_patches(pool, patches_all(), shared);
+  const int32_t first = patches_first();
+  int32_t k_first = 0;
+  while (k_first < k && shared[k_first] <= first) ++k_first;
+  int32_t total = 0;
+  for (int32_t a = 0; a < k; ++a)
+    if (pool[shared[a]] >= 20) total += eye_patch_values[shared[a]];
+  pooled_patch_total = total;
+  go1st = best_of_shared(pool, shared, k);
+  go2nd = best_of_shared(pool, shared, k_first);
 }
 
 void remove_alliance_entry(int32_t i) {
@@ -767,8 +794,10 @@ void extend_by_alliances(const int32_t* groups, const int32_t* records, int32_t 
     for (int32_t i = 1; i <= reached_count; ++i) {
       add_patch_row(reached_groups[i], alliance_pool);
       const int32_t w = reached_strength[i] * w0 / 100;
-      best1 = std::max(best1, w * pooled_eye_value(alliance_pool) / 100);
-      best2 = std::max(best2, w * pooled_eye_value_curve(alliance_pool) / 100);
+      int32_t v1, v2;
+      pooled_eye_values(alliance_pool, v1, v2);
+      best1 = std::max(best1, w * v1 / 100);
+      best2 = std::max(best2, w * v2 / 100);
       if (h >= 1 && h <= MAX_GROUPS) group_eye_total[h] = std::max(group_eye_total[h], pooled_patch_total);
     }
     alliance_go1st[l] = best1;
@@ -874,8 +903,10 @@ void group_eye_union(int32_t g) {
   for (int32_t i = 1; i <= n; ++i) {
     const int32_t a = strengths[i];
     add_patch_row(groups[i], union_pool);
-    int32_t u2 = a * pooled_eye_value_curve(union_pool) / 100;
-    int32_t u1 = a * pooled_eye_value(union_pool) / 100;
+    int32_t v1, v2;
+    pooled_eye_values(union_pool, v1, v2);
+    int32_t u2 = a * v2 / 100;
+    int32_t u1 = a * v1 / 100;
     group_eye_total[g] = std::max(group_eye_total[g], pooled_patch_total);
     if (u2 < a) {
       for (int32_t j = 1; j <= i; ++j)
