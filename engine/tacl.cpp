@@ -49,9 +49,9 @@ int32_t touching_count;
 
 namespace {
 
-// Where each group's record starts in tacl_list, made once the list is
-// complete; every change to the list drops it, and find_group_record then
-// searches the list again.
+// Where each group's record starts in tacl_list. Made with the empty list
+// and kept while partners are added; any other change to the list drops it,
+// and find_group_record then searches the list again.
 int32_t tacl_record_of[MAX_GROUPS + 1];
 bool tacl_records_indexed = false;
 
@@ -423,6 +423,7 @@ void init_group_connections() {
     tacl_alliance[k] = -1;
     tacl_strength[k] = 0;
   }
+  index_tacl_records();
 }
 
 void number_alliances() {
@@ -531,15 +532,21 @@ void umaxa2(int32_t a, int32_t b, int32_t s, int32_t /*point*/) {
     engine_assert(0, "tacl", __LINE__);
     return;
   }
-  tacl_records_indexed = false;
-  tacl_list[close] = b;
+  tacl_list[close] = b;  // a group number, never -1: no record starts or ends here
   tacl_strength[close] = s;
   tacl_alliance[close] = -1;
 }
 
 int32_t open_tacl_slot(int32_t index) {
   if (index < 1 || index > tacl_length || tacl_length >= TACL_SIZE - 1) return 0;
-  tacl_records_indexed = false;
+  // A slot inside a record (not right after a -1) moves the records behind
+  // it one place on; a slot where a record starts breaks that record.
+  if (tacl_records_indexed && tacl_list[index - 1] != -1) {
+    for (int32_t& k : tacl_record_of)
+      if (k >= index) ++k;
+  } else {
+    tacl_records_indexed = false;
+  }
   for (int32_t m = tacl_length; m >= index; --m) {
     tacl_list[m + 1] = tacl_list[m];
     tacl_strength[m + 1] = tacl_strength[m];

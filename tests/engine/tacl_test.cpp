@@ -417,6 +417,10 @@ TEST_F(TaclTest, RecordLookupFollowsTheListThroughChanges) {
     umaxa2(1, ngroups, 100, 0);
     ASSERT_EQ(tacl_length, length + 1);
     expect_lookups_match();
+    // A slot where a record starts leaves group 1 without one.
+    ASSERT_EQ(open_tacl_slot(1), 1);
+    EXPECT_EQ(find_group_record(1), -1);
+    expect_lookups_match();
     init_group_connections();
     expect_lookups_match();
     influence_tracking = 0;
