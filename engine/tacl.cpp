@@ -696,12 +696,9 @@ namespace {
 inline int32_t patches_first() { return std::max(0, std::min(num_eye_patches, PATCH_COLUMNS - 1)); }
 inline int32_t patches_all() { return std::max(patches_first(), std::min(num_all_eye_patches, PATCH_COLUMNS - 1)); }
 
-// Best over the patches (first-pass only, or all) of t x curve(sum of the
-// values of the patches shared at least t) / 100, t the share of a patch
-// that beats the running best.
-// Every t tried is at least 1, so only the patches the pool shares count
-// toward a sum; they are listed once (in patch order) instead of scanning
-// every patch per t.
+// Every t tried below is at least 1, so only the patches the pool shares
+// count toward a sum; they are listed once (in patch order) instead of
+// scanning every patch per t.
 int32_t list_shared_patches(const int32_t* pool, int32_t n, int32_t* shared) {
   int32_t k = 0;
   for (int32_t m = 1; m <= n; ++m)
@@ -724,6 +721,9 @@ int32_t best_of_shared(const int32_t* pool, const int32_t* shared, int32_t k) {
   return result;
 }
 
+// Best over the patches (first-pass only, or all) of t x curve(sum of the
+// values of the patches shared at least t) / 100, t the share of a patch
+// that beats the running best.
 int32_t best_pooled_value(const int32_t* pool, bool all) {
   int32_t shared[PATCH_COLUMNS];
   const int32_t k = list_shared_patches(pool, all ? patches_all() : patches_first(), shared);
