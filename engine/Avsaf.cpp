@@ -350,10 +350,15 @@ void make_thick_board() {
         const int32_t e = st + nb_offsets[i];
         if (BD[e] != EMPTY || thick_stamps.seen(e)) continue;
         thick_stamps.mark(e);
-        TrialMove white;
-        if (!white.play(WHITE, e)) continue;
+        // Only the liberties of the white stone count: played only when it
+        // captures (or the quiet count declines).
+        int32_t libs = quiet_stone_libs(WHITE, e, 0, nullptr);
+        if (libs < 0) {
+          TrialMove white;
+          if (!white.play(WHITE, e)) continue;
+          libs = libs_at(e);
+        }
         sum += 10;
-        const int32_t libs = libs_at(e);
         if (libs <= 1) sum += 15;
         else if (libs == 2) sum += 5;
       }

@@ -529,6 +529,10 @@ int32_t cut_survival_chance(int32_t k_point, int32_t a) {
     }
     const int32_t libs_now[2] = {l1, l2};
     for (int i = 0; i < 2; ++i) {
+      // A stone that captures nothing and keeps at most one liberty ends
+      // the try: no need to play it.
+      const int32_t quiet = quiet_stone_libs(a, libs_now[i], 0, nullptr);
+      if (quiet == 0 || quiet == 1) continue;
       TrialMove trial;
       if (!trial.play(a, libs_now[i])) continue;
       if (libs_at(libs_now[i]) > 1) {

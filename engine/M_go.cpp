@@ -120,6 +120,7 @@ void reinit_boardsize() {
   board_span = last_point - first_point + 1;
   board_span4 = 4 * board_span;
   bisect = stride / 2;
+  make_point_coords();
   debug_printf("reinit with new boardsize: bisect = %d\n", bisect);
   game_ko_point = -1;
   influence_tracking = 0;

@@ -144,15 +144,21 @@ void make_twist_tables() {
   if (TWIST[0][43] == 0) alert("twist 43 is 0!");
 }
 
+void make_point_coords() {
+  for (int32_t p = first_point; p <= last_point; ++p) {
+    XORD[p] = static_cast<uint8_t>(p % stride);
+    YORD[p] = static_cast<uint8_t>(p / stride);
+  }
+}
+
 void make_point_tables() {
+  make_point_coords();
   for (int i = 0; i < 26; ++i) row_start[i] = i * stride;
   std::memset(CLBD, 0, sizeof CLBD);
   const int32_t d = boardsize == 19 ? 1 : 0;
   const int32_t F = bisect + d, J = bisect - d;
   for (int32_t p = first_point; p <= last_point; ++p) {
-    const int32_t x = p % stride, y = p / stride;
-    XORD[p] = static_cast<uint8_t>(x);
-    YORD[p] = static_cast<uint8_t>(y);
+    const int32_t x = XORD[p], y = YORD[p];
     if (BD[p] == OFFBOARD) continue;
     if (x > F && y > F)
       CLBD[p] = 1;

@@ -8,6 +8,7 @@ void init_board_frame();      // clears the frame-dependent boards, writes BD's 
 void setup_offset_tables();   // nb_offsets, nb_offsets_b, orth_offsets, liberty_probe_offsets, ring_path_offsets
 void make_symmetry_table();   // symmetry_table for the current stride
 void make_twist_tables();     // TWIST; alerts "twist 43 is 0!" if table 0 comes out wrong
+void make_point_coords();     // XORD and YORD for the current size; first of all, as on_board reads them
 void make_point_tables();     // row_start, XORD, YORD, CLBD and point_names for the current size
 
 // "A19"-style name of a board point, "PAS" for 0, "MKR" for -1, "!?(n)" for

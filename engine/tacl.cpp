@@ -33,6 +33,7 @@ int32_t group_fill;
 
 uint8_t group_network[GROUP_NETWORK_SIZE];
 int32_t group_network_length;
+int32_t group_network_record[256];
 int32_t reached_groups[MAX_GROUPS + 2];
 uint8_t reached_strength[MAX_GROUPS + 2];
 int32_t reached_count;
@@ -47,6 +48,21 @@ int32_t touching_value[TOUCHING_SIZE + 1];
 int32_t touching_count;
 
 namespace {
+
+// Where each group's record starts in tacl_list. Made with the empty list
+// and kept while partners are added; any other change to the list drops it,
+// and find_group_record then searches the list again.
+int32_t tacl_record_of[MAX_GROUPS + 1];
+bool tacl_records_indexed = false;
+
+void index_tacl_records() {
+  std::fill(std::begin(tacl_record_of), std::end(tacl_record_of), -1);
+  for (int32_t k = 1; k <= tacl_length; ++k) {
+    const int32_t g = tacl_list[k];
+    if (tacl_list[k - 1] == -1 && g >= 1 && g <= MAX_GROUPS && tacl_record_of[g] < 0) tacl_record_of[g] = k;
+  }
+  tacl_records_indexed = true;
+}
 
 // Calls f(t) for every point of the 7x7 window around s that lies on the
 // board, row by row.
@@ -300,26 +316,28 @@ void build_group_network() {
   }
   group_network[n] = 0;
   group_network_length = n;
+  index_group_network();
+}
+
+void index_group_network() {
+  std::fill(std::begin(group_network_record), std::end(group_network_record), -1);
+  // Strengths and group numbers are never 0, so every 0 before the end
+  // starts a record; the first record of a group is the one read.
+  for (int32_t k = 0; k + 1 < group_network_length; ++k)
+    if (group_network[k] == 0 && group_network_record[group_network[k + 1]] < 0)
+      group_network_record[group_network[k + 1]] = k;
 }
 
 void spread_connections(int32_t g) {
   reached_groups[1] = g;
   reached_strength[1] = 100;
   reached_count = 1;
-  // A group's record starts at the first 0 followed by its number. The
-  // records are found by one scan from the front, resumed only when a group
-  // not met yet is asked for, instead of a fresh scan per group and pass.
-  int32_t header[256];
-  std::fill(std::begin(header), std::end(header), -1);
-  int32_t scanned = 0;
+  // A group's record starts at the first 0 followed by its number, found
+  // once per network by index_group_network.
   auto record_of = [&](int32_t group) {
     if (group < 0 || group > 255) return group_network_length;
-    while (header[group] < 0 && scanned < group_network_length) {
-      if (group_network[scanned] == 0 && header[group_network[scanned + 1]] < 0)
-        header[group_network[scanned + 1]] = scanned;
-      ++scanned;
-    }
-    return header[group] < 0 ? group_network_length : header[group];
+    const int32_t k = group_network_record[group];
+    return k < 0 ? group_network_length : k;
   };
   do {
     spread_changed = 0;
@@ -388,11 +406,13 @@ void make_group_connections() {
   for_meeting_points(BLACK, MEETING_PAIRS);
   for_meeting_points(WHITE, MEETING_PAIRS);
   make_alliances();
+  index_tacl_records();
 }
 
 void init_group_connections() {
   // More groups than the list holds headers for keep only the first ones.
   const int32_t headers = std::min(ngroups, (TACL_SIZE - 1) / 2);
+  tacl_records_indexed = false;
   tacl_list[0] = -1;
   for (int32_t g = 1; g <= headers; ++g) {
     tacl_list[2 * g - 1] = g;
@@ -403,6 +423,7 @@ void init_group_connections() {
     tacl_alliance[k] = -1;
     tacl_strength[k] = 0;
   }
+  index_tacl_records();
 }
 
 void number_alliances() {
@@ -441,6 +462,7 @@ void sort_record_by_alliance(int32_t k) {
     swapped = false;
     for (int32_t q = first; q < last; ++q) {
       if (tacl_alliance[q] <= tacl_alliance[q + 1]) continue;
+      tacl_records_indexed = false;
       std::swap(tacl_list[q], tacl_list[q + 1]);
       std::swap(tacl_strength[q], tacl_strength[q + 1]);
       std::swap(tacl_alliance[q], tacl_alliance[q + 1]);
@@ -510,13 +532,21 @@ void umaxa2(int32_t a, int32_t b, int32_t s, int32_t /*point*/) {
     engine_assert(0, "tacl", __LINE__);
     return;
   }
-  tacl_list[close] = b;
+  tacl_list[close] = b;  // a group number, never -1: no record starts or ends here
   tacl_strength[close] = s;
   tacl_alliance[close] = -1;
 }
 
 int32_t open_tacl_slot(int32_t index) {
   if (index < 1 || index > tacl_length || tacl_length >= TACL_SIZE - 1) return 0;
+  // A slot inside a record (not right after a -1) moves the records behind
+  // it one place on; a slot where a record starts breaks that record.
+  if (tacl_records_indexed && tacl_list[index - 1] != -1) {
+    for (int32_t& k : tacl_record_of)
+      if (k >= index) ++k;
+  } else {
+    tacl_records_indexed = false;
+  }
   for (int32_t m = tacl_length; m >= index; --m) {
     tacl_list[m + 1] = tacl_list[m];
     tacl_strength[m + 1] = tacl_strength[m];
@@ -589,6 +619,7 @@ void merge_alliances_plain() {
 }
 
 int32_t find_group_record(int32_t g) {
+  if (tacl_records_indexed && g >= 1 && g <= MAX_GROUPS) return tacl_record_of[g];
   for (int32_t k = 1; k <= tacl_length; ++k)
     if (tacl_list[k] == g && tacl_list[k - 1] == -1) return k;
   return -1;
@@ -665,16 +696,18 @@ namespace {
 inline int32_t patches_first() { return std::max(0, std::min(num_eye_patches, PATCH_COLUMNS - 1)); }
 inline int32_t patches_all() { return std::max(patches_first(), std::min(num_all_eye_patches, PATCH_COLUMNS - 1)); }
 
-// Best over the patches (first-pass only, or all) of t x curve(sum of the
-// values of the patches shared at least t) / 100, t the share of a patch
-// that beats the running best.
-int32_t best_pooled_value(const int32_t* pool, bool all) {
-  const int32_t n = all ? patches_all() : patches_first();
-  // Every t tried is at least 1, so only the patches the pool shares count
-  // toward a sum; they are listed once instead of scanning every patch per t.
-  int32_t shared[PATCH_COLUMNS], k = 0;
+// Every t tried below is at least 1, so only the patches the pool shares
+// count toward a sum; they are listed once (in patch order) instead of
+// scanning every patch per t.
+int32_t list_shared_patches(const int32_t* pool, int32_t n, int32_t* shared) {
+  int32_t k = 0;
   for (int32_t m = 1; m <= n; ++m)
     if (pool[m] > 0) shared[k++] = m;
+  return k;
+}
+
+// The best value over the first k listed patches.
+int32_t best_of_shared(const int32_t* pool, const int32_t* shared, int32_t k) {
   int32_t result = 0;
   for (int32_t a = 0; a < k; ++a) {
     const int32_t j = shared[a];
@@ -688,6 +721,31 @@ int32_t best_pooled_value(const int32_t* pool, bool all) {
   return result;
 }
 
+// Best over the patches (first-pass only, or all) of t x curve(sum of the
+// values of the patches shared at least t) / 100, t the share of a patch
+// that beats the running best.
+int32_t best_pooled_value(const int32_t* pool, bool all) {
+  int32_t shared[PATCH_COLUMNS];
+  const int32_t k = list_shared_patches(pool, all ? patches_all() : patches_first(), shared);
+  return best_of_shared(pool, shared, k);
+}
+
+// pooled_eye_value and pooled_eye_value_curve of one pool from one listing:
+// the first-pass patches are a prefix of the list.
+void pooled_eye_values(const int32_t* pool, int32_t& go1st, int32_t& go2nd) {
+  int32_t shared[PATCH_COLUMNS];
+  const int32_t k = list_shared_patches(pool, patches_all(), shared);
+  const int32_t first = patches_first();
+  int32_t k_first = 0;
+  while (k_first < k && shared[k_first] <= first) ++k_first;
+  int32_t total = 0;
+  for (int32_t a = 0; a < k; ++a)
+    if (pool[shared[a]] >= 20) total += eye_patch_values[shared[a]];
+  pooled_patch_total = total;
+  go1st = best_of_shared(pool, shared, k);
+  go2nd = best_of_shared(pool, shared, k_first);
+}
+
 void remove_alliance_entry(int32_t i) {
   for (int32_t m = i + 1; m < alliance_count; ++m) {
     alliance_group[m - 1] = alliance_group[m];
@@ -699,11 +757,12 @@ void remove_alliance_entry(int32_t i) {
 
 // Partners of the first k union groups, one run per group; neighbours of a
 // run with one alliance number share a label, and no label spans two runs.
-void gather_alliance_entries(const int32_t* groups, int32_t k) {
+// records[i] is find_group_record of the union's group i.
+void gather_alliance_entries(const int32_t* records, int32_t k) {
   alliance_count = 0;
   int32_t label = 0;
   for (int32_t i = 1; i <= k; ++i) {
-    const int32_t r = find_group_record(groups[i]);
+    const int32_t r = records[i];
     if (r < 0) continue;
     int32_t last_alliance = -2;
     for (int32_t q = r + 1; q <= tacl_length && tacl_list[q] != -1; ++q) {
@@ -721,10 +780,11 @@ void gather_alliance_entries(const int32_t* groups, int32_t k) {
 
 // Trials of the partners of the union's first k groups as allies; sets
 // alliance_best_go1st and alliance_second_go2nd.
-void extend_by_alliances(const int32_t* groups, int32_t k, int32_t a, int32_t u1, int32_t u2) {
+void extend_by_alliances(const int32_t* groups, const int32_t* records, int32_t k, int32_t a, int32_t u1,
+                         int32_t u2) {
   alliance_best_go1st = 0;
   alliance_second_go2nd = 0;
-  gather_alliance_entries(groups, k);
+  gather_alliance_entries(records, k);
   if (alliance_count == 0) return;
   for (int32_t i = 0; i < alliance_count; ++i) unify_alliance_group(alliance_group[i]);
   for (int32_t i = 0; i < alliance_count; ++i) keep_strongest_alliance_entry(alliance_group[i]);
@@ -741,8 +801,10 @@ void extend_by_alliances(const int32_t* groups, int32_t k, int32_t a, int32_t u1
     for (int32_t i = 1; i <= reached_count; ++i) {
       add_patch_row(reached_groups[i], alliance_pool);
       const int32_t w = reached_strength[i] * w0 / 100;
-      best1 = std::max(best1, w * pooled_eye_value(alliance_pool) / 100);
-      best2 = std::max(best2, w * pooled_eye_value_curve(alliance_pool) / 100);
+      int32_t v1, v2;
+      pooled_eye_values(alliance_pool, v1, v2);
+      best1 = std::max(best1, w * v1 / 100);
+      best2 = std::max(best2, w * v2 / 100);
       if (h >= 1 && h <= MAX_GROUPS) group_eye_total[h] = std::max(group_eye_total[h], pooled_patch_total);
     }
     alliance_go1st[l] = best1;
@@ -760,17 +822,19 @@ void extend_by_alliances(const int32_t* groups, int32_t k, int32_t a, int32_t u1
 
 }  // namespace
 
+// The bounds are taken once and the sums made without branches, so the
+// compiler can vectorise these loops.
 int32_t first_pass_patch_sum(const int32_t* pool, int32_t t) {
+  const int32_t hi = patches_first();
   int32_t sum = 0;
-  for (int32_t m = 1; m <= patches_first(); ++m)
-    if (pool[m] >= t) sum += eye_patch_values[m];
+  for (int32_t m = 1; m <= hi; ++m) sum += pool[m] >= t ? eye_patch_values[m] : 0;
   return sum;
 }
 
 int32_t second_pass_patch_sum(const int32_t* pool, int32_t t) {
+  const int32_t lo = patches_first() + 1, hi = patches_all();
   int32_t sum = 0;
-  for (int32_t m = patches_first() + 1; m <= patches_all(); ++m)
-    if (pool[m] >= t) sum += eye_patch_values[m];
+  for (int32_t m = lo; m <= hi; ++m) sum += pool[m] >= t ? eye_patch_values[m] : 0;
   return sum;
 }
 
@@ -838,15 +902,23 @@ void group_eye_union(int32_t g) {
     groups[i] = reached_groups[i];
     strengths[i] = reached_strength[i];
   }
+  // The connection list stays as it is while the union grows, so each
+  // group's record is looked up once, not once per larger union.
+  int32_t records[MAX_GROUPS + 2];
+  for (int32_t i = 1; i <= n; ++i) records[i] = -2;
   clear_patch_pool(union_pool);
   for (int32_t i = 1; i <= n; ++i) {
     const int32_t a = strengths[i];
     add_patch_row(groups[i], union_pool);
-    int32_t u2 = a * pooled_eye_value_curve(union_pool) / 100;
-    int32_t u1 = a * pooled_eye_value(union_pool) / 100;
+    int32_t v1, v2;
+    pooled_eye_values(union_pool, v1, v2);
+    int32_t u2 = a * v2 / 100;
+    int32_t u1 = a * v1 / 100;
     group_eye_total[g] = std::max(group_eye_total[g], pooled_patch_total);
     if (u2 < a) {
-      extend_by_alliances(groups, i, a, u1, u2);
+      for (int32_t j = 1; j <= i; ++j)
+        if (records[j] == -2) records[j] = find_group_record(groups[j]);
+      extend_by_alliances(groups, records, i, a, u1, u2);
       u1 = std::max(u1, alliance_best_go1st);
       u2 = std::max(u2, alliance_second_go2nd * 50 / 100);
     }
@@ -857,11 +929,14 @@ void group_eye_union(int32_t g) {
 
 void spread_go1st_safety() {
   static const int32_t factors[3] = {40, 20, 5};
+  // The connection list does not change here: each record is found once.
+  int32_t records[MAX_GROUPS + 1];
+  for (int32_t i = 1; i <= ngroups; ++i) records[i] = find_group_record(i);
   for (int32_t factor : factors) {
     int32_t scratch[MAX_GROUPS + 1];
     for (int32_t g = 1; g <= ngroups; ++g) scratch[g] = group_go1st_safety[g];
     for (int32_t i = 1; i <= ngroups; ++i) {
-      const int32_t k = find_group_record(i);
+      const int32_t k = records[i];
       if (k < 0) continue;
       for (int32_t q = k + 1; q <= tacl_length && tacl_list[q] != -1; ++q) {
         const int32_t h = tacl_list[q];

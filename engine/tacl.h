@@ -44,6 +44,7 @@ extern int32_t group_fill;                        // last index filled in group_
 // strength 1..100); one more 0 ends the list.
 extern uint8_t group_network[GROUP_NETWORK_SIZE];  // the list above
 extern int32_t group_network_length;                 // index of the final 0
+extern int32_t group_network_record[256];            // per group number: index of its record's 0, -1 none
 extern int32_t reached_groups[MAX_GROUPS + 2];       // groups reached by spread_connections, from index 1
 extern uint8_t reached_strength[MAX_GROUPS + 2];     // their connection strengths 0..100 (entry 1: 100)
 extern int32_t reached_count;                        // entries of reached_groups
@@ -83,6 +84,9 @@ void merge_group_passes();
 void merge_group_passes_unrestarted();
 // Builds group_network; overwrites BFBD/WFBD.
 void build_group_network();
+// Fills group_network_record from group_network; build_group_network calls
+// it, and so must whoever writes group_network directly.
+void index_group_network();
 // Fills reached_groups/reached_strength with the groups reached from g
 // through group_network, each with its best product of strengths.
 void spread_connections(int32_t g);

@@ -31,7 +31,7 @@ inline void twist_steps(int t, int dx, int dy, int& sx, int& sy) {
 // not a board point.
 inline int32_t window_point(int32_t p, int t, int dx, int dy) {
   if (p < first_point || p > last_point) return 0;
-  const int x = p % stride, y = p / stride;
+  const int x = XORD[p], y = YORD[p];
   if (x < 1 || x > boardsize) return 0;
   int sx, sy;
   twist_steps(t, dx, dy, sx, sy);
@@ -47,9 +47,11 @@ inline int window_cell(int32_t p, int t, int dx, int dy) {
 }
 
 // True when q is a point of the board (not the frame, not outside the arrays).
+// XORD holds the column of every point first_point..last_point from the
+// start of each size change on, so no division is needed.
 inline bool on_board(int32_t q) {
   if (q < first_point || q > last_point) return false;
-  const int x = q % stride;
+  const int x = XORD[q];
   return x >= 1 && x <= boardsize;
 }
 
@@ -61,10 +63,10 @@ class point_window {
   point_window() = default;  // a point off the board
   explicit point_window(int32_t p) {
     if (p < first_point || p > last_point) return;
-    const int x = p % stride;
+    const int x = XORD[p];
     if (x < 1 || x > boardsize) return;
     x_ = x;
-    y_ = p / stride;
+    y_ = YORD[p];
   }
   int32_t point(int t, int dx, int dy) const {
     if (x_ == 0) return 0;

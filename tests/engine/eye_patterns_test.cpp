@@ -122,6 +122,7 @@ TEST_F(EyePatternsTest, ConnectedStonesStopTheLinkedCaps) {
   const uint8_t list[] = {0, ga, gb, 50, 0, gb, ga, 50, 0};
   std::memcpy(group_network, list, sizeof list);
   group_network_length = sizeof list - 1;
+  index_group_network();
   grade_everything();
   eye_patterns();
   EXPECT_EQ(TMBEBD[window_point(b, 0, 0, 0)], 100);
@@ -399,6 +400,7 @@ TEST_F(EyePatternsTest, GroupLinkStrength) {
   const uint8_t list[] = {0, 1, 2, 70, 0, 2, 1, 70, 3, 50, 0, 3, 2, 50, 0};
   std::memcpy(group_network, list, sizeof list);
   group_network_length = sizeof list - 1;
+  index_group_network();
   EXPECT_EQ(group_link_strength(pt(2, 2), pt(2, 2)), 100);
   EXPECT_EQ(group_link_strength(pt(2, 2), pt(4, 2)), 70);
   EXPECT_EQ(group_link_strength(pt(2, 2), pt(6, 2)), 35);

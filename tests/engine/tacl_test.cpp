@@ -388,6 +388,45 @@ TEST_F(TaclTest, BuildersKeepThePositionOverRandomGames) {
     }
 }
 
+// find_group_record answers as a search of the list would, both from the
+// index made after a full build and once a later change to the list (a new
+// partner early in the list moves every record behind it) has dropped it.
+TEST_F(TaclTest, RecordLookupFollowsTheListThroughChanges) {
+  auto searched = [](int32_t g) {
+    for (int32_t k = 1; k <= tacl_length; ++k)
+      if (tacl_list[k] == g && tacl_list[k - 1] == -1) return k;
+    return -1;
+  };
+  auto expect_lookups_match = [&] {
+    for (int32_t g = -1; g <= ngroups + 2; ++g) EXPECT_EQ(find_group_record(g), searched(g)) << "group " << g;
+  };
+  for (uint32_t seed = 1; seed <= 3; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    random_game(9, seed + 60, 40);
+    mdb();
+    storefanall();
+    make_fan_groups();
+    build_group_network();
+    make_group_connections();
+    ASSERT_GE(black_group_count, 1);
+    ASSERT_GT(ngroups, black_group_count);
+    expect_lookups_match();
+    // Group 1 takes a partner of the other colour, which it cannot have had
+    // yet: its record grows.
+    const int32_t length = tacl_length;
+    umaxa2(1, ngroups, 100, 0);
+    ASSERT_EQ(tacl_length, length + 1);
+    expect_lookups_match();
+    // A slot where a record starts leaves group 1 without one.
+    ASSERT_EQ(open_tacl_slot(1), 1);
+    EXPECT_EQ(find_group_record(1), -1);
+    expect_lookups_match();
+    init_group_connections();
+    expect_lookups_match();
+    influence_tracking = 0;
+  }
+}
+
 // One group per army (colour 1 first) put together with the one-army join
 // step, then merged by the given passes.
 std::vector<uint8_t> merged_single_army_groups(void (*passes)()) {
@@ -548,6 +587,7 @@ TEST_F(TaclTest, EyeUnionWeighsReachedGroupsAndGoSecondUsesFirstPassPatches) {
   const uint8_t net[] = {0, 1, 2, 50, 0, 2, 1, 50, 0};
   std::memcpy(group_network, net, sizeof net);
   group_network_length = sizeof net - 1;
+  index_group_network();
   group_eye_union(1);
   EXPECT_EQ(group_go1st_safety[1], 50);
   EXPECT_EQ(group_go2nd_safety[1], 47);
@@ -599,6 +639,7 @@ TEST_F(TaclTest, AllianceTrialLeavesOutTheUnionsGroups) {
   const uint8_t net[] = {0, 1, 0, 2, 1, 100, 0};
   std::memcpy(group_network, net, sizeof net);
   group_network_length = sizeof net - 1;
+  index_group_network();
   connect(1, 2, 100);
   group_eye_union(1);
   EXPECT_EQ(group_go1st_safety[1], 47);  // 50 x 95 / 100
