@@ -356,21 +356,31 @@ void CZentarView::DrawMoveNumberAtPoint(Canvas8& t, uint32_t point, int number, 
 }
 
 void CZentarView::DrawAllMoveNumbers(const uint32_t* board) {
+  for (const NumberedStone& s : NumberedStones(board))
+    DrawMoveNumberAtPoint(m_canvas.Picture(), s.point, s.number, s.colour);
+}
+
+std::vector<CZentarView::NumberedStone> CZentarView::NumberedStones(const uint32_t* board) {
   uint32_t copy[361];
   std::memcpy(copy, board, sizeof copy);
   const int32_t n = m_doc.m_graphics.BoardSize();
+  // From the move shown back to the first, the latest move on a point
+  // numbering its stone: starting at the whole record would number stones
+  // of moves taken back, and a refused record (a resignation's) is skipped.
   int32_t count = m_doc.EngineCommand(ENGINE_CMD_GET_MOVE_NUMBER);
   if (m_doc.m_game.m_nGameFlags & GF_RESIGNED) ++count;
-  for (int32_t k = count - 1; k >= 0; --k) {
+  std::vector<NumberedStone> out;
+  for (int32_t k = count - 1; k >= 1; --k) {
     engine_move_record r{};
     if (m_doc.EngineCommand(ENGINE_CMD_GET_MOVE_RECORD, reinterpret_cast<intptr_t>(&r), k) == 0) continue;
     if (r.flags & (MOVE_FLAG_PASS | MOVE_FLAG_RESIGN_MARKER)) continue;
     if (!interface_point_on_board(r.point, n)) continue;
     const int32_t i = (interface_point_y(r.point) - 1) * n + interface_point_x(r.point) - 1;
     if (!IsStone(copy[i])) continue;
-    DrawMoveNumberAtPoint(m_canvas.Picture(), r.point, k, stone_value_colour(r.stone));
+    out.push_back({r.point, k, stone_value_colour(r.stone)});
     copy[i] = 0;
   }
+  return out;
 }
 
 void CZentarView::DrawScoreMark(Canvas8& t, uint32_t point, int colour, bool inverted) {
@@ -671,29 +681,7 @@ void CZentarView::DrawPrintStones(Canvas8& t) {
   }
 }
 
-std::vector<CZentarView::NumberedStone> CZentarView::PrintedNumbers() {
-  CGameController& game = m_doc.m_game;
-  uint32_t copy[361];
-  std::memcpy(copy, game.m_board, sizeof copy);
-  const int32_t n = m_doc.m_graphics.BoardSize();
-  // From the move shown, as the screen numbers them: starting at the whole
-  // record would number stones of moves taken back, and a refused record
-  // (a resignation's) would end the walk.
-  int32_t count = m_doc.EngineCommand(ENGINE_CMD_GET_MOVE_NUMBER);
-  if (game.m_nGameFlags & GF_RESIGNED) ++count;
-  std::vector<NumberedStone> out;
-  for (int32_t k = count - 1; k >= 1; --k) {
-    engine_move_record r{};
-    if (m_doc.EngineCommand(ENGINE_CMD_GET_MOVE_RECORD, reinterpret_cast<intptr_t>(&r), k) == 0) continue;
-    if (r.flags & (MOVE_FLAG_PASS | MOVE_FLAG_RESIGN_MARKER)) continue;
-    if (!interface_point_on_board(r.point, n)) continue;
-    const int32_t i = (interface_point_y(r.point) - 1) * n + interface_point_x(r.point) - 1;
-    if (!IsStone(copy[i])) continue;
-    out.push_back({r.point, k, stone_value_colour(r.stone)});
-    copy[i] = 0;
-  }
-  return out;
-}
+std::vector<CZentarView::NumberedStone> CZentarView::PrintedNumbers() { return NumberedStones(m_doc.m_game.m_board); }
 
 void CZentarView::DrawPrintMoveNumbers(Canvas8& t) {
   for (const NumberedStone& s : PrintedNumbers()) DrawMoveNumberAtPoint(t, s.point, s.number, s.colour, true);

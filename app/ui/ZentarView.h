@@ -125,6 +125,8 @@ class CZentarView : public platform::CanvasWindow, public platform::CommandTarge
     int number, colour;
   };
   std::vector<NumberedStone> PrintedNumbers();
+  // The stones a move number shows on, as the screen and the print number them.
+  std::vector<NumberedStone> NumberedStones(const uint32_t* board);
 
   // Called after each half of a hint blink has been shown for its time
   // (shown: the stone is on); tests look at the screen here.
