@@ -274,48 +274,6 @@ TEST_F(EyeSpaceTest, PathQuotient) {
   EXPECT_EQ(path_quotient(pt(9, 5), 9, BLACK), 100);
 }
 
-TEST_F(EyeSpaceTest, ManyGroupsAllGetTheirShares) {
-  // Lone stones four points apart on 19x19: 25 black and 16 white groups,
-  // each with a candidate beside it.
-  fresh_board(19);
-  clear_eye_inputs();
-  clear_fan_buffer();
-  influence_tracking = 1;
-  for (int y = 2; y <= 18; y += 4)
-    for (int x = 2; x <= 18; x += 4) make_move(BLACK, pt(x, y));
-  for (int y = 4; y <= 16; y += 4)
-    for (int x = 4; x <= 16; x += 4) make_move(WHITE, pt(x, y));
-  mark_cut_points();
-  mdb();
-  storefanall();
-  make_fan_groups();
-  build_group_network();
-  make_group_connections();
-  ASSERT_EQ(ngroups, 41);
-  for (int32_t p = first_point; p <= last_point; ++p)
-    if (BD[p] != EMPTY && on_board(p) && BD[p + 1] == EMPTY) mark_candidates(BD[p], {p + 1});
-  std::memcpy(UBEBD, TBEBD, sizeof UBEBD);
-  std::memcpy(UWEBD, TWEBD, sizeof UWEBD);
-  eye_level = 2;
-  number_eye_patches();
-  ASSERT_EQ(num_eye_patches, 41);
-  make_eye_space();
-  for (int32_t g = 30; g <= ngroups; ++g) {
-    const int32_t s = group_elements[group_first[g]];
-    const int32_t patch = t_eye_patch_pair[BD[s] - 1][s + 1];
-    ASSERT_GT(patch, 0);
-    EXPECT_GT(group_patch_matrix[g][patch], 0) << "group " << g;
-    EXPECT_GT(group_go2nd_eyes[g], 0) << "group " << g;
-    // The union reads the group's own row: with a full-value patch it pools
-    // to the group's share.
-    eye_patch_values[patch] = 100;
-    group_go1st_safety[g] = group_go2nd_safety[g] = 0;
-    group_eye_union(g);
-    EXPECT_GT(group_go1st_safety[g], 0) << "group " << g;
-  }
-  EXPECT_TRUE(alerts.alerts.empty());
-}
-
 // Lone stones four points apart on 19x19, each its own group with a
 // go-second candidate on its right; numbers the patches at eye level 2.
 // With first_white, the first white stone stands one line higher, so the
@@ -339,6 +297,30 @@ void lone_stone_groups(bool first_white = false) {
   std::memcpy(UWEBD, TWEBD, sizeof UWEBD);
   eye_level = 2;
   number_eye_patches();
+}
+
+TEST_F(EyeSpaceTest, ManyGroupsAllGetTheirShares) {
+  // 25 black and 16 white groups, each with a candidate beside it.
+  lone_stone_groups();
+  build_group_network();
+  make_group_connections();
+  ASSERT_EQ(ngroups, 41);
+  ASSERT_EQ(num_eye_patches, 41);
+  make_eye_space();
+  for (int32_t g = 30; g <= ngroups; ++g) {
+    const int32_t s = group_elements[group_first[g]];
+    const int32_t patch = t_eye_patch_pair[BD[s] - 1][s + 1];
+    ASSERT_GT(patch, 0);
+    EXPECT_GT(group_patch_matrix[g][patch], 0) << "group " << g;
+    EXPECT_GT(group_go2nd_eyes[g], 0) << "group " << g;
+    // The union reads the group's own row: with a full-value patch it pools
+    // to the group's share.
+    eye_patch_values[patch] = 100;
+    group_go1st_safety[g] = group_go2nd_safety[g] = 0;
+    group_eye_union(g);
+    EXPECT_GT(group_go1st_safety[g], 0) << "group " << g;
+  }
+  EXPECT_TRUE(alerts.alerts.empty());
 }
 
 // Everything make_eye_space leaves behind.
