@@ -459,22 +459,6 @@ void CZentarApp::RunDeferredCommand(int32_t command) {
 
 // ---- printing ----
 
-void CZentarApp::PrintTo(const std::string& file) {
-  if (!m_pBoardView) return;
-  // A page at 300 dots per inch: A4 less its margins.
-  constexpr int kDpi = 300;
-  int32_t width = 0, height = 0;
-  PrintPageSize(kDpi, width, height);
-  Canvas8 page;
-  page.resize(width, height);
-  m_pBoardView->PrintPage(page, kDpi, kDpi, PrintDate());
-  static const bool handlers = (wxInitAllImageHandlers(), true);  // once: a second time only warns
-  (void)handlers;
-  const wxImage image = platform::CanvasToImage(page, PixelRect{0, 0, page.width(), page.height()});
-  if (!image.IsOk() || !image.SaveFile(wxString::FromUTF8(file)))
-    platform::ShowMessage(kPrintFailed, platform::MessageButtons::Ok, platform::MessageIcon::Error);
-}
-
 platform::PrintOutcome CZentarApp::RunPrinter(platform::PicturePrintout& printout, wxPrintDialogData& data,
                                               bool prompt) {
   return platform::PrintOut(m_pFrame, data, printout, prompt);

@@ -59,9 +59,6 @@ class CZentarApp : public CDocumentWindows {
   void UseProductProfile();
   // A file dropped on the main window.
   void OnDropFile(const std::string& path);
-  // The printed page's picture written as an image file (300 dots per
-  // inch on the set-up page), to look at what a print shows.
-  void PrintTo(const std::string& file);
   // Print (57607) with the print dialog first, or direct print (57608) to
   // the printer of the print data; a failure is reported, a cancel is not.
   void OnFilePrint(bool prompt);

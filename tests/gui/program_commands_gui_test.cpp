@@ -29,6 +29,7 @@
 #include "platform/core/prompt.h"
 #include "platform/wx/app.h"
 #include "res/resource.h"
+#include "tests/gui/printed_page.h"
 #include "tests/app/fake_engine.h"
 #include "tests/gui/game_values.h"
 #include "tests/support/wait_until.h"
@@ -211,7 +212,7 @@ TEST_F(ProgramCommandsTest, HomePageAsksFirstAndTheSelectFilePromptOpensNothing)
 TEST_F(ProgramCommandsTest, ThePageSetUpIsKeptForThePrintsThatFollow) {
   const std::string file = (config_ / "page.png").string();
   const auto printed = [&] {
-    program->PrintTo(file);
+    EXPECT_TRUE(SavePrintedPage(*program, *program->m_pBoardView, file));
     wxImage page;
     EXPECT_TRUE(page.LoadFile(file));
     return wxSize(page.GetWidth(), page.GetHeight());

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/ui/ZentarApp.h"
+#include "tests/gui/printed_page.h"
 #include "tests/gui/game_values.h"
 #include "app/ui/ZentarView.h"
 #include "platform/core/prompt.h"
@@ -228,7 +229,7 @@ TEST_F(ProgramTest, PrintedNumbersFollowTheShownMoveAndSurviveAResignation) {
 
   // The page itself: a picture file with dark stones on a light page.
   const std::string file = (config_ / "page.png").string();
-  program->PrintTo(file);
+  ASSERT_TRUE(SavePrintedPage(*program, *program->m_pBoardView, file));
   wxImage page;
   ASSERT_TRUE(page.LoadFile(file));
   EXPECT_EQ(page.GetWidth(), 2250);
