@@ -283,7 +283,7 @@ void spread_area() {
                                            (efan[q] > 50 ? kEnemyStrong : 0) | (MNQBD[q] == 1 ? kFirstLine : 0));
     for (int32_t p = first_point; p <= last_point; ++p) {
       if (!empty_point(p)) continue;
-      const int x = p % stride, y = p / stride;
+      const int x = XORD[p], y = YORD[p];
       int32_t sum = 0;
       for (const block& b : blocks) {
         bool stone = false, off = false, cstrong = false, estrong = false, first_line = false;
