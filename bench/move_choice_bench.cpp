@@ -2,7 +2,9 @@
 // five levels, over positions of a game the engine played against itself
 // at Level 2 strength (fixed random opening, so the same game every run).
 // Stored values are dropped before every move, so each one is a full
-// search. The "median_ms" counter is the median over the positions.
+// search. The "median_ms" counter is the median over the positions. The
+// third figure is the number of worker processes the chooser may use: 0,
+// and what the program itself takes on this machine.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -61,6 +63,7 @@ int32_t set_position(int size, size_t count) {
 void BM_BestMove(benchmark::State& state) {
   const int size = static_cast<int>(state.range(0));
   const int32_t level = static_cast<int32_t>(state.range(1));
+  const int32_t workers = static_cast<int32_t>(state.range(2));
   static const bool keys = load_randfile() == 1;
   if (!keys) {
     state.SkipWithError("randfile.dat must sit beside the benchmark");
@@ -77,6 +80,7 @@ void BM_BestMove(benchmark::State& state) {
     play_level = level;
     set_maxmovestotry();
     clear_prestat_status();
+    evaluation_workers = workers;
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(bestmove(colour));
@@ -85,13 +89,16 @@ void BM_BestMove(benchmark::State& state) {
   std::sort(ms.begin(), ms.end());
   if (!ms.empty()) state.counters["median_ms"] = ms[ms.size() / 2];
   state.counters["game_moves"] = static_cast<double>(self_play_game(size).size());
+  evaluation_workers = 0;
   play_level = 100;
   set_maxmovestotry();
 }
 
 void positions(benchmark::internal::Benchmark* b) {
-  for (int size : {9, 19})
-    for (int level : {5, 28, 64, 88, 100}) b->Args({size, level});
+  const int own = default_evaluation_workers();
+  for (int workers : {0, own})
+    for (int size : {9, 19})
+      for (int level : {5, 28, 64, 88, 100}) b->Args({size, level, workers});
 }
 
 BENCHMARK(BM_BestMove)->Apply(positions)->Unit(benchmark::kMillisecond)->Iterations(5);  // each position once

@@ -1,5 +1,12 @@
 #include "engine/Prepare.h"
 
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -731,27 +738,243 @@ void rescan(int32_t start, bool skip_reused, bool track_nonko) {
   }
 }
 
-// Steps of one candidate's evaluation; p is an empty board point.
-void evaluate_candidate(int32_t p) {
+// What a candidate's evaluation leaves for the chooser: the value, the
+// figures taken from the boards right after it, and the board entries ehm
+// writes at the candidate itself.
+struct candidate_measure {
+  int32_t point = 0;
+  int32_t index = -1;  // place in the workers' candidate order
+  int32_t avmbd = 0;
+  int32_t ntf = 0;
+  int32_t wvmbd = 0;
+  int32_t bvmbd = 0;
+  int32_t shape = 0;
+  int32_t vops = 0;  // val_of_pos calls made
+  float pwb = 0.0f;
+  uint8_t ciwl = 0;
+  uint8_t dtps = 0;
+  uint8_t swh = 0;
+  uint8_t white_fan[8] = {};
+  uint8_t safety[BOARD_CELLS] = {};  // AVSBD after the trial move
+};
+
+// ehm and what the chooser reads off the boards it leaves; writes none of
+// the chooser's boards, so a worker process can run it on its own copy.
+void measure_candidate(int32_t p, candidate_measure& m) {
+  const int32_t vops = vop_count;
+  m.point = p;
   engine_stage_text("I am here Stage 2\n");
-  AVMBD[p] = ehm(p);
+  m.avmbd = ehm(p);
   engine_stage_text("I am here Stage 2a\n");
   int32_t ntf = 0;
   for (int32_t q = first_point; q <= last_point; ++q)
     if (BME[q] > 0 && WME[q] < 0) ntf += min_i(BME[q], -WME[q]);
-  NTF[p] = ntf / 10;
+  m.ntf = ntf / 10;
   engine_stage_text("I am here Stage 3\n");
   if (use_win_probability) {
     int32_t c = 0;
-    PWB[p] = static_cast<float>(win_probability(&c, base_area_spread));
-    CIWL[p] = static_cast<uint8_t>(c);
+    m.pwb = static_cast<float>(win_probability(&c, base_area_spread));
+    m.ciwl = static_cast<uint8_t>(c);
   }
   engine_yield_point();
-  WVMBD[p] = base_white_area - white_area_total;
-  BVMBD[p] = black_area_total - base_black_area;
+  m.wvmbd = base_white_area - white_area_total;
+  m.bvmbd = black_area_total - base_black_area;
+  m.shape = SHAPE[p];
+  m.dtps = DTPS[p];
+  m.swh = SWH[p];
+  for (int k = 0; k < 8; ++k) m.white_fan[k] = white_fan_when_here[k][p];
+  std::memcpy(m.safety, AVSBD, sizeof m.safety);
+  m.vops = vop_count - vops;
+}
+
+void take_measure(const candidate_measure& m) {
+  const int32_t p = m.point;
+  AVMBD[p] = m.avmbd;
+  NTF[p] = m.ntf;
+  if (use_win_probability) {
+    PWB[p] = m.pwb;
+    CIWL[p] = m.ciwl;
+  }
+  WVMBD[p] = m.wvmbd;
+  BVMBD[p] = m.bvmbd;
+  SHAPE[p] = m.shape;
+  DTPS[p] = m.dtps;
+  SWH[p] = m.swh;
+  for (int k = 0; k < 8; ++k) white_fan_when_here[k][p] = m.white_fan[k];
   evaluated_marks[p] = 1;
   for (int32_t q = first_point; q <= last_point; ++q)
-    if (q != p && AVSBD[q] > MXSF[q]) MXSF[q] = AVSBD[q];
+    if (q != p && m.safety[q] > MXSF[q]) MXSF[q] = m.safety[q];
+}
+
+// ---- Worker processes ---------------------------------------------------------------
+// Each candidate's evaluation depends only on the position and the base
+// boards of this search, not on the candidates before it. So forked copies
+// of the engine evaluate the candidates the loop is expected to take, in
+// that order, while the loop takes their figures as it reaches each one.
+// What the loop does with them is unchanged; a candidate no worker holds
+// (a rethink addition, a stop, a worker gone) is evaluated here as before.
+
+constexpr int kMaxWorkers = 16;
+
+struct worker_pool {
+  int count = 0;
+  int fds[kMaxWorkers] = {};
+  pid_t pids[kMaxWorkers] = {};
+  int32_t order_count = 0;
+  int32_t order[BOARD_CELLS] = {};
+  int16_t index_of[BOARD_CELLS] = {};
+  bool have[BOARD_CELLS] = {};
+  candidate_measure* results = nullptr;  // by index; heap, the records are large
+  int32_t last_from_worker = 0;          // the candidate just taken from a worker, else 0
+};
+worker_pool pool;
+
+bool write_all(int fd, const void* data, size_t size) {
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t n = write(fd, p, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// 1: a whole record read; 0: end of file or an error.
+bool read_all(int fd, void* data, size_t size) {
+  char* p = static_cast<char*>(data);
+  while (size > 0) {
+    const ssize_t n = read(fd, p, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+[[noreturn]] void run_worker(int fd, int k) {
+  // A copy of the engine that talks to no host: no yields, texts or alerts.
+  yield_enabled = 0;
+  text_callback = nullptr;
+  alert_listener = nullptr;
+  debug_listener = nullptr;
+  for (int32_t i = k; i < pool.order_count; i += pool.count) {
+    candidate_measure m;
+    measure_candidate(pool.order[i], m);
+    m.index = i;
+    if (!write_all(fd, &m, sizeof m)) _exit(1);
+  }
+  _exit(0);
+}
+
+void stop_workers() {
+  for (int k = 0; k < pool.count; ++k) {
+    if (pool.pids[k] > 0) {
+      kill(pool.pids[k], SIGKILL);
+      while (waitpid(pool.pids[k], nullptr, 0) < 0 && errno == EINTR) {
+      }
+    }
+    if (pool.fds[k] >= 0) close(pool.fds[k]);
+  }
+  pool.count = 0;
+  pool.order_count = 0;
+  pool.last_from_worker = 0;
+}
+
+// The candidates the loop takes in turn while nothing is added to the
+// rethink list: the forced ones in board order, then by LGS, first on ties.
+void predict_order(int32_t limit) {
+  pool.order_count = 0;
+  for (int32_t p = first_point; p <= last_point; ++p)
+    if (FET[p] && (TRIED[p] == 0 || TRIED[p] == PREVIOUS_EVALUATION)) pool.order[pool.order_count++] = p;
+  static uint8_t taken[BOARD_CELLS];
+  clear_byte_board(taken);
+  for (int32_t n = 0; n <= limit; ++n) {
+    int32_t best = -1, value = -9999;
+    for (int32_t p = first_point; p <= last_point; ++p)
+      if (!taken[p] && !FET[p] && BD[p] == EMPTY && TRIED[p] == 0 && TMBD[p] && LGS[p] > value) {
+        value = LGS[p];
+        best = p;
+      }
+    if (best < 0) break;
+    taken[best] = 1;
+    pool.order[pool.order_count++] = best;
+  }
+}
+
+void start_workers(int32_t wanted) {
+  pool.count = 0;
+  if (wanted <= 0) return;
+  if (pool.results == nullptr) pool.results = new candidate_measure[BOARD_CELLS];
+  predict_order(maxmovestotry + 1);
+  if (pool.order_count < 2) return;
+  for (int32_t p = 0; p < BOARD_CELLS; ++p) pool.index_of[p] = -1, pool.have[p] = false;
+  for (int32_t i = 0; i < pool.order_count; ++i) pool.index_of[pool.order[i]] = static_cast<int16_t>(i);
+  const int n = std::min<int>({static_cast<int>(wanted), kMaxWorkers, static_cast<int>(pool.order_count)});
+  for (int k = 0; k < n; ++k) pool.fds[k] = -1, pool.pids[k] = 0;
+  // The deal is fixed before any child reads it: candidate i to worker i % n.
+  // A worker that cannot be started leaves its share to this process.
+  pool.count = n;
+  std::fflush(nullptr);  // nothing buffered is written twice
+  for (int k = 0; k < n; ++k) {
+    int fd[2];
+    if (pipe(fd) != 0) break;
+    const pid_t pid = fork();
+    if (pid == 0) {
+      close(fd[0]);
+      for (int j = 0; j < k; ++j)
+        if (pool.fds[j] >= 0) close(pool.fds[j]);
+      run_worker(fd[1], k);
+    }
+    close(fd[1]);
+    if (pid < 0) {
+      close(fd[0]);
+      break;
+    }
+    pool.fds[k] = fd[0];
+    pool.pids[k] = pid;
+  }
+}
+
+// The figures of candidate p from its worker; false when no worker holds
+// them (the candidate is then evaluated here).
+bool worker_measure(int32_t p, candidate_measure& m) {
+  pool.last_from_worker = 0;
+  if (pool.count == 0 || p < 0 || p >= BOARD_CELLS || pool.index_of[p] < 0) return false;
+  const int32_t i = pool.index_of[p];
+  const int k = i % pool.count;
+  while (!pool.have[i]) {
+    if (stop_request || pool.fds[k] < 0) return false;
+    pollfd pf{pool.fds[k], POLLIN, 0};
+    const int r = poll(&pf, 1, 10);
+    if (r == 0 || (r < 0 && errno == EINTR)) {
+      engine_yield_point();
+      continue;
+    }
+    candidate_measure got;
+    if (r < 0 || !read_all(pool.fds[k], &got, sizeof got) || got.index < 0 ||
+        got.index >= pool.order_count || got.point != pool.order[got.index]) {
+      close(pool.fds[k]);
+      pool.fds[k] = -1;
+      return false;
+    }
+    pool.results[got.index] = got;
+    pool.have[got.index] = true;
+  }
+  if (stop_request) return false;
+  m = pool.results[i];
+  vop_count += m.vops;
+  pool.last_from_worker = p;
+  return true;
+}
+
+// Steps of one candidate's evaluation; p is an empty board point.
+void evaluate_candidate(int32_t p) {
+  candidate_measure m;
+  if (!worker_measure(p, m)) measure_candidate(p, m);
+  take_measure(m);
 
   const int32_t v = AVMBD[p] - originalarea;
   RVMBD[p] = FVMBD[p] = v;
@@ -1175,6 +1398,12 @@ void choose_move() {
   engine_yield_point();
   pass_banned_for_this_move = 0;
 
+  struct pool_guard {
+    ~pool_guard() { stop_workers(); }
+  } guard;
+  // Below this level a search is too short to be worth the processes.
+  if (evaluation_workers > 0 && play_level > 50 && debug_listener == nullptr && !stop_request)
+    start_workers(evaluation_workers);
   while (!best_move_throughly_evaluated) {
     only_forced_tries = 0;
     if (numchecked_excluding_compulsory_additions > maxmovestotry) {
@@ -1207,11 +1436,31 @@ void choose_move() {
     else evaluate_candidate(p);
     engine_yield_point();
   }
+  const int32_t last = pool.last_from_worker;
+  stop_workers();
   if (stop_request) return;
+  if (last > 0) {
+    // The boards are left as the serial loop leaves them: describing the
+    // last candidate's position. Its figures are known; only the boards.
+    const int32_t vops = vop_count;
+    const engine_text_fn texts = text_callback;
+    text_callback = nullptr;
+    candidate_measure again;
+    measure_candidate(last, again);
+    text_callback = texts;
+    vop_count = vops;
+  }
   after_the_loop();
 }
 
 }  // namespace
+
+int32_t evaluation_workers = 0;
+
+int32_t default_evaluation_workers() {
+  const long cpus = sysconf(_SC_NPROCESSORS_ONLN);
+  return static_cast<int32_t>(std::clamp<long>(cpus - 1, 0, 8));
+}
 
 void makevalmoveboard() {
   choose_move();
