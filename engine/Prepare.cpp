@@ -1,6 +1,7 @@
 #include "engine/Prepare.h"
 
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -856,6 +857,8 @@ bool read_all(int fd, void* data, size_t size) {
 
 [[noreturn]] void run_worker(int fd, int k) {
   // A copy of the engine that talks to no host: no yields, texts or alerts.
+  // It goes with the process that started it.
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
   yield_enabled = 0;
   text_callback = nullptr;
   alert_listener = nullptr;

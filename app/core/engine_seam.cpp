@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/Area2.h"
+#include "engine/Prepare.h"
 #include "engine/Valofpos.h"
 #include "engine/boards.h"
 #include "engine/engine_command.h"
@@ -33,6 +34,9 @@ void EngineSeam::ownership_marks(uint8_t* dbab, uint8_t* dwab) {
 }
 
 EngineSeam& RealEngine() {
+  // The program's engine shares a search out to worker processes.
+  static const bool workers_set = (evaluation_workers = default_evaluation_workers(), true);
+  (void)workers_set;
   static EngineSeam engine;  // stateless: every call goes to the engine's globals
   return engine;
 }

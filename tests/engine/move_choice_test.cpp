@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -68,6 +70,8 @@ class MoveChoice : public ::testing::Test {
     level_adjustment = 0;
     play_level = saved_level;
     set_maxmovestotry();
+    evaluation_workers = 0;
+    debug_listener = nullptr;
   }
   // Every yield point calls stopping_event.
   static void register_fake_host() {
@@ -959,4 +963,130 @@ TEST_F(MoveChoice, ForceAvoidMarksTheLibertiesOfAStrongArmyCaughtShort) {
     EXPECT_EQ(marks, weak ? 0 : 2);
   }
   clear_byte_board(AVSBD);
+}
+
+// ---- Worker processes ------------------------------------------------------------------------
+
+namespace {
+
+// Everything the search leaves that the move choice and the host read.
+struct search_outcome {
+  int32_t move = 0;
+  int32_t evaluations = 0, tries = 0;
+  std::vector<int32_t> values, tried, order, ehm_values, no_tenuki, safety_seen;
+  std::vector<int32_t> safety, black_area, white_area;  // as the last evaluation left them
+  static search_outcome of(int32_t move) {
+    search_outcome o;
+    o.move = move;
+    o.evaluations = vop_count;
+    o.tries = tries_made;
+    for (int32_t p = first_point; p <= last_point; ++p) {
+      o.values.push_back(FVMBD[p]);
+      o.tried.push_back(TRIED[p]);
+      o.order.push_back(ATOB[p]);
+      o.ehm_values.push_back(AVMBD[p]);
+      o.no_tenuki.push_back(NTF[p]);
+      o.safety_seen.push_back(MXSF[p]);
+      o.safety.push_back(AVSBD[p]);
+      o.black_area.push_back(BAB[p]);
+      o.white_area.push_back(WAB[p]);
+    }
+    return o;
+  }
+};
+
+search_outcome search_with_workers(int size, uint32_t seed, int moves, int32_t level, int32_t workers) {
+  fresh_board(size);
+  influence_tracking = 1;
+  random_play::play(seed, moves);
+  influence_tracking = 0;
+  initplay();
+  play_level = level;
+  set_maxmovestotry();
+  clear_prestat_status();
+  evaluation_workers = workers;
+  return search_outcome::of(bestmove(BLACK));
+}
+
+bool no_child_left() { return waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD; }
+
+}  // namespace
+
+TEST_F(MoveChoice, WorkersChooseAsOneProcessDoes) {
+  const struct {
+    int size;
+    uint32_t seed;
+    int moves;
+    int32_t level;
+  } cases[] = {{9, 1, 25, 64}, {9, 2, 30, 100}, {9, 3, 35, 88}, {19, 4, 80, 100}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.size) + "x" + std::to_string(c.size) + " seed " + std::to_string(c.seed) +
+                 " level " + std::to_string(c.level));
+    const search_outcome one = search_with_workers(c.size, c.seed, c.moves, c.level, 0);
+    const search_outcome four = search_with_workers(c.size, c.seed, c.moves, c.level, 4);
+    EXPECT_GT(one.tries, 4) << "a search with candidates to share";
+    EXPECT_EQ(four.move, one.move);
+    EXPECT_EQ(four.evaluations, one.evaluations);
+    EXPECT_EQ(four.tries, one.tries);
+    EXPECT_EQ(four.values, one.values);
+    EXPECT_EQ(four.tried, one.tried);
+    EXPECT_EQ(four.order, one.order);
+    EXPECT_EQ(four.ehm_values, one.ehm_values);
+    EXPECT_EQ(four.no_tenuki, one.no_tenuki);
+    EXPECT_EQ(four.safety_seen, one.safety_seen);
+    EXPECT_EQ(four.safety, one.safety);
+    EXPECT_EQ(four.black_area, one.black_area);
+    EXPECT_EQ(four.white_area, one.white_area);
+    EXPECT_TRUE(no_child_left());
+    expect_consistent();
+  }
+}
+
+TEST_F(MoveChoice, AStopWhileWorkersEvaluateEndsTheSearchAndTheWorkers) {
+  const int32_t unstopped = search_with_workers(9, 2, 30, 100, 4).tries;
+  ASSERT_GT(unstopped, 4);
+  for (int32_t mode : {2, 0}) {
+    SCOPED_TRACE("stop mode " + std::to_string(mode));
+    fresh_board(9);
+    influence_tracking = 1;
+    random_play::play(2, 30);
+    influence_tracking = 0;
+    initplay();
+    play_level = 100;
+    set_maxmovestotry();
+    clear_prestat_status();
+    evaluation_workers = 4;
+    register_fake_host();
+    // The stop comes with two candidates taken, the workers busy ahead.
+    static int32_t stop_with_mode;
+    stop_with_mode = mode;
+    event_callback = [] {
+      if (!stop_request && vop_stop_allowed && tries_made >= 2) stop_request = 1, stop_mode = stop_with_mode;
+    };
+    tries_made = 0;  // the count of the search before
+    const int32_t move = bestmove(BLACK);
+    EXPECT_TRUE(move == 0 || legal_move(BLACK, move) == MOVE_LEGAL) << point_name(move);
+    EXPECT_LT(tries_made, unstopped);
+    EXPECT_TRUE(no_child_left());
+    event_callback = nullptr;
+    stop_request = 0;
+    expect_consistent();
+  }
+}
+
+TEST_F(MoveChoice, ADebugTraceKeepsTheSearchInOneProcess) {
+  // Every evaluation writes its lines to the trace, so none may run where
+  // the trace cannot reach.
+  static int evaluations_traced = 0;
+  debug_listener = [](const char* text) {
+    if (std::strncmp(text, "v_of_p(", 7) == 0) ++evaluations_traced;
+  };
+  evaluations_traced = 0;
+  const search_outcome one = search_with_workers(9, 2, 30, 100, 0);
+  const int traced_alone = evaluations_traced;
+  evaluations_traced = 0;
+  const search_outcome four = search_with_workers(9, 2, 30, 100, 4);
+  EXPECT_EQ(four.move, one.move);
+  EXPECT_GT(traced_alone, 4);
+  EXPECT_EQ(evaluations_traced, traced_alone);
 }
