@@ -2,6 +2,7 @@
 // its defaults, then black by clicks, each reply waited on.
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <utility>
@@ -229,6 +230,33 @@ TEST_F(SplashAgainstComputer, ToolbarTakeBackAndAMoveListLine) {
   ASSERT_TRUE(at_two.has_value());
   EXPECT_EQ(ReadBoard(*at_two, g, empty), last);
   EXPECT_TRUE(FindToolImage(*at_two, *strip, 4).has_value());
+}
+
+// The strongest level shares its search out to worker processes of the
+// program: each of black's clicks still gets one reply, and no worker is
+// left behind once the reply stands.
+class StrongestLevel : public AgainstComputer {
+ protected:
+  std::string Settings() const override {
+    return "[Game Settings]\nBlackPlayer=0\nWhitePlayer=1\nBlackLevel=5\nWhiteLevel=5\nBoardSize=0\n";
+  }
+  // The program's child processes, from /proc.
+  std::string Children() const {
+    std::ifstream in("/proc/" + std::to_string(pid_) + "/task/" + std::to_string(pid_) + "/children");
+    std::string text, word;
+    while (in >> word) text += word + " ";
+    return text;
+  }
+};
+
+TEST_F(StrongestLevel, EachClickGetsOneReplyAndNoWorkerStays) {
+  Launch();
+  const auto started = StartPastTheSplash();
+  ASSERT_TRUE(started.has_value());
+  std::string board(81, '.');
+  std::vector<std::pair<int, int>> clicked;
+  ASSERT_TRUE(PlayBlackByClicks(started->main, started->g, started->empty, 4, board, clicked));
+  EXPECT_TRUE(WaitFor([&] { return Children().empty(); })) << "children left: " << Children();
 }
 
 }  // namespace

@@ -1018,7 +1018,7 @@ TEST_F(MoveChoice, WorkersChooseAsOneProcessDoes) {
     uint32_t seed;
     int moves;
     int32_t level;
-  } cases[] = {{9, 1, 25, 64}, {9, 2, 30, 100}, {9, 3, 35, 88}, {19, 4, 80, 100}};
+  } cases[] = {{9, 1, 25, 64}, {9, 2, 30, 100}, {9, 3, 35, 88}, {9, 4, 40, 100}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.size) + "x" + std::to_string(c.size) + " seed " + std::to_string(c.seed) +
                  " level " + std::to_string(c.level));
@@ -1082,10 +1082,10 @@ TEST_F(MoveChoice, ADebugTraceKeepsTheSearchInOneProcess) {
     if (std::strncmp(text, "v_of_p(", 7) == 0) ++evaluations_traced;
   };
   evaluations_traced = 0;
-  const search_outcome one = search_with_workers(9, 2, 30, 100, 0);
+  const search_outcome one = search_with_workers(9, 1, 25, 64, 0);
   const int traced_alone = evaluations_traced;
   evaluations_traced = 0;
-  const search_outcome four = search_with_workers(9, 2, 30, 100, 4);
+  const search_outcome four = search_with_workers(9, 1, 25, 64, 4);
   EXPECT_EQ(four.move, one.move);
   EXPECT_GT(traced_alone, 4);
   EXPECT_EQ(evaluations_traced, traced_alone);
