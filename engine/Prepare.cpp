@@ -830,10 +830,12 @@ struct worker_pool {
 };
 worker_pool pool;
 
-bool write_all(int fd, const void* data, size_t size) {
-  const char* p = static_cast<const char*>(data);
+// The whole of size bytes through io (read or write), across partial
+// transfers and signals; false at an error or the end of the file.
+template <typename Io>
+bool transfer_all(Io io, int fd, char* p, size_t size) {
   while (size > 0) {
-    const ssize_t n = write(fd, p, size);
+    const ssize_t n = io(fd, p, size);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     p += n;
@@ -842,17 +844,15 @@ bool write_all(int fd, const void* data, size_t size) {
   return true;
 }
 
-// 1: a whole record read; 0: end of file or an error.
-bool read_all(int fd, void* data, size_t size) {
-  char* p = static_cast<char*>(data);
-  while (size > 0) {
-    const ssize_t n = read(fd, p, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
+bool write_all(int fd, const candidate_measure& m) {
+  candidate_measure copy = m;
+  return transfer_all([](int f, char* b, size_t n) { return write(f, b, n); }, fd,
+                      reinterpret_cast<char*>(&copy), sizeof copy);
+}
+
+bool read_all(int fd, candidate_measure& m) {
+  return transfer_all([](int f, char* b, size_t n) { return read(f, b, n); }, fd, reinterpret_cast<char*>(&m),
+                      sizeof m);
 }
 
 [[noreturn]] void run_worker(int fd, int k) {
@@ -867,7 +867,7 @@ bool read_all(int fd, void* data, size_t size) {
     candidate_measure m;
     measure_candidate(pool.order[i], m);
     m.index = i;
-    if (!write_all(fd, &m, sizeof m)) _exit(1);
+    if (!write_all(fd, m)) _exit(1);
   }
   _exit(0);
 }
@@ -957,7 +957,7 @@ bool worker_measure(int32_t p, candidate_measure& m) {
       continue;
     }
     candidate_measure got;
-    if (r < 0 || !read_all(pool.fds[k], &got, sizeof got) || got.index < 0 ||
+    if (r < 0 || !read_all(pool.fds[k], got) || got.index < 0 ||
         got.index >= pool.order_count || got.point != pool.order[got.index]) {
       close(pool.fds[k]);
       pool.fds[k] = -1;

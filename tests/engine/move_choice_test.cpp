@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -973,30 +974,33 @@ namespace {
 struct search_outcome {
   int32_t move = 0;
   int32_t evaluations = 0, tries = 0;
-  std::vector<int32_t> values, tried, order, ehm_values, no_tenuki, safety_seen;
-  std::vector<int32_t> safety, black_area, white_area;  // as the last evaluation left them
+  std::map<std::string, std::vector<int32_t>> boards;
   static search_outcome of(int32_t move) {
     search_outcome o;
     o.move = move;
     o.evaluations = vop_count;
     o.tries = tries_made;
-    for (int32_t p = first_point; p <= last_point; ++p) {
-      o.values.push_back(FVMBD[p]);
-      o.tried.push_back(TRIED[p]);
-      o.order.push_back(ATOB[p]);
-      o.ehm_values.push_back(AVMBD[p]);
-      o.no_tenuki.push_back(NTF[p]);
-      o.safety_seen.push_back(MXSF[p]);
-      o.safety.push_back(AVSBD[p]);
-      o.black_area.push_back(BAB[p]);
-      o.white_area.push_back(WAB[p]);
-    }
+    auto keep = [&](const char* name, auto& board) {
+      auto& cells = o.boards[name];
+      for (int32_t p = first_point; p <= last_point; ++p) cells.push_back(board[p]);
+    };
+    keep("FVMBD", FVMBD);
+    keep("TRIED", TRIED);
+    keep("ATOB", ATOB);
+    keep("AVMBD", AVMBD);
+    keep("NTF", NTF);
+    keep("MXSF", MXSF);
+    // As the last evaluation left them.
+    keep("AVSBD", AVSBD);
+    keep("BAB", BAB);
+    keep("WAB", WAB);
     return o;
   }
 };
 
-search_outcome search_with_workers(int size, uint32_t seed, int moves, int32_t level, int32_t workers) {
-  fresh_board(size);
+// A 9x9 position of random stones, the search about to start.
+void set_up_search(uint32_t seed, int moves, int32_t level, int32_t workers) {
+  fresh_board(9);
   influence_tracking = 1;
   random_play::play(seed, moves);
   influence_tracking = 0;
@@ -1005,6 +1009,10 @@ search_outcome search_with_workers(int size, uint32_t seed, int moves, int32_t l
   set_maxmovestotry();
   clear_prestat_status();
   evaluation_workers = workers;
+}
+
+search_outcome search_with_workers(uint32_t seed, int moves, int32_t level, int32_t workers) {
+  set_up_search(seed, moves, level, workers);
   return search_outcome::of(bestmove(BLACK));
 }
 
@@ -1012,50 +1020,33 @@ bool no_child_left() { return waitpid(-1, nullptr, WNOHANG) == -1 && errno == EC
 
 }  // namespace
 
+// 9x9 only: the checked builds read 19x19 at these levels too slowly.
 TEST_F(MoveChoice, WorkersChooseAsOneProcessDoes) {
   const struct {
-    int size;
     uint32_t seed;
     int moves;
     int32_t level;
-  } cases[] = {{9, 1, 25, 64}, {9, 2, 30, 100}, {9, 3, 35, 88}, {9, 4, 40, 100}};
+  } cases[] = {{1, 25, 64}, {2, 30, 100}, {3, 35, 88}, {4, 40, 100}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.size) + "x" + std::to_string(c.size) + " seed " + std::to_string(c.seed) +
-                 " level " + std::to_string(c.level));
-    const search_outcome one = search_with_workers(c.size, c.seed, c.moves, c.level, 0);
-    const search_outcome four = search_with_workers(c.size, c.seed, c.moves, c.level, 4);
+    SCOPED_TRACE("seed " + std::to_string(c.seed) + " level " + std::to_string(c.level));
+    const search_outcome one = search_with_workers(c.seed, c.moves, c.level, 0);
+    const search_outcome four = search_with_workers(c.seed, c.moves, c.level, 4);
     EXPECT_GT(one.tries, 4) << "a search with candidates to share";
     EXPECT_EQ(four.move, one.move);
     EXPECT_EQ(four.evaluations, one.evaluations);
     EXPECT_EQ(four.tries, one.tries);
-    EXPECT_EQ(four.values, one.values);
-    EXPECT_EQ(four.tried, one.tried);
-    EXPECT_EQ(four.order, one.order);
-    EXPECT_EQ(four.ehm_values, one.ehm_values);
-    EXPECT_EQ(four.no_tenuki, one.no_tenuki);
-    EXPECT_EQ(four.safety_seen, one.safety_seen);
-    EXPECT_EQ(four.safety, one.safety);
-    EXPECT_EQ(four.black_area, one.black_area);
-    EXPECT_EQ(four.white_area, one.white_area);
+    for (const auto& [name, cells] : one.boards) EXPECT_EQ(four.boards.at(name), cells) << name;
     EXPECT_TRUE(no_child_left());
     expect_consistent();
   }
 }
 
 TEST_F(MoveChoice, AStopWhileWorkersEvaluateEndsTheSearchAndTheWorkers) {
-  const int32_t unstopped = search_with_workers(9, 2, 30, 100, 4).tries;
+  const int32_t unstopped = search_with_workers(2, 30, 100, 4).tries;
   ASSERT_GT(unstopped, 4);
   for (int32_t mode : {2, 0}) {
     SCOPED_TRACE("stop mode " + std::to_string(mode));
-    fresh_board(9);
-    influence_tracking = 1;
-    random_play::play(2, 30);
-    influence_tracking = 0;
-    initplay();
-    play_level = 100;
-    set_maxmovestotry();
-    clear_prestat_status();
-    evaluation_workers = 4;
+    set_up_search(2, 30, 100, 4);
     register_fake_host();
     // The stop comes with two candidates taken, the workers busy ahead.
     static int32_t stop_with_mode;
@@ -1082,10 +1073,10 @@ TEST_F(MoveChoice, ADebugTraceKeepsTheSearchInOneProcess) {
     if (std::strncmp(text, "v_of_p(", 7) == 0) ++evaluations_traced;
   };
   evaluations_traced = 0;
-  const search_outcome one = search_with_workers(9, 1, 25, 64, 0);
+  const search_outcome one = search_with_workers(1, 25, 64, 0);
   const int traced_alone = evaluations_traced;
   evaluations_traced = 0;
-  const search_outcome four = search_with_workers(9, 1, 25, 64, 4);
+  const search_outcome four = search_with_workers(1, 25, 64, 4);
   EXPECT_EQ(four.move, one.move);
   EXPECT_GT(traced_alone, 4);
   EXPECT_EQ(evaluations_traced, traced_alone);
