@@ -1081,3 +1081,19 @@ TEST_F(MoveChoice, ADebugTraceKeepsTheSearchInOneProcess) {
   EXPECT_GT(traced_alone, 4);
   EXPECT_EQ(evaluations_traced, traced_alone);
 }
+
+TEST_F(MoveChoice, TheEndOfASearchRingsTheConsoleBellNotStandardOutput) {
+  // The bell goes to the console sink, as any debug text does; standard
+  // output may carry a protocol.
+  static int bells = 0;
+  debug_listener = [](const char* text) { bells += std::strcmp(text, "\a") == 0; };
+  testing::internal::CaptureStdout();
+  for (int32_t quiet : {0, 1}) {
+    bells = 0;
+    silence = quiet;
+    search_with_workers(1, 10, 5, 0);
+    EXPECT_EQ(bells, quiet ? 0 : 1) << "silence " << quiet;
+  }
+  silence = 0;
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
