@@ -9,21 +9,33 @@ packages=(build-essential cmake ninja-build pkg-config
           fonts-dejavu-core fonts-dejavu-extra
           xvfb xauth xdotool
           gnugo clang libclang-rt-dev nodejs)
+# Professional game records that tools/shapes/makeshapes reads; their
+# Recommends would pull in a screensaver and its libraries.
+records_package=goban-original-games
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  installed "$p" || missing+=("$p")
 done
+missing_records=()
+installed "$records_package" || missing_records=("$records_package")
 # Some builds of nodejs bring npm along; Debian's needs its own package.
 if ! command -v npm >/dev/null; then
   missing+=(npm)
 fi
-if [ ${#missing[@]} -eq 0 ]; then
+if [ ${#missing[@]} -eq 0 ] && [ ${#missing_records[@]} -eq 0 ]; then
   exit 0
 fi
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then
   sudo_cmd=(sudo)
 fi
-echo "Installing: ${missing[*]}"
+echo "Installing: ${missing[*]} ${missing_records[*]}"
 "${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+fi
+if [ ${#missing_records[@]} -gt 0 ]; then
+  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+    "${missing_records[@]}"
+fi
