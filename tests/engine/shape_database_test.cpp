@@ -585,6 +585,42 @@ TEST_F(ShapeDatabase, FullTableDropsNewShapesWithAnAlert) {
   EXPECT_EQ(shape_database[2].numhits, 21);
 }
 
+TEST_F(ShapeDatabase, BuildCountsPlayedAndNearbyShapes) {
+  // Black plays on an empty 3 x 3 twice (moves 1 and 3); white's move 2 has
+  // black's stone in its 3 x 3, so that shape is seen once and dropped, and
+  // three empty points beside white's play (their 3 x 3 holds its point but
+  // no stone) count as places the empty shape stood and was not played.
+  shape_game_source source;
+  source.count = 2;
+  source.set_up = [](int32_t game, std::vector<shape_game_move>& moves, std::string& why) {
+    if (game == 1) {
+      why = "unreadable";
+      return false;
+    }
+    clearboards();
+    initplay();
+    moves = {{BLACK, pt(10, 10)}, {WHITE, pt(11, 10)}, {BLACK, pt(4, 4)}, {WHITE, 0}};
+    return true;
+  };
+  scratch_folder folder;
+  shape_build_report report;
+  build_shape_database(source, 0, 0, 2, &report);
+  EXPECT_EQ(report.games_read, 1);
+  ASSERT_EQ(report.notes.size(), 1u);
+  EXPECT_EQ(report.notes[0], "record 1: unreadable");
+  EXPECT_EQ(report.collected, 2);
+  ASSERT_EQ(size_of_shape_database, 1);
+  const shape_record& r = shape_database[0];
+  EXPECT_EQ(r.numhits, 2);
+  EXPECT_EQ(r.goodhits, 2);
+  EXPECT_EQ(r.badhits, 3);
+  EXPECT_EQ(r.av_moves_till_played, (100 + (300 - 100) / 2) / 100);
+  EXPECT_EQ(r.movenumber, 0);
+  EXPECT_EQ(r.shape, 0);
+  EXPECT_EQ(r.game, 0);
+  EXPECT_TRUE(fs::exists("xx000.dat"));
+}
+
 TEST_F(ShapeDatabase, TextDumpNamesTheShapeAndListsTheRecords) {
   set_table({record_for(0xfffffffeu, 4, 5, 6, 22), record_for(12, 1, 2, 3, 21)});
   scratch_folder folder;
