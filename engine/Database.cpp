@@ -111,39 +111,48 @@ void walk_step(int t, int a, int b, int& dx, int& dy) {
   }
 }
 
-// One region cell of a walk, in walk order: its step, its window index j
-// (which counts skipped cells too) and whether it lies in the 3 x 3 core or
-// among the rival cells (the 5 x 5 square less its corners).
-struct walk_cell {
+// One cell of a type's region: its step from the point, the window index j
+// at which each orientation's walk meets it (j counts skipped cells too),
+// and whether it lies in the 3 x 3 core or among the rival cells (the 5 x 5
+// square less its corners). A cell's contents are read once and keyed into
+// all eight walks at their own j.
+struct region_cell {
   int8_t dx, dy;
-  uint8_t j;
   uint8_t core, rival;
+  uint8_t j[8];
 };
-struct walk_list {
+struct region_list {
   int32_t count;
-  walk_cell cells[121];
+  region_cell cells[121];
 };
-walk_list walks[MAX_SHAPE_REGION_TYPES][8];  // per type and orientation: its region cells in walk order
+region_list regions[MAX_SHAPE_REGION_TYPES];  // per type: its cells, in the order of the first walk
 
-void build_walks(int32_t t) {
+void build_region_list(int32_t t) {
   const shape_region_type& rt = shape_region_types[t];
-  const int r = rt.radius;
-  for (int o = 0; o < 8; ++o) {
-    walk_list& w = walks[t][o];
-    w.count = 0;
-    int j = 0;
-    for (int a = -r; a <= r; ++a) {
-      for (int b = -r; b <= r; ++b, ++j) {
+  const int r = rt.radius, w = 2 * r + 1;
+  region_list& list = regions[t];
+  list.count = 0;
+  int slot[11][11];  // list index of the cell at (dx, dy), -1 outside the region
+  for (int a = -r; a <= r; ++a)
+    for (int b = -r; b <= r; ++b) {
+      slot[a + r][b + r] = -1;
+      if (!shape_region_cell(rt, a, b)) continue;
+      const int aa = std::abs(a), bb = std::abs(b);
+      region_cell& c = list.cells[list.count];
+      c.dx = static_cast<int8_t>(a);
+      c.dy = static_cast<int8_t>(b);
+      c.core = static_cast<uint8_t>(aa <= 1 && bb <= 1);
+      c.rival = static_cast<uint8_t>(aa <= 2 && bb <= 2 && !(aa == 2 && bb == 2));
+      slot[a + r][b + r] = list.count++;
+    }
+  for (int o = 0; o < 8; ++o)
+    for (int a = -r; a <= r; ++a)
+      for (int b = -r; b <= r; ++b) {
         int dx, dy;
         walk_step(o, a, b, dx, dy);
-        if (!shape_region_cell(rt, dx, dy)) continue;
-        const int aa = std::abs(a), bb = std::abs(b);
-        w.cells[w.count++] = {static_cast<int8_t>(dx), static_cast<int8_t>(dy), static_cast<uint8_t>(j),
-                              static_cast<uint8_t>(aa <= 1 && bb <= 1),
-                              static_cast<uint8_t>(aa <= 2 && bb <= 2 && !(aa == 2 && bb == 2))};
+        const int i = slot[dx + r][dy + r];
+        if (i >= 0) list.cells[i].j[o] = static_cast<uint8_t>((a + r) * w + b + r);
       }
-    }
-  }
 }
 
 bool append_type(const shape_region_type& t) {
@@ -152,7 +161,7 @@ bool append_type(const shape_region_type& t) {
     return false;
   }
   shape_region_types[shape_region_count] = t;
-  build_walks(shape_region_count);
+  build_region_list(shape_region_count);
   ++shape_region_count;
   return true;
 }
@@ -340,45 +349,47 @@ uint32_t local_hash(int32_t p, int32_t t, int32_t* legal, int32_t q, int fixed) 
   const uint32_t* keys[8];
   for (int k = 0; k < 8; ++k) keys[k] = reinterpret_cast<const uint32_t*>(hash_randoms[k]);
   const int swap = shape_colour_swap ? 3 : 0;
-  uint32_t best = 0;
-  bool have_best = false;
+  // Read the region once: off the board ends it; count stones and rivals,
+  // look for q, and note each cell's key tables.
+  const region_list& list = regions[t];
+  uint8_t table[121][3];  // per cell: second-line table (0 none), liberty table (0 none), colour table
   int stones = 0;
+  bool q_met = false;
+  for (int32_t i = 0; i < list.count; ++i) {
+    const region_cell& c = list.cells[i];
+    const int32_t cell = w.point(0, c.dx, c.dy);
+    if (cell == 0) return 0;  // the region leaves the board
+    const int v = BD[cell];
+    table[i][0] = MNQBD[cell] == 2 ? 3 : 0;
+    table[i][1] = 0;
+    if (v == EMPTY) {
+      if (c.rival) ++num_empty_rivals;
+      if (cell == q) q_met = true;
+      table[i][2] = 0;
+    } else {
+      ++stones;
+      if (cell != p && MNBD[cell] > shape_newest_stone) shape_newest_stone = MNBD[cell];
+      if (c.core) table[i][1] = static_cast<uint8_t>(3 + std::min(ALIBSI[ARMYAT[cell]], 4));
+      table[i][2] = static_cast<uint8_t>(swap ? swap - v : v);
+    }
+  }
+  if (q != 0 && !q_met) return 0;
+  if (stones > 7) return 0;  // not looked up
   const int first = fixed < 0 ? 0 : fixed;
   const int last = fixed < 0 ? 7 : fixed;
+  uint32_t best = 0;
   for (int o = first; o <= last; ++o) {
-    const bool counting = o == first;
-    bool q_met = false;
     uint32_t h = static_cast<uint32_t>(rt.shape_number);
-    const walk_list& wl = walks[t][o];
-    for (int32_t i = 0; i < wl.count; ++i) {
-      const walk_cell& c = wl.cells[i];
-      const int32_t cell = w.point(0, c.dx, c.dy);
-      if (cell == 0) return 0;  // the region leaves the board
-      const int v = BD[cell];
-      if (MNQBD[cell] == 2) h ^= keys[3][c.j];
-      if (v == EMPTY) {
-        if (counting && c.rival) ++num_empty_rivals;
-        h ^= keys[0][c.j];
-        if (cell == q) q_met = true;
-      } else {
-        const int colour = swap ? swap - v : v;
-        if (counting) {
-          ++stones;
-          if (cell != p && MNBD[cell] > shape_newest_stone) shape_newest_stone = MNBD[cell];
-        }
-        if (c.core) h ^= keys[3 + std::min(ALIBSI[ARMYAT[cell]], 4)][c.j];
-        h ^= keys[colour][c.j];
-      }
+    for (int32_t i = 0; i < list.count; ++i) {
+      const int j = list.cells[i].j[o];
+      if (table[i][0]) h ^= keys[3][j];
+      if (table[i][1]) h ^= keys[table[i][1]][j];
+      h ^= keys[table[i][2]][j];
     }
-    if (!have_best || h > best) {
+    // The first of equal maxima wins.
+    if (o == first || h > best) {
       best = h;
-      have_best = true;
       shape_best_orientation = o;
-    }
-    if (counting) {
-      if (q != 0 && !q_met) return 0;
-      // More than 7 stones: not looked up, so the other turns need no walk.
-      if (stones > 7) return best;
     }
   }
   *legal = 1;
@@ -388,25 +399,25 @@ uint32_t local_hash(int32_t p, int32_t t, int32_t* legal, int32_t q, int fixed) 
 // Marks type t's region around p with 'x'; returns its cell count.
 int32_t paint_region(int32_t p, int32_t t) {
   const point_window w(p);
-  const walk_list& wl = walks[t][0];
-  for (int32_t i = 0; i < wl.count; ++i) {
-    const int32_t cell = w.point(0, wl.cells[i].dx, wl.cells[i].dy);
+  const region_list& list = regions[t];
+  for (int32_t i = 0; i < list.count; ++i) {
+    const int32_t cell = w.point(0, list.cells[i].dx, list.cells[i].dy);
     if (cell != 0) shape_paint_board[cell] = 'x';
   }
-  return wl.count;
+  return list.count;
 }
 
 // 1 when type t's region around p holds every painted cell (marked of them)
 // and at least one cell more.
 bool extends_painted(int32_t p, int32_t t, int32_t marked) {
   const point_window w(p);
-  const walk_list& wl = walks[t][0];
+  const region_list& list = regions[t];
   int32_t found = 0;
-  for (int32_t i = 0; i < wl.count; ++i) {
-    const int32_t cell = w.point(0, wl.cells[i].dx, wl.cells[i].dy);
+  for (int32_t i = 0; i < list.count; ++i) {
+    const int32_t cell = w.point(0, list.cells[i].dx, list.cells[i].dy);
     if (cell != 0 && shape_paint_board[cell] == 'x') ++found;
   }
-  return found == marked && wl.count > found;
+  return found == marked && list.count > found;
 }
 
 }  // namespace
