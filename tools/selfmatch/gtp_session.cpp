@@ -208,6 +208,10 @@ class Session {
   // What the controller does before it plays a move: the legality test and
   // the guard against boards the engine's stacks cannot hold.
   bool place(engine_move_record& m, std::string& reply) {
+    if (record_full()) {
+      reply = "game record full";
+      return false;
+    }
     if (!(m.flags & MOVE_FLAG_PASS) && cmd(ENGINE_CMD_TEST_MOVE, reinterpret_cast<intptr_t>(&m)) != 0) {
       reply = "illegal move";
       return false;
@@ -218,11 +222,14 @@ class Session {
       return false;
     }
     if (cmd(ENGINE_CMD_PLAY_MOVE, reinterpret_cast<intptr_t>(&m)) == 0) {
-      reply = "move refused (game record full?)";
+      reply = "move refused";
       return false;
     }
     return true;
   }
+
+  // The engine keeps at most GAME_RECORD_SIZE - 1 moves of a game.
+  static bool record_full() { return movenumber >= GAME_RECORD_SIZE; }
 
   bool play(const std::vector<std::string>& args, std::string& reply) {
     int32_t colour = 0, p = 0;
@@ -238,6 +245,10 @@ class Session {
     const int32_t colour = args.size() == 1 ? parse_colour(args[0]) : 0;
     if (colour == 0) {
       reply = "syntax error";
+      return false;
+    }
+    if (record_full()) {
+      reply = "game record full";
       return false;
     }
     // As the controller's computer move without a count-down clock.

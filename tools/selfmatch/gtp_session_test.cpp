@@ -85,6 +85,21 @@ TEST(GtpSession, CapturedPointIsFreeAfterTheCapture) {
   EXPECT_EQ(got[4], "=");  // A9 empty again after the capture
 }
 
+// The engine's game record holds 399 moves; the 400th is refused by name,
+// so a match driver can end the game at the limit instead of failing it.
+TEST(GtpSession, FullGameRecordIsReported) {
+  std::string script = "boardsize 9\n";
+  for (int i = 0; i < 399; ++i) script += i % 2 ? "play w pass\n" : "play b pass\n";
+  script += "play w E5\ngenmove w\nundo\nplay b E5\nquit\n";
+  const auto got = Replies(script);
+  ASSERT_EQ(got.size(), 405u);
+  EXPECT_EQ(got[399], "=");
+  EXPECT_EQ(got[400], "? game record full");
+  EXPECT_EQ(got[401], "? game record full");
+  EXPECT_EQ(got[402], "=");
+  EXPECT_EQ(got[403], "=");  // room again after the undo
+}
+
 // Every genmove answer is pass or a point that was empty, and it is placed:
 // the same point is then refused to the other side.
 TEST(GtpSession, GenmovePlaysLegalPointsOrPasses) {

@@ -29,6 +29,7 @@ HERE = Path(__file__).resolve().parent
 REPO = HERE.parent.parent
 COLUMNS = "ABCDEFGHJKLMNOPQRST"
 MAX_JOBS = 5
+RECORD_FULL = "game record full"  # velmora_gtp's answer when its game record holds no more moves
 # The player sources laid over every built commit, so that two builds differ
 # in their engine only (and old commits without the player can be built).
 PLAYER_FILES = ["CMakeLists.txt", "gtp_session.h", "gtp_session.cpp", "velmora_gtp.cpp", "gtp_session_test.cpp"]
@@ -88,15 +89,17 @@ class Player:
         return answer
 
     def close(self):
+        """Ends the player; its exit status (a sanitizer's report makes it non-zero)."""
         try:
             if self.proc.poll() is None:
                 self.proc.stdin.write(b"quit\n")
                 self.proc.stdin.flush()
-                self.proc.wait(timeout=10)
+                self.proc.wait(timeout=60)
         except (OSError, subprocess.TimeoutExpired):
             self.proc.kill()
             self.proc.wait()
         self.log.close()
+        return self.proc.returncode
 
 
 class Side:
@@ -308,7 +311,12 @@ def play_game(job):
             turn = len(moves) % 2
             colour = "b" if turn == 0 else "w"
             mover, other = players[turn], players[1 - turn]
-            answer = mover.must(f"genmove {colour}")
+            ok, answer = mover.command(f"genmove {colour}")
+            if not ok and answer == RECORD_FULL:
+                record["end"] = "limit"  # the engine's own move limit
+                break
+            if not ok:
+                raise MatchError(f"{mover.argv[0]} refused 'genmove {colour}': {answer}")
             move = parse_vertex(answer, n)
             if move == "resign":
                 record["end"] = "resign"
@@ -316,6 +324,10 @@ def play_game(job):
                 break
             v = "pass" if move is None else vertex_of(move[0], move[1], n)
             ok, why = other.command(f"play {colour} {v}")
+            if not ok and why == RECORD_FULL:
+                record["end"] = "limit"  # the mover's move stands; the game ends here
+                moves.append(move)
+                break
             if not ok:
                 raise MatchError(f"{other.argv[0]} refused {colour} {v} at move {len(moves) + 1}: {why}")
             moves.append(move)
@@ -325,7 +337,10 @@ def play_game(job):
         record["end"] = "error"
     finally:
         for p in players:
-            p.close()
+            status = p.close()
+            if status != 0 and not record["error"]:
+                record["error"] = f"{p.argv[0]} ended with status {status}; see {p.log.name}"
+                record["end"] = "error"
     result = None
     if record["end"] == "resign":
         result = f"{record['winner']}+R"

@@ -66,16 +66,20 @@ class Driver(unittest.TestCase):
                               "--out", str(OUT / "same"))
         self.assertEqual(rc, 0, err)
         self.assertIn("identical: 2 of 2 games (2 distinct move sequences)", stdout)
-        rc, stdout, err = run("--identity", "--a-cmd", level(1), "--b-cmd", level(3), "--games", "2",
+        rc, stdout, err = run("--identity", "--a-cmd", level(1), "--b-cmd", level(2), "--games", "2",
                               "--out", str(OUT / "different"))
         self.assertEqual(rc, 1, err)
         self.assertRegex(stdout, r"differs at move \d+: A [A-J0-9a-z]+, B [A-J0-9a-z]+")
 
-    def test_dead_player_is_an_error_not_a_result(self):
-        rc, stdout, err = run("--a-cmd", "false", "--b-cmd", level(1), "--games", "1", "--out", str(OUT / "dead"))
-        self.assertEqual(rc, 1)
-        self.assertIn("distinct games scored: 0", stdout)
-        self.assertIn("died", stdout)
+    def test_failing_player_is_an_error_not_a_result(self):
+        # One that dies at once, and one that plays but exits non-zero at the
+        # end, as a player does when a sanitizer reports.
+        for name, cmd, note in [("dead", "false", "false died"),
+                                ("status", f"sh -c '{PLAYER} --level 1; exit 3'", "ended with status 3")]:
+            rc, stdout, err = run("--a-cmd", cmd, "--b-cmd", level(1), "--games", "1", "--out", str(OUT / name))
+            self.assertEqual(rc, 1, name)
+            self.assertIn("distinct games scored: 0", stdout, name)
+            self.assertIn(note, stdout, name)
 
 
 if __name__ == "__main__":
