@@ -67,6 +67,8 @@ class Session {
     evaluation_workers = options_.workers;
     if (cmd(ENGINE_CMD_INIT) == 0) {
       err_ << "the engine did not start (is randfile.dat in the current folder?)\n";
+      alert_listener = nullptr;
+      alert_stream = nullptr;
       return false;
     }
     // As the game controller's start: set-up mode, the host callbacks, a size.

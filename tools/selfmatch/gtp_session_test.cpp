@@ -1,10 +1,13 @@
 // The GTP player answers scripted sessions as a GTP controller expects.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "tools/selfmatch/gtp_session.h"
 
@@ -83,6 +86,21 @@ TEST(GtpSession, CapturedPointIsFreeAfterTheCapture) {
   ASSERT_EQ(got.size(), 6u);
   EXPECT_EQ(got[3], "=");
   EXPECT_EQ(got[4], "=");  // A9 empty again after the capture
+}
+
+TEST(GtpSession, MissingKeyFileIsReportedAndNothingAnswered) {
+  const auto here = std::filesystem::current_path();
+  const auto empty = std::filesystem::temp_directory_path() / ("gtp_no_keys_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(empty);
+  std::filesystem::current_path(empty);
+  std::istringstream in("genmove b\n");
+  std::ostringstream out, err;
+  const int rc = run_gtp_session(in, out, err, {});
+  std::filesystem::current_path(here);
+  std::filesystem::remove_all(empty);
+  EXPECT_EQ(rc, 1);
+  EXPECT_EQ(out.str(), "");
+  EXPECT_NE(err.str().find("randfile.dat"), std::string::npos) << err.str();
 }
 
 // The engine's game record holds 399 moves; the 400th is refused by name,
