@@ -80,6 +80,7 @@ class CSoundBuffer {
   // from the write position up to the play cursor.
   bool ServiceStream();
   const char* GetErrorText() const { return m_pszError; }
+  const std::string& FileName() const { return m_strFileName; }
   // The mixer's buffer (tests look at it).
   platform::audio::Buffer* DeviceBuffer() { return m_pBuffer.get(); }
 
