@@ -51,7 +51,11 @@ std::vector<std::string> MusicFilesIn(const fs::path& folder) {
     const std::string name = it->path().filename().string();
     if (IsMusicName(name)) names.push_back(name);
   }
-  std::sort(names.begin(), names.end());
+  // In the order a Windows folder lists them: by name, ignoring case.
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    const std::string la = Lower(a), lb = Lower(b);
+    return la != lb ? la < lb : a < b;
+  });
   return names;
 }
 
