@@ -164,7 +164,7 @@ TEST_F(ProgramFrameTest, QuittingLeavesNoWindowBehind) {
 }
 
 // The music plays from the start; leaving the program stops it, coming
-// back plays it on; the end of a streamed track starts the next one.
+// back plays it on (a window of its own taking the focus does neither); the end of a streamed track starts the next one.
 TEST_F(ProgramFrameTest, MusicFollowsActivationAndRestartsAtItsEnd) {
   Start(engine);
   CSoundManager& sound = program->m_pDoc->m_sound;
@@ -173,15 +173,18 @@ TEST_F(ProgramFrameTest, MusicFollowsActivationAndRestartsAtItsEnd) {
   ASSERT_GE(slot, 0);
   auto music = [&] { return sound.Sound().Slot(sound.MusicSlot()); };
   EXPECT_TRUE(music()->IsPlaying());
-  wxActivateEvent off(wxEVT_ACTIVATE, false), on(wxEVT_ACTIVATE, true);
-  frame->GetEventHandler()->ProcessEvent(off);
+  wxActivateEvent frame_off(wxEVT_ACTIVATE, false);
+  frame->GetEventHandler()->ProcessEvent(frame_off);
+  EXPECT_TRUE(music()->IsPlaying());
+  wxActivateEvent off(wxEVT_ACTIVATE_APP, false), on(wxEVT_ACTIVATE_APP, true);
+  wxTheApp->ProcessEvent(off);
   EXPECT_FALSE(music()->IsPlaying());
-  frame->GetEventHandler()->ProcessEvent(on);
+  wxTheApp->ProcessEvent(on);
   EXPECT_TRUE(music()->IsPlaying());
 
   // The notice restarts the track, even a paused one: the old stream is
   // released (its own notice follows) and a new one plays.
-  frame->GetEventHandler()->ProcessEvent(off);
+  wxTheApp->ProcessEvent(off);
   ASSERT_FALSE(music()->IsPlaying());
   app().PostMessage(WM_MUSIC_STREAM_END, slot, 0);
   ASSERT_TRUE(WaitUntil([&] { return sound.MusicSlot() >= 0 && music()->IsPlaying(); }));
