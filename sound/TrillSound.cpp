@@ -307,7 +307,7 @@ bool CTrillSound::Init(void* window, int32_t max_sounds) {
   m_autoRelease.assign(max_sounds, 0);
   m_streaming.assign(max_sounds, 0);
   m_notifyWindow.assign(max_sounds, nullptr);
-  m_notifyMessage.assign(max_sounds, WM_USER);
+  m_notifyMessage.assign(max_sounds, kDefaultMessage);
   m_bInitialised = true;
   return true;
 }
@@ -328,7 +328,7 @@ int32_t CTrillSound::FreeSlot() {
 void CTrillSound::ClearSlot(int32_t slot) {
   m_inUse[slot] = m_autoRelease[slot] = m_streaming[slot] = 0;
   m_notifyWindow[slot] = nullptr;
-  m_notifyMessage[slot] = WM_USER;
+  m_notifyMessage[slot] = kDefaultMessage;
 }
 
 int32_t CTrillSound::LoadSound(const std::string& file) {

@@ -24,8 +24,6 @@
 #include "platform/core/periodic_timer.h"
 #include "sound/WaveFile.h"
 
-inline constexpr uint32_t WM_USER = 0x400;
-
 // A periodic call back: {callback, user value, period, resolution, id}.
 class CMMTimer {
  public:
@@ -121,6 +119,9 @@ class CTrillSound {
   CTrillSound(const CTrillSound&) = delete;
   CTrillSound& operator=(const CTrillSound&) = delete;
 
+  // A slot's notice message until one is given (the first private
+  // window message).
+  static constexpr uint32_t kDefaultMessage = 0x400;
   static constexpr size_t kMaxPath = 260;  // names of 259 characters at most
   static constexpr uint32_t kServicePeriodMs = 200, kServiceResolutionMs = 10;
   static constexpr auto kMutexWait = std::chrono::milliseconds(250);

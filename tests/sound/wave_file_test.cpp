@@ -232,4 +232,20 @@ TEST(WaveFile, TruncatedAtEveryOffset) {
   }
 }
 
+// The fuzz target starts from these; a seed the reader refuses would only
+// teach the fuzzer the refusals.
+TEST(WaveFile, EveryFuzzSeedIsASound) {
+  int seeds = 0;
+  for (const auto& entry : fs::directory_iterator(std::string(TEST_SOURCE_ROOT) + "/fuzz/corpus/wav")) {
+    SCOPED_TRACE(entry.path().string());
+    CWaveFile f;
+    ASSERT_TRUE(f.ReadFile(entry.path().string()));
+    WAVEFORMATEX format{};
+    EXPECT_TRUE(f.GetFormat(format));
+    EXPECT_GT(f.GetDataSize(), 0u);
+    ++seeds;
+  }
+  EXPECT_GE(seeds, 3);
+}
+
 }  // namespace
