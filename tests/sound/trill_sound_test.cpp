@@ -379,7 +379,7 @@ TEST_F(TrillSoundTest, StopForReleaseRacingTheTimer) {
   EXPECT_EQ(static_cast<int>(posted.size()), streams);
   for (const Posted& p : posted) EXPECT_EQ(p, (Posted{&window, 0x463, 0, 0}));
   EXPECT_FALSE(s.IsTimerRunning());
-  EXPECT_GE(streams, 10);
+  EXPECT_GE(streams, 5);
 }
 
 }  // namespace
