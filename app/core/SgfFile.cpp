@@ -12,9 +12,10 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -67,8 +68,7 @@ bool IsUtf8(std::string_view s) {
       code = (code << 6) | (d & 0x3F);
     }
     // No overlong forms, surrogates or code points beyond U+10FFFF.
-    if ((n == 2 && code < 0x800) || (n == 3 && code < 0x10000) || (code >= 0xD800 && code <= 0xDFFF) ||
-        code > 0x10FFFF)
+    if ((n == 2 && code < 0x800) || (n == 3 && code < 0x10000) || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
       return false;
     i += n + 1;
   }
@@ -126,7 +126,8 @@ bool ConvertToUtf8(std::string_view in, const std::string& charset, std::string&
 std::string IconvName(std::string_view declared) {
   std::string name;
   for (const char c : declared)
-    if (c != ' ' && c != '\t' && c != '\n') name.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+    if (c != ' ' && c != '\t' && c != '\n')
+      name.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
   if (name == "SHIFT_JIS" || name == "SHIFT-JIS" || name == "SJIS" || name == "MS_KANJI") return "CP932";
   if (name == "EUC-KR" || name == "EUCKR" || name == "KS_C_5601-1987") return "CP949";
   if (name == "GB2312" || name == "GBK" || name == "EUC-CN" || name == "CP936") return "GB18030";
@@ -378,7 +379,8 @@ bool ParseKomi(const std::string& v, float& out) {
   if (i < v.size() && v[i] == '.') {
     ++i;
     double scale = 0.1;
-    while (i < v.size() && v[i] >= '0' && v[i] <= '9' && digits < 16) n += (v[i++] - '0') * scale, scale /= 10, ++digits;
+    while (i < v.size() && v[i] >= '0' && v[i] <= '9' && digits < 16)
+      n += (v[i++] - '0') * scale, scale /= 10, ++digits;
   }
   while (i < v.size() && v[i] == ' ') ++i;
   if (digits == 0 || i != v.size() || n > 10) return false;
@@ -399,13 +401,14 @@ struct SgfMove {
 struct SgfGame {
   int32_t size_index = 2;
   int32_t lines = 19;
+  // The starting position by point ((y - 1) * 19 + (x - 1)); colour 0: empty.
   struct Stone {
-    int32_t colour;
-    uint32_t point;
-    size_t line;
+    int32_t colour = 0;
+    size_t line = 0;
     std::string identifier;
   };
-  std::vector<Stone> setup;
+  std::array<Stone, 361> setup;
+  int32_t setup_count = 0;
   std::optional<int32_t> black_level, white_level;  // 0 human
   std::optional<int32_t> handicap;
   std::optional<float> komi;
@@ -433,11 +436,10 @@ bool AddSetup(SgfGame& g, const SgfProperty& p, int32_t colour, SgfRefusal& why)
     std::vector<uint32_t> points;
     if (!ParsePointList(v, g.lines, points)) return Refuse(why, p.line, p.identifier, "not a point on the board");
     for (const uint32_t point : points) {
-      std::erase_if(g.setup, [&](const SgfGame::Stone& s) { return s.point == point; });
-      if (colour != 0) g.setup.push_back({colour, point, p.line, p.identifier});
+      SgfGame::Stone& stone = g.setup[(interface_point_y(point) - 1) * 19 + (interface_point_x(point) - 1)];
+      g.setup_count += (colour != 0) - (stone.colour != 0);
+      stone = {colour, p.line, p.identifier};
     }
-    if (static_cast<int32_t>(g.setup.size()) > kRecordSlots)
-      return Refuse(why, p.line, p.identifier, "more stones than a game can hold");
   }
   return true;
 }
@@ -466,7 +468,8 @@ bool ReadRoot(const SgfNodeText& root, SgfGame& g, SgfRefusal& why) {
     } else if (n == "C") {
       AddComment(g, v);
     } else if (n == "HA") {
-      if (!ParseCount(v, 9, count)) return Refuse(why, p.line, p.identifier, "the handicap is not a number from 0 to 9");
+      if (!ParseCount(v, 9, count))
+        return Refuse(why, p.line, p.identifier, "the handicap is not a number from 0 to 9");
       g.handicap = count;
     } else if (n == "KM") {
       if (!ParseKomi(v, komi)) return Refuse(why, p.line, p.identifier, "the komi is not a number from 0 to 10");
@@ -517,7 +520,7 @@ bool ReadMoveNode(const SgfNodeText& node, SgfGame& g, SgfRefusal& why) {
     g.moves.push_back(std::move(m));
     g.comments.emplace_back();
     if (static_cast<int32_t>(g.moves.size()) > kMaxMoves ||
-        static_cast<int32_t>(g.moves.size() + g.setup.size()) > kRecordSlots)
+        static_cast<int32_t>(g.moves.size()) + g.setup_count > kRecordSlots)
       return Refuse(why, g.moves.back().line, g.moves.back().identifier, "more moves than a game can hold");
   }
   if (const SgfProperty* c = node.Find("C")) AddComment(g, First(*c));
@@ -587,8 +590,8 @@ bool CZentarDoc::EndCommentApplies(int32_t moves) {
   // Only while the game still ends with the record's last move.
   if (m_endComment.text.empty() || m_endComment.moves != moves || Cmd(ENGINE_CMD_GET_MOVE_COUNT) != moves) return false;
   engine_move_record r{};
-  return moves == 0 ||
-         (Cmd(ENGINE_CMD_GET_MOVE_RECORD, reinterpret_cast<intptr_t>(&r), moves) != 0 && SameMove(r, m_endComment.last));
+  return moves == 0 || (Cmd(ENGINE_CMD_GET_MOVE_RECORD, reinterpret_cast<intptr_t>(&r), moves) != 0 &&
+                        SameMove(r, m_endComment.last));
 }
 
 bool CZentarDoc::WriteSgf(platform::Archive& ar) {
@@ -629,7 +632,8 @@ bool CZentarDoc::WriteSgf(platform::Archive& ar) {
   // the last node the comment the record had there.
   auto comment_after = [&](int32_t k) {
     MoveListEntry entry;
-    if (g.GetMoveEntry(k + 1, entry)) return entry.comment.empty() ? std::string() : "C[" + Escaped(entry.comment) + "]";
+    if (g.GetMoveEntry(k + 1, entry))
+      return entry.comment.empty() ? std::string() : "C[" + Escaped(entry.comment) + "]";
     if (k == count && EndCommentApplies(k)) return "C[" + Escaped(m_endComment.text) + "]";
     return std::string();
   };
@@ -680,10 +684,15 @@ bool CZentarDoc::ReadSgf(platform::Archive& ar) {
 
   if (Cmd(ENGINE_CMD_GET_STATUS) != STATUS_SETUP) Cmd(ENGINE_CMD_SET_GAME_MODE, 1);
   Cmd(ENGINE_CMD_SET_BOARD_SIZE, file.size_index);
-  for (const SgfGame::Stone& s : file.setup) {
-    if (Cmd(ENGINE_CMD_SET_STONE, s.point, make_stone_value(s.colour)) != 0) {
-      m_strRefusalDetail = RefusalText({s.line, s.identifier, "the set-up stone at " + PointText(s.point) + " is refused"});
-      return false;
+  for (int32_t y = 1; y <= file.lines; ++y) {
+    for (int32_t x = 1; x <= file.lines; ++x) {
+      const SgfGame::Stone& s = file.setup[(y - 1) * 19 + (x - 1)];
+      const uint32_t point = make_interface_point(x, y);
+      if (s.colour != 0 && Cmd(ENGINE_CMD_SET_STONE, point, make_stone_value(s.colour)) != 0) {
+        m_strRefusalDetail =
+            RefusalText({s.line, s.identifier, "the set-up stone at " + PointText(point) + " is refused"});
+        return false;
+      }
     }
   }
   if (file.black_level) {

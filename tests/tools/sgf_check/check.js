@@ -57,7 +57,8 @@ function decode(bytes) {
 function points(values) {
   const out = [];
   for (const v of values) {
-    for (const [x, y] of sgf.parseCompressedVertices(v.replace(/\s/g, ''))) out.push(String.fromCharCode(97 + x, 97 + y));
+    const corners = v.replace(/\s/g, '');
+    for (const [x, y] of sgf.parseCompressedVertices(corners)) out.push(String.fromCharCode(97 + x, 97 + y));
   }
   return out;
 }
