@@ -546,8 +546,10 @@ bool ParseSgf(platform::Archive& ar, SgfGame& g, SgfRefusal& why) {
   std::string raw(ar.Remaining(), '\0');
   if (!raw.empty()) ar.ReadBytes(raw.data(), raw.size());
   std::string_view bytes(raw);
-  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);  // a byte-order mark
-  const std::string text = WithLfLineEnds(TextAsUtf8(bytes, DeclaredCharset(bytes)));
+  // A byte-order mark says UTF-8, whatever CA says.
+  const bool marked = bytes.starts_with("\xEF\xBB\xBF");
+  if (marked) bytes.remove_prefix(3);
+  const std::string text = WithLfLineEnds(TextAsUtf8(bytes, marked ? "UTF-8" : DeclaredCharset(bytes)));
   bool root = true;
   return WalkMainLine(text, why, [&](const SgfNodeText& node) {
     if (!root) return ReadMoveNode(node, g, why);

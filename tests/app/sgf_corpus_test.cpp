@@ -6,12 +6,14 @@
 // record written by us reads in @sabaki/sgf as the same game node by node,
 // and our reader loads it back to the same bytes.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -37,9 +39,11 @@ std::vector<std::string> CorpusFiles() {
   return out;
 }
 
-// GNU Go's stones after loadsgf of every file, in one GTP session: for each
-// file "B ..." and "W ..." point names, sorted; empty when it refused.
-std::vector<std::pair<std::set<std::string>, std::set<std::string>>> GnuGoPositions(
+using Stones = std::pair<std::set<std::string>, std::set<std::string>>;  // black, white point names
+
+// GNU Go's stones after loadsgf of every file, in one GTP session; none for
+// a file it refused.
+std::vector<std::optional<Stones>> GnuGoPositions(
     const std::string& gnugo, const std::vector<std::string>& files, const fs::path& dir) {
   const fs::path commands = dir / "gtp.txt";
   {
@@ -59,10 +63,10 @@ std::vector<std::pair<std::set<std::string>, std::set<std::string>>> GnuGoPositi
     for (std::string name; in >> name;) out.insert(name);
     return out;
   };
-  std::vector<std::pair<std::set<std::string>, std::set<std::string>>> out(files.size());
+  std::vector<std::optional<Stones>> out(files.size());
   for (size_t i = 0; i < files.size() && 3 * i + 2 < replies.size(); ++i)
     if (!replies[3 * i].empty() && replies[3 * i][0] == '=')
-      out[i] = {stones(replies[3 * i + 1]), stones(replies[3 * i + 2])};
+      out[i] = Stones{stones(replies[3 * i + 1]), stones(replies[3 * i + 2])};
   return out;
 }
 
@@ -133,7 +137,7 @@ TEST(SgfCorpus, RealRecordsLoadAsGnuGoLoadsThemAndSurviveARoundTrip) {
         if (colour == 1) black.insert(GtpPointName(x, y, lines));
         if (colour == 2) white.insert(GtpPointName(x, y, lines));
       }
-    if (black == gnugo_positions[i].first && white == gnugo_positions[i].second && !black.empty()) {
+    if (gnugo_positions[i] == Stones{black, white}) {
       ++same;
     } else {
       ++different;

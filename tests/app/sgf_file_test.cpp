@@ -140,6 +140,7 @@ TEST_F(SgfTest, AcceptedFiles) {
          EXPECT_EQ(f.engine.record.size(), 2u);
        }},
       {"\xEF\xBB\xBF(;SZ[9];B[cc])", [](GameFiles& f) { EXPECT_EQ(f.engine.record.size(), 1u); }},
+      {"\xEF\xBB\xBF(;SZ[9]CA[ISO-8859-1]PB[Jos\xC3\xA9])", [&](GameFiles& f) { EXPECT_EQ(name(f), "Jos\xC3\xA9"); }},
       // Only the names of the first game's root count for the size.
       {"(;C[see SZ[9\\] here];B[pp])", [](GameFiles& f) { EXPECT_EQ(f.engine.size_index, 2); }},
       {"(;)(;SZ[13])", [](GameFiles& f) { EXPECT_EQ(f.engine.size_index, 2); }},

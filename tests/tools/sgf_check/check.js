@@ -32,14 +32,16 @@ function printMainLine(path) {
   process.stdout.write(out.join('\n') + '\n');
 }
 
-// The text of a file: a declared CA names its encoding; an undeclared one
-// is UTF-8 when it decodes as such, else Latin-1. Line ends become LF.
+// The text of a file: a byte-order mark or a declared CA names its
+// encoding; an undeclared one is UTF-8 when it decodes as such, else
+// Latin-1. Line ends become LF.
 function decode(bytes) {
   let start = 0;
   if (bytes.length >= 3 && bytes[0] === 0xef && bytes[1] === 0xbb && bytes[2] === 0xbf) start = 3;
   const body = bytes.subarray(start);
   const first = sgf.parse(body.toString('latin1'));
-  const ca = first.length > 0 && first[0].data.CA ? first[0].data.CA[0].trim().toLowerCase() : '';
+  let ca = first.length > 0 && first[0].data.CA ? first[0].data.CA[0].trim().toLowerCase() : '';
+  if (start === 3) ca = 'utf-8';
   let text;
   if (ca !== '' && ca !== 'utf-8' && ca !== 'utf8') {
     text = require('iconv-lite').decode(body, ca);
