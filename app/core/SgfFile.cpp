@@ -294,8 +294,10 @@ bool WalkMainLine(std::string_view text, SgfRefusal& why, Visit&& visit, std::st
     } else if (c == ')') {
       s.Advance();
       return SkipToGameEnd(s, depth - 1, why);
-    } else {
+    } else if (c < 0) {
       return Refuse(why, s.Line(), "", "the file ends inside the game");
+    } else {
+      return Refuse(why, s.Line(), "", "a variation that does not begin with \";\"");
     }
   }
 }

@@ -243,6 +243,7 @@ TEST_F(SgfTest, RefusedFiles) {
       {"(;SZ[9];B[dd];AB[ee])", "Line 1, AB: set-up stones after the first move."},
       {"(;SZ[9];B[dd]", "Line 1: the file ends inside the game."},
       {"(;SZ[9];B[dd](;W[ee])(;W[ff]", "Line 1: the file ends inside the game."},
+      {"(;SZ[9];B[dd](W[ee]))", "Line 1: a variation that does not begin with \";\"."},
       {"(;SZ[9];B[dd]C[open", "Line 1, C: the file ends inside a value."},
   };
   GameFiles f;
