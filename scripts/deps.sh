@@ -9,33 +9,34 @@ packages=(build-essential cmake ninja-build pkg-config
           fonts-dejavu-core fonts-dejavu-extra
           xvfb xauth xdotool sox
           gnugo clang libclang-rt-dev nodejs python3)
-# Professional game records that tools/shapes/makeshapes reads; their
-# Recommends would pull in a screensaver and its libraries.
-records_package=goban-original-games
-installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 missing=()
 for p in "${packages[@]}"; do
-  installed "$p" || missing+=("$p")
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
-missing_records=()
-installed "$records_package" || missing_records=("$records_package")
 # Some builds of nodejs bring npm along; Debian's needs its own package.
 if ! command -v npm >/dev/null; then
   missing+=(npm)
 fi
-if [ ${#missing[@]} -eq 0 ] && [ ${#missing_records[@]} -eq 0 ]; then
+# Real game records for the SGF corpus test and tools/shapes/makeshapes.
+# Installed on their own without
+# the recommended packages (a screensaver and its desktop).
+bare=(goban-original-games)
+missing_bare=()
+for p in "${bare[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing_bare+=("$p")
+done
+if [ ${#missing[@]} -eq 0 ] && [ ${#missing_bare[@]} -eq 0 ]; then
   exit 0
 fi
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then
   sudo_cmd=(sudo)
 fi
-echo "Installing: ${missing[*]} ${missing_records[*]}"
+echo "Installing: ${missing[*]} ${missing_bare[*]}"
 "${sudo_cmd[@]}" apt-get update -qq
-if [ ${#missing[@]} -gt 0 ]; then
+if [ ${#missing[@]} -ne 0 ]; then
   "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
 fi
-if [ ${#missing_records[@]} -gt 0 ]; then
-  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-    "${missing_records[@]}"
+if [ ${#missing_bare[@]} -ne 0 ]; then
+  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing_bare[@]}"
 fi
