@@ -218,8 +218,8 @@ CMoveList::CMoveList(CMainFrame& frame, wxWindow* parent)
     : wxPanel(),
       m_frame(frame),
       m_nBackground(0),
-      m_gameClock(this, static_cast<int>(IDT_GAME_CLOCK)),
-      m_countDown(this, static_cast<int>(IDT_COUNTDOWN)) {
+      m_gameClock([this] { OnTimer(IDT_GAME_CLOCK); }),
+      m_countDown([this] { OnTimer(IDT_COUNTDOWN); }) {
   // The children paint the whole pane between them.
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   wxPanel::Create(parent, wxID_ANY, wxDefaultPosition, wxSize(160, 300), wxTAB_TRAVERSAL | wxCLIP_CHILDREN);
@@ -255,7 +255,6 @@ bool CMoveList::Create() {
   m_pPlayer->Hide();
   Bind(wxEVT_SIZE, &CMoveList::OnSize, this);
   Bind(wxEVT_PAINT, &CMoveList::OnPaint, this);
-  Bind(wxEVT_TIMER, &CMoveList::OnWxTimer, this);
   m_bCreated = true;
   m_pList->Lines().Reset(std::string(res::String(IDS_MOVES_HEADER)));
   m_pList->SetRedraw(true);
@@ -341,8 +340,8 @@ void CMoveList::OnListKey(wxKeyEvent& event) {
 }
 
 void CMoveList::SetClockTimer(uint32_t id, uint32_t ms) {
-  if (id == IDT_GAME_CLOCK) m_gameClock.Start(static_cast<int>(ms));
-  else if (id == IDT_COUNTDOWN) m_countDown.Start(static_cast<int>(ms));
+  if (id == IDT_GAME_CLOCK) m_gameClock.Start(ms);
+  else if (id == IDT_COUNTDOWN) m_countDown.Start(ms);
 }
 
 void CMoveList::KillClockTimer(uint32_t id) {
@@ -355,8 +354,6 @@ bool CMoveList::IsClockTimerRunning(uint32_t id) const {
   if (id == IDT_COUNTDOWN) return m_countDown.IsRunning();
   return false;
 }
-
-void CMoveList::OnWxTimer(wxTimerEvent& event) { OnTimer(static_cast<uint32_t>(event.GetId())); }
 
 void CMoveList::OnTimer(uint32_t id) {
   if (id != IDT_GAME_CLOCK && id != IDT_COUNTDOWN) return;

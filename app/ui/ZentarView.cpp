@@ -12,6 +12,7 @@
 
 #include "engine/Misc.h"
 #include "platform/core/draw8.h"
+#include "platform/core/host_hooks.h"
 #include "platform/core/prompt.h"
 #include "platform/wx/app.h"
 #include "platform/wx/cursor.h"
@@ -456,7 +457,7 @@ void CZentarView::ShowHint(const engine_move_record& r, int count) {
   platform::App* app = platform::App::Get();
   const auto half = [app] {
     if (app) app->WaitShowingPaints(kBlinkMs);
-    else wxMilliSleep(kBlinkMs);
+    else platform::HostSleepMs(kBlinkMs);
   };
   for (int i = 0; i < count; ++i) {
     m_blinkStone = {r.point, stone_value_colour(r.stone)};

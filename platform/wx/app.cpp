@@ -2,18 +2,41 @@
 
 #include <wx/evtloop.h>
 #include <wx/log.h>
-#include <wx/time.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <exception>
 
+#include "platform/core/host_hooks.h"
 #include "platform/wx/frame.h"
 
 namespace platform {
 
-App::App() { router_.SetTarget(CommandRouter::kApplication, &commands_); }
+namespace {
+
+// The program's timers on the toolkit's clock.
+class ToolkitTimer : public TimerBackend, private wxTimer {
+ public:
+  explicit ToolkitTimer(std::function<void()> fire) : fire_(std::move(fire)) {}
+  void Start(uint32_t ms, bool once) override { wxTimer::Start(static_cast<int>(ms), once); }
+  void Stop() override { wxTimer::Stop(); }
+  bool IsRunning() const override { return wxTimer::IsRunning(); }
+
+ private:
+  void Notify() override {
+    if (fire_) fire_();
+  }
+  std::function<void()> fire_;
+};
+
+}  // namespace
+
+App::App() {
+  router_.SetTarget(CommandRouter::kApplication, &commands_);
+  SetToolkitTimers([](std::function<void()> fire) { return std::make_unique<ToolkitTimer>(std::move(fire)); });
+}
 
 App::~App() {
   if (m_mainLoop == own_loop_.get()) m_mainLoop = nullptr;
@@ -90,13 +113,14 @@ void App::WaitShowingPaints(int ms) {
   Loop();
   std::unique_ptr<wxEventLoopActivator> activate;
   if (wxEventLoopBase::GetActive() == nullptr) activate = std::make_unique<wxEventLoopActivator>(own_loop_.get());
-  const wxLongLong end = wxGetLocalTimeMillis() + ms;
+  // On the host's clock, so a test's virtual clock lets it pass at once.
+  const uint32_t start = HostSteadyMs();
   // The toolkit keeps what is not a paint or a layout event for later.
   for (;;) {
     wxEventLoopBase::GetActive()->YieldFor(wxEVT_CATEGORY_UI);
-    const wxLongLong left = end - wxGetLocalTimeMillis();
+    const int64_t left = static_cast<int64_t>(ms) - static_cast<int64_t>(HostSteadyMs() - start);
     if (left <= 0) break;
-    wxMilliSleep(static_cast<unsigned long>(std::min<wxLongLong>(left, 10).GetValue()));
+    HostSleepMs(static_cast<uint32_t>(std::min<int64_t>(left, 10)));
   }
 }
 

@@ -22,6 +22,7 @@
 #include "platform/wx/frame.h"
 #include "res/resource.h"
 #include "tests/app/fake_engine.h"
+#include "tests/support/virtual_clock.h"
 #include "tests/support/wait_until.h"
 
 namespace {
@@ -264,14 +265,14 @@ TEST_F(ProgramSearchTest, HintBlocksCommandsAndClicksWhileItIsComputed) {
     moves_inside = engine.record.size();
     *out = {0, make_stone_value(colour), NO_POINT_WORD, make_interface_point(7, 7)};
   };
-  const auto start = std::chrono::steady_clock::now();
+  // The blink's halves pass on this clock, at once.
+  test_support::VirtualClock time;
   ASSERT_TRUE(app().Execute(CMD_GAME_HINT));
-  const auto took = std::chrono::steady_clock::now() - start;
   EXPECT_TRUE(flag_inside);
   EXPECT_FALSE(close_box_inside);
   EXPECT_FALSE(pass_enabled_inside);
   EXPECT_EQ(moves_inside, 1u);
-  EXPECT_GE(took, std::chrono::milliseconds(2900));
+  EXPECT_EQ(time.NowMs(), 6u * 500);
   EXPECT_EQ(program->m_pDoc->m_nDocFlags & DF_HINT, 0);
   EXPECT_NE(program->MainFrame()->GetWindowStyleFlag() & wxCLOSE_BOX, 0);
   EXPECT_EQ(MoveCount(), 1);  // a hint plays nothing

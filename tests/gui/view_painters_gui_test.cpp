@@ -21,6 +21,7 @@
 #include "tests/app/fake_engine.h"
 #include "tests/gui/game_values.h"
 #include "tests/support/screen_capture.h"
+#include "tests/support/virtual_clock.h"
 #include "tests/support/wait_until.h"
 
 namespace {
@@ -442,8 +443,11 @@ TEST_F(ViewPaintersTest, TheHintBlinkIsSeenOnTheScreen) {
     seen.push_back(shot.IsOk() ? (shot.GetRed(c.x, c.y) + shot.GetGreen(c.x, c.y) + shot.GetBlue(c.x, c.y)) / 3 : -1);
   };
   const engine_move_record hint{0, make_stone_value(1), NO_POINT_WORD, make_interface_point(6, 4)};
+  // Each half lasts 500 ms of the clock, which here passes at once.
+  test_support::VirtualClock time;
   view->ShowHint(hint, 3);
   view->m_onBlinkStep = nullptr;
+  EXPECT_EQ(time.NowMs(), 6u * 500);
   ASSERT_EQ(seen.size(), 6u);
   for (size_t i = 0; i < seen.size(); ++i) {
     if (i % 2 == 0) EXPECT_LT(seen[i], 80) << "blink " << i / 2 << " not shown";
