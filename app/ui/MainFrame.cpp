@@ -301,7 +301,7 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
   }
   try {
     platform::ProfileStore* profile = Profile();
-    if (profile != nullptr && !(game != nullptr && (game->m_nGameFlags & GF_SETUP_MODE)))
+    if (profile != nullptr && !(game != nullptr && (game->Settings().m_nGameFlags & GF_SETUP_MODE)))
       SaveBarState(*profile, kToolbars);
     SaveWindowPlacement();
   } catch (const std::exception& e) {

@@ -102,10 +102,10 @@ class MainFrameTest : public ::testing::Test {
 
   // A started game with n moves through the controller (fake engine).
   void StartGame(int n, int32_t black = 0, int32_t white = 0) {
-    game->m_nPlayerType[0] = black;
-    game->m_nPlayerType[1] = white;
+    game->Settings().m_nPlayerType[0] = black;
+    game->Settings().m_nPlayerType[1] = white;
     game->NewGame(1);
-    game->m_nGameFlags &= ~(GF_STOPPED | GF_MARKING | GF_GAME_OVER);
+    game->Settings().m_nGameFlags &= ~(GF_STOPPED | GF_MARKING | GF_GAME_OVER);
     for (int i = 0; i < n; ++i) {
       engine_move_record r{0, make_stone_value(game->GetSideToMove()), NO_POINT_WORD, engine.FirstEmpty()};
       ASSERT_TRUE(game->PlayPointMove(&r));
@@ -532,8 +532,8 @@ TEST_F(MainFrameTest, MoveLinesCutAfterGoingBackAndChooseMoves) {
   EXPECT_EQ(list.Lines().Line(list.GetCount() - 1), "Resign\n");
 
   // A computer to move during play: the choice is put back.
-  game->m_nGameFlags &= ~(GF_RESIGNED | GF_STOPPED | GF_GAME_OVER);
-  game->m_nPlayerType[game->GetSideToMove() - 1] = 1;
+  game->Settings().m_nGameFlags &= ~(GF_RESIGNED | GF_STOPPED | GF_GAME_OVER);
+  game->Settings().m_nPlayerType[game->GetSideToMove() - 1] = 1;
   engine.phase = PHASE_PLAYING;
   const int32_t position = engine.position;
   list.SetCurSel(2);
@@ -609,7 +609,7 @@ TEST_F(MainFrameTest, DiscsAndPlayerPictures) {
     return shot.IsOk() ? shot.GetRed(disc_x, disc_y) + shot.GetGreen(disc_x, disc_y) + shot.GetBlue(disc_x, disc_y) : -1;
   };
   EXPECT_LT(disc_brightness(), 100);
-  game->m_nFirstSide = 2;
+  game->Settings().m_nFirstSide = 2;
   EXPECT_GT(disc_brightness(), 600);
 }
 
@@ -635,9 +635,9 @@ TEST_F(MainFrameTest, TheClockTicksOnceASecondAndTwiceInTheCountDown) {
 
   // White to move with its main time used up: the next tick starts the
   // count-down, which ticks every 500 ms and leaves the checks to it.
-  game->m_mainTime[1] = 10;
-  game->m_countDownTime[1] = 600;
-  game->m_usedTime[1] = 20;
+  game->Settings().m_mainTime[1] = 10;
+  game->Settings().m_countDownTime[1] = 600;
+  game->SetUsedTime(2, 20);
   time.Advance(1000);
   ASSERT_TRUE(pane.IsClockTimerRunning(IDT_COUNTDOWN));
   EXPECT_TRUE(ticks_at(500));
@@ -645,11 +645,11 @@ TEST_F(MainFrameTest, TheClockTicksOnceASecondAndTwiceInTheCountDown) {
   EXPECT_TRUE(ticks_at(500));
 
   // Lost on time: the count-down stops.
-  game->m_usedTime[1] = 10;
-  game->m_countDownTime[1] = 1;
+  game->SetUsedTime(2, 10);
+  game->Settings().m_countDownTime[1] = 1;
   prompts.QueueAnswer(platform::Answer::Ok);
   time.Advance(500);
-  EXPECT_NE(game->m_nGameFlags & GF_STOPPED, 0);
+  EXPECT_NE(game->Settings().m_nGameFlags & GF_STOPPED, 0);
   EXPECT_FALSE(pane.IsClockTimerRunning(IDT_COUNTDOWN));
   EXPECT_EQ(pane.MainTimeReadout(2), 0);
 }

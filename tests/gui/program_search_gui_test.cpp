@@ -172,7 +172,7 @@ TEST_F(ProgramSearchTest, NewDuringASearchRunsAfterItAndDropsTheMove) {
     moves_at_dialog = MoveCount();
     messages_at_dialog = prompts.messages.size();
     // No further search once the deferred New has run.
-    program->m_pDoc->m_game.m_nPlayerType[1] = 0;
+    program->m_pDoc->m_game.Settings().m_nPlayerType[1] = 0;
   };
   ASSERT_TRUE(RunLoopUntil([&] { return program->dialogs == 2; }));
   EXPECT_TRUE(asked_inside);
@@ -200,7 +200,7 @@ TEST_F(ProgramSearchTest, AFileDroppedDuringASearchOpensAfterIt) {
     messages_inside = prompts.messages.size();
     // No search after this one (the failed open leaves white to move): the
     // stop request looked at below is this search's.
-    program->m_pDoc->m_game.m_nPlayerType[1] = 0;
+    program->m_pDoc->m_game.Settings().m_nPlayerType[1] = 0;
   };
   // Opening asks about the unsaved game first: only after the search.
   prompts.QueueAnswer(platform::Answer::No);
