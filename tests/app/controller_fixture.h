@@ -53,15 +53,6 @@ class ControllerTest : public ::testing::Test {
     clock.m_timeMoveStart = now;
     engine.calls.clear();
   }
-  // The engine variables the controller writes directly go back as they were.
-  ~ControllerTest() override {
-    stop_request = saved_[0];
-    stop_mode = saved_[1];
-    auto_level_adjust = saved_[2];
-    allow_tsume_saf_mods = saved_[3];
-    use_win_probability = saved_[4];
-    colours_swapped = saved_[5];
-  }
 
   // A started game (as the New Game dialog leaves it) on a board size index.
   void StartGame(int32_t black_type = 0, int32_t white_type = 1, int32_t size = 0) {
@@ -88,8 +79,6 @@ class ControllerTest : public ::testing::Test {
     return out;
   }
 
-  const int32_t saved_[6] = {stop_request,         stop_mode,           auto_level_adjust,
-                             allow_tsume_saf_mods, use_win_probability, colours_swapped};
   int64_t now = 1000000;
   uint32_t ms = 0;
   platform::ScopedHostHooks hooks_;

@@ -26,8 +26,8 @@ class TimeControlTest : public ControllerTest {
     game->SetUsedTime(1, t.used);
     clock.m_timeMoveStart = now;
     clock.Measure();
-    stop_request = 0;
-    stop_mode = -1;
+    engine.stop_request = 0;
+    engine.stop_mode = -1;
     prompts.messages.clear();
   }
 };
@@ -92,8 +92,8 @@ TEST_F(TimeControlTest, TimePressure) {
     now += c.elapsed;
     clock.Measure();
     EXPECT_EQ(game->CheckTimePressure(1, c.elapsed), c.mode != -1) << c.t.used << " " << c.elapsed;
-    EXPECT_EQ(stop_mode, c.mode);
-    EXPECT_EQ(stop_request, c.mode == -1 ? 0 : 1);
+    EXPECT_EQ(engine.stop_mode, c.mode);
+    EXPECT_EQ(engine.stop_request, c.mode == -1 ? 0 : 1);
   }
 }
 
@@ -101,7 +101,7 @@ TEST_F(TimeControlTest, AMainTimeAloneIsNeverEnforced) {
   Set({60, 0, 0, 10});
   now += 3600;
   game->OnClockTimer(IDT_GAME_CLOCK);
-  EXPECT_EQ(stop_request, 0);
+  EXPECT_EQ(engine.stop_request, 0);
   EXPECT_FALSE(game->Settings().m_nGameFlags & GF_STOPPED);
   EXPECT_FALSE(game->IsTimerRunning(IDT_COUNTDOWN));
 }

@@ -351,8 +351,7 @@ TEST_F(ControllerTest, LevelsWithoutTimeControl) {
   PlayMoves(1);
   ASSERT_TRUE(game->ComputerMove());
   EXPECT_EQ(engine.play_level, 28);
-  EXPECT_EQ(auto_level_adjust, 0);
-  EXPECT_EQ(allow_tsume_saf_mods, 1);
+  EXPECT_EQ(engine.timed_play, 0);
   // The same level is not set again.
   PlayMoves(1);
   ASSERT_TRUE(game->ComputerMove());
@@ -367,8 +366,7 @@ TEST_F(ControllerTest, ATimedComputerKeepsItsAdjustedStrengthAgainstAHuman) {
   engine.level_after_search = 70;
   PlayMoves(1);
   ASSERT_TRUE(game->ComputerMove());
-  EXPECT_EQ(auto_level_adjust, 1);
-  EXPECT_EQ(allow_tsume_saf_mods, 0);
+  EXPECT_EQ(engine.timed_play, 1);
   EXPECT_EQ(game->Settings().m_nTimedStrength[1], 70);
   engine.level_after_search = 55;
   PlayMoves(1);

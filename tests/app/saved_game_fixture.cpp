@@ -18,7 +18,6 @@ GameFiles::GameFiles()
 }
 
 GameFiles::~GameFiles() {
-  colours_swapped = saved_swapped_;
   std::error_code ec;
   std::filesystem::remove_all(dir_, ec);
 }

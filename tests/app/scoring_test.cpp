@@ -109,13 +109,10 @@ TEST_F(ScoringTest, MarksArePresetFromTheOwnershipBoards) {
 
 TEST_F(ScoringTest, AcceptingTheCountAtOnce) {
   EndGame();
-  use_win_probability = 0;
-  colours_swapped = 1;  // black to move, and the engine's black is white
+  engine.swapped = true;  // black to move, and the engine's black is white
   ASSERT_TRUE(game->StartScoring());
-  colours_swapped = 0;  // the cautious answer: no, count now
   EXPECT_EQ(engine.evaluations, 1);
   EXPECT_EQ(engine.play_level, 100);
-  EXPECT_EQ(use_win_probability, 0);
   EXPECT_EQ(engine.swaps, 1);
   ASSERT_EQ(prompts.messages.size(), 2u);
   EXPECT_EQ(prompts.messages[0].text, "Do you want to mark the score yourself?");
@@ -134,7 +131,7 @@ TEST_F(ScoringTest, TheEngineIsTurnedToTheSideToMove) {
     EndGame();
     for (int i = 0; i < c.extra_passes; ++i) game->Pass();
     engine.swaps = 0;
-    colours_swapped = c.swapped;
+    engine.swapped = c.swapped != 0;
     game->StartScoring();
     EXPECT_EQ(engine.swaps, c.swaps) << c.extra_passes << " " << c.swapped;
   }

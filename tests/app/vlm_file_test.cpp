@@ -76,7 +76,7 @@ TEST_F(VlmTest, RoundTripIsExactAndRestoresTheGame) {
   EXPECT_EQ(g.Marks()[80], MARK_DEAD_BLACK);
   EXPECT_EQ(other.engine.StoneAt(5, 5), make_stone_value(2));
   EXPECT_EQ(other.host.lines_added, 2);
-  EXPECT_EQ(colours_swapped, 1);  // white is the computer
+  EXPECT_TRUE(other.engine.swapped);  // white is the computer
   EXPECT_EQ(other.Store("a.vlm"), first);
 }
 

@@ -70,8 +70,6 @@ class MainFrameTest : public ::testing::Test {
   ~MainFrameTest() override {
     if (frame != nullptr && !wxTheApp->IsScheduledForDestruction(frame)) frame->Destroy();
     App::Get()->Idle(0);
-    stop_request = 0;
-    stop_mode = 0;
     fs::remove_all(root_);
   }
 
@@ -485,7 +483,7 @@ TEST_F(MainFrameTest, ClosingWhileTheEngineThinksAsksOnlyAfterTheSearch) {
   game->ComputerMove();
   EXPECT_EQ(asked_in_search, 0u);
   EXPECT_FALSE(closed_in_search);
-  EXPECT_EQ(stop_request, 1);
+  EXPECT_EQ(engine.stop_request, 1);
   ASSERT_EQ(host.deferred, std::vector<int32_t>{PENDING_CLOSE});
   ASSERT_EQ(prompts.messages.size(), 1u);
   EXPECT_EQ(prompts.messages[0].text, "Do you really want to quit?");
