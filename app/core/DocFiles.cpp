@@ -251,9 +251,9 @@ void CZentarDoc::OnGameLoaded() {
   } else {
     m_game.StopClock();
   }
-  int32_t prisoners[2] = {0, 0};
-  if (Cmd(ENGINE_CMD_GET_SCORE_INFO, 1, reinterpret_cast<intptr_t>(prisoners)) == 1) {
-    m_game.SetPrisoners(prisoners[0], prisoners[1]);
+  int32_t taken[2] = {0, 0};
+  if (Cmd(ENGINE_CMD_GET_SCORE_INFO, 1, reinterpret_cast<intptr_t>(taken)) == 1) {
+    m_game.SetPrisoners(taken[0], taken[1]);
   }
   m_game.CopyBoard();
   m_pHost->SyncShownBoard();
