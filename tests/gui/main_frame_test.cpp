@@ -359,7 +359,7 @@ TEST_F(MainFrameTest, TheSplitterBarCannotBeDragged) {
   sim.MouseDown();
   sim.MouseMove(bar + wxPoint(80, 0));
   sim.MouseUp();
-  WaitUntil([] { return false; }, std::chrono::milliseconds(200));
+  ASSERT_TRUE(test_support::InputHandledUpTo(bar + wxPoint(80, 20)));
   EXPECT_EQ(splitter->GetSashPosition(), before);
   EXPECT_FALSE(splitter->IsSashInvisible());
 }
@@ -652,9 +652,9 @@ TEST_F(MainFrameTest, TheClockTicksOnceASecondAndTwiceInTheCountDown) {
   EXPECT_EQ(pane.MainTimeReadout(2), 0);
 }
 
-// The one test on the system's clock and the toolkit's timers: the game
-// clock's tick reaches the pane and measures the move's time.
-TEST_F(MainFrameTest, OnTheRealClockTheGameClockTicks) {
+// The one test on the system's clock and the toolkit's timers: the frame's
+// settling timer fires and the dragged size snaps.
+TEST_F(MainFrameTest, OnTheRealClockASizeChangeSnapsOnceItSettles) {
   platform::HostHooks system = platform::GetHostHooks();
   system.wall_seconds = {};
   system.steady_ms = {};
@@ -663,12 +663,9 @@ TEST_F(MainFrameTest, OnTheRealClockTheGameClockTicks) {
   platform::ScopedHostHooks real_time(std::move(system));
   MakeFrame();
   ShowAt(640, 480);
-  StartGame(1);
-  engine.phase = PHASE_PLAYING;
-  clock.m_timeNow = -1;
-  const int64_t before = platform::HostWallSeconds();
-  ASSERT_TRUE(WaitUntil([&] { return clock.m_timeNow != -1; }));
-  EXPECT_GE(clock.m_timeNow, before);
+  frame->SetSize(0, 0, 760, 500);
+  EXPECT_TRUE(WaitUntil([&] { return frame->GetSize() == wxSize(800, 600); }))
+      << frame->GetSize().GetWidth() << "x" << frame->GetSize().GetHeight();
 }
 
 // With the splash enabled the frame shows it at creation; a key closes it,

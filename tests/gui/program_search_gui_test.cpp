@@ -144,7 +144,7 @@ TEST_F(ProgramSearchTest, ADoubleClickActsAsTwoClicks) {
   ASSERT_TRUE(test_support::WaitUntil([&] { return true; }));
   sim.MouseDblClick();
   ASSERT_TRUE(test_support::WaitUntil([&] { return clicks >= 2; }));
-  test_support::WaitUntil([] { return false; }, std::chrono::milliseconds(200));
+  ASSERT_TRUE(test_support::InputHandledUpTo(view->ClientToScreen(wxPoint(c.x + 3, c.y + 3))));
   EXPECT_EQ(clicks, 2);
   // Both clicks played: the fake engine accepts every move, so two stones.
   EXPECT_EQ(MoveCount(), 2);

@@ -187,13 +187,17 @@ TEST(RunLoop, ClosingTheLastWindowEndsTheLoop) {
   main->Show();
   other->Show();
   bool main_closed = false;
-  app().Post([&] { other->Close(true); });
-  wxTimer later;
-  later.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-    main_closed = true;
-    main->Close(true);
+  // Once the other window is gone, and only if the loop still runs, the
+  // main one closes.
+  other->Bind(wxEVT_DESTROY, [&](wxWindowDestroyEvent& e) {
+    e.Skip();
+    if (e.GetEventObject() != other) return;
+    app().Post([&] {
+      main_closed = true;
+      main->Close(true);
+    });
   });
-  later.StartOnce(300);
+  app().Post([&] { other->Close(true); });
   EXPECT_EQ(app().RunLoop(), 0);
   EXPECT_TRUE(main_closed);
   EXPECT_FALSE(watchdog.fired);
