@@ -17,18 +17,21 @@ namespace platform {
 namespace {
 
 // The program's timers on the toolkit's clock.
-class ToolkitTimer : public TimerBackend, private wxTimer {
+class ToolkitTimer : public TimerBackend {
  public:
-  explicit ToolkitTimer(std::function<void()> fire) : fire_(std::move(fire)) {}
-  void Start(uint32_t ms, bool once) override { wxTimer::Start(static_cast<int>(ms), once); }
-  void Stop() override { wxTimer::Stop(); }
-  bool IsRunning() const override { return wxTimer::IsRunning(); }
+  explicit ToolkitTimer(std::function<void()> fire) { timer_.fire = std::move(fire); }
+  void Start(uint32_t ms, bool once) override { timer_.Start(static_cast<int>(ms), once); }
+  void Stop() override { timer_.Stop(); }
+  bool IsRunning() const override { return timer_.IsRunning(); }
 
  private:
-  void Notify() override {
-    if (fire_) fire_();
-  }
-  std::function<void()> fire_;
+  struct Firing : wxTimer {
+    void Notify() override {
+      if (fire) fire();
+    }
+    std::function<void()> fire;
+  };
+  Firing timer_;
 };
 
 }  // namespace
