@@ -75,7 +75,9 @@ CMainFrame::CMainFrame(MainFrameServices services)
   Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
   Bind(wxEVT_SIZE, &CMainFrame::OnSize, this);
   Bind(wxEVT_MOVE, &CMainFrame::OnMove, this);
-  Bind(wxEVT_ACTIVATE, &CMainFrame::OnActivate, this);
+  // The program as a whole, not this window: focus passing to one of its
+  // own dialogs or message boxes must not pause the music.
+  if (wxTheApp != nullptr) wxTheApp->Bind(wxEVT_ACTIVATE_APP, &CMainFrame::OnActivate, this);
   if (platform::App* app = platform::App::Get())
     app->OnMessage(WM_MUSIC_STREAM_END, [this](intptr_t slot, intptr_t) { OnMusicStreamEnd(slot); });
   ReadFrameRect();
@@ -83,6 +85,7 @@ CMainFrame::CMainFrame(MainFrameServices services)
 }
 
 CMainFrame::~CMainFrame() {
+  if (wxTheApp != nullptr) wxTheApp->Unbind(wxEVT_ACTIVATE_APP, &CMainFrame::OnActivate, this);
   if (platform::App* app = platform::App::Get()) app->OnMessage(WM_MUSIC_STREAM_END, [](intptr_t, intptr_t) {});
 }
 

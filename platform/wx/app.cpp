@@ -10,6 +10,7 @@
 #include <exception>
 
 #include "platform/core/host_hooks.h"
+#include "platform/core/window_message.h"
 #include "platform/wx/frame.h"
 
 namespace platform {
@@ -39,9 +40,15 @@ class ToolkitTimer : public TimerBackend {
 App::App() {
   router_.SetTarget(CommandRouter::kApplication, &commands_);
   SetToolkitTimers([](std::function<void()> fire) { return std::make_unique<ToolkitTimer>(std::move(fire)); });
+  // Code without the toolkit (the sound slots) posts its window messages
+  // through the application.
+  SetMessagePoster([this](void*, uint32_t message, intptr_t wparam, intptr_t lparam) {
+    PostMessage(message, wparam, lparam);
+  });
 }
 
 App::~App() {
+  SetMessagePoster({});
   if (m_mainLoop == own_loop_.get()) m_mainLoop = nullptr;
 }
 

@@ -172,7 +172,8 @@ TEST_F(DocFilesTest, TheReadHookLoadsByExtensionAndResetsOnARefusal) {
   std::filesystem::copy_file(path, wrong);
   prompts.messages.clear();
   EXPECT_FALSE(doc->ReadFile(wrong));
-  EXPECT_EQ(Texts(), std::vector<std::string>{wrong + " has a bad format."});
+  EXPECT_EQ(Texts(),
+            std::vector<std::string>{wrong + " has a bad format.\nLine 1: the file does not begin with \"(;\"."});
   ExpectFreshGame();
 }
 
@@ -227,7 +228,8 @@ TEST_F(DocFilesTest, AGameFileIsSentToThePeerAfterALoadInANetworkGame) {
   received.resize(20);
   prompts.messages.clear();
   EXPECT_FALSE(net.ReadReceivedFile(GAME_FILE_SGF, received));
-  EXPECT_EQ(Texts(), std::vector<std::string>{"received.sgf has a bad format."});
+  EXPECT_EQ(Texts(),
+            std::vector<std::string>{"received.sgf has a bad format.\nLine 2, CA: the file ends inside a value."});
   EXPECT_EQ(net.params, 2);
   EXPECT_TRUE(net.Game().Moves().empty());
 }
@@ -382,7 +384,8 @@ TEST_F(DocFilesTest, EveryFuzzSeedLoads) {
   int seeds = 0;
   for (const auto& entry :
        std::filesystem::recursive_directory_iterator(std::string(TEST_SOURCE_ROOT) + "/fuzz/corpus")) {
-    if (!entry.is_regular_file()) continue;
+    // The sound reader's seeds have a test of their own.
+    if (!entry.is_regular_file() || entry.path().parent_path().filename() == "wav") continue;
     SCOPED_TRACE(entry.path().string());
     GameFiles f;
     EXPECT_TRUE(f.Load(ReadBytes(entry.path().string()), entry.path().filename().string()));
