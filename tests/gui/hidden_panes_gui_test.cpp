@@ -25,6 +25,7 @@
 #include "res/resource.h"
 #include "tests/app/fake_engine.h"
 #include "tests/gui/game_values.h"
+#include "tests/support/screen_capture.h"
 #include "tests/support/wait_until.h"
 
 namespace {
@@ -402,9 +403,21 @@ TEST_F(PanesTest, TheLogoViewIsBlackAndPassesKeysOn) {
   auto* logo = new CSmallLogoWindow(frame);
   EXPECT_EQ(program->m_pLogoWnd, logo);
   EXPECT_FALSE(logo->HasLogo());
-  int32_t before = engine.command(ENGINE_CMD_GET_MOVE_NUMBER, 0, 0);
+  // Over the board view, where the ground shows nothing but black.
+  logo->SetSize(wxRect(frame->ScreenToClient(program->m_pBoardView->GetScreenPosition()), wxSize(60, 40)));
+  logo->Raise();
+  logo->Refresh();
+  wxImage shown;
+  EXPECT_TRUE(test_support::WaitUntil([&] {
+    shown = test_support::CaptureWindow(logo);
+    if (!shown.IsOk() || shown.GetWidth() < 60) return false;
+    for (int y = 0; y < shown.GetHeight(); ++y)
+      for (int x = 0; x < shown.GetWidth(); ++x)
+        if (shown.GetRed(x, y) || shown.GetGreen(x, y) || shown.GetBlue(x, y)) return false;
+    return true;
+  })) << "the logo view is not black";
   PlayMoves(2);
-  before = engine.command(ENGINE_CMD_GET_MOVE_NUMBER, 0, 0);
+  const int32_t before = engine.command(ENGINE_CMD_GET_MOVE_NUMBER, 0, 0);
   wxKeyEvent key(wxEVT_KEY_DOWN);
   key.m_keyCode = WXK_HOME;  // the board view goes to the start
   logo->ProcessWindowEvent(key);
