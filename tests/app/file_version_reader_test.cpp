@@ -1,9 +1,11 @@
 // The About box's version: the program's own comes from the block compiled
 // into it; other files are read for theirs, never loaded.
 #include "app/core/file_version_reader.h"
+#include "platform/core/version_info.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -59,10 +61,15 @@ TEST(FileVersionReader, DllVersionComesFromTheFileWithoutLoadingIt) {
   ASSERT_EQ(CFileVersionReader::GetDllVersion(BlockFile("ver_9x.dll", 0x00010000, 0, 0x10004), info), 1);
   EXPECT_EQ(info.platformId, 1u);
   // A program is searched as bytes like any file: this one carries the
-  // compiled-in block.
-  ASSERT_EQ(CFileVersionReader::GetDllVersion("/proc/self/exe", info), 1);
-  EXPECT_EQ(info.majorVersion, 1u);
-  EXPECT_EQ(info.buildNumber, 0u);
+  // compiled-in block. A sanitizer build of the tests can outgrow the
+  // reader's size limit, and is then refused like any file that large.
+  if (std::filesystem::file_size("/proc/self/exe") <= platform::kMaxVersionFileBytes) {
+    ASSERT_EQ(CFileVersionReader::GetDllVersion("/proc/self/exe", info), 1);
+    EXPECT_EQ(info.majorVersion, 1u);
+    EXPECT_EQ(info.buildNumber, 0u);
+  } else {
+    EXPECT_EQ(CFileVersionReader::GetDllVersion("/proc/self/exe", info), 0);
+  }
   // A bare name is a file name, not a library to look up; text has no block.
   EXPECT_EQ(CFileVersionReader::GetDllVersion("libc.so.6", info), 0);
   const std::string text = ::testing::TempDir() + "not_a_library.so";
