@@ -239,3 +239,40 @@ TEST_F(NetGameTest, APeerThatLeavesEndsTheGameInsideTheReceivePass) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NetworkSetupTest, TheWizardsRules) {
+  // A random entry of the list, for r from 0 to 32767.
+  for (int entries : {1, 5, 20})
+    for (int r : {0, 1, 16383, 32766, 32767}) {
+      const int i = RandomComboIndex(entries, r);
+      EXPECT_GE(i, 0);
+      EXPECT_LT(i, entries);
+    }
+  EXPECT_EQ(RandomComboIndex(20, 32767), 19);
+  EXPECT_EQ(RandomComboIndex(20, 1), 0);
+  // The guest holds the stones only when the host plays black with nigiri.
+  NetSessionDesc s;
+  s.dwUser3 = 0xF0030000;
+  EXPECT_TRUE(GuestComboEnabled(&s));
+  s.dwUser4 = 1;
+  EXPECT_FALSE(GuestComboEnabled(&s));
+  s.dwUser4 = 0;
+  s.dwUser3 = 1;
+  EXPECT_FALSE(GuestComboEnabled(&s));
+  EXPECT_FALSE(GuestComboEnabled(nullptr));
+  EXPECT_TRUE(HostComboEnabled(true, true));
+  EXPECT_FALSE(HostComboEnabled(true, false));
+  NetPlayerInfo p;
+  s.sessionName = "Velmora Go";
+  p.name = {16, 0, "Alice", "black"};
+  EXPECT_EQ(SessionLine(s, p), "Velmora Go -- Alice is playing black");
+  s.dwUser1 = 19 | 4 << 16;
+  s.dwUser2 = 13;
+  s.dwUser3 = 0;
+  const SessionDetails d = DescribeSession(s);
+  EXPECT_EQ(d.lines + " " + d.handicap + " " + d.komi + " " + d.setup, "19 4 6.5 No");
+}
+
+}  // namespace
