@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything twice and runs every test: an optimised build, then a
 # build with AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer.
-# Warnings are errors in both builds. Then the fuzz targets (saved games, WAV) run,
-# FUZZ_SECONDS (20) seconds each.
+# Warnings are errors in both builds. Then the fuzz targets (saved games,
+# WAV, network messages) run, FUZZ_SECONDS (20) seconds each.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/deps.sh
