@@ -66,6 +66,7 @@ class ByteReader {
   }
   bool Bytes(uint8_t* out, size_t n) {
     if (left_ < n) return Fail();
+    if (n == 0) return true;
     std::memcpy(out, p_, n);
     p_ += n;
     left_ -= n;

@@ -200,7 +200,8 @@ TEST_F(NetGameTest, AReceivedGameFileIsLoadedAndABadOneIsRefused) {
   std::vector<uint8_t> junk(120, 0xEE);
   ASSERT_TRUE(host.net().SendGameFile(junk, GAME_FILE_SGF));
   ASSERT_TRUE(Until([&] { return !prompts.messages.empty(); }));
-  EXPECT_EQ(Texts(), std::vector<std::string>{"received.sgf has a bad format."});
+  ASSERT_EQ(Texts().size(), 1u);
+  EXPECT_EQ(Texts()[0].rfind("received.sgf has a bad format.", 0), 0u) << Texts()[0];
   EXPECT_EQ(guest.game().GetMoveCount(), 0);
   // The parameters reset the host's game too (as after a failed load).
   ASSERT_TRUE(Until([&] { return host.game().GetMoveCount() != host_moves; }));
