@@ -469,6 +469,12 @@ void CDirectPlayLink::PumpPeer() {
   if (!p.conn->Flush()) LosePeer(NETSYS_SESSION_LOST);
 }
 
+void CDirectPlayLink::KeepAlive() {
+  if (!HasPeer() || m_receiving) return;
+  if (NowMs() - m_peer->last_out >= m_keepAliveMs) SendLayer(*m_peer, {OP_KEEP_ALIVE});
+  m_peer->conn->Flush();
+}
+
 void CDirectPlayLink::Pump() {
   if (m_listener) PumpPending();
   if (m_peer) PumpPeer();

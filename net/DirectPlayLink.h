@@ -121,6 +121,10 @@ class CDirectPlayLink {
   int ReceiveMessages();
 
   // ---- ours ----
+  // Writes what waits to go and a keep-alive when one is due, reading and
+  // handing over nothing: safe inside a dialog's or the engine's pump, so
+  // that a peer does not take a long message box for a lost session.
+  void KeepAlive();
   // The address and port InitializeConnection settled on (tests set them).
   void SetAddress(const std::string& host, uint16_t port);
   const std::string& Address() const { return m_address; }

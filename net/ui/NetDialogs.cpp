@@ -379,13 +379,14 @@ void CMessageWindow::ApplyRemoteEdit(const std::string& text, size_t position, s
 // ---- the windows of the network game ------------------------------------------------------
 
 CNetworkWindowsWx::CNetworkWindowsWx(wxWindow* main, CNetworkGame& net) : m_main(main), m_net(net) {
-  m_poll.Bind(wxEVT_TIMER, [](wxTimerEvent&) {});
+  // The tick is a message for the run loop's check; it also keeps the
+  // session alive while a modal dialog or a search pumps instead.
+  m_poll.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+    if (CDirectPlayLink* link = m_net.Link()) link->KeepAlive();
+  });
 }
 
-CNetworkWindowsWx::~CNetworkWindowsWx() {
-  m_poll.Stop();
-  if (m_net.m_pLink == nullptr) return;
-}
+CNetworkWindowsWx::~CNetworkWindowsWx() { m_poll.Stop(); }
 
 void CNetworkWindowsWx::StartPolling() {
   if (!m_poll.IsRunning()) m_poll.Start(50);

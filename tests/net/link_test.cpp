@@ -295,3 +295,43 @@ TEST(FrameDecoderTest, FramesArriveWholeFromATrickleAndBadFramesEndTheStream) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LinkKeepAliveTest, KeepAliveAloneHoldsTheSessionWhileNothingIsReceived) {
+  CDirectPlayLink host, guest;
+  Received hosted, got;
+  ASSERT_TRUE(host.Create());
+  host.SetAddress("127.0.0.1", 0);
+  host.SetTimings(20, 300, 1000);
+  host.SetReceiveHandler(hosted.Handler());
+  NetSessionDesc desc;
+  desc.guidApplication = ApplicationGuid;
+  ASSERT_TRUE(host.CreateSession(desc));
+  NetPlayerInfo me;
+  ASSERT_TRUE(host.CreatePlayer(me, nullptr, 0));
+  auto raw = std::make_unique<RawPeer>(host.ListeningPort());
+  std::atomic<bool> done{false};
+  std::thread join([&] {
+    EXPECT_TRUE(raw->Join());
+    done = true;
+  });
+  while (!done) host.ReceiveMessages();
+  join.join();
+  const size_t heard = hosted.all.size();
+  // A host busy in a dialog only keeps the session alive: the raw guest
+  // hears from it all the time.
+  uint8_t kind = 0;
+  std::vector<uint8_t> payload;
+  int keep_alives = 0;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
+  while (std::chrono::steady_clock::now() < end) {
+    host.KeepAlive();
+    if (raw->NextFrame(kind, payload, 5) && kind == net::FRAME_LAYER && payload == std::vector<uint8_t>{RAW_KEEP_ALIVE})
+      ++keep_alives;
+  }
+  EXPECT_GT(keep_alives, 5);
+  EXPECT_EQ(hosted.all.size(), heard);  // nothing handed over
+}
+
+}  // namespace
