@@ -296,7 +296,7 @@ CWaitingDialog::CWaitingDialog(wxWindow* parent, const std::string& text, CNetwo
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { m_net.Disconnect(true); });
 }
 
-void CWaitingDialog::Close() {
+void CWaitingDialog::CloseDialog() {
   if (GetParent()) GetParent()->Enable(true);
   Destroy();
 }
@@ -313,7 +313,7 @@ CProgressDialog::CProgressDialog(wxWindow* parent, const std::string& text, int 
 
 void CProgressDialog::Step(int position) { m_bar->SetValue(std::min(position + 1, m_bar->GetRange())); }
 
-void CProgressDialog::Close() {
+void CProgressDialog::CloseDialog() {
   if (GetParent()) GetParent()->Enable(true);
   Destroy();
 }
@@ -404,7 +404,7 @@ void CNetworkWindowsWx::CloseWaitingDialog() {
   if (m_waiting == nullptr) return;
   CWaitingDialog* w = m_waiting;
   m_waiting = nullptr;
-  w->Close();
+  w->CloseDialog();
 }
 
 void CNetworkWindowsWx::BeginProgress(const std::string& text, int range) {
@@ -426,7 +426,7 @@ void CNetworkWindowsWx::EndProgress() {
   if (m_progress == nullptr) return;
   CProgressDialog* p = m_progress;
   m_progress = nullptr;
-  p->Close();
+  p->CloseDialog();
 }
 
 void CNetworkWindowsWx::OpenChat() {

@@ -43,7 +43,7 @@ class CWaitingDialog : public wxDialog {
  public:
   CWaitingDialog(wxWindow* parent, const std::string& text, CNetworkGame& net);
   // Enables the parent and goes.
-  void Close();
+  void CloseDialog();
 
  private:
   CNetworkGame& m_net;
@@ -53,7 +53,7 @@ class CProgressDialog : public wxDialog {
  public:
   CProgressDialog(wxWindow* parent, const std::string& text, int range);
   void Step(int position);
-  void Close();
+  void CloseDialog();
 
  private:
   wxGauge* m_bar;
