@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the seed streams of the network-message fuzz target
-(fuzz/corpus/net): a first byte for the local colour, then frames of a
+(fuzz/net_corpus): a first byte for the local colour, then frames of a
 4-byte little-endian length, a kind byte (2: game message) and the message."""
 import os
 import struct
@@ -44,7 +44,7 @@ seeds = {
     'ack_nigiri': b'\x00' + frame(msg(0x512, 1)) + frame(msg(0x516, 2)),
 }
 
-out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', 'fuzz', 'corpus', 'net')
+out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', 'fuzz', 'net_corpus')
 os.makedirs(out, exist_ok=True)
 for name, data in seeds.items():
     with open(os.path.join(out, name + '.bin'), 'wb') as f:
