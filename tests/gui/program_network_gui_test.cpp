@@ -16,9 +16,11 @@
 #include "net/ui/NetDialogs.h"
 #include "platform/core/prompt.h"
 #include "platform/wx/app.h"
+#include "platform/wx/frame.h"
 #include "res/resource.h"
 #include "tests/app/fake_engine.h"
 #include "tests/gui/game_values.h"
+#include "tests/gui/wizard_driver.h"
 #include "tests/net/net_support.h"
 #include "tests/support/wait_until.h"
 
@@ -138,6 +140,55 @@ TEST_F(ProgramNetworkTest, ChatAndDisconnectCommands) {
   EXPECT_TRUE(raw->EndsWithin(1000));
   EXPECT_FALSE(program->m_pDoc->m_game.IsNetworkGame());
   EXPECT_EQ(net().Link(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// End Setup of a game that asks for the network wizard runs it from the
+// program; hosting leaves the waiting dialog over the disabled window.
+TEST(ProgramWizardTest, EndSetupOfAWizardGameHostsAndWaits) {
+  const auto config = std::filesystem::temp_directory_path() / ("velmora-wizard-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(config);
+  setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  FakeEngine engine;
+  platform::ScriptedPrompts prompts;
+  {
+    Program program(engine);
+    ASSERT_TRUE(program.InitInstance({}));
+    ASSERT_TRUE(program.m_pDoc->FileNew());
+    CGameController& g = program.m_pDoc->m_game;
+    g.m_nPlayerType[0] = g.m_nPlayerType[1] = 0;
+    g.m_nGameFlags = GF_RUN_WIZARD | GF_SETUP_MODE;
+    prompts.QueueAnswer(platform::Answer::Yes);  // black moves first
+    prompts.QueueText(std::string(":0"));
+    WizardDriver driver;
+    ASSERT_TRUE(app().Router().Execute(CMD_SETUP_END));
+    EXPECT_EQ(driver.pages, (std::vector<int>{IDD_NET_SERVICES, IDD_NET_OPEN, IDD_NET_SESSIONS}));
+    CNetworkGame& net = *program.m_pDoc->NetGame();
+    ASSERT_NE(net.Link(), nullptr);
+    EXPECT_TRUE(net.IsHost());
+    EXPECT_EQ(program.LocalSide(), 1);
+    EXPECT_TRUE(g.IsNetworkGame());
+    ASSERT_NE(program.NetWindows()->Waiting(), nullptr);
+    EXPECT_FALSE(program.MainFrame()->IsEnabled());
+    // A guest joins: the waiting dialog goes and the window is back.
+    RawPeer raw(net.Link()->ListeningPort());
+    std::atomic<bool> joined{false};
+    std::thread t([&] {
+      EXPECT_TRUE(raw.Join());
+      joined = true;
+    });
+    ASSERT_TRUE(WaitUntil([&] {
+      program.AfterMessage();
+      return joined && g.m_strWhiteName == "Mallory";
+    }));
+    t.join();
+    EXPECT_EQ(program.NetWindows()->Waiting(), nullptr);
+    EXPECT_TRUE(program.MainFrame()->IsEnabled());
+  }
+  std::filesystem::remove_all(config);
 }
 
 }  // namespace
