@@ -185,13 +185,19 @@ TEST_F(NetGameTest, AReceivedGameFileIsLoadedAndABadOneIsRefused) {
   Join();
   Play(*this, host, guest, 1, 1);
   Play(*this, guest, host, 2, 2);
-  platform::Archive ar = platform::Archive::ForStoring("g.vlm");
-  ASSERT_TRUE(host.doc->Serialize(ar));
-  guest.game().NewGame(1);
-  ASSERT_EQ(guest.game().GetMoveCount(), 0);
-  ASSERT_TRUE(host.net().SendGameFile(ar.Bytes(), GAME_FILE_VLM));
-  ASSERT_TRUE(Until([&] { return guest.game().GetMoveCount() == 2; }));
-  EXPECT_EQ(guest.engine.StoneAt(2, 2), make_stone_value(2));
+  // Each format arrives padded with zeros to a whole chunk, and loads.
+  for (const auto& [name, kind] : {std::pair{"g.vlm", GAME_FILE_VLM}, {"g.sgf", GAME_FILE_SGF}, {"g.sav", GAME_FILE_SAV}}) {
+    SCOPED_TRACE(name);
+    platform::Archive ar = platform::Archive::ForStoring(name);
+    ASSERT_TRUE(host.doc->Serialize(ar));
+    guest.game().NewGame(1);
+    ASSERT_EQ(guest.game().GetMoveCount(), 0);
+    prompts.messages.clear();
+    ASSERT_TRUE(host.net().SendGameFile(ar.Bytes(), kind));
+    ASSERT_TRUE(Until([&] { return guest.game().GetMoveCount() == 2 || !prompts.messages.empty(); }));
+    EXPECT_EQ(Texts(), std::vector<std::string>{});
+    EXPECT_EQ(guest.engine.StoneAt(2, 2), make_stone_value(2));
+  }
 
   // Bytes no reader takes: refused with the bad-format message, and the
   // game parameters go to the peer (the refusing side resets).
