@@ -30,6 +30,11 @@ int32_t GetI32(const uint8_t* p) { return static_cast<int32_t>(GetU32(p)); }
 
 bool ValidSeconds(int32_t t) { return t >= 0 && t <= kMaxMessageSeconds; }
 
+int64_t SteadyMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 int32_t FileKind(uint32_t id) {
   return id == NETMSG_FILE_SAV ? GAME_FILE_SAV : id == NETMSG_FILE_SGF ? GAME_FILE_SGF : GAME_FILE_VLM;
 }
@@ -245,6 +250,13 @@ int CNetworkGame::ReceiveMessages() {
   const int result = link->ReceiveMessages();
   m_receiving = false;
   m_deadLink.reset();
+  // A peer that stops half way through a transfer leaves no dialog behind
+  // (it holds the main window disabled).
+  if ((m_file.active || m_marksProgress) && SteadyMs() - m_lastPieceMs > m_transferTimeoutMs) {
+    AbandonFile();
+    if (m_marksProgress) m_pWindows->EndProgress();
+    m_marksProgress = false;
+  }
   return result;
 }
 
@@ -458,6 +470,7 @@ bool CNetworkGame::OnFileChunk(uint32_t id, const uint8_t* p) {
   }
   m_file.bytes.insert(m_file.bytes.end(), p + 4, p + 4 + kChunkData);
   m_file.next = index + 1;
+  m_lastPieceMs = SteadyMs();
   m_pWindows->StepProgress(static_cast<int>(index));
   if (index + 1 == count) {
     std::vector<uint8_t> bytes = std::move(m_file.bytes);
@@ -481,6 +494,7 @@ bool CNetworkGame::OnScoreMarks(const uint8_t* p) {
     m_marksProgress = true;
   }
   std::memcpy(g.m_scoreMarks.marks.data() + from, p + 4, count);
+  m_lastPieceMs = SteadyMs();
   if (m_marksProgress) m_pWindows->StepProgress(static_cast<int>(chunk));
   if (chunk + 1 == kScoreChunks) {
     if (m_marksProgress) m_pWindows->EndProgress();

@@ -94,6 +94,9 @@ class CNetworkGame {
   const std::string& ReceivedChat() const { return m_chatShown; }
   // Pause between the pieces of a transfer (tests set 0).
   void SetPieceDelay(int ms) { m_pieceDelayMs = ms; }
+  // A received transfer (file, score marks) whose next piece does not come
+  // within this time is given up, its progress dialog closed.
+  void SetTransferTimeout(int ms) { m_transferTimeoutMs = ms; }
   // The name this machine announces, taken at Create before any name moves.
   const std::string& OwnName() const { return m_ownName; }
 
@@ -148,4 +151,6 @@ class CNetworkGame {
   bool m_chatActive = false;
   std::string m_chatShown;    // what the received edit holds
   bool m_marksProgress = false;
+  int m_transferTimeoutMs = 20000;
+  int64_t m_lastPieceMs = 0;
 };

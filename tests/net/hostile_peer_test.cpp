@@ -209,6 +209,23 @@ TEST_F(HostilePeerTest, MalformedMessagesLeaveTheGameAsItWas) {
   EXPECT_TRUE(Snapshot() == after);
 }
 
+TEST_F(HostilePeerTest, ATransferLeftHalfWayIsGivenUp) {
+  host.net().SetTransferTimeout(100);
+  for (const auto& first : {Chunk(NETMSG_FILE_VLM, 0, 3), Chunk(NETMSG_SCORE_MARKS, 0, 0)}) {
+    const int began = static_cast<int>(host.windows.progress.size()), ended = host.windows.progress_ended;
+    ASSERT_TRUE(raw->SendFrame(net::FRAME_GAME, first));
+    ASSERT_TRUE(PollUntil([&] { return static_cast<int>(host.windows.progress.size()) == began + 1; },
+                          [&] { host.net().ReceiveMessages(); }));
+    EXPECT_TRUE(PollUntil([&] { return host.windows.progress_ended > ended; }, [&] { host.net().ReceiveMessages(); },
+                          1000));
+  }
+  // The next file starts afresh.
+  const State before = Snapshot();
+  ASSERT_TRUE(raw->SendFrame(net::FRAME_GAME, Chunk(NETMSG_FILE_VLM, 1, 3)));
+  Drain(50);
+  EXPECT_TRUE(Snapshot() == before);
+}
+
 TEST_F(HostilePeerTest, ChatPositionsAreClampedToTheReceivedText) {
   ASSERT_TRUE(raw->SendFrame(net::FRAME_GAME, Chat(2, 0, 0, 0, 'o')));
   ASSERT_TRUE(raw->SendFrame(net::FRAME_GAME, Chat(2, 1, 0, 0, 'k')));

@@ -41,11 +41,12 @@ class RecordingNetWindows : public CNetworkWindows {
   void ShowWaitingDialog(const std::string& text) override { waiting.push_back(text); }
   void CloseWaitingDialog() override { ++waiting_closed; }
   void BeginProgress(const std::string& text, int range) override { progress.push_back(text + " " + std::to_string(range)); }
+  void EndProgress() override { ++progress_ended; }
   bool IsChatOpen() const override { return chat_open; }
   void OpenChat() override { chat_open = true; }
   void CloseChat() override { chat_open = false; }
   std::vector<std::string> waiting, progress;
-  int waiting_closed = 0;
+  int waiting_closed = 0, progress_ended = 0;
   bool chat_open = false;
 };
 
