@@ -45,8 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A fresh 9x9 game of two humans, as after a join.
   if (doc.EngineCommand(ENGINE_CMD_GET_STATUS) != STATUS_SETUP) doc.EngineCommand(ENGINE_CMD_SET_GAME_MODE, 1);
   doc.EngineCommand(ENGINE_CMD_SET_BOARD_SIZE, 0);
-  g.m_nPlayerType[0] = g.m_nPlayerType[1] = 0;
-  g.m_nGameFlags = GF_NETWORK;
+  g.Settings().m_nPlayerType[0] = g.Settings().m_nPlayerType[1] = 0;
+  g.Settings().m_nGameFlags = GF_NETWORK;
   g.NewGame(1);
   net.m_nNetFlags = NET_HOST | ((data[0] & 1) ? NET_LOCAL_BLACK : 0);
   net.m_nLastAck = 1;

@@ -60,7 +60,7 @@ bool CNetworkGame::Create() {
   link->SetReceiveHandler([this](const NetReceived& m) { return OnNetworkMessage(m); });
   m_pLink = std::move(link);
   m_doc.Game().GetPlayerName(1, m_ownName);
-  m_doc.Game().m_nGameFlags |= GF_NETWORK;
+  m_doc.Game().Settings().m_nGameFlags |= GF_NETWORK;
   return true;
 }
 
@@ -79,9 +79,9 @@ void CNetworkGame::Disconnect(bool reset) {
   m_remotePlayer = NetPlayerInfo{};
   m_nLastAck = 0;
   CGameController& g = m_doc.Game();
-  g.m_nGameFlags &= ~GF_NETWORK;
+  g.Settings().m_nGameFlags &= ~GF_NETWORK;
   if (reset) {
-    g.m_nGameFlags = 0;
+    g.Settings().m_nGameFlags = 0;
     g.NewGame(1);
     m_doc.UpdateAllViews();
   }
@@ -137,8 +137,8 @@ bool CNetworkGame::SendResign(int64_t time_used) {
 bool CNetworkGame::SendGameParams() {
   CGameController& g = m_doc.Game();
   std::vector<uint8_t> m = Message(NETMSG_GAME_PARAMS, kGameParamsBytes);
-  SetU32(m.data() + 4, static_cast<uint32_t>(g.m_nHandicap));
-  const double komi = g.m_fKomi;
+  SetU32(m.data() + 4, static_cast<uint32_t>(g.Settings().m_nHandicap));
+  const double komi = g.Settings().m_fKomi;
   std::memcpy(m.data() + 8, &komi, sizeof komi);
   SetU32(m.data() + 16, static_cast<uint32_t>(m_doc.EngineCommand(ENGINE_CMD_GET_BOARD_SIZE)));
   return Send(m);
@@ -171,7 +171,7 @@ bool CNetworkGame::SendSetupPosition() {
   for (int32_t y = 1; y <= n && ok; ++y)
     for (int32_t x = 1; x <= n && ok; ++x) {
       const int32_t i = (y - 1) * n + (x - 1);
-      const uint32_t cell = g.m_board[i];
+      const uint32_t cell = g.Board()[i];
       if (cell == 0) continue;
       ok = SendSetupPoint(make_interface_point(x, y), cell);
       Piece(i, true);
@@ -205,14 +205,14 @@ bool CNetworkGame::SendChatEdit(const std::string& text, uint32_t position, uint
 
 bool CNetworkGame::SendScoreMarks() {
   CGameController& g = m_doc.Game();
-  const uint32_t marking = (g.m_nGameFlags & GF_MARKING) ? 1 : 0;
+  const uint32_t marking = (g.Settings().m_nGameFlags & GF_MARKING) ? 1 : 0;
   BeginPieces(static_cast<int>(kScoreChunks));
   bool ok = true;
   for (uint32_t c = 0; c < kScoreChunks && ok; ++c) {
     std::vector<uint8_t> m = Message(NETMSG_SCORE_MARKS, kChunkBytes);
     const size_t from = c * kChunkData;
-    const size_t count = std::min<size_t>(kChunkData, g.m_scoreMarks.marks.size() - from);
-    std::memcpy(m.data() + 4, g.m_scoreMarks.marks.data() + from, count);
+    const size_t count = std::min<size_t>(kChunkData, g.Marks().marks.size() - from);
+    std::memcpy(m.data() + 4, g.Marks().marks.data() + from, count);
     SetU32(m.data() + kChunkIndexAt, c);
     SetU32(m.data() + kChunkCountAt, marking);
     ok = Send(m);
@@ -275,10 +275,10 @@ void CNetworkGame::OnPlayerJoined(const NetReceived& m) {
   m_remotePlayer = m.player;
   SendGameParams();
   SendWord(NETMSG_ACK, 1);
-  if (g.m_nGameFlags & GF_SETUP_POSITION) {
+  if (g.Settings().m_nGameFlags & GF_SETUP_POSITION) {
     SendSetupPosition();
     SendShort(NETMSG_RESET);
-    SendFirstSide(g.m_nFirstSide);
+    SendFirstSide(g.Settings().m_nFirstSide);
   }
   const bool host_black = (m_nNetFlags & NET_LOCAL_BLACK) != 0;
   if (host_black) {
@@ -331,11 +331,11 @@ bool CNetworkGame::OnGameParams(const uint8_t* p) {
   if (!std::isfinite(komi) || komi < 0 || komi > 9.5 || std::floor(komi * 2) != komi * 2) return false;
   SendWord(NETMSG_ACK, 1);
   CGameController& g = m_doc.Game();
-  g.m_fKomi = static_cast<float>(komi);
+  g.Settings().m_fKomi = static_cast<float>(komi);
   if (m_doc.EngineCommand(ENGINE_CMD_GET_STATUS) != STATUS_SETUP) m_doc.EngineCommand(ENGINE_CMD_SET_GAME_MODE, 1);
   m_doc.EngineCommand(ENGINE_CMD_SET_BOARD_SIZE, size);
-  g.m_nHandicap = handicap;
-  g.m_nGameFlags = GF_NETWORK;
+  g.Settings().m_nHandicap = handicap;
+  g.Settings().m_nGameFlags = GF_NETWORK;
   NewGameForPeer();
   return true;
 }
@@ -352,7 +352,7 @@ bool CNetworkGame::OnMove(const uint8_t* p, size_t size) {
   if (side == LocalSide() || stone_value_tag(r.stone) != 1 || stone_value_colour(r.stone) != side) return false;
   if ((r.flags & MOVE_FLAG_PASS) || !interface_point_on_board(r.point, g.BoardLines())) return false;
   if (!ValidSeconds(used) || !ValidSeconds(total)) return false;
-  if (g.m_nGameFlags & (GF_GAME_OVER | GF_RESIGNED | GF_MARKING | GF_SETUP_MODE)) return false;
+  if (g.Settings().m_nGameFlags & (GF_GAME_OVER | GF_RESIGNED | GF_MARKING | GF_SETUP_MODE)) return false;
   engine_move_record previous{};
   g.GetLastMove(&previous, true);
   r.flags = 0;
@@ -367,9 +367,9 @@ bool CNetworkGame::OnPass(const uint8_t* p, size_t size) {
   const int32_t used = version1 ? 0 : GetI32(p + 4);
   const int32_t side = g.GetSideToMove();
   if (side == LocalSide() || !ValidSeconds(used)) return false;
-  if (g.m_nGameFlags & (GF_GAME_OVER | GF_RESIGNED | GF_MARKING | GF_SETUP_MODE)) return false;
+  if (g.Settings().m_nGameFlags & (GF_GAME_OVER | GF_RESIGNED | GF_MARKING | GF_SETUP_MODE)) return false;
   const engine_move_record r{MOVE_FLAG_PASS, make_stone_value(side), 0, 0};
-  const TimeSeconds total = g.m_usedTime[side - 1] + used;
+  const TimeSeconds total = g.UsedTime(side) + used;
   if (g.ApplyPeerMove(r, used, total, version1)) platform::ShowMessage(res::String(131));
   m_doc.Windows().SetLoadedCursor(false);
   return true;
@@ -379,7 +379,7 @@ bool CNetworkGame::OnResign(const uint8_t* p, size_t size) {
   CGameController& g = m_doc.Game();
   const int32_t used = size < kTimedBytes ? 0 : GetI32(p + 4);
   if (g.GetSideToMove() == LocalSide() || !ValidSeconds(used)) return false;
-  if (g.m_nGameFlags & (GF_GAME_OVER | GF_RESIGNED)) return false;
+  if (g.Settings().m_nGameFlags & (GF_GAME_OVER | GF_RESIGNED)) return false;
   g.ApplyPeerResign(used);
   return true;
 }
@@ -412,7 +412,7 @@ bool CNetworkGame::OnSetupPoint(const uint8_t* p) {
   if (!interface_point_on_board(point, g.BoardLines())) return false;
   if (stone != 0 && stone != make_stone_value(1) && stone != make_stone_value(2)) return false;
   if (g.IsThinking()) return false;
-  g.m_nGameFlags |= GF_SETUP_POSITION;
+  g.Settings().m_nGameFlags |= GF_SETUP_POSITION;
   if (m_doc.EngineCommand(ENGINE_CMD_GET_STATUS) != STATUS_SETUP) m_doc.EngineCommand(ENGINE_CMD_SET_GAME_MODE, 1);
   m_doc.EngineCommand(ENGINE_CMD_SET_STONE, point, stone);
   return true;
@@ -485,15 +485,15 @@ bool CNetworkGame::OnScoreMarks(const uint8_t* p) {
   const uint32_t chunk = GetU32(p + kChunkIndexAt);
   if (chunk >= kScoreChunks) return false;
   const size_t from = chunk * kChunkData;
-  const size_t count = std::min<size_t>(kChunkData, g.m_scoreMarks.marks.size() - from);
+  const size_t count = std::min<size_t>(kChunkData, g.Marks().marks.size() - from);
   for (size_t i = 0; i < count; ++i)
     if (p[4 + i] > MARK_DEAD_BLACK) return false;
-  g.m_nGameFlags |= GF_MARKING;
+  g.Settings().m_nGameFlags |= GF_MARKING;
   if (chunk == 0 && !m_marksProgress) {
     m_pWindows->BeginProgress(std::string(res::String(249)), 7);
     m_marksProgress = true;
   }
-  std::memcpy(g.m_scoreMarks.marks.data() + from, p + 4, count);
+  for (size_t i = 0; i < count; ++i) g.SetScoreMark(from + i, p[4 + i]);
   m_lastPieceMs = SteadyMs();
   if (m_marksProgress) m_pWindows->StepProgress(static_cast<int>(chunk));
   if (chunk + 1 == kScoreChunks) {
@@ -501,7 +501,7 @@ bool CNetworkGame::OnScoreMarks(const uint8_t* p) {
     m_marksProgress = false;
     m_doc.Windows().RedrawBoard(true);
     g.CountScore();
-    g.m_nGameFlags &= ~GF_MARKING;
+    g.Settings().m_nGameFlags &= ~GF_MARKING;
   }
   return true;
 }
@@ -585,7 +585,7 @@ int CNetworkGame::OnNetworkMessage(const NetReceived& m) {
       case NETMSG_SETUP_POINT: OnSetupPoint(p); break;
       case NETMSG_FIRST_SIDE: {
         const int32_t side = GetI32(p + 4);
-        if (side == 1 || side == 2) m_doc.Game().m_nFirstSide = side;
+        if (side == 1 || side == 2) m_doc.Game().Settings().m_nFirstSide = side;
         break;
       }
       case NETMSG_CHAT: OnChat(p); break;

@@ -51,9 +51,9 @@ bool HostFinish(CZentarDoc& doc, CNetworkGame& net, const HostOptions& o) {
   desc.guidApplication = ApplicationGuid;
   desc.dwMaxPlayers = 3;
   desc.sessionName = std::string(res::String(168));
-  desc.dwUser1 = static_cast<uint32_t>(g.BoardLines()) | static_cast<uint32_t>(g.m_nHandicap) << 16;
-  desc.dwUser2 = static_cast<uint32_t>(g.m_fKomi * 2);
-  const uint32_t setup = (g.m_nGameFlags & GF_SETUP_POSITION) ? 1 : 0;
+  desc.dwUser1 = static_cast<uint32_t>(g.BoardLines()) | static_cast<uint32_t>(g.Settings().m_nHandicap) << 16;
+  desc.dwUser2 = static_cast<uint32_t>(g.Settings().m_fKomi * 2);
+  const uint32_t setup = (g.Settings().m_nGameFlags & GF_SETUP_POSITION) ? 1 : 0;
   if (o.nigiri) {
     desc.dwUser3 = kNigiriMark | static_cast<uint32_t>(o.stones_index + 1) << 16 | setup;
     net.m_nNetFlags |= NET_NIGIRI;

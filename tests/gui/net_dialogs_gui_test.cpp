@@ -44,7 +44,7 @@ class NetWindowTest : public testing::Test {
     t.join();
     ASSERT_TRUE(WaitUntil([&] {
       net().ReceiveMessages();
-      return doc->Game().m_strWhiteName == "Mallory";
+      return doc->Game().Settings().m_strWhiteName == "Mallory";
     }));
     std::vector<uint8_t> m;
     while (raw->NextGame(m, 100)) {}  // the join's parameters and acknowledgement

@@ -49,9 +49,9 @@ class ProgramNetworkTest : public testing::Test {
     ASSERT_TRUE(program->InitInstance({}));
     ASSERT_TRUE(program->m_pDoc->FileNew());
     CGameController& g = program->m_pDoc->m_game;
-    g.m_nPlayerType[0] = g.m_nPlayerType[1] = 0;
+    g.Settings().m_nPlayerType[0] = g.Settings().m_nPlayerType[1] = 0;
     g.NewGame(1);
-    g.m_nGameFlags &= ~(GF_STOPPED | GF_MARKING | GF_GAME_OVER);
+    g.Settings().m_nGameFlags &= ~(GF_STOPPED | GF_MARKING | GF_GAME_OVER);
     engine.phase = PHASE_PLAYING;
     engine.status = STATUS_GAME;
     net().SetPieceDelay(0);
@@ -67,7 +67,7 @@ class ProgramNetworkTest : public testing::Test {
     // The run loop's check after every message fetches the peer's messages.
     ASSERT_TRUE(WaitUntil([&] {
       program->AfterMessage();
-      return joined && g.m_strWhiteName == "Mallory";
+      return joined && g.Settings().m_strWhiteName == "Mallory";
     }));
     t.join();
     std::vector<uint8_t> m;
@@ -159,8 +159,8 @@ TEST(ProgramWizardTest, EndSetupOfAWizardGameHostsAndWaits) {
     ASSERT_TRUE(program.InitInstance({}));
     ASSERT_TRUE(program.m_pDoc->FileNew());
     CGameController& g = program.m_pDoc->m_game;
-    g.m_nPlayerType[0] = g.m_nPlayerType[1] = 0;
-    g.m_nGameFlags = GF_RUN_WIZARD | GF_SETUP_MODE;
+    g.Settings().m_nPlayerType[0] = g.Settings().m_nPlayerType[1] = 0;
+    g.Settings().m_nGameFlags = GF_RUN_WIZARD | GF_SETUP_MODE;
     prompts.QueueAnswer(platform::Answer::Yes);  // black moves first
     prompts.QueueText(std::string(":0"));
     WizardDriver driver;
@@ -182,7 +182,7 @@ TEST(ProgramWizardTest, EndSetupOfAWizardGameHostsAndWaits) {
     });
     ASSERT_TRUE(WaitUntil([&] {
       program.AfterMessage();
-      return joined && g.m_strWhiteName == "Mallory";
+      return joined && g.Settings().m_strWhiteName == "Mallory";
     }));
     t.join();
     EXPECT_EQ(program.NetWindows()->Waiting(), nullptr);

@@ -95,9 +95,9 @@ class HostilePeerTest : public TwoCopies {
   bool Heard() { return host.Name(2) == "Mallory"; }
   State Snapshot() {
     CGameController& g = host.game();
-    State s{g.m_nGameFlags, g.m_nFirstSide, g.m_nHandicap, host.engine.size_index, g.GetMoveCount(),
-            g.CurrentMoveNumber(), host.net().m_nLastAck, host.net().LocalSide(), g.m_fKomi, host.Name(1),
-            host.Name(2), host.net().ReceivedChat(), g.m_scoreMarks.marks, host.engine.record, host.engine.setup};
+    State s{g.Settings().m_nGameFlags, g.Settings().m_nFirstSide, g.Settings().m_nHandicap, host.engine.size_index, g.GetMoveCount(),
+            g.CurrentMoveNumber(), host.net().m_nLastAck, host.net().LocalSide(), g.Settings().m_fKomi, host.Name(1),
+            host.Name(2), host.net().ReceivedChat(), g.Marks().marks, host.engine.record, host.engine.setup};
     return s;
   }
   void Drain(int ms = 100) {

@@ -31,8 +31,8 @@ void Play(NetGameTest& t, Copy& side, Copy& other, int32_t x, int32_t y) {
 }
 
 TEST_F(NetGameTest, AJoinWithoutNigiriGivesTheGuestTheOtherColourAndTheHostsGame) {
-  host.game().m_fKomi = 6.5f;
-  host.game().m_nHandicap = 0;
+  host.game().Settings().m_fKomi = 6.5f;
+  host.game().Settings().m_nHandicap = 0;
   host.engine.command(ENGINE_CMD_SET_BOARD_SIZE, 1, 0);
   Host({.host_black = true});
   EXPECT_EQ(Join(), GuestOutcome::Playing);
@@ -44,8 +44,8 @@ TEST_F(NetGameTest, AJoinWithoutNigiriGivesTheGuestTheOtherColourAndTheHostsGame
   EXPECT_EQ(host.net().LocalSide(), 1);
   EXPECT_EQ(guest.net().LocalSide(), 2);
   EXPECT_EQ(guest.engine.size_index, 1);
-  EXPECT_FLOAT_EQ(guest.game().m_fKomi, 6.5f);
-  EXPECT_EQ(guest.game().m_nGameFlags, GF_NETWORK);
+  EXPECT_FLOAT_EQ(guest.game().Settings().m_fKomi, 6.5f);
+  EXPECT_EQ(guest.game().Settings().m_nGameFlags, GF_NETWORK);
   EXPECT_EQ(host.windows.waiting_closed, 1);
 }
 
@@ -121,7 +121,7 @@ TEST_F(NetGameTest, MovesPassesAndAnOlderShortMoveArePlayedOnTheOtherSide) {
   now += 5;
   ASSERT_TRUE(host.game().Pass());
   ASSERT_TRUE(Until([&] { return guest.game().GetMoveCount() == 3; }));
-  EXPECT_EQ(guest.game().m_moves.back().time, 5);
+  EXPECT_EQ(guest.game().Moves().back().time, 5);
   // An older version sends 32 bytes without times: the time is measured here.
   host.doc->Clock().m_timeMoveStart = now;
   now += 7;
@@ -132,7 +132,7 @@ TEST_F(NetGameTest, MovesPassesAndAnOlderShortMoveArePlayedOnTheOtherSide) {
   ASSERT_TRUE(guest.net().Link()->SendGuaranteed(0, 0, m.data(), m.size()));
   ASSERT_TRUE(Until([&] { return host.game().GetMoveCount() == 4; }));
   EXPECT_EQ(host.engine.StoneAt(5, 5), make_stone_value(2));
-  EXPECT_EQ(host.game().m_moves.back().time, 7);
+  EXPECT_EQ(host.game().Moves().back().time, 7);
   // Not the peer's turn now: its move is dropped.
   ASSERT_TRUE(guest.net().SendMove(MoveAt(guest.game(), 6, 6), MoveListEntry{}));
   Settle();
@@ -167,14 +167,14 @@ TEST_F(NetGameTest, TakeBackAndGoToFollowTheSendersView) {
 TEST_F(NetGameTest, ScoreMarksOfASmallBoardTravelInEightChunks) {
   Host({.host_black = true});
   Join();
-  for (int i = 0; i < 81; ++i) host.game().m_scoreMarks[i] = static_cast<uint8_t>(i % 7);
-  guest.game().m_scoreMarks[360] = 4;  // the last chunk's marks come too
+  for (int i = 0; i < 81; ++i) host.game().SetScoreMark(i, static_cast<uint8_t>(i % 7));
+  guest.game().SetScoreMark(360, 4);  // the last chunk's marks come too
   guest.engine.phase = PHASE_ENDED;
   prompts.messages.clear();
   ASSERT_TRUE(host.net().SendScoreMarks());
-  ASSERT_TRUE(Until([&] { return guest.game().m_nGameFlags & GF_GAME_OVER; }));
-  EXPECT_EQ(guest.game().m_scoreMarks.marks, host.game().m_scoreMarks.marks);
-  EXPECT_FALSE(guest.game().m_nGameFlags & GF_MARKING);
+  ASSERT_TRUE(Until([&] { return guest.game().Settings().m_nGameFlags & GF_GAME_OVER; }));
+  EXPECT_EQ(guest.game().Marks().marks, host.game().Marks().marks);
+  EXPECT_FALSE(guest.game().Settings().m_nGameFlags & GF_MARKING);
   EXPECT_EQ(prompts.messages.size(), 1u);  // the count
   EXPECT_EQ(host.windows.progress, std::vector<std::string>{"Sending data ... 8"});
   EXPECT_EQ(guest.windows.progress, std::vector<std::string>{std::string(res::String(249)) + " 7"});

@@ -55,9 +55,9 @@ struct Copy {
     doc = std::make_unique<CZentarDoc>(engine, &host);
     host.doc = doc.get();
     engine.command(ENGINE_CMD_SET_BOARD_SIZE, 0, 0);
-    doc->Game().m_nPlayerType[0] = doc->Game().m_nPlayerType[1] = 0;
+    doc->Game().Settings().m_nPlayerType[0] = doc->Game().Settings().m_nPlayerType[1] = 0;
     doc->Game().NewGame(1);
-    doc->Game().m_nGameFlags &= ~(GF_STOPPED | GF_MARKING | GF_GAME_OVER);  // a started game
+    doc->Game().Settings().m_nGameFlags &= ~(GF_STOPPED | GF_MARKING | GF_GAME_OVER);  // a started game
     doc->Game().SetPlayerName(1, name);
     net().SetPieceDelay(0);
     net().SetWindows(&windows);
