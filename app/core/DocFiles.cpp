@@ -3,11 +3,14 @@
 // load.
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <system_error>
 #include <vector>
 
 #include "app/core/ZentarDoc.h"
+
+#include <exception>
 #include "app/core/game_state_block.h"
 #include "platform/core/host_hooks.h"
 #include "platform/core/prompt.h"
@@ -169,8 +172,17 @@ bool CZentarDoc::Serialize(platform::Archive& ar) {
 bool CZentarDoc::ReadReceivedFile(int32_t kind, std::vector<uint8_t> bytes) {
   const char* name = kind == GAME_FILE_SAV ? "received.sav" : kind == GAME_FILE_SGF ? "received.sgf" : "received.vlm";
   platform::Archive ar = platform::Archive::ForLoading(std::move(bytes), name);
-  DeleteContents();
-  if (!Load(ar, false)) return false;
+  // The peer's bytes: whatever a reader throws ends as a refused file,
+  // never as the end of the program.
+  const LoadSnapshot before = TakeSnapshot();
+  try {
+    DeleteContents();
+    if (!Load(ar, false)) return false;
+  } catch (const std::exception&) {
+    m_bRefusalShown = false;
+    RefuseLoad(ar, before);
+    return false;
+  }
   OnGameLoaded();
   UpdateAllViews();
   return true;

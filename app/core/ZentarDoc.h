@@ -96,6 +96,8 @@ class CDocumentWindows : public GameControllerHost {
   // handlers are the document's.
 };
 
+class CNetworkGame;
+
 // Kinds of a game file sent to or received from the network peer.
 enum : int32_t { GAME_FILE_SAV = 0, GAME_FILE_SGF = 1, GAME_FILE_VLM = 2 };
 
@@ -195,9 +197,10 @@ class CZentarDoc : public platform::Document {
 
   // ---- the network game's part (a game without a peer has none) ----
   // The peer has acknowledged the session (received files may be loaded).
-  virtual bool PeerAcknowledged() const { return true; }
-  virtual void SendGameParams() {}
-  virtual void SendGameFile(int32_t /*kind*/, std::span<const uint8_t> /*bytes*/) {}
+  virtual bool PeerAcknowledged() const;
+  virtual void SendGameParams();
+  virtual void SendGameFile(int32_t kind, std::span<const uint8_t> bytes);
+  CNetworkGame* NetGame() const { return m_pNetGame; }
 
   CGameController& Game() { return m_game; }
   CMoveClock& Clock() { return m_clock; }
@@ -223,7 +226,7 @@ class CZentarDoc : public platform::Document {
   CGameController m_game;
   CMoveClock m_clock;
   CSoundManager m_sound;
-  void* m_pNetGame = nullptr;  // no network game object without DirectX
+  CNetworkGame* m_pNetGame = nullptr;  // owned; none without network play
 
  private:
   // The controller's game settings as a load found them, put back when the

@@ -23,6 +23,8 @@
 #include "app/ui/desktop_hooks.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/hyperlink.h"
+#include "net/NetworkGame.h"
+#include "net/ui/NetDialogs.h"
 #include "platform/core/host_hooks.h"
 #include "platform/core/program_folder.h"
 #include "platform/core/prompt.h"
@@ -68,6 +70,9 @@ CZentarApp::CZentarApp(platform::App& app, EngineSeam& engine) : m_app(app), m_e
 CZentarApp::~CZentarApp() {
   m_app.SetAfterMessageHook({});
   if (m_pDoc) m_recent.Save(m_app.Profile());
+  // The network game's dialogs live on the frame: they are forgotten first.
+  if (m_pDoc && m_pDoc->NetGame()) m_pDoc->NetGame()->SetWindows(nullptr);
+  m_netWindows.reset();
   // The view refers to the document: the windows go first, at once.
   delete m_pFrame;
   m_pFrame = nullptr;
@@ -132,6 +137,7 @@ bool CZentarApp::InitInstance(const std::vector<std::string>& args) {
   m_pDoc = m_doc.get();
   m_app.SetDocument(m_pDoc);
   if (!CreateMainFrame()) return false;
+  AttachNetworkWindows();
   m_app.SetActiveView(m_pBoardView);
   RegisterCommands();
   // A new document first; with a file it is then opened into it.
@@ -178,7 +184,11 @@ void CZentarApp::AfterMessage() {
   } else if (phase == PHASE_ENDED) {
     g.StartScoring();
   }
-  if (m_pDoc && (g.Settings().m_nGameFlags & GF_NETWORK)) m_app.Idle(-1);
+  if (m_pDoc && (g.Settings().m_nGameFlags & GF_NETWORK)) {
+    m_app.Idle(-1);
+    // Only from here: never inside the engine's pump during a search.
+    if (CNetworkGame* net = m_pDoc->NetGame()) net->ReceiveMessages();
+  }
 }
 
 bool CZentarApp::HandleLoopException() {

@@ -34,6 +34,13 @@ struct FileRequest {
   bool file_must_exist = false;  // open: the chosen file must exist
 };
 
+// One line of text to type (an address), offered with a value.
+struct TextRequest {
+  std::string text;     // the question
+  std::string caption;  // empty: the application's title
+  std::string value;    // in: the value offered; out after OK: the answer
+};
+
 class PromptHandler {
  public:
   virtual ~PromptHandler() = default;
@@ -41,6 +48,9 @@ class PromptHandler {
   // True when the user chose a file (request.name holds it); false on
   // cancel, with request.name unchanged.
   virtual bool File(FileRequest& request) = 0;
+  // True on OK (request.value holds the answer); a handler that shows no
+  // such prompt takes the value offered.
+  virtual bool Text(TextRequest& /*request*/) { return true; }
 };
 
 // The handler in force; returns the one it replaces. With none installed,
@@ -55,6 +65,8 @@ Answer DefaultAnswer(MessageButtons buttons);
 Answer ShowMessage(std::string_view text, MessageButtons buttons = MessageButtons::Ok,
                    MessageIcon icon = MessageIcon::Plain, std::string_view caption = {});
 bool PromptFile(FileRequest& request);
+// With no handler installed the value offered is taken.
+bool PromptText(TextRequest& request);
 
 // A handler for tests: installs itself for its lifetime, records every
 // request and answers from its queues (then with DefaultAnswer / cancel).
@@ -68,17 +80,23 @@ class ScriptedPrompts : public PromptHandler {
   void QueueAnswer(Answer answer) { answers_.push_back(answer); }
   // A file name to choose, or nothing to cancel.
   void QueueFile(std::optional<std::string> name) { files_.push_back(std::move(name)); }
+  // A text to answer, or nothing to cancel; with none queued the value
+  // offered is taken.
+  void QueueText(std::optional<std::string> text) { texts_.push_back(std::move(text)); }
 
   Answer Message(const MessageRequest& request) override;
   bool File(FileRequest& request) override;
+  bool Text(TextRequest& request) override;
 
   std::vector<MessageRequest> messages;
   std::vector<FileRequest> file_requests;
+  std::vector<TextRequest> text_requests;
 
  private:
   PromptHandler* previous_;
   std::deque<Answer> answers_;
   std::deque<std::optional<std::string>> files_;
+  std::deque<std::optional<std::string>> texts_;
 };
 
 }  // namespace platform

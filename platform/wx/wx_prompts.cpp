@@ -9,6 +9,7 @@
 #include <wx/generic/filectrlg.h>
 #include <wx/sizer.h>
 #include <wx/msgdlg.h>
+#include <wx/textdlg.h>
 
 namespace platform {
 
@@ -101,6 +102,15 @@ bool WxPrompts::File(FileRequest& request) {
     chosen = dialog.GetPath();
   }
   request.name = chosen.utf8_string();
+  return true;
+}
+
+bool WxPrompts::Text(TextRequest& request) {
+  wxString caption = wxString::FromUTF8(request.caption);
+  if (caption.empty() && wxTheApp != nullptr) caption = wxTheApp->GetAppDisplayName();
+  wxTextEntryDialog dialog(Parent(), wxString::FromUTF8(request.text), caption, wxString::FromUTF8(request.value));
+  if (dialog.ShowModal() != wxID_OK) return false;
+  request.value = dialog.GetValue().utf8_string();
   return true;
 }
 

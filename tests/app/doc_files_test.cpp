@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "net/NetworkGame.h"
 #include "tests/app/file_bytes.h"
 #include "tests/app/saved_game_fixture.h"
 
@@ -362,6 +363,7 @@ TEST_F(DocFilesTest, TheLoadedGamesPointerWaitsForThePeer) {
   const std::string path = SavedGame("g.vlm");  // three moves: white to move
   ASSERT_TRUE(doc->OpenFile(path));
   game->Settings().m_nGameFlags |= GF_NETWORK;
+  doc->NetGame()->m_nLastAck = 1;  // the peer has acknowledged
   windows.local = 1;
   ASSERT_TRUE(doc->OpenFile(path));
   windows.local = 2;
