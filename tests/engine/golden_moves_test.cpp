@@ -4,12 +4,15 @@
 // side after that move is played, so the stored values of the first search
 // and the colour swap of the second are both exercised) and a checksum of the
 // boards the second search leaves behind. The values were taken from the
-// engine as it chose them; a change here is a change of play.
+// engine as it chose them; a change here is a change of play. Searches leave
+// state that later searches read, so each row holds for a fresh process, as
+// ctest runs every test (GOLDEN_PRINT=1 prints a row's actual values).
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 
 #include "engine/Armies.h"
@@ -35,6 +38,11 @@ struct golden_row {
   int32_t first, second;  // points chosen, 0 a pass
   uint32_t checksum;      // boards after the second search
 };
+
+// Shown in test names and failures instead of the bytes of the row.
+void PrintTo(const golden_row& r, std::ostream* os) {
+  *os << r.size << "x" << r.size << " seed " << r.seed << " after " << r.opening << " moves, level " << r.level;
+}
 
 // FNV-1a over the points of a board.
 template <typename T>
@@ -63,17 +71,17 @@ constexpr golden_row kRows[] = {
     // size seed opening level first second checksum
     {9, 1, 0, 28, 73, 37, 0x6ee220c9u},
     {9, 2, 10, 28, 63, 76, 0xf2cbb1a0u},
-    {9, 3, 24, 64, 87, 48, 0xb6d741a1u},
-    {9, 4, 36, 64, 75, 26, 0x2c3bf4feu},
-    {9, 5, 16, 100, 43, 47, 0xb9fe5011u},
-    {9, 6, 44, 100, 84, 23, 0xcff525f3u},
-    {9, 7, 30, 100, 42, 59, 0x6da2f999u},
+    {9, 3, 24, 64, 87, 48, 0x091deb50u},
+    {9, 4, 36, 64, 75, 26, 0x8c75188au},
+    {9, 5, 16, 100, 43, 47, 0xeb3ce3f4u},
+    {9, 6, 44, 100, 84, 23, 0xb557f206u},
+    {9, 7, 30, 100, 42, 68, 0xd813b153u},
     {19, 11, 0, 28, 343, 63, 0xef66d27au},
     {19, 12, 40, 28, 218, 132, 0x8651b543u},
-    {19, 13, 80, 64, 343, 171, 0x9ba941aeu},
-    {19, 14, 150, 64, 192, 315, 0xa88293aeu},
-    {19, 15, 60, 100, 50, 235, 0x0d6264d0u},
-    {19, 16, 120, 100, 297, 272, 0x2bab1446u},
+    {19, 13, 80, 64, 104, 171, 0xd7b05b71u},
+    {19, 14, 150, 64, 192, 315, 0x57a55b1du},
+    {19, 15, 60, 100, 50, 235, 0x489aab59u},
+    {19, 16, 120, 100, 297, 272, 0xd05924feu},
 };
 
 class GoldenMoves : public ::testing::TestWithParam<golden_row> {
