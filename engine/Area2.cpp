@@ -16,7 +16,7 @@
 #include "engine/Loselad.h"
 #include "engine/Misc.h"
 #include "engine/Valofpos.h"
-#include "engine/engine_command.h"
+#include "engine/run_state.h"
 #include "engine/evalboards.h"
 #include "engine/pending.h"
 #include "engine/sinks.h"

@@ -6,13 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/Fan.h"
+#include "engine/evalboards.h"
 #include "engine/Misc.h"
-#include "engine/Rs232.h"
-#include "engine/boards.h"
-#include "engine/Rs232.h"
-#include "engine/pending.h"
 #include "engine/sinks.h"
+#include "engine/boards.h"
+#include "engine/pending.h"
 #include "engine/trial.h"
 
 namespace {

@@ -6,11 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/Io.h"
-#include "engine/Rs232.h"
+#include "engine/options.h"
+#include "engine/sinks.h"
 #include "engine/boards.h"
 #include "engine/evalboards.h"
-#include "engine/sinks.h"
 
 namespace {
 inline int32_t abs32(int32_t v) { return v < 0 ? -v : v; }

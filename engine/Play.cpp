@@ -12,9 +12,8 @@
 #include "engine/boards.h"
 #include "engine/evalboards.h"
 #include "engine/mrtsrch.h"
-#include "engine/Rs232.h"
-#include "engine/pending.h"
 #include "engine/sinks.h"
+#include "engine/pending.h"
 
 namespace {
 
