@@ -98,6 +98,12 @@ class GoldenMoves : public ::testing::TestWithParam<golden_row> {
 
 TEST_P(GoldenMoves, SameMovesAndBoards) {
   const golden_row& row = GetParam();
+#ifdef ENGINE_EXPENSIVE_CHECKS
+  // The checked build verifies the armies after every trial stone, which
+  // makes one 19x19 search above level 28 take minutes; the optimised build
+  // runs these rows.
+  if (row.size == 19 && row.level > 28) GTEST_SKIP() << "19x19 above level 28 runs in the optimised build";
+#endif
   fresh_board(row.size);
   initplay();
   clear_int_board(JCP);
