@@ -169,14 +169,7 @@ void invalidate_prevals(const char* tag) {
 namespace {
 
 // Colours 1 and 2 exchanged on BD and in the prisoners, influence rebuilt.
-void swap_board_colours() {
-  for (int32_t p = first_point; p <= last_point; ++p)
-    if (BD[p] == BLACK || BD[p] == WHITE) BD[p] = static_cast<uint8_t>(3 - BD[p]);
-  const int32_t t = prisoners[1];
-  prisoners[1] = prisoners[2];
-  prisoners[2] = t;
-  rebuild_influence();
-}
+void swap_board_colours() { edit_swap_colours(); }
 
 // The engine's whole position for the other side: board, prisoners,
 // influence and armies.

@@ -7,10 +7,6 @@
 #include "engine/options.h"
 
 
-// maxmovestotry from play_level.
-void set_maxmovestotry();
-
-
 // Seconds for the next move: (limit - used) / max(2, moves - movenumber / 2)
 // - overhead, integer division toward zero.
 int32_t time_for_move();
@@ -34,8 +30,6 @@ int32_t bestmove(int32_t colour);
 // Exchanges the colours on BD and the prisoners and rebuilds the influence;
 // the armies are left as they are (console only).
 void swapcolours();
-// BIBD/WIBD from the stones alone.
-void rebuild_influence();
 // Clears SSV and every prestat record's status; tag names the caller.
 void invalidate_prevals(const char* tag);
 // Stone and liberty balance that breaks ties between equal moves.

@@ -362,9 +362,7 @@ void place_setup_stone(int32_t colour) {
   edit_mode = 1;
   const int32_t code = legal_move(colour, p);
   if (code == MOVE_LEGAL) {
-    update_influence(colour, p, 1);
-    BD[p] = static_cast<uint8_t>(colour);
-    rebuild_armies();
+    edit_place_stone(colour, p);
   } else {
     show_illegal_move(code);
   }
@@ -375,9 +373,7 @@ void place_setup_stone(int32_t colour) {
 void erase_stone() {
   const int32_t p = cursor_point;
   if (!on_board(p) || (BD[p] != BLACK && BD[p] != WHITE)) return;
-  update_influence(BD[p], p, -1);
-  BD[p] = EMPTY;
-  rebuild_armies();
+  edit_remove_stone(p);
 }
 
 void new_game() {
@@ -414,14 +410,11 @@ void show_comment_alternative() {
     return;
   }
   // Only the display cells change, and they are put back before returning.
-  const uint8_t colour = BD[recorded];
-  BD[recorded] = EMPTY;
-  BD[alt] = colour;
+  edit_show_stone_at(recorded, alt);
   show_point(recorded);
   show_point(alt);
   getkey();
-  BD[alt] = EMPTY;
-  BD[recorded] = colour;
+  edit_show_stone_at(alt, recorded);
   show_point(alt);
   show_point(recorded);
 }

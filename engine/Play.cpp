@@ -61,12 +61,7 @@ int32_t replay_record(bool mark_numbers) {
 // Puts the stones of a saved board back with make_move, in board order, the
 // point last (when it holds a stone) after all the others.
 void replay_board(const uint8_t* saved, int32_t last) {
-  clear_army_arrays();
-  hashcode = 0;
-  absdepth = 0;
-  capture_top = 0;
-  for (int32_t p = first_point; p <= last_point; ++p)
-    if (BD[p] != OFFBOARD) BD[p] = EMPTY;
+  edit_clear_board();
   for (int32_t p = first_point; p <= last_point; ++p)
     if (p != last && (saved[p] == BLACK || saved[p] == WHITE)) make_move(saved[p], p);
   if (last > 0 && (saved[last] == BLACK || saved[last] == WHITE)) make_move(saved[last], last);
@@ -86,12 +81,7 @@ void clear_army_arrays() {
 }
 
 void clearboards() {
-  hashcode = 0;
-  capture_top = 0;
-  absdepth = 0;
-  clear_army_arrays();
-  for (int32_t p = first_point; p <= last_point; ++p)
-    if (BD[p] != OFFBOARD) BD[p] = EMPTY;
+  edit_clear_board();
   std::memset(influence_pair, 0, sizeof influence_pair);
   clear_prestat_status();
   prisoners[0] = prisoners[1] = prisoners[2] = 0;

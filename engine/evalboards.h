@@ -30,6 +30,8 @@ extern int32_t (&WIBD)[BOARD_CELLS];  // colour-2 influence
 // armies call it for every stone change while influence_tracking is set.
 // Defined in Fan.cpp.
 void update_influence(int32_t colour, int32_t point, int32_t sign);
+// BIBD/WIBD from the stones alone. Defined in Genfuncs.cpp.
+void rebuild_influence();
 
 // ---- Connection fans and influence ------------------------------------------
 extern uint8_t liberty_after_pair[2][BOARD_CELLS];   // empty point: liberties (low byte) of a stone played there; 0 on stones

@@ -124,6 +124,8 @@ extern int32_t current_move_value;  // value of the position from * and M
 // ---- Strength and time (defined in Genfuncs.cpp) ---------------------------------
 extern int32_t play_level;     // strength 0..100 (110 a special budget), default 100
 extern int32_t maxmovestotry;  // candidate budget derived from play_level, default 1000
+// maxmovestotry from play_level.
+void set_maxmovestotry();
 
 // Time options of the console game (seconds; engine_time_used lives with the
 // game record).
