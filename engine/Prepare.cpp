@@ -1129,9 +1129,7 @@ void exhausted() {
     }
 }
 
-// Steps after the loop: sente re-check, win probability, two-ply re-check,
-// shape links, unsafe moves, ties.
-void after_the_loop() {
+void recheck_sente_bonus() {
   for (;;) {
     if (best_value_so_far <= 0 || bestpossofar <= 0) break;
     const int32_t b = bestpossofar;
@@ -1160,9 +1158,9 @@ void after_the_loop() {
     }
     rescan(-9999, false, false);
   }
-  engine_yield_point();
-  rescan(-9999, false, false);
+}
 
+void add_win_probability() {
   if (use_win_probability && bestpossofar > 0) {
     const float w = PWB[bestpossofar];
     const float k = static_cast<float>(CIWL[bestpossofar]) * static_cast<float>(best_value_so_far) * 0.01f;
@@ -1174,7 +1172,9 @@ void after_the_loop() {
     }
   }
   std::memcpy(FVB2P, FVMBD, sizeof FVB2P);
+}
 
+void two_ply_recheck() {
   if (play_level > 80 && bestpossofar > 0) {
     clear_byte_board(ME2);
     clear_int_board(FG2PM);
@@ -1234,22 +1234,26 @@ void after_the_loop() {
       if (!ME2[q]) FVMBD[q] = -9999;
     vop_lookahead_flag = 0;
   }
-  engine_yield_point();
-  rescan(-9999, false, false);
+}
 
+void follow_shape_links() {
   for (int32_t q = first_point; q <= last_point; ++q) {
     const int32_t to = BTBD[q];
     if (to != 0 && to >= first_point && to <= last_point && TRIED[q] && (FVMBD[q] > 0 || positive_recheck_seen))
       FVMBD[q] = FVMBD[to] + 1;
   }
+}
 
+void penalise_unsafe_moves() {
   if (!remove_dead_stones_mode) {
     for (int32_t q = first_point; q <= last_point; ++q)
       if (prestat_valid(q)) SWH[q] = prestat[q].swh;
     for (int32_t q = first_point; q <= last_point; ++q)
       if (TRIED[q] && SWH[q] < 10 && !ME2[q] && FVMBD[q] < 10) FVMBD[q] -= 10;
   }
+}
 
+void break_ties_by_material() {
   best_value_so_far = best_nonko_value = -999;
   for (int32_t q = first_point; q <= last_point; ++q) {
     if (BD[q] != EMPTY || TRIED[q] == 0 || TRIED[q] == PREVIOUS_EVALUATION) continue;
@@ -1279,7 +1283,9 @@ void after_the_loop() {
       FVMBDM[gainer] |= 8;
     }
   }
+}
 
+void report_and_take_best() {
   if (bestpossofar > 0) show_point(bestpossofar);
   if (!silence) debug_printf("%c", 7);
   engine_time_used += move_overhead + (clock_seconds() - move_start_seconds);
@@ -1293,10 +1299,38 @@ void after_the_loop() {
     }
 }
 
-// The search proper; makevalmoveboard clears vop_stop_allowed on every way
-// out, so a later val_of_pos (a score query, the base evaluation of the move
-// just played) is never cut short by a stop request left set.
-void choose_move() {
+// Steps after the loop: sente re-check, win probability, two-ply re-check,
+// shape links, unsafe moves, ties.
+void after_the_loop() {
+  // A sente bonus stands only when the reply it expects costs our stones no safety.
+  recheck_sente_bonus();
+  engine_yield_point();
+  rescan(-9999, false, false);
+
+  // Near-equal moves are told apart by how they move the chance of winning.
+  add_win_probability();
+
+  // The upper levels look one reply deeper at the best moves, at the threats
+  // they leave.
+  two_ply_recheck();
+  engine_yield_point();
+  rescan(-9999, false, false);
+
+  // A move linked to a better one by shape takes that move's value.
+  follow_shape_links();
+
+  // A stone that would stand weak is worth less than its value says.
+  penalise_unsafe_moves();
+
+  // Among equal best moves the one that gains the most material wins.
+  break_ties_by_material();
+
+  // The host sees the choice and the clock counts the move; the best value
+  // decides.
+  report_and_take_best();
+}
+
+void clear_search_boards() {
   for (int32_t p = first_point; p <= last_point; ++p)
     if (prestat_valid(p)) PRS[p] = PRS[p] * 105 / 100;
   clear_int_board(NTF);
@@ -1333,14 +1367,9 @@ void choose_move() {
   search_count = 0;
   vop_stop_allowed = 0;
   vop_count = 0;
+}
 
-  maxmovestotry = 1000;
-  prepare_for_choosing_move();
-  search_count = 0;
-  vop_stop_allowed = 1;
-  if (stop_request) return;
-  std::memcpy(DLGS, LGS, sizeof DLGS);
-
+void set_candidate_budget() {
   engine_yield_point();
   speed_up_factor = play_level * speed_up_multiplier / 100;
   min_tries = 1;
@@ -1359,7 +1388,9 @@ void choose_move() {
   if (maxmovestotry <= min_tries) maxmovestotry = min_tries;
   suggested_maxmovestotry = maxmovestotry;
   maxmovestotry = 60;
+}
 
+void reuse_stored_values() {
   clear_byte_board(prestat_used);
   for (int32_t p = first_point; p <= last_point; ++p)
     if (BD[p] == EMPTY && !is_game_ko(p) && prestat_valid(p)) {
@@ -1372,7 +1403,9 @@ void choose_move() {
   numchecked_excluding_compulsory_additions = 0;
   tries_made = 0;
   engine_yield_point();
+}
 
+void note_root_threats() {
   if (play_level > 80) {
     two_ply_test_find_threats(0);
     std::memcpy(TPT_before, TPT, sizeof TPT_before);
@@ -1380,7 +1413,9 @@ void choose_move() {
     for (int32_t p = first_point; p <= last_point; ++p)
       if (BD[p] == EMPTY && VSW[p] < -5 && !evaluated_marks[p]) add_to_rethink_list(p, "the root defence");
   }
+}
 
+void seed_best_from_stored_values() {
   engine_yield_point();
   best_value_so_far = -1000;
   best_nonko_value = -1000;
@@ -1399,13 +1434,9 @@ void choose_move() {
     }
   engine_yield_point();
   pass_banned_for_this_move = 0;
+}
 
-  struct pool_guard {
-    ~pool_guard() { stop_workers(); }
-  } guard;
-  // Below this level a search is too short to be worth the processes.
-  if (evaluation_workers > 0 && play_level > 50 && debug_listener == nullptr && !stop_request)
-    start_workers(evaluation_workers);
+bool run_candidate_loop() {
   while (!best_move_throughly_evaluated) {
     only_forced_tries = 0;
     if (numchecked_excluding_compulsory_additions > maxmovestotry) {
@@ -1424,23 +1455,24 @@ void choose_move() {
         PATBD[p] * (play_level * 120 / 100) / 100 < best_nonko_value - 15)
       p = -1;
     if (stop_request) {
-      if (stop_mode == 2) return;
+      if (stop_mode == 2) return false;
       if (stop_mode == 1 && best_nonko_value >= -10) {
         level_adjustment = -10;
-        return;
+        return false;
       }
       if (stop_mode == 0 && best_nonko_value > 10) {
         level_adjustment = -5;
-        return;
+        return false;
       }
     }
     if (p < 0) exhausted();
     else evaluate_candidate(p);
     engine_yield_point();
   }
-  const int32_t last = pool.last_from_worker;
-  stop_workers();
-  if (stop_request) return;
+  return true;
+}
+
+void remeasure_last_candidate(int32_t last) {
   if (last > 0) {
     // The boards are left as the serial loop leaves them: describing the
     // last candidate's position. Its figures are known; only the boards.
@@ -1452,6 +1484,55 @@ void choose_move() {
     text_callback = texts;
     vop_count = vops;
   }
+}
+
+// The search proper; makevalmoveboard clears vop_stop_allowed on every way
+// out, so a later val_of_pos (a score query, the base evaluation of the move
+// just played) is never cut short by a stop request left set.
+void choose_move() {
+  // Every search starts from clean boards; stored values of unchanged points
+  // age a little.
+  clear_search_boards();
+
+  // The candidate board and its pattern values; a stop during it leaves the
+  // choice by pattern.
+  maxmovestotry = 1000;
+  prepare_for_choosing_move();
+  search_count = 0;
+  vop_stop_allowed = 1;
+  if (stop_request) return;
+  std::memcpy(DLGS, LGS, sizeof DLGS);
+
+  // The number of candidates follows the level and how many the patterns call good.
+  set_candidate_budget();
+
+  // Points whose neighbourhood did not change keep their last value without
+  // a new evaluation.
+  reuse_stored_values();
+
+  // Above level 80 the opponent's threats in the position itself must be
+  // answered or weighed.
+  note_root_threats();
+
+  // The best stored value is the one to beat before any candidate is evaluated.
+  seed_best_from_stored_values();
+
+  struct pool_guard {
+    ~pool_guard() { stop_workers(); }
+  } guard;
+  // Below this level a search is too short to be worth the processes.
+  if (evaluation_workers > 0 && play_level > 50 && debug_listener == nullptr && !stop_request)
+    start_workers(evaluation_workers);
+  // Candidates are evaluated until the best one is evaluated thoroughly, the
+  // budget ends or a stop comes.
+  if (!run_candidate_loop()) return;
+  const int32_t last = pool.last_from_worker;
+  stop_workers();
+  if (stop_request) return;
+  // Workers leave the boards of another position; later stages read the
+  // boards the serial loop would leave.
+  remeasure_last_candidate(last);
+  // The re-checks of the best moves and the final choice.
   after_the_loop();
 }
 
