@@ -264,7 +264,9 @@ uint8_t reach(int32_t e, int32_t f) {
 
 }  // namespace
 
-void pats() {
+namespace {
+
+void clear_pattern_boards() {
   clear_byte_board(BBE);
   clear_byte_board(WBE);
   clear_int_board(PATBM);
@@ -272,8 +274,9 @@ void pats() {
   clear_byte_board(BRZ);
   clear_byte_board(WRZ);
   clear_byte_board(TGBD);
-  const int32_t base = quick_material_score();
+}
 
+void make_reach_boards() {
   for (int32_t p = first_point; p <= last_point; ++p) {
     const bool empty = BD[p] == EMPTY;
     PBA[p] = empty && !orth_has(p, WHITE);
@@ -297,7 +300,39 @@ void pats() {
       BBE[p] = static_cast<uint8_t>(UMBEBD[p] - TMBEBD[p]);
       WBE[p] = static_cast<uint8_t>(UMWEBD[p] - TMWEBD[p]);
     }
+}
 
+// The terms of the shapes around p, in each of the four turns of the window.
+void add_window_terms(int32_t p, int32_t w, bool lonely) {
+  for (int t = 0; t < 4; ++t) {
+    const int32_t p10 = window_point(p, t, 1, 0), p11 = window_point(p, t, 1, 1);
+    const int32_t p01 = window_point(p, t, 0, 1), p20 = window_point(p, t, 2, 0);
+    if (MAXQ[p] == 1 && search_candidates_mode == 0 && BIBD[p] == 0 && WIBD[p] == 0 &&
+        window_point(p, t, -1, -1) == 0) {
+      const int32_t q = window_point(p, t, 2, 2);
+      if (q != 0 && MNQBD[q] == 3 && MAXQ[q] == 3) add_term(q, 256, 1000);
+    }
+    if (t == 0 && MNQBD[p] == 3 && BIBD[p] <= 3 && WIBD[p] <= 3 && search_candidates_mode == 0)
+      add_term(p, 512, 200);
+    if ((p10 && BBE[p10]) || (p11 && BBE[p11])) {
+      int32_t m = BRZ[p];
+      if (p10) m = max_i(m, BRZ[p10]);
+      if (p11) m = max_i(m, BRZ[p11]);
+      add_term(p, 1024, lonely ? 4 * m / 3 : 4 * m);
+    }
+    if (BEF[p] > 10 && ((p10 && WBE[p10]) || (p11 && WBE[p11]))) add_term(p, 2048, 4 * w);
+    if (BFBD[p] && WEF[p] && (!orth_has(p, WHITE) || neighbour_colours(p, BLACK, 0, 7) & 1) &&
+        search_candidates_mode == 0) {
+      int32_t v = p10 ? WAB[p10] : 0;
+      const bool e10 = p10 && BD[p10] == EMPTY, e01 = p01 && BD[p01] == EMPTY;
+      if ((e10 || e01) && p11) v += WAB[p11] / 4;
+      if (e10 && p20) v += WAB[p20] / 2;
+      if (BFBD[p] * v / 100) add_term(p, 16384, BFBD[p] * v / 100);
+    }
+  }
+}
+
+void add_point_terms() {
   for (int32_t p = first_point; p <= last_point; ++p) {
     if (BD[p] != EMPTY) continue;
     const int32_t b = BRZ[p], w = WRZ[p];
@@ -345,34 +380,12 @@ void pats() {
       if (v) add_term(p, 4096, v);
     }
 
-    for (int t = 0; t < 4; ++t) {
-      const int32_t p10 = window_point(p, t, 1, 0), p11 = window_point(p, t, 1, 1);
-      const int32_t p01 = window_point(p, t, 0, 1), p20 = window_point(p, t, 2, 0);
-      if (MAXQ[p] == 1 && search_candidates_mode == 0 && BIBD[p] == 0 && WIBD[p] == 0 &&
-          window_point(p, t, -1, -1) == 0) {
-        const int32_t q = window_point(p, t, 2, 2);
-        if (q != 0 && MNQBD[q] == 3 && MAXQ[q] == 3) add_term(q, 256, 1000);
-      }
-      if (t == 0 && MNQBD[p] == 3 && BIBD[p] <= 3 && WIBD[p] <= 3 && search_candidates_mode == 0)
-        add_term(p, 512, 200);
-      if ((p10 && BBE[p10]) || (p11 && BBE[p11])) {
-        int32_t m = BRZ[p];
-        if (p10) m = max_i(m, BRZ[p10]);
-        if (p11) m = max_i(m, BRZ[p11]);
-        add_term(p, 1024, lonely ? 4 * m / 3 : 4 * m);
-      }
-      if (BEF[p] > 10 && ((p10 && WBE[p10]) || (p11 && WBE[p11]))) add_term(p, 2048, 4 * w);
-      if (BFBD[p] && WEF[p] && (!orth_has(p, WHITE) || neighbour_colours(p, BLACK, 0, 7) & 1) &&
-          search_candidates_mode == 0) {
-        int32_t v = p10 ? WAB[p10] : 0;
-        const bool e10 = p10 && BD[p10] == EMPTY, e01 = p01 && BD[p01] == EMPTY;
-        if ((e10 || e01) && p11) v += WAB[p11] / 4;
-        if (e10 && p20) v += WAB[p20] / 2;
-        if (BFBD[p] * v / 100) add_term(p, 16384, BFBD[p] * v / 100);
-      }
-    }
+    // The corner, edge and link shapes seen from each of the four sides.
+    add_window_terms(p, w, lonely);
   }
+}
 
+void weigh_material_gain(int32_t base) {
   for (int32_t p = first_point; p <= last_point; ++p) {
     if (BD[p] != EMPTY) continue;
     int32_t empties = 0, edge = 0, empty_count = 0;
@@ -400,7 +413,9 @@ void pats() {
       if (whites == 1) PATBD[p] = PATBD[p] * 150 / 100;
     }
   }
+}
 
+void favour_replies_to_last_move() {
   if (movenumber > 1 && movenumber - 1 < GAME_RECORD_SIZE) {
     const int32_t last = game_moves[movenumber - 1];
     if (game_colours[movenumber - 1] == WHITE && on_board(last))
@@ -409,6 +424,26 @@ void pats() {
         if (BD[q] == EMPTY) PATBD[q] = PATBD[q] * 150 / 100;
       }
   }
+}
+
+}  // namespace
+
+void pats() {
+  // The pattern boards of an earlier position must not add to this one.
+  clear_pattern_boards();
+  const int32_t base = quick_material_score();
+
+  // The reach and eye-gain boards are what the point terms read.
+  make_reach_boards();
+
+  // Each empty point earns the terms of the eyes, links and weak stones around it.
+  add_point_terms();
+
+  // A point that wins stones or liberties keeps more of its pattern value.
+  weigh_material_gain(base);
+
+  // The points around the opponent's last stone usually want an answer.
+  favour_replies_to_last_move();
 }
 
 // ---- Candidate board -------------------------------------------------------------
