@@ -505,14 +505,17 @@ void empty_corner_joseki() {
 
 }  // namespace
 
-void maketrymoveboard() {
-  engine_yield_point();
+namespace {
+
+void clear_candidate_boards() {
   clear_byte_board(TMBD);
   clear_byte_board(CLHBD);
   clear_byte_board(COMP);
   for (int32_t p = first_point; p <= last_point; ++p) AVSBD[p] = static_cast<uint8_t>((TSBD[p] + USBD[p]) / 2);
   engine_yield_point();
+}
 
+void mark_eye_and_link_points() {
   for (int32_t p = first_point; p <= last_point; ++p) {
     if (!on_board(p)) continue;
     bool mark = UBEBD[p] != 0 || is_three_three(p);
@@ -524,7 +527,9 @@ void maketrymoveboard() {
   std::memcpy(BOLBD, BGFBD, sizeof BOLBD);
   std::memcpy(WOLBD, WGFBD, sizeof WOLBD);
   make_safety_fan_sum();
+}
 
+void mark_fighting_points() {
   for (int32_t p = first_point; p <= last_point; ++p) {
     if (BD[p] != EMPTY) continue;
     uint8_t m = 0;
@@ -549,7 +554,9 @@ void maketrymoveboard() {
     TMBD[p] = m;
   }
   prune_own_eye_points();
+}
 
+void add_joseki_quarters() {
   for (uint8_t& q : quadrant_has_joseki) q = 0;
   for (int32_t p = first_point; p <= last_point; ++p)
     if (BD[p] == EMPTY && JOS[p] && CLBD[p] < 5) quadrant_has_joseki[CLBD[p]] = 1;
@@ -561,7 +568,9 @@ void maketrymoveboard() {
     for (const auto& q : pairs)
       if (WIBD[at(q[2], q[3])] == 0) TMBD[at(q[0], q[1])] = 0;
   }
+}
 
+void drop_pointless_points() {
   mark_pointless_points();
   for (int32_t p = first_point; p <= last_point; ++p) {
     if (!TMBD[p]) continue;
@@ -582,7 +591,9 @@ void maketrymoveboard() {
 
   if (boardsize == 9) drop_fixed_nine_by_nine_point();
   if (use_manualtmbd) std::memcpy(TMBD, MTMBD, sizeof TMBD);
+}
 
+void make_pattern_values() {
   engine_yield_point();
   quickfansaf_alternative = 1;
   quickfansaf();
@@ -591,7 +602,9 @@ void maketrymoveboard() {
   pats();
 
   if (boardsize != 9) empty_corner_joseki();
+}
 
+void scale_by_shape() {
   for (int32_t p = first_point; p <= last_point; ++p) {
     const int32_t g = PGBS[p];
     if (movenumber < 30) PATBD[p] = (g + 20) * PATBD[p] * 5 / 100 + g * 20;
@@ -604,7 +617,9 @@ void maketrymoveboard() {
       TMBD[p] = 1;
       PATBD[p] += 1000;
     }
+}
 
+void keep_to_joseki() {
   int32_t m = 0, s = 100;
   for (int32_t p = first_point; p <= last_point; ++p) {
     if (JOS[p] > m) m = JOS[p];
@@ -618,7 +633,9 @@ void maketrymoveboard() {
       if (!JOS[p]) TMBD[p] = 0;
   }
   engine_yield_point();
+}
 
+void first_move_and_ko() {
   if (movenumber < 2)
     for (int32_t p = first_point; p <= last_point; ++p)
       if (XORD[p] > boardsize / 2 + 1 || YORD[p] < boardsize / 2 + 1) remove_candidate_everything(p);
@@ -632,7 +649,9 @@ void maketrymoveboard() {
     }
   }
   engine_yield_point();
+}
 
+void manual_or_best_tries() {
   if (use_manualtmbd) {
     clear_int_board(PATBD);
     clear_byte_board(TMBD);
@@ -644,6 +663,47 @@ void maketrymoveboard() {
   }
   choose_best_tries();
   engine_yield_point();
+}
+
+}  // namespace
+
+void maketrymoveboard() {
+  engine_yield_point();
+  // The candidates of the last search go; the marks read the average safety.
+  clear_candidate_boards();
+
+  // The candidate marks look at eye points, their neighbours and the fan
+  // owners.
+  mark_eye_and_link_points();
+
+  // A move is worth trying where fans meet, stones touch or armies run short
+  // of liberties.
+  mark_fighting_points();
+
+  // A quarter with a joseki point also tries its biased points; on 9x9 a 3-3
+  // point with no white influence beside it is left out.
+  add_joseki_quarters();
+
+  // Pointless points, joseki neighbours in empty areas and points with
+  // stored values need no try.
+  drop_pointless_points();
+
+  // The area boards and the pattern values rank the candidates.
+  make_pattern_values();
+
+  // The shape suggestions weigh the pattern values by the stage of the game;
+  // listed points are always tried.
+  scale_by_shape();
+
+  // With a strong joseki and safe stones only joseki points are tried.
+  keep_to_joseki();
+
+  // The first move goes to one quarter by symmetry; the ko point is tried
+  // only at the top level.
+  first_move_and_ko();
+
+  // A manual board replaces the candidates; the try list takes the best.
+  manual_or_best_tries();
 }
 
 // ---- Preparation ----------------------------------------------------------------------
