@@ -1067,8 +1067,7 @@ bool worker_measure(int32_t p, candidate_measure& m) {
   return true;
 }
 
-// Steps of one candidate's evaluation; p is an empty board point.
-void evaluate_candidate(int32_t p) {
+void take_area_value(int32_t p) {
   candidate_measure m;
   if (!worker_measure(p, m)) measure_candidate(p, m);
   take_measure(m);
@@ -1093,7 +1092,9 @@ void evaluate_candidate(int32_t p) {
   ATOB[p] = tries_made;
   show_point(p);
   if (show_statusline_throughout) status_line();
+}
 
+void weigh_by_shape(int32_t p) {
   if (BSE[p]) SHAPE[p] = 0;
   if (SHAPE[p] != 0 && FVMBD[p] > 0) {
     FVMBD[p] = FVMBD[p] * 4 / 5;
@@ -1104,7 +1105,9 @@ void evaluate_candidate(int32_t p) {
     FVMBDM[p] |= 1;
   }
   engine_stage_text("I am here Stage 5\n");
+}
 
+void add_later_potential(int32_t p) {
   if (prestat_valid(p)) {
     if (prestat[p].dtps > DTPS[p]) DTPS[p] = static_cast<uint8_t>(prestat[p].dtps);
     if (prestat[p].tdtps > TDTPS[p]) TDTPS[p] = static_cast<uint8_t>(prestat[p].tdtps);
@@ -1124,7 +1127,9 @@ void evaluate_candidate(int32_t p) {
   rescan(best_value_so_far, false, true);
   engine_stage_text("I am here Stage 6\n");
   engine_yield_point();
+}
 
+void add_sente_value(int32_t p) {
   if (FVMBD[p] > 0) {
     const int32_t s = pattern_detected_non_sente[p] ? 0 : new_stone_safety(p);
     int32_t c = 0;
@@ -1164,7 +1169,9 @@ void evaluate_candidate(int32_t p) {
   FVIKT[p] = FVMBD[p];
   if (FSV[p] > 0) FVIKT[p] = USENTE[p] - FSV[p] + FVMBD[p];
   engine_yield_point();
+}
 
+void keep_useful_moves_positive(int32_t p) {
   if (!remove_dead_stones_mode && FVMBD[p] >= 0) {
     if (FAB[p]) FVMBD[p] = max_i(FVMBD[p], 2);
     bool open = false;
@@ -1173,7 +1180,9 @@ void evaluate_candidate(int32_t p) {
     if (open) FVMBD[p] = max_i(FVMBD[p], 1);
     else SDBD[p] = 1;
   }
+}
 
+void store_prestat(int32_t p) {
   PREVAL[p] = PRS[p] = FVMBD[p];
   prestat_record& r = prestat[p];
   r.status = 1;
@@ -1183,7 +1192,9 @@ void evaluate_candidate(int32_t p) {
   r.sente_bonus = FSV[p];
   r.swh = SWH[p];
   r.tdtps = TDTPS[p];
+}
 
+void rank_candidate(int32_t p) {
   if (FVMBD[p] > 0) FVMBD[p] = (NTF[p] * no_tenuki__quotient / 100 + 100) * FVMBD[p] / 100;
   if (BD[p] == EMPTY && TRIED[p] && FVMBD[p] > best_value_so_far) {
     bestpossofar = p;
@@ -1191,6 +1202,31 @@ void evaluate_candidate(int32_t p) {
     if (!is_game_ko(p)) best_nonko_value = FVMBD[p];
   }
   engine_yield_point();
+}
+
+// Steps of one candidate's evaluation; p is an empty board point.
+void evaluate_candidate(int32_t p) {
+  // A candidate is worth the area it wins over the position before it; a strong
+  // bias may stand in for a low value.
+  take_area_value(p);
+
+  // Bad shape costs a fifth of a good value, and the shape suggestions scale what is left.
+  weigh_by_shape(p);
+
+  // A move that keeps more to follow earns a share of it, and the bias boards adjust the value.
+  add_later_potential(p);
+
+  // A move the opponent must answer is worth a share of its follow-up.
+  add_sente_value(p);
+
+  // A move that keeps an enemy short of liberties, or has room, must not turn into a pass.
+  keep_useful_moves_positive(p);
+
+  // The value serves the next search while the neighbourhood stays as it is.
+  store_prestat(p);
+
+  // The no-tenuki factor applies to this search only, then the candidate competes for best.
+  rank_candidate(p);
 }
 
 // The loop ran out of candidates: perhaps look again around the best move
