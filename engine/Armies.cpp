@@ -440,7 +440,7 @@ namespace {
                move_hash_stack[absdepth], hashcode);
   for (int32_t i = 1; i <= 50 && i <= MAX_ABSDEPTH; ++i)
     debug_printf("%2d %s %d\n", i, point_name(move_point_stack[i]), move_hash_stack[i]);
-  trace_point("Armies", 854);
+  trace_point(__FILE__, __LINE__);
   alert("error coming up!\n");
 }
 }  // namespace
@@ -557,7 +557,7 @@ void list_army_libs(int32_t point) {
 }
 
 void list_army_libs2(int32_t point) {
-  if (gather_libs(point, lib_list2) < ALIBSI[ARMYAT[point]]) trace_point("Armies", 1352);
+  if (gather_libs(point, lib_list2) < ALIBSI[ARMYAT[point]]) trace_point(__FILE__, __LINE__);
 }
 
 void list_libs_flag_atari(int32_t stone) {

@@ -113,7 +113,7 @@ void libcheck(const char* tag) {
     if (BD[p] != BLACK && BD[p] != WHITE) continue;
     int32_t army = ARMYAT[p];
     if (army < 0 || army >= BOARD_CELLS || ALIBSI[army] != 0) continue;
-    trace_point("Genfuncs", 1680);
+    trace_point(__FILE__, __LINE__);
     debug_printf("_cls");
     debug_printf("libcheck failure!! (%s) elem %d \n", tag, p);
     getkey();
@@ -249,7 +249,7 @@ int32_t bestmove(int32_t colour) {
       chinese_rules = 1;
       debug_printf("Flipping to chinese rules\n");
       clear_prestat_status_bytes();
-      trace_point("Genfuncs", 1);
+      trace_point(__FILE__, __LINE__);
       status_line();
       continue;
     }

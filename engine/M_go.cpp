@@ -91,7 +91,7 @@ void engine_startup() {
   boardsize = 19;
   reinit_boardsize();
   change_board("   ");
-  trace_point("M_go", 0);
+  trace_point(__FILE__, __LINE__);
 }
 
 namespace {
@@ -276,8 +276,4 @@ void next_auto_game_name(char* text, int32_t size) {
   std::snprintf(text, static_cast<size_t>(size), "games/AUTO%03d.GO", static_cast<int>(largest + 1));
 }
 
-void empty_routine_1() {}
-void empty_routine_2() {}
-void empty_routine_3() {}
 int32_t keyboard_poll() { return 0; }
-int32_t return_one() { return 1; }

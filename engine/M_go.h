@@ -34,8 +34,4 @@ int32_t keep_file_times(int32_t restore);
 // "games/AUTOnnn.GO" after the largest number of "games/au*.go" into text
 // (size bytes).
 void next_auto_game_name(char* text, int32_t size);
-void empty_routine_1();
-void empty_routine_2();
-void empty_routine_3();
 int32_t keyboard_poll();  // 0: no key waiting
-int32_t return_one();

@@ -152,7 +152,7 @@ int32_t play_game_move(int32_t colour, int32_t point) {
     game_ko_point = ko_point;
   } else {
     set_cursor(stride + 1);
-    trace_point("Play", 1089);
+    trace_point(__FILE__, __LINE__);
     game_ko_point = 0;
   }
   ++movenumber;
@@ -338,7 +338,7 @@ void goto_commented_move(int32_t step) {
 }
 
 void save_go_file(const char*) {
-  trace_point("Play", 954);
+  trace_point(__FILE__, __LINE__);
   game_saved = 1;
 }
 

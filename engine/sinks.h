@@ -55,6 +55,7 @@ int32_t read_number();
 // display_enabled.
 int32_t show_point(int32_t p);
 void status_line();
+// A point of interest for a console trace (callers pass __FILE__, __LINE__).
 void trace_point(const char* file, int32_t line);
 // 1 when a stone of colour at point would capture: an orthogonal neighbour
 // holds a stone of the other colour whose army has one liberty. Set-up

@@ -190,7 +190,7 @@ bool CZentarDoc::Load(platform::Archive& ar, bool opened) {
       kind = ar.HasExtension(".sgf") ? GAME_FILE_SGF : GAME_FILE_VLM;
       // Before the peer's acknowledgement an opened file could not reach it.
       if (opened && m_game.IsNetworkGame() && !PeerAcknowledged()) {
-        platform::ShowMessage(res::String(244));
+        platform::ShowMessage(res::String(IDS_REMOTE_TOO_OLD));
         ResetAfterFailedLoad(before);
         return false;
       }
@@ -287,7 +287,7 @@ void CZentarDoc::OnGameLoaded() {
   }
   m_game.CopyBoard();
   std::memcpy(m_game.m_prevBoard, m_game.m_board, sizeof m_game.m_board);
-  if (m_game.m_nGameFlags & GF_MARKING) platform::ShowMessage(res::String(142));
+  if (m_game.m_nGameFlags & GF_MARKING) platform::ShowMessage(res::String(IDS_END_MARKING_HINT));
 }
 
 // ---- steps the readers share ------------------------------------------------
