@@ -280,10 +280,10 @@ void CZentarDoc::OnGameLoaded() {
   } else {
     m_game.StopClock();
   }
-  int32_t prisoners[2] = {0, 0};
-  if (Cmd(ENGINE_CMD_GET_SCORE_INFO, 1, reinterpret_cast<intptr_t>(prisoners)) == 1) {
-    m_game.m_nPrisoners[0] = prisoners[0];
-    m_game.m_nPrisoners[1] = prisoners[1];
+  int32_t taken[2] = {0, 0};
+  if (Cmd(ENGINE_CMD_GET_SCORE_INFO, 1, reinterpret_cast<intptr_t>(taken)) == 1) {
+    m_game.m_nPrisoners[0] = taken[0];
+    m_game.m_nPrisoners[1] = taken[1];
   }
   m_game.CopyBoard();
   std::memcpy(m_game.m_prevBoard, m_game.m_board, sizeof m_game.m_board);

@@ -133,8 +133,8 @@ TEST_P(GoldenMoves, SameMovesAndBoards) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, GoldenMoves, ::testing::ValuesIn(kRows),
-                         [](const ::testing::TestParamInfo<golden_row>& info) {
-                           const golden_row& r = info.param;
+                         [](const ::testing::TestParamInfo<golden_row>& row_info) {
+                           const golden_row& r = row_info.param;
                            return "size" + std::to_string(r.size) + "_seed" + std::to_string(r.seed) + "_level" +
                                   std::to_string(r.level);
                          });
