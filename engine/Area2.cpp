@@ -10,7 +10,6 @@
 
 #include "engine/Armies.h"
 #include "engine/Fan.h"
-#include "engine/Genfuncs.h"
 #include "engine/Grpeyes.h"
 #include "engine/Ladder.h"
 #include "engine/Loselad.h"

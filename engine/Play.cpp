@@ -5,7 +5,8 @@
 #include <cstring>
 
 #include "engine/Armies.h"
-#include "engine/Genfuncs.h"
+#include "engine/choiceboards.h"
+#include "engine/options.h"
 #include "engine/M_go.h"
 #include "engine/Misc.h"
 #include "engine/Prepare.h"
