@@ -3,6 +3,9 @@
 #include "engine/Area2.h"
 #include "engine/Armies.h"
 #include "engine/Avsaf.h"
+#include "engine/boards.h"
+#include "engine/engine_command.h"
+#include "engine/evalboards.h"
 #include "engine/Eyeboards.h"
 #include "engine/Fan.h"
 #include "engine/Genfuncs.h"
@@ -12,16 +15,13 @@
 #include "engine/Loselad.h"
 #include "engine/M_go.h"
 #include "engine/Newpoke.h"
+#include "engine/pending.h"
 #include "engine/Play.h"
 #include "engine/Prepare.h"
-#include "engine/Valofpos.h"
 #include "engine/Rs232.h"
-#include "engine/boards.h"
-#include "engine/engine_command.h"
-#include "engine/evalboards.h"
-#include "engine/pending.h"
 #include "engine/tacl.h"
 #include "engine/trial.h"
+#include "engine/Valofpos.h"
 
 #include <algorithm>
 #include <cstdarg>

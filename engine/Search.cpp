@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/Misc.h"
 #include "engine/boards.h"
+#include "engine/Misc.h"
 #include "engine/mrtsrch.h"
-#include "engine/sinks.h"
 #include "engine/pending.h"
+#include "engine/sinks.h"
 
 namespace {
 constexpr uint32_t kBucketMask = 0x1ffff;
