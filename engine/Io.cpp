@@ -567,7 +567,8 @@ void esc_command(int32_t k) {
   }
 }
 
-// The cursor keys move the console cursor; nothing else changes. False when the key is not one of them.
+// The cursor keys move the console cursor; nothing else changes. False when the
+// key is not one of them.
 bool cursor_command(int32_t k) {
   switch (k) {
     case KEY_UP: cursor_step(0, -1); return true;
@@ -582,7 +583,8 @@ bool cursor_command(int32_t k) {
   }
 }
 
-// The readers run on the army under the cursor, for study at the console. False when the key is not one of them.
+// The readers run on the army under the cursor, for study at the console. False
+// when the key is not one of them.
 bool reading_command(int32_t k, int32_t p, int32_t stone, int32_t own) {
   switch (k) {
     case '!':
@@ -613,7 +615,8 @@ bool reading_command(int32_t k, int32_t p, int32_t stone, int32_t own) {
   }
 }
 
-// The evaluation stages run on their own, to show their boards. False when the key is not one of them.
+// The evaluation stages run on their own, to show their boards. False when the
+// key is not one of them.
 bool evaluation_command(int32_t k, int32_t p) {
   switch (k) {
     case KEY_CTRL_A: make_force_boards(); return true;
@@ -696,7 +699,8 @@ bool evaluation_command(int32_t k, int32_t p) {
   }
 }
 
-// The game: record, set-up stones, new game, colours and transforms. False when the key is not one of them.
+// The game: record, set-up stones, new game, colours and transforms. False when
+// the key is not one of them.
 bool game_command(int32_t k, int32_t p) {
   switch (k) {
     case '$': clear_ishi_command_list(); return true;
@@ -727,7 +731,8 @@ bool game_command(int32_t k, int32_t p) {
   }
 }
 
-// The console itself: quitting, menus, help, boards shown and the trace file. False when the key is not one of them.
+// The console itself: quitting, menus, help, boards shown and the trace file.
+// False when the key is not one of them.
 bool console_command(int32_t k) {
   switch (k) {
     case KEY_CTRL_C:
