@@ -204,7 +204,7 @@ bool CZentarDoc::Load(platform::Archive& ar, bool opened) {
       kind = ar.HasExtension(".sgf") ? GAME_FILE_SGF : GAME_FILE_VLM;
       // Before the peer's acknowledgement an opened file could not reach it.
       if (opened && m_game.IsNetworkGame() && !PeerAcknowledged()) {
-        platform::ShowMessage(res::String(244));
+        platform::ShowMessage(res::String(IDS_REMOTE_TOO_OLD));
         ResetAfterFailedLoad(before);
         return false;
       }
@@ -274,7 +274,7 @@ void CZentarDoc::OnGameLoaded() {
   }
   m_game.CopyBoard();
   m_pHost->SyncShownBoard();
-  if (m_game.Settings().m_nGameFlags & GF_MARKING) platform::ShowMessage(res::String(142));
+  if (m_game.Settings().m_nGameFlags & GF_MARKING) platform::ShowMessage(res::String(IDS_END_MARKING_HINT));
 }
 
 // ---- steps the readers share ------------------------------------------------
