@@ -4,10 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/Misc.h"
 #include "engine/boards.h"
+#include "engine/Misc.h"
 #include "engine/mrtsrch.h"
-#include "engine/Rs232.h"
 #include "engine/pending.h"
 #include "engine/sinks.h"
 
