@@ -31,6 +31,8 @@
 
 engine_alert_listener alert_listener = nullptr;
 engine_debug_listener debug_listener = nullptr;
+engine_key_source key_source = nullptr;
+engine_line_source line_source = nullptr;
 
 char console_line[CONSOLE_LINE_SIZE];
 int32_t console_line_length = 0;
@@ -52,8 +54,10 @@ void alert(const char* text) {
 uint32_t clock_ms() { return 0; }
 int32_t minute_clock(int32_t) { return 0; }
 int32_t show_progress(int32_t) { return 0; }
-int32_t console_getch() { return 0; }
-void console_gets(char*) {}
+int32_t console_getch() { return key_source ? key_source() : 0; }
+void console_gets(char* buffer) {
+  if (line_source && buffer) line_source(buffer, CONSOLE_LINE_SIZE);
+}
 void set_text_colour(int32_t) {}
 void restore_text_colour() {}
 void draw_point(int32_t) {}
@@ -201,6 +205,8 @@ int32_t speed_up_multiplier = 100;       // percent of Play Level for the speed 
 int32_t allow_flip_chinese_rules = 0;    // 0: Japanese rules
 
 // ---- Interpreter ---------------------------------------------------------------
+int32_t serial_link_x = 0;
+int32_t serial_link_y = 0;
 int32_t location_code = 0;        // numeric code stored before risky steps
 int32_t current_move_value = 0;   // value of the position from * and M
 text_menu_item text_menu[TEXT_MENU_SIZE];
@@ -262,7 +268,10 @@ void pointer_move() {
     const int32_t code = getkey();
     const int32_t c = 0, r = 0;
     int32_t x = 0, y = 0;
-    if (code == 777) {
+    if (code == SERIAL_LINK_POINTER) {
+      x = serial_link_x;
+      y = serial_link_y;
+    } else if (code == 777) {
       x = c;
       y = r;
     } else if ((c - 5) % 2 == 0) {

@@ -44,6 +44,11 @@ enum : int32_t {
   KEY_PGDN = 1081,
 };
 constexpr int32_t NEW_GAME_KEY = 'Z';
+// Pointer code of key 'I' in a serial game: the point is the link's last
+// received move, column serial_link_x and row serial_link_y from the top.
+constexpr int32_t SERIAL_LINK_POINTER = 999;
+extern int32_t serial_link_x;
+extern int32_t serial_link_y;
 
 // One console command from the key queue. Returns 1 after the board-size
 // key '~', else 0.
