@@ -85,3 +85,8 @@ struct text_menu_item {
 constexpr int32_t TEXT_MENU_SIZE = 50;
 extern text_menu_item text_menu[TEXT_MENU_SIZE];
 void setup_text_menu();
+
+// ---- Console tools (engine/console/), reached only by the keys ------------------
+// Defined above this floor; the interpreter knows them by these declarations.
+void save_game();  // '8': the record into "games/<name>.G<size>"
+void load_game();  // '7': a checked game file, then move 1

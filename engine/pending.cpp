@@ -26,8 +26,6 @@ void find_breeder_hits() {}
 int32_t label_mode_command(int32_t) { return 0; }
 void set_up_pattern_board() {}
 void show_pattern_info() {}
-void load_game() {}
-void save_game() {}
 void move_dictionary() {}
 void compareplay() {}
 void delete_replay_log() {}

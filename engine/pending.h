@@ -32,8 +32,6 @@ int32_t label_mode_command(int32_t key);  // 1 when it used the key
 void set_up_pattern_board();
 void show_pattern_info();
 // Serial link and console tools.
-void load_game();
-void save_game();
 void move_dictionary();
 void compareplay();
 void delete_replay_log();
