@@ -732,10 +732,10 @@ bool game_command(int32_t k, int32_t p) {
     case NEW_GAME_KEY: new_game(); return true;
     case '\\': exchange_record_colours(); return true;
     case 'j': show_comment_alternative(); return true;
-    case KEY_ALT_E: transform_record(0); return true;
-    case KEY_ALT_X: transform_record(1); return true;
-    case KEY_ALT_Y: transform_record(2); return true;
-    case KEY_ALT_D: transform_record(3); return true;
+    case KEY_ALT_E: rotate_record_clockwise(); return true;
+    case KEY_ALT_X: rotate_record_anticlockwise(); return true;
+    case KEY_ALT_Y: mirror_record_left_right(); return true;
+    case KEY_ALT_D: mirror_record_top_bottom(); return true;
     default: return false;
   }
 }

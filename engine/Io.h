@@ -90,3 +90,10 @@ void setup_text_menu();
 // Defined above this floor; the interpreter knows them by these declarations.
 void save_game();  // '8': the record into "games/<name>.G<size>"
 void load_game();  // '7': a checked game file, then move 1
+void compareplay();        // F9: the replay harness, logging into "godata"
+void delete_replay_log();  // Esc F: deletes "godata"
+// Alt-E, Alt-X, Alt-Y, Alt-D: the whole record turned or mirrored.
+void rotate_record_clockwise();
+void rotate_record_anticlockwise();
+void mirror_record_left_right();
+void mirror_record_top_bottom();

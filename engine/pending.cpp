@@ -27,9 +27,6 @@ int32_t label_mode_command(int32_t) { return 0; }
 void set_up_pattern_board() {}
 void show_pattern_info() {}
 void move_dictionary() {}
-void compareplay() {}
-void delete_replay_log() {}
-void transform_record(int32_t) {}
 
 int32_t find_bad_shapes(int32_t) { return 0; }
 void try_threat_and_defence(int32_t) { patch_up_score = 0; }

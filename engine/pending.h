@@ -33,10 +33,6 @@ void set_up_pattern_board();
 void show_pattern_info();
 // Serial link and console tools.
 void move_dictionary();
-void compareplay();
-void delete_replay_log();
-// Record transforms: 0 rotate clockwise, 1 anticlockwise, 2 mirror left-right, 3 top-bottom.
-void transform_record(int32_t kind);
 
 // Bad-shape count of the candidate on the board (mode 0) or marking (1); 0.
 int32_t find_bad_shapes(int32_t mode);

@@ -187,15 +187,25 @@ void load_game() {
     alert("Failed to open prevgame.dat");
     getkey();
   }
-  std::snprintf(game_file_name, sizeof game_file_name, "GAMES\\%s", line);
-  const std::string path = console_path(game_file_name) + size_extension(file_format_version == 1 ? "" : "G");
+  load_game_file(line);
+}
+
+int32_t load_game_file(const char* name) {
+  char console_name[sizeof game_file_name];
+  std::snprintf(console_name, sizeof console_name, "GAMES\\%s", name);
+  const std::string path = console_path(console_name) + size_extension(file_format_version == 1 ? "" : "G");
   std::string bytes;
   if (!read_file(path, &bytes)) {
     debug_printf("can't open %s\n", path.c_str());
     beep();
-    return;
+    return 0;
   }
-  if (std::string why = load_game_bytes(bytes, file_format_version); !why.empty()) refuse(path, why);
+  if (std::string why = load_game_bytes(bytes, file_format_version); !why.empty()) {
+    refuse(path, why);
+    return 0;
+  }
+  std::snprintf(game_file_name, sizeof game_file_name, "%s", console_name);
+  return 1;
 }
 
 void save_position() {

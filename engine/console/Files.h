@@ -25,6 +25,10 @@ std::string load_game_bytes(const std::string& bytes, int32_t version);
 // (its stones set-up entries of a new record). Empty on success, else why.
 std::string load_position_bytes(const std::string& bytes);
 
+// Loads "games/<name>" with the extension of file_format_version and the
+// size into the record (game_file_name becomes "GAMES\<name>"); 1 loaded,
+// 0 missing or refused (reported; nothing changed).
+int32_t load_game_file(const char* name);
 // save_game and load_game (keys '8' and '7') are declared in Io.h.
 void save_position();
 void load_position(int32_t named);  // named 0 asks for the name
