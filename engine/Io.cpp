@@ -8,6 +8,7 @@
 #include "engine/evalboards.h"
 #include "engine/Eyeboards.h"
 #include "engine/Fan.h"
+#include "engine/Breed.h"
 #include "engine/Genfuncs.h"
 #include "engine/Grpeyes.h"
 #include "engine/Io.h"
@@ -116,9 +117,7 @@ int32_t serial_master = 0;               // Esc G M
 int32_t serial_slave = 0;                // Esc G S
 int32_t serial_test = 0;                 // Esc G T
 int32_t candidate_trace = 0;             // T: trace while preparing candidates
-int32_t breeder_trace = 0;               // F2: trace of the breeder hits
 int32_t thrash_trace = 0;                // Esc 1/2: trace of the thrash values
-int32_t breeder_statistics = 0;          // option T != -1
 int32_t console_file_switch = 0;         // Esc R: console-file switch for the call
 int32_t last_trial_point = -1;           // A: cursor point kept for trials; -1 none
 
@@ -1026,7 +1025,7 @@ int32_t options_menu() {
         *o.value = v;
       }
       if (o.value == &play_level) set_maxmovestotry();
-      if (o.value == &diagnosing_stat_generation_patnum) breeder_statistics = v != -1;
+      if (o.value == &diagnosing_stat_generation_patnum) stat_diagnosis_switch = v != -1;
       break;
     }
   }

@@ -7,7 +7,6 @@ void invalidate_shape_suggestions(int32_t) {}
 void load_patterns() {}
 void compile_quick_access_structure() {}
 void free_pattern_memory() {}
-void reset_breeder_thresholds() {}
 void init_shape_regions() {}
 void load_shape_block() {}
 
@@ -22,7 +21,6 @@ int32_t eval_target_safety() { return 0; }
 int32_t search_position(int32_t, int32_t, int32_t) { return 0; }
 void build_tsume_zone(int32_t) {}
 void bitboard_set(int32_t) {}
-void find_breeder_hits() {}
 int32_t label_mode_command(int32_t) { return 0; }
 void set_up_pattern_board() {}
 void show_pattern_info() {}

@@ -13,7 +13,6 @@ void load_patterns();
 void compile_quick_access_structure();
 // Frees the joseki pattern memory (shutdown).
 void free_pattern_memory();
-void reset_breeder_thresholds();
 // Shape database.
 void init_shape_regions();
 void load_shape_block();
@@ -26,7 +25,6 @@ int32_t eval_target_safety();
 int32_t search_position(int32_t point, int32_t colour, int32_t depth);
 void build_tsume_zone(int32_t army);
 void bitboard_set(int32_t point);
-void find_breeder_hits();
 // Pattern browser of the joseki library.
 int32_t label_mode_command(int32_t key);  // 1 when it used the key
 void set_up_pattern_board();
