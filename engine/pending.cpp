@@ -21,7 +21,6 @@ void bitboard_set(int32_t) {}
 int32_t label_mode_command(int32_t) { return 0; }
 void set_up_pattern_board() {}
 void show_pattern_info() {}
-void move_dictionary() {}
 
 int32_t find_bad_shapes(int32_t) { return 0; }
 void try_threat_and_defence(int32_t) { patch_up_score = 0; }

@@ -24,8 +24,6 @@ void bitboard_set(int32_t point);
 int32_t label_mode_command(int32_t key);  // 1 when it used the key
 void set_up_pattern_board();
 void show_pattern_info();
-// Serial link and console tools.
-void move_dictionary();
 
 // Bad-shape count of the candidate on the board (mode 0) or marking (1); 0.
 int32_t find_bad_shapes(int32_t mode);
