@@ -229,6 +229,36 @@ TEST_F(GmpLink, BlackStartsWithNewgameAndMovesAfterTheOk) {
   EXPECT_EQ(game_moves[0], 1);
 }
 
+TEST(SerialPort, RefusesUnknownPortsRatesAndDevices) {
+  pty_pair line;
+  ASSERT_TRUE(line.ready()) << "socat must be installed";
+  alerts.clear();
+  alert_listener = keep_alert;
+  comms_port = termios_comms_port();
+  platform::set_serial_device("COM1", line.near_end());
+  platform::set_serial_device("COM2", line.dir() + "/none");
+  struct refusal {
+    int32_t port, rate;
+    const char* alert;
+  } cases[] = {{2, 9600, "Bad port"},
+               {0, 12345, "Comms setup goof 2"},
+               {1, 9600, "Cannot open COMMS PORT"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.alert);
+    close_comms_port();
+    alerts.clear();
+    EXPECT_EQ(select_comms_port(c.port, c.rate), 0);
+    EXPECT_TRUE(alerted(c.alert));
+    EXPECT_EQ(comms_open, 0);
+  }
+  alerts.clear();
+  EXPECT_EQ(open_comms_port(3, 9600), 0);
+  EXPECT_TRUE(alerted("Bad comms port (3), I only know about 1 & 2"));
+  EXPECT_EQ(select_comms_port(0, 2400), 1);
+  close_comms_port();
+  alert_listener = nullptr;
+}
+
 // ---- Against GNU Go ----------------------------------------------------------------
 std::string gnugo_path() {
   for (const char* p : {"/usr/games/gnugo", "/usr/bin/gnugo"})
