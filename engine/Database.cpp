@@ -8,10 +8,10 @@
 #include <cstring>
 
 #include "engine/Armies.h"
-#include "engine/Play.h"
-#include "engine/evalboards.h"
 #include "engine/options.h"
+#include "engine/Play.h"
 #include "engine/run_state.h"
+#include "engine/evalboards.h"
 #include "engine/sinks.h"
 #include "engine/window.h"
 

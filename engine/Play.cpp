@@ -11,7 +11,6 @@
 #include "engine/evalboards.h"
 #include "engine/M_go.h"
 #include "engine/Misc.h"
-#include "engine/Database.h"
 #include "engine/mrtsrch.h"
 #include "engine/options.h"
 #include "engine/pending.h"
