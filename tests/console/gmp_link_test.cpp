@@ -207,6 +207,22 @@ TEST_F(GmpLink, MoveOffTheBoardIsDenied) {
   EXPECT_EQ(game_moves[0], 0);
 }
 
+TEST_F(GmpLink, MoveOnAnOccupiedPointIsDenied) {
+  start(false);
+  far_->send(GMP_NEWGAME, 0);
+  EXPECT_EQ(far_->next_command(), GMP_OK);
+  const int32_t e5 = 9 * 4 + 5;
+  far_->send(GMP_MOVE, e5);
+  EXPECT_EQ(far_->next_command(), GMP_OK);
+  EXPECT_EQ(far_->next_command(), GMP_MOVE);
+  far_->send(GMP_OK, 0x3FF);
+  far_->send(GMP_MOVE, e5);  // a new command on the same point
+  EXPECT_EQ(far_->next_command(), GMP_DENY);
+  line_.hang_up();
+  EXPECT_EQ(finish(), 1);
+  EXPECT_EQ(game_moves[0], 2);
+}
+
 TEST_F(GmpLink, HangUpEndsTheLoopWithAnError) {
   start(false);
   far_->close();
