@@ -6,7 +6,6 @@
 void load_patterns() {}
 void compile_quick_access_structure() {}
 void free_pattern_memory() {}
-void reset_breeder_thresholds() {}
 
 int32_t get_pattern_file_name(char* buffer) {
   buffer[0] = 0;
@@ -19,16 +18,9 @@ int32_t eval_target_safety() { return 0; }
 int32_t search_position(int32_t, int32_t, int32_t) { return 0; }
 void build_tsume_zone(int32_t) {}
 void bitboard_set(int32_t) {}
-void find_breeder_hits() {}
 int32_t label_mode_command(int32_t) { return 0; }
 void set_up_pattern_board() {}
 void show_pattern_info() {}
-void load_game() {}
-void save_game() {}
-void move_dictionary() {}
-void compareplay() {}
-void delete_replay_log() {}
-void transform_record(int32_t) {}
 
 int32_t find_bad_shapes(int32_t) { return 0; }
 void try_threat_and_defence(int32_t) { patch_up_score = 0; }

@@ -11,7 +11,6 @@ void load_patterns();
 void compile_quick_access_structure();
 // Frees the joseki pattern memory (shutdown).
 void free_pattern_memory();
-void reset_breeder_thresholds();
 
 // Copies the loaded joseki file's name into buffer; returns its length + 1.
 int32_t get_pattern_file_name(char* buffer);
@@ -21,19 +20,10 @@ int32_t eval_target_safety();
 int32_t search_position(int32_t point, int32_t colour, int32_t depth);
 void build_tsume_zone(int32_t army);
 void bitboard_set(int32_t point);
-void find_breeder_hits();
 // Pattern browser of the joseki library.
 int32_t label_mode_command(int32_t key);  // 1 when it used the key
 void set_up_pattern_board();
 void show_pattern_info();
-// Serial link and console tools.
-void load_game();
-void save_game();
-void move_dictionary();
-void compareplay();
-void delete_replay_log();
-// Record transforms: 0 rotate clockwise, 1 anticlockwise, 2 mirror left-right, 3 top-bottom.
-void transform_record(int32_t kind);
 
 // Bad-shape count of the candidate on the board (mode 0) or marking (1); 0.
 int32_t find_bad_shapes(int32_t mode);
