@@ -16,6 +16,7 @@
 #include "engine/Fan.h"
 #include "engine/Genfuncs.h"
 #include "engine/Io.h"
+#include "engine/Label.h"
 #include "engine/Misc.h"
 #include "engine/Play.h"
 #include "engine/Rs232.h"

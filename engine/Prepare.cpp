@@ -18,6 +18,7 @@
 #include "engine/Fan.h"
 #include "engine/Genfuncs.h"
 #include "engine/Io.h"
+#include "engine/Label.h"
 #include "engine/Ladder.h"
 #include "engine/M_go.h"
 #include "engine/Misc.h"

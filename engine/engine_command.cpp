@@ -8,6 +8,7 @@
 #include "engine/Fan.h"
 #include "engine/Genfuncs.h"
 #include "engine/Io.h"
+#include "engine/Label.h"
 #include "engine/M_go.h"
 #include "engine/Play.h"
 #include "engine/boards.h"
