@@ -55,6 +55,7 @@ constexpr int32_t ANSWER_MISSING_VALUE = 200;
 struct move {
   int32_t x = 0, y = 0;  // 0, 0: elsewhere
   int32_t value = DEFAULT_VALUE;
+  bool given = false;  // the value was written; a written value outranks a default one
 };
 
 struct line {
@@ -103,6 +104,7 @@ inline void parse_moves(line& l, const std::string& text, int32_t n) {
     m.x = tok[0] - 'a' + 1;
     m.y = tok[1] - 'a' + 1;
     const std::string rest = tok.substr(2);
+    m.given = !rest.empty();
     if (rest == "!") m.value = URGENT_VALUE;
     else if (rest == "?") m.value = OPTION_VALUE;
     else if (rest.size() > 1 && rest[0] == '=') {
@@ -252,7 +254,7 @@ inline corner_board transposed(const corner_board& b) {
 
 struct corner_entry {
   corner_board board;                             // [y][x]
-  std::map<std::pair<int32_t, int32_t>, int32_t> j;  // (x, y) -> value
+  std::map<std::pair<int32_t, int32_t>, std::pair<bool, int32_t>> j;  // (x, y) -> (written, value)
   std::string comment, origin;
 };
 
@@ -304,6 +306,7 @@ inline std::vector<pattern> corner_patterns(const source& src, int32_t n) {
       v.moves.push_back(move{});
       move m = l.moves[i];
       m.value = std::min(m.value, ANSWER_MISSING_VALUE);
+      m.given = false;
       v.moves.push_back(m);
       lines.push_back(v);
     }
@@ -350,12 +353,14 @@ inline std::vector<pattern> corner_patterns(const source& src, int32_t n) {
         e.origin = where(l.file, l.source_line);
         order.push_back(key);
       }
-      int32_t& v = e.j[{jx, jy}];
-      v = std::max(v, m.value);
+      // Written values outrank defaults; among equals the larger counts.
+      const std::pair<bool, int32_t> v{m.given, m.value};
+      auto& here = e.j[{jx, jy}];
+      here = std::max(here, v);
       // A symmetric position offers the mirrored move too.
       if (board_key(transposed(b)) == key) {
-        int32_t& w = e.j[{jy, jx}];
-        w = std::max(w, m.value);
+        auto& there = e.j[{jy, jx}];
+        there = std::max(there, v);
       }
     });
     if (!err.empty() && !l.variant) throw source_error(err);
@@ -374,7 +379,8 @@ inline std::vector<pattern> corner_patterns(const source& src, int32_t n) {
           my = std::max(my, int32_t(y));
           (e.board[y][x] == 1 ? p.black : p.white).push_back({int32_t(x), int32_t(y)});
         }
-    for (const auto& [pt, v] : e.j) {
+    for (const auto& [pt, written_value] : e.j) {
+      const int32_t v = written_value.second;
       mx = std::max(mx, pt.first);
       my = std::max(my, pt.second);
       std::string text(1, 'J');
