@@ -1050,7 +1050,7 @@ int32_t label_mode_command(int32_t key) {
     edits_made = 1;
     if (on_board(p)) {
       if (!std::strcmp(typed_text, " ")) browser_marks[p] = !browser_marks[p];
-      else std::snprintf(browser_labels[p], sizeof browser_labels[p], "%s", typed_text);
+      else std::snprintf(browser_labels[p], sizeof browser_labels[p], "%.4s", typed_text);  // 4 characters kept
     }
     typed_text[0] = 0;
   } else if (key == KEY_F1) {

@@ -100,7 +100,9 @@ TEST(ComputerGameFromAFile, PlaysOnByTheMoveListsTimerToTheCount) {
       EXPECT_EQ(stone_value_colour(r.stone), k % 2 == 1 ? 1 : 2) << "move " << k;
       // The opening book starts from a random first move, so a pass may
       // come earlier too; the last two end the game.
-      if (k > moves - 2) EXPECT_NE(r.flags & MOVE_FLAG_PASS, 0) << "move " << k;
+      if (k > moves - 2) {
+        EXPECT_NE(r.flags & MOVE_FLAG_PASS, 0u) << "move " << k;
+      }
     }
     ASSERT_EQ(prompts.messages.size(), 2u);
     EXPECT_EQ(prompts.messages[0].text, "Do you want to mark the score yourself?");
