@@ -1,6 +1,7 @@
 // The joseki library (loading, index, records), the joseki board built from
 // it, the bias board, and the pattern browser, on small fixture libraries.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -67,7 +68,10 @@ struct fixture_pattern {
   std::string bytes() const { return std::to_string(units + 1) + "\nCOM: " + comment + "\n" + records; }
 };
 
-const char* const FIXTURE_FILE = "fixture.dat";  // names are kept to 11 characters
+// One file per test process (ctest runs them side by side in one folder);
+// the library keeps 11 characters of a name.
+const std::string fixture_name = "f" + std::to_string(getpid() % 1000000) + ".dat";
+const char* const FIXTURE_FILE = fixture_name.c_str();
 
 void write_file(const std::string& name, const std::string& bytes) {
   std::ofstream(name, std::ios::binary) << bytes;
