@@ -4,10 +4,7 @@
 #include "engine/Fan.h"
 #include "engine/evalboards.h"
 
-void invalidate_shape_suggestions(int32_t) {}
 void reset_breeder_thresholds() {}
-void init_shape_regions() {}
-void load_shape_block() {}
 
 
 
@@ -34,7 +31,6 @@ int32_t tsume_weak_armies_calls = 0;
 void local_shapes() { ++local_shapes_calls; }
 void tsume_weak_armies(int32_t) { ++tsume_weak_armies_calls; }
 
-void make_shape_suggestions() {}
 void mark_pointless_points() {}
 int32_t calc_current_sente(int32_t) { return 0; }
 int32_t new_stone_safety(int32_t) { return 0; }

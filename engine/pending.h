@@ -6,12 +6,7 @@
 
 #include "engine/boards.h"
 
-// Clears the shape suggestions (all for -1, near point otherwise).
-void invalidate_shape_suggestions(int32_t point);
 void reset_breeder_thresholds();
-// Shape database.
-void init_shape_regions();
-void load_shape_block();
 
 // Stages the console keys reach.
 int32_t eval_target_safety();
@@ -44,8 +39,7 @@ extern int32_t tsume_weak_armies_calls;  // stand-in bookkeeping: times tsume_we
 
 // Shape and pattern knowledge, sente boards and the two-ply threat test.
 // Empty, they change nothing: PSM 0 scales no value at the default
-// thresholds, PGBS 0 leaves PATBD, no threat is ever listed.
-void make_shape_suggestions();             // PGBS, PSM
+// thresholds, no threat is ever listed.
 void mark_pointless_points();              // PDT
 int32_t calc_current_sente(int32_t point); // sente_total
 int32_t new_stone_safety(int32_t point);   // 0..100
