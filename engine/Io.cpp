@@ -12,6 +12,7 @@
 #include "engine/Genfuncs.h"
 #include "engine/Grpeyes.h"
 #include "engine/Io.h"
+#include "engine/Label.h"
 #include "engine/Ladder.h"
 #include "engine/Loselad.h"
 #include "engine/M_go.h"

@@ -21,6 +21,7 @@
 #include "engine/Fan.h"
 #include "engine/Genfuncs.h"
 #include "engine/Io.h"
+#include "engine/Label.h"
 #include "engine/Misc.h"
 #include "engine/mrtsrch.h"
 #include "engine/pending.h"
