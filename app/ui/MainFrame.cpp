@@ -302,6 +302,11 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
       event.Veto();
       return;
     }
+    // Closing closes the document, which offers to keep a modified game.
+    if (m_services.save_modified && !m_services.save_modified()) {
+      event.Veto();
+      return;
+    }
   }
   try {
     platform::ProfileStore* profile = Profile();

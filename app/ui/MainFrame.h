@@ -39,6 +39,10 @@ struct MainFrameServices {
   std::function<int32_t()> engine_phase;
   // The local colour of a network game.
   std::function<int32_t()> local_side;
+  // The document's question before a modified game goes ("Save changes
+  // to ...?"): false when the game is to stay (Cancel, or a save that did
+  // not happen).
+  std::function<bool()> save_modified;
 };
 
 // Posted by the sound layer when a streamed track ends (slot in wparam).

@@ -209,7 +209,9 @@ void CZentarApp::OnFileLoad() {
     m_pDoc->OpenFile(name);
     return;
   }
+  // The prompt starts in the current game's folder.
   std::string name;
+  if (!m_pDoc->PathName().empty()) name = (std::filesystem::path(m_pDoc->PathName()).parent_path() / "").string();
   if (!PromptFileName(name, IDS_OPEN_TITLE, true)) return;
   m_pDoc->OpenFile(name);
 }

@@ -37,6 +37,7 @@ bool CZentarApp::CreateMainFrame() {
   };
   services.engine_phase = [this] { return m_engine.command(ENGINE_CMD_GET_PHASE, 0, 0); };
   services.local_side = [this] { return LocalSide(); };
+  services.save_modified = [this] { return m_pDoc == nullptr || m_pDoc->SaveModified(); };
   CMainFrame* frame = CMainFrame::Create(std::move(services));
   if (frame == nullptr) return false;
   m_pFrame = frame;
