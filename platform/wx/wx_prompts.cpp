@@ -9,6 +9,7 @@
 #include <wx/generic/filectrlg.h>
 #include <wx/sizer.h>
 #include <wx/msgdlg.h>
+#include <wx/textctrl.h>
 
 #include <algorithm>
 
@@ -19,6 +20,13 @@ namespace {
 wxWindow* Parent() {
   wxWindow* top = wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr;
   return top != nullptr && top->IsShown() ? top : nullptr;
+}
+
+wxTextCtrl* NameField(wxWindow* w) {
+  if (auto* text = dynamic_cast<wxTextCtrl*>(w)) return text;
+  for (wxWindow* child : w->GetChildren())
+    if (wxTextCtrl* text = NameField(child)) return text;
+  return nullptr;
 }
 
 // The one file prompt of the program, for opening and saving alike: it
@@ -39,6 +47,16 @@ class FilePrompt : public wxDialog {
     if (wxSizer* buttons = CreateStdDialogButtonSizer(wxOK | wxCANCEL)) box->Add(buttons, 0, wxEXPAND | wxALL, 8);
     SetSizer(box);
     Bind(wxEVT_FILECTRL_FILEACTIVATED, [this](wxFileCtrlEvent&) { Choose(); });
+    // Typing goes into the name field, over the name offered.
+    Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent& event) {
+      event.Skip();
+      CallAfter([this] {
+        if (wxTextCtrl* field = NameField(files_)) {
+          field->SetFocus();
+          field->SelectAll();
+        }
+      });
+    });
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Choose(); }, wxID_OK);
   }
   const wxString& Chosen() const { return chosen_; }

@@ -72,8 +72,15 @@ TEST_F(SavedGames, SavedByKeysListedAtExitAndShownAgainFromTheCommandLine) {
 
   // Quitting keeps the recent-file list: the saved game comes first; and
   // the window's place, moved first.
-  ASSERT_TRUE(Xdo("windowmove --sync " + std::to_string(main) + " 40 30"));
-  ASSERT_TRUE(WaitFor([&] { return WindowPosition(main) == std::make_pair(40, 30); }));
+  // (The window manager puts its frame there, the window inside it.)
+  const auto start = WindowPosition(main);
+  ASSERT_TRUE(Xdo("windowmove " + std::to_string(main) + " 40 30"));
+  std::optional<std::pair<int, int>> moved;
+  ASSERT_TRUE(WaitFor([&] {
+    moved = WindowPosition(main);
+    return moved && moved != start && moved->first >= 40 && moved->first < 60 && moved->second >= 30 &&
+           moved->second < 80;
+  })) << "the window is at " << (moved ? std::to_string(moved->first) + ", " + std::to_string(moved->second) : "?");
   ASSERT_EQ(Quit(main), 0) << "the program did not quit";
   const auto recent = ReadSection(SettingsFile(), "Recent File List");
   ASSERT_TRUE(recent.contains("File1")) << "no recent-file list in the settings";
@@ -92,7 +99,7 @@ TEST_F(SavedGames, SavedByKeysListedAtExitAndShownAgainFromTheCommandLine) {
   }, 20s)) << "no main window with the loaded 9x9 board; " << Report();
   EXPECT_FALSE(splash);
   const unsigned long main2 = again->first;
-  EXPECT_EQ(WindowPosition(main2), std::make_pair(40, 30));
+  EXPECT_EQ(WindowPosition(main2), moved);
   const Grid g2 = again->second;
   std::string shown;
   EXPECT_TRUE(WaitFor([&] {
