@@ -1,11 +1,13 @@
 // End to end with saved games: Ctrl+S into the real save prompt, quitting
 // by the window's close, the recent-file list in the settings, and files
 // given on the command line, whole or damaged.
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <utility>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/e2e/e2e_support.h"
@@ -116,6 +118,107 @@ TEST_F(SavedGames, SavedByKeysListedAtExitAndShownAgainFromTheCommandLine) {
   // name (the list was emptied before this start).
   ASSERT_EQ(Quit(main2), 0) << "the program did not quit";
   EXPECT_EQ(ReadSection(SettingsFile(), "Recent File List").at("File1"), file.string());
+}
+
+// GNU Go, where Debian puts it or on the path; empty when missing.
+std::string GnuGo() {
+  if (fs::exists("/usr/games/gnugo")) return "/usr/games/gnugo";
+  std::string path = Shell("command -v gnugo");
+  while (!path.empty() && path.back() == '\n') path.pop_back();
+  return path;
+}
+
+// The stones GNU Go reads from an SGF file, as "C7 G3 ..." per colour.
+std::string GnuGoStones(const fs::path& file, const char* colour) {
+  const std::string out = Shell("printf 'loadsgf " + file.string() + "\\nlist_stones " + colour +
+                                "\\nquit\\n' | " + GnuGo() + " --mode gtp 2>/dev/null");
+  // The second answer: "= C7 G3".
+  const size_t first = out.find("=");
+  const size_t second = out.find("=", first + 1);
+  if (first == std::string::npos || second == std::string::npos) return "?";
+  std::string stones = out.substr(second + 1, out.find('\n', second) - second - 1);
+  while (!stones.empty() && stones.front() == ' ') stones.erase(0, 1);
+  return stones;
+}
+
+// Quitting with a modified game asks to save it, by every way of closing
+// the window: Cancel keeps the program and the game; No quits without
+// writing; Yes asks for a name (typed with ".sgf": an SGF file that GNU Go
+// reads to the same position) and quits once saved.
+TEST_F(SavedGames, QuittingWithAModifiedGameOffersToSaveIt) {
+  if (GnuGo().empty()) GTEST_SKIP() << "gnugo is not installed (scripts/deps.sh installs it)";
+  fs::create_directories(home_ / "games");
+  auto start_game = [&](unsigned long& main, Grid& g) {
+    Launch();
+    const auto found = FindMainWindow();
+    ASSERT_TRUE(found.has_value()) << "no main window; " << Report();
+    main = found->first;
+    g = found->second;
+    const auto before = Capture(main);
+    ASSERT_TRUE(before.has_value());
+    const int empty = DiscBrightness(*before, g, 5, 3);
+    ClickAt(main, g.X(5), g.Y(5));
+    ASSERT_TRUE(AnswerBoxAndConfirmNewGame(main)) << "no new game from the offer";
+    ASSERT_TRUE(PlayAt(main, g, 3, 3, true, empty));
+    ASSERT_TRUE(PlayAt(main, g, 7, 7, false, empty));
+    ASSERT_TRUE(PlayAt(main, g, 3, 7, true, empty));
+  };
+  // "Do you really want to quit?" answered Yes, then the save question.
+  auto save_question = [&](unsigned long main) -> unsigned long {
+    const unsigned long quit = FindMessageBox(main);
+    if (quit == 0 || !AnswerMessageBox(quit)) return 0;
+    return FindMessageBox(main);
+  };
+  auto answer = [&](unsigned long box, const std::string& key) {
+    const std::string id = std::to_string(box);
+    return WaitFor([&] {
+      const std::vector<unsigned long> ids = VisibleWindows("^Velmora Go$");
+      if (std::find(ids.begin(), ids.end(), box) == ids.end()) return true;
+      if (Xdo("windowfocus --sync " + id)) Xdo("key " + key);
+      std::this_thread::sleep_for(300ms);
+      return false;
+    });
+  };
+  unsigned long main = 0;
+  Grid g;
+  start_game(main, g);
+  if (HasFatalFailure()) return;
+  // Alt+F4 (the window manager's close): Cancel keeps everything.
+  ASSERT_TRUE(Key(main, "alt+F4"));
+  unsigned long box = save_question(main);
+  ASSERT_NE(box, 0u) << "no save question; " << Report();
+  ASSERT_TRUE(answer(box, "Escape"));
+  EXPECT_FALSE(WaitForExit(1s).has_value()) << "Cancel quit the program";
+  const auto kept = CaptureSettled(main);
+  ASSERT_TRUE(kept.has_value());
+  EXPECT_LT(DiscBrightness(*kept, g, 3, 7), DiscBrightness(*kept, g, 5, 3) - 30) << "the game is gone";
+  // The close button: No quits, writing nothing.
+  ASSERT_TRUE(RequestClose(main));
+  box = save_question(main);
+  ASSERT_NE(box, 0u) << "no save question; " << Report();
+  ASSERT_TRUE(answer(box, "alt+n"));
+  EXPECT_EQ(WaitForExit(), 0);
+  EXPECT_TRUE(fs::is_empty(home_ / "games"));
+
+  // Yes: Save As with a typed SGF name, and the program ends.
+  start_game(main, g);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(RequestClose(main));
+  box = save_question(main);
+  ASSERT_NE(box, 0u) << "no save question; " << Report();
+  ASSERT_TRUE(answer(box, "Return"));
+  const unsigned long prompt = FindWindow("Save As", 20s);
+  ASSERT_NE(prompt, 0u) << "Yes showed no save prompt";
+  const fs::path file = home_ / "games" / "x.sgf";
+  ASSERT_TRUE(Key(prompt, "ctrl+a"));
+  ASSERT_TRUE(Xdo("type --delay 20 '" + file.string() + "'"));
+  ASSERT_TRUE(Key(prompt, "Return"));
+  EXPECT_EQ(WaitForExit(), 0) << "the program did not quit after saving";
+  ASSERT_TRUE(fs::exists(file));
+  EXPECT_EQ(std::distance(fs::directory_iterator(home_ / "games"), {}), 1) << "more than x.sgf was written";
+  // Columns from the left, rows counted from the bottom: (3, 3) is C7.
+  EXPECT_EQ(GnuGoStones(file, "black"), "C7 C3");
+  EXPECT_EQ(GnuGoStones(file, "white"), "G3");
 }
 
 // A game opened from an SGF file is saved back to that file as SGF by
