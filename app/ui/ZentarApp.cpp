@@ -66,6 +66,7 @@ CZentarApp::CZentarApp(platform::App& app, EngineSeam& engine) : m_app(app), m_e
 
 CZentarApp::~CZentarApp() {
   m_app.SetAfterMessageHook({});
+  m_app.SetSessionEndHook({});
   if (m_pDoc) m_recent.Save(m_app.Profile());
   // The view refers to the document: the windows go first, at once.
   delete m_pFrame;
@@ -159,6 +160,10 @@ bool CZentarApp::InitInstance(const std::vector<std::string>& args) {
   m_pFrame->SetDropTarget(new FileDropTarget(*this));
   m_pDoc->m_sound.Init(m_pFrame);
   m_app.SetAfterMessageHook([this] { AfterMessage(); });
+  m_app.SetSessionEndHook([this] {
+    if (auto* frame = static_cast<CMainFrame*>(m_pFrame)) frame->EndSession();
+    else m_app.Quit(0);
+  });
   // The shell's print route: the board printed as the program starts.
   if (!m_printTo.empty() && !PrintBoardToFile(m_printTo))
     platform::ShowMessage(kPrintFailed, platform::MessageButtons::Ok, platform::MessageIcon::Error);

@@ -1,6 +1,8 @@
 // End to end with saved games: Ctrl+S into the real save prompt, quitting
 // by the window's close, the recent-file list in the settings, and files
 // given on the command line, whole or damaged.
+#include <signal.h>
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -219,6 +221,42 @@ TEST_F(SavedGames, QuittingWithAModifiedGameOffersToSaveIt) {
   // Columns from the left, rows counted from the bottom: (3, 3) is C7.
   EXPECT_EQ(GnuGoStones(file, "black"), "C7 C3");
   EXPECT_EQ(GnuGoStones(file, "white"), "G3");
+}
+
+// The session ending (the signal a log-out sends) asks only the save
+// question: Cancel keeps the program and the game, No ends it unsaved.
+TEST_F(SavedGames, TheSessionEndingOffersToSaveAModifiedGame) {
+  Launch();
+  const auto found = FindMainWindow();
+  ASSERT_TRUE(found.has_value()) << "no main window; " << Report();
+  const unsigned long main = found->first;
+  const Grid g = found->second;
+  const auto before = Capture(main);
+  ASSERT_TRUE(before.has_value());
+  const int empty = DiscBrightness(*before, g, 5, 3);
+  ClickAt(main, g.X(5), g.Y(5));
+  ASSERT_TRUE(AnswerBoxAndConfirmNewGame(main)) << "no new game from the offer";
+  ASSERT_TRUE(PlayAt(main, g, 3, 3, true, empty));
+  for (const char* key : {"Escape", "alt+n"}) {
+    SCOPED_TRACE(key);
+    ASSERT_EQ(kill(pid_, SIGTERM), 0);
+    const unsigned long box = FindMessageBox(main);
+    ASSERT_NE(box, 0u) << "no save question; " << Report();
+    ASSERT_TRUE(WaitFor([&] {
+      const std::vector<unsigned long> ids = VisibleWindows("^Velmora Go$");
+      if (std::find(ids.begin(), ids.end(), box) == ids.end()) return true;
+      if (Xdo("windowfocus --sync " + std::to_string(box))) Xdo(std::string("key ") + key);
+      std::this_thread::sleep_for(300ms);
+      return false;
+    })) << "the question stayed";
+    // No second question came: the quit question is not asked.
+    if (std::string(key) == "Escape") {
+      EXPECT_FALSE(WaitForExit(1s).has_value()) << "Cancel ended the program";
+      EXPECT_EQ(FindMessageBox(main, 500ms), 0u) << "another question came";
+    }
+  }
+  EXPECT_EQ(WaitForExit(), 0);
+  EXPECT_FALSE(fs::exists(home_ / "Untitled.vlm"));
 }
 
 // A game opened from an SGF file is saved back to that file as SGF by
