@@ -1,0 +1,319 @@
+#include "tools/selfmatch/gtp_session.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <istream>
+#include <ostream>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+#include "engine/Area2.h"
+#include "engine/Misc.h"
+#include "engine/Prepare.h"
+#include "engine/boards.h"
+#include "engine/engine_command.h"
+#include "engine/sinks.h"
+
+namespace {
+
+// The program's front-end Levels 1..5 (app/core LevelToStrength).
+constexpr int32_t kLevelStrength[5] = {5, 28, 64, 88, 100};
+constexpr const char* kColumns = "ABCDEFGHJKLMNOPQRST";  // GTP skips I
+
+std::ostream* alert_stream = nullptr;
+void alert_to_stream(const char* text) {
+  if (alert_stream) *alert_stream << "engine alert: " << text << '\n' << std::flush;
+}
+
+// The search yields to its host only when the clock moves; a clock that
+// stands still keeps the yields (and so the moves) independent of time.
+void no_events() {}
+uint32_t still_clock() { return 0; }
+
+int32_t cmd(uint32_t n, intptr_t a = 0, intptr_t b = 0) { return engine_command(n, a, b); }
+
+std::string lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// 1 black, 2 white, 0 not a colour.
+int32_t parse_colour(const std::string& word) {
+  const std::string w = lower(word);
+  if (w == "b" || w == "black") return 1;
+  if (w == "w" || w == "white") return 2;
+  return 0;
+}
+
+bool parse_int(const std::string& word, long lo, long hi, long& value) {
+  if (word.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  const long v = std::strtol(word.c_str(), &end, 10);
+  if (errno != 0 || *end != '\0' || v < lo || v > hi) return false;
+  value = v;
+  return true;
+}
+
+class Session {
+ public:
+  Session(std::ostream& err, const GtpOptions& o) : err_(err), options_(o) {}
+
+  bool start() {
+    alert_stream = &err_;
+    alert_listener = &alert_to_stream;
+    evaluation_workers = options_.workers;
+    if (cmd(ENGINE_CMD_INIT) == 0) {
+      err_ << "the engine did not start (is randfile.dat in the current folder?)\n";
+      alert_listener = nullptr;
+      alert_stream = nullptr;
+      return false;
+    }
+    // As the game controller's start: set-up mode, the host callbacks, a size.
+    cmd(ENGINE_CMD_SET_GAME_MODE, 1);
+    cmd(ENGINE_CMD_SET_EVENT_CALLBACK, reinterpret_cast<intptr_t>(&no_events), 200);
+    cmd(ENGINE_CMD_SET_CLOCK_CALLBACK, reinterpret_cast<intptr_t>(&still_clock), 1);
+    engine_srand(options_.seed);
+    set_size(19);
+    return true;
+  }
+
+  void stop() {
+    cmd(ENGINE_CMD_SHUTDOWN);
+    alert_listener = nullptr;
+    alert_stream = nullptr;
+  }
+
+  // One command line without id; false on "quit".
+  bool answer(const std::string& name, const std::vector<std::string>& args, std::string& answer_text, bool& ok) {
+    ok = true;
+    answer_text.clear();
+    if (name == "quit") return false;
+    std::string reply;
+    if (name == "protocol_version") {
+      reply = "2";
+    } else if (name == "name") {
+      reply = "Velmora";
+    } else if (name == "version") {
+      reply = "1";
+    } else if (name == "list_commands") {
+      for (const char* c : kCommands) {
+        if (!reply.empty()) reply += '\n';
+        reply += c;
+      }
+    } else if (name == "known_command") {
+      reply = "false";
+      for (const char* c : kCommands)
+        if (!args.empty() && args[0] == c) reply = "true";
+    } else if (name == "boardsize") {
+      long n = 0;
+      ok = args.size() == 1 && parse_int(args[0], 1, 25, n) && (n == 9 || n == 13 || n == 19);
+      if (ok) set_size(static_cast<int32_t>(n));
+      else reply = "unacceptable size";
+    } else if (name == "clear_board") {
+      new_game();
+    } else if (name == "komi") {
+      // The engine counts no komi; the scorer does.
+      ok = args.size() == 1 && !args[0].empty();
+      if (ok) {
+        char* end = nullptr;
+        std::strtod(args[0].c_str(), &end);
+        ok = *end == '\0';
+      }
+      if (!ok) reply = "syntax error";
+    } else if (name == "play") {
+      ok = play(args, reply);
+    } else if (name == "genmove") {
+      ok = genmove(args, reply);
+    } else if (name == "undo") {
+      ok = cmd(ENGINE_CMD_TAKE_BACK) != 0;
+      if (!ok) reply = "cannot undo";
+    } else if (name == "velmora-level") {
+      long level = 0;
+      ok = args.size() == 1 && parse_int(args[0], 1, 5, level);
+      if (ok) options_.strength = kLevelStrength[level - 1];
+      else reply = "level is 1 to 5";
+    } else if (name == "velmora-play_level") {
+      long strength = 0;
+      ok = args.size() == 1 && parse_int(args[0], 5, 100, strength);
+      if (ok) options_.strength = static_cast<int32_t>(strength);
+      else reply = "Play Level is 5 to 100";
+    } else if (name == "velmora-seed") {
+      long seed = 0;
+      ok = args.size() == 1 && parse_int(args[0], 0, 0xFFFFFFFFL, seed);
+      if (ok) engine_srand(static_cast<uint32_t>(seed));
+      else reply = "seed is 0 to 4294967295";
+    } else if (name == "velmora-workers") {
+      long n = 0;
+      ok = args.size() == 1 && parse_int(args[0], 0, 8, n);
+      if (ok) evaluation_workers = static_cast<int32_t>(n);
+      else reply = "workers are 0 to 8";
+    } else {
+      ok = false;
+      reply = "unknown command";
+    }
+    answer_text = std::move(reply);
+    return true;
+  }
+
+  static constexpr const char* kCommands[] = {
+      "protocol_version", "name",          "version",            "known_command", "list_commands",
+      "quit",             "boardsize",     "clear_board",        "komi",          "play",
+      "genmove",          "undo",          "velmora-level",      "velmora-play_level",
+      "velmora-seed",     "velmora-workers"};
+
+ private:
+  // As a new game of the controller: set-up mode, a fresh game, play mode.
+  void new_game() {
+    if (cmd(ENGINE_CMD_GET_STATUS) != STATUS_SETUP) cmd(ENGINE_CMD_SET_GAME_MODE, 1);
+    empty_region_count = chain_count = big_army_flag = 0;
+    cmd(ENGINE_CMD_NEW_GAME);
+    if (cmd(ENGINE_CMD_GET_PHASE) != PHASE_PLAYING) cmd(ENGINE_CMD_SET_GAME_MODE, 2);
+  }
+
+  void set_size(int32_t n) {
+    if (cmd(ENGINE_CMD_GET_STATUS) != STATUS_SETUP) cmd(ENGINE_CMD_SET_GAME_MODE, 1);
+    cmd(ENGINE_CMD_SET_BOARD_SIZE, n == 9 ? 0 : n == 13 ? 1 : 2);
+    size_ = n;
+    new_game();
+  }
+
+  // Internal point of a GTP vertex (0 for pass); false when it is no point.
+  bool parse_vertex(const std::string& word, int32_t& p) const {
+    const std::string w = lower(word);
+    if (w == "pass") {
+      p = 0;
+      return true;
+    }
+    if (w.size() < 2) return false;
+    int32_t x = 0;
+    for (int32_t i = 0; i < size_; ++i)
+      if (std::tolower(static_cast<unsigned char>(kColumns[i])) == w[0]) x = i + 1;
+    long row = 0;
+    if (x == 0 || !parse_int(w.substr(1), 1, size_, row)) return false;
+    // GTP counts rows from the bottom, the engine from the top.
+    const int32_t y = size_ + 1 - static_cast<int32_t>(row);
+    p = y * (size_ + 1) + x;
+    return true;
+  }
+
+  std::string vertex(const engine_move_record& m) const {
+    if (m.flags & MOVE_FLAG_PASS) return "pass";
+    const int32_t x = interface_point_x(m.point), y = interface_point_y(m.point);
+    std::string v(1, kColumns[x - 1]);
+    v += std::to_string(size_ + 1 - y);
+    return v;
+  }
+
+  // What the controller does before it plays a move: the legality test and
+  // the guard against boards the engine's stacks cannot hold.
+  bool place(engine_move_record& m, std::string& reply) {
+    if (record_full()) {
+      reply = "game record full";
+      return false;
+    }
+    if (!(m.flags & MOVE_FLAG_PASS) && cmd(ENGINE_CMD_TEST_MOVE, reinterpret_cast<intptr_t>(&m)) != 0) {
+      reply = "illegal move";
+      return false;
+    }
+    board_complexity_counts();
+    if (empty_region_count > 70 || chain_count >= 96 || big_army_flag != 0 || capture_top > COMPLEX_CAPTURE_TOP) {
+      reply = "board too complex";
+      return false;
+    }
+    if (cmd(ENGINE_CMD_PLAY_MOVE, reinterpret_cast<intptr_t>(&m)) == 0) {
+      reply = "move refused";
+      return false;
+    }
+    return true;
+  }
+
+  // The engine keeps at most GAME_RECORD_SIZE - 1 moves of a game.
+  static bool record_full() { return movenumber >= GAME_RECORD_SIZE; }
+
+  bool play(const std::vector<std::string>& args, std::string& reply) {
+    int32_t colour = 0, p = 0;
+    if (args.size() != 2 || (colour = parse_colour(args[0])) == 0 || !parse_vertex(args[1], p)) {
+      reply = "syntax error";
+      return false;
+    }
+    engine_move_record m = make_engine_move_record(colour, p, size_);
+    return place(m, reply);
+  }
+
+  bool genmove(const std::vector<std::string>& args, std::string& reply) {
+    const int32_t colour = args.size() == 1 ? parse_colour(args[0]) : 0;
+    if (colour == 0) {
+      reply = "syntax error";
+      return false;
+    }
+    if (record_full()) {
+      reply = "game record full";
+      return false;
+    }
+    // As the controller's computer move without a count-down clock.
+    auto_level_adjust = 0;
+    allow_tsume_saf_mods = 1;
+    if (options_.strength != cmd(ENGINE_CMD_GET_PLAY_LEVEL)) cmd(ENGINE_CMD_SET_PLAY_LEVEL, options_.strength);
+    stop_request = 0;
+    engine_move_record m{};
+    if (cmd(ENGINE_CMD_GENERATE_MOVE, reinterpret_cast<intptr_t>(&m), colour) == 0) {
+      reply = "the engine made no move";
+      return false;
+    }
+    const std::string v = vertex(m);
+    if (!place(m, reply)) {
+      reply += " (engine chose ";
+      reply += v;
+      reply += ')';
+      return false;
+    }
+    reply = v;
+    return true;
+  }
+
+  std::ostream& err_;
+  GtpOptions options_;
+  int32_t size_ = 19;
+};
+
+}  // namespace
+
+int32_t gtp_front_end_strength(int32_t level) { return level >= 1 && level <= 5 ? kLevelStrength[level - 1] : 0; }
+
+int run_gtp_session(std::istream& in, std::ostream& out, std::ostream& err, const GtpOptions& options) {
+  Session session(err, options);
+  if (!session.start()) return 1;
+  std::string line;
+  bool running = true;
+  while (running && std::getline(in, line)) {
+    // Control characters other than tab go; a tab is a space; '#' starts a comment.
+    std::string clean;
+    for (char c : line) {
+      if (c == '#') break;
+      if (c == '\t') c = ' ';
+      if (static_cast<unsigned char>(c) >= 32 && c != 127) clean += c;
+    }
+    std::istringstream words(clean);
+    std::vector<std::string> args;
+    for (std::string w; words >> w;) args.push_back(w);
+    if (args.empty()) continue;
+    std::string id;
+    long number = 0;
+    if (parse_int(args[0], 0, 2147483647L, number)) {
+      id = args[0];
+      args.erase(args.begin());
+      if (args.empty()) continue;
+    }
+    const std::string name = args[0];
+    args.erase(args.begin());
+    std::string reply;
+    bool ok = true;
+    running = session.answer(name, args, reply, ok);
+    out << (ok ? '=' : '?') << id << (reply.empty() ? "" : " ") << reply << "\n\n" << std::flush;
+  }
+  session.stop();
+  return 0;
+}

@@ -1,0 +1,149 @@
+// The GTP player answers scripted sessions as a GTP controller expects.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "tools/selfmatch/gtp_session.h"
+
+namespace {
+
+// The replies of a session, one per command, without their closing blank line.
+std::vector<std::string> Replies(const std::string& script, GtpOptions options = {}) {
+  std::istringstream in(script);
+  std::ostringstream out, err;
+  EXPECT_EQ(run_gtp_session(in, out, err, options), 0) << err.str();
+  std::vector<std::string> replies;
+  const std::string text = out.str();
+  size_t start = 0;
+  for (size_t end; (end = text.find("\n\n", start)) != std::string::npos; start = end + 2)
+    replies.push_back(text.substr(start, end - start));
+  EXPECT_EQ(start, text.size()) << "output not ended by a blank line: " << text;
+  return replies;
+}
+
+struct Exchange {
+  const char* command;
+  const char* reply;
+};
+
+TEST(GtpSession, ScriptedSessionAnswersEachCommand) {
+  // On 9x9, with row 1 at the bottom and no column I.
+  const Exchange session[] = {
+      {"1 protocol_version", "=1 2"},
+      {"boardsize 9", "="},
+      {"boardsize 10", "? unacceptable size"},
+      {"clear_board", "="},
+      {"komi 6.5", "="},
+      {"komi x", "? syntax error"},
+      {"play b E5", "="},
+      {"play w e5", "? illegal move"},        // occupied
+      {"play w I5", "? syntax error"},        // GTP has no column I
+      {"play w J10", "? syntax error"},       // off a 9x9 board
+      {"play w K9", "? syntax error"},
+      {"play green A1", "? syntax error"},
+      {"play w A9", "="},
+      {"play b A8", "="},
+      {"play b B8", "="},
+      {"play w pass", "="},
+      {"play b B9", "="},                     // captures A9
+      {"play w A9", "? illegal move"},        // suicide into the eye
+      {"undo", "="},                          // B9 back: A9 is alive again
+      {"play b A9", "? illegal move"},        // occupied once more
+      {"2 known_command genmove", "=2 true"},
+      {"known_command showboard", "= false"},
+      {"frobnicate", "? unknown command"},
+      {"velmora-level 6", "? level is 1 to 5"},
+      {"velmora-level 1", "="},
+      {"velmora-play_level 4", "? Play Level is 5 to 100"},
+      {"velmora-play_level 64", "="},
+      {"velmora-workers 0", "="},
+      {"velmora-seed 7", "="},
+      {"3 quit", "=3"},
+      {"play b C3", nullptr},                 // after quit: never read
+  };
+  std::string script;
+  for (const Exchange& e : session) script += std::string(e.command) + "\n";
+  const std::vector<std::string> got = Replies(script);
+  size_t i = 0;
+  for (const Exchange& e : session) {
+    if (!e.reply) break;
+    ASSERT_LT(i, got.size()) << "no reply to " << e.command;
+    EXPECT_EQ(got[i], e.reply) << "to " << e.command;
+    ++i;
+  }
+  EXPECT_EQ(got.size(), i);
+}
+
+TEST(GtpSession, CapturedPointIsFreeAfterTheCapture) {
+  // Black B9 takes white A9; the engine's board must have lifted the stone.
+  const auto got = Replies("boardsize 9\nplay w A9\nplay b A8\nplay b B9\nplay b A9\nquit\n");
+  ASSERT_EQ(got.size(), 6u);
+  EXPECT_EQ(got[3], "=");
+  EXPECT_EQ(got[4], "=");  // A9 empty again after the capture
+}
+
+TEST(GtpSession, MissingKeyFileIsReportedAndNothingAnswered) {
+  const auto here = std::filesystem::current_path();
+  const auto empty = std::filesystem::temp_directory_path() / ("gtp_no_keys_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(empty);
+  std::filesystem::current_path(empty);
+  std::istringstream in("genmove b\n");
+  std::ostringstream out, err;
+  const int rc = run_gtp_session(in, out, err, {});
+  std::filesystem::current_path(here);
+  std::filesystem::remove_all(empty);
+  EXPECT_EQ(rc, 1);
+  EXPECT_EQ(out.str(), "");
+  EXPECT_NE(err.str().find("randfile.dat"), std::string::npos) << err.str();
+}
+
+// The engine's game record holds 399 moves; the 400th is refused by name,
+// so a match driver can end the game at the limit instead of failing it.
+TEST(GtpSession, FullGameRecordIsReported) {
+  std::string script = "boardsize 9\n";
+  for (int i = 0; i < 399; ++i) script += i % 2 ? "play w pass\n" : "play b pass\n";
+  script += "play w E5\ngenmove w\nundo\nplay b E5\nquit\n";
+  const auto got = Replies(script);
+  ASSERT_EQ(got.size(), 405u);
+  EXPECT_EQ(got[399], "=");
+  EXPECT_EQ(got[400], "? game record full");
+  EXPECT_EQ(got[401], "? game record full");
+  EXPECT_EQ(got[402], "=");
+  EXPECT_EQ(got[403], "=");  // room again after the undo
+}
+
+// Every genmove answer is pass or a point that was empty, and it is placed:
+// the same point is then refused to the other side.
+TEST(GtpSession, GenmovePlaysLegalPointsOrPasses) {
+  for (int size : {9, 13}) {
+    std::string script = "boardsize " + std::to_string(size) + "\nclear_board\nvelmora-level 1\n";
+    // Both colours by genmove, then a probe of each answer by the other side.
+    std::vector<std::string> moves;
+    std::set<std::string> seen;
+    for (int turn = 0; turn < 12; ++turn) {
+      const std::string colour = turn % 2 ? "w" : "b";
+      const auto got = Replies(script + "genmove " + colour + "\nquit\n");
+      ASSERT_GE(got.size(), 4u);
+      const std::string reply = got[got.size() - 2];
+      ASSERT_EQ(reply.substr(0, 2), "= ") << reply;
+      const std::string vertex = reply.substr(2);
+      if (vertex != "pass") {
+        EXPECT_EQ(seen.count(vertex), 0u) << vertex << " played twice on " << size;
+        seen.insert(vertex);
+        const auto probe = Replies(script + "genmove " + colour + "\nplay " + (turn % 2 ? "b " : "w ") +
+                                   vertex + "\nquit\n");
+        EXPECT_EQ(probe[probe.size() - 2], "? illegal move") << vertex;
+      }
+      script += "play " + colour + " " + vertex + "\n";
+    }
+    EXPECT_GE(seen.size(), 6u) << "level 1 passed from the start on " << size;
+  }
+}
+
+}  // namespace
