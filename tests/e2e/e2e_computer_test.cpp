@@ -32,7 +32,7 @@ class AgainstComputer : public EndToEnd {
   // A key that opens or closes a dialog, and the wait for it.
   bool KeyShowsWindow(unsigned long window, const std::string& key, const std::string& name, bool shown) {
     if (!Key(window, key)) return false;
-    return WaitFor([&] { return VisibleWindows("^" + name + "$").empty() != shown; });
+    return WaitFor([&] { return shown ? !VisibleWindows("^" + name + "$").empty() : NoneVisible("^" + name + "$"); });
   }
   // Black by clicks, `turns` times, each click waited on until its stone
   // and exactly one white reply show (no capture can happen in so few

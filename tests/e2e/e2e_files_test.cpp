@@ -3,13 +3,11 @@
 // given on the command line, whole or damaged.
 #include <signal.h>
 
-#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <utility>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/e2e/e2e_support.h"
@@ -69,7 +67,7 @@ TEST_F(SavedGames, SavedByKeysListedAtExitAndShownAgainFromTheCommandLine) {
   ASSERT_TRUE(Key(prompt, "ctrl+a"));
   ASSERT_TRUE(Xdo("type --delay 20 '" + typed.string() + "'"));
   ASSERT_TRUE(Key(prompt, "Return"));
-  ASSERT_TRUE(WaitFor([&] { return fs::exists(file) && VisibleWindows("^Save As$").empty(); }, 20s))
+  ASSERT_TRUE(WaitFor([&] { return fs::exists(file) && NoneVisible("^Save As$"); }, 20s))
       << "no " << file << " written";
   // Nothing else was made there (no file without the extension).
   EXPECT_EQ(std::distance(fs::directory_iterator(home_ / "games"), {}), 1);
@@ -171,16 +169,7 @@ TEST_F(SavedGames, QuittingWithAModifiedGameOffersToSaveIt) {
     if (quit == 0 || !AnswerMessageBox(quit)) return 0;
     return FindMessageBox(main);
   };
-  auto answer = [&](unsigned long box, const std::string& key) {
-    const std::string id = std::to_string(box);
-    return WaitFor([&] {
-      const std::vector<unsigned long> ids = VisibleWindows("^Velmora Go$");
-      if (std::find(ids.begin(), ids.end(), box) == ids.end()) return true;
-      if (Xdo("windowfocus --sync " + id)) Xdo("key " + key);
-      std::this_thread::sleep_for(300ms);
-      return false;
-    });
-  };
+  auto answer = [&](unsigned long box, const std::string& key) { return AnswerMessageBox(box, key); };
   unsigned long main = 0;
   Grid g;
   start_game(main, g);
@@ -242,13 +231,7 @@ TEST_F(SavedGames, TheSessionEndingOffersToSaveAModifiedGame) {
     ASSERT_EQ(kill(pid_, SIGTERM), 0);
     const unsigned long box = FindMessageBox(main);
     ASSERT_NE(box, 0u) << "no save question; " << Report();
-    ASSERT_TRUE(WaitFor([&] {
-      const std::vector<unsigned long> ids = VisibleWindows("^Velmora Go$");
-      if (std::find(ids.begin(), ids.end(), box) == ids.end()) return true;
-      if (Xdo("windowfocus --sync " + std::to_string(box))) Xdo(std::string("key ") + key);
-      std::this_thread::sleep_for(300ms);
-      return false;
-    })) << "the question stayed";
+    ASSERT_TRUE(AnswerMessageBox(box, key)) << "the question stayed";
     // No second question came: the quit question is not asked.
     if (std::string(key) == "Escape") {
       EXPECT_FALSE(WaitForExit(1s).has_value()) << "Cancel ended the program";

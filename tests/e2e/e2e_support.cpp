@@ -598,15 +598,29 @@ unsigned long EndToEnd::FindMessageBox(unsigned long main, std::chrono::millisec
   return box;
 }
 
-bool EndToEnd::AnswerMessageBox(unsigned long box) {
+bool WindowGone(unsigned long window, const std::string& name_pattern) {
   auto shown = [&] {
-    const std::vector<unsigned long> ids = VisibleWindows("^Velmora Go$");
-    return std::find(ids.begin(), ids.end(), box) != ids.end();
+    const std::vector<unsigned long> ids = VisibleWindows(name_pattern);
+    return std::find(ids.begin(), ids.end(), window) != ids.end();
   };
+  // The window manager takes a window off the screen for a moment as it
+  // frames it: gone means gone twice, a while apart.
+  if (shown()) return false;
+  std::this_thread::sleep_for(250ms);
+  return !shown();
+}
+
+bool NoneVisible(const std::string& name_pattern) {
+  if (!VisibleWindows(name_pattern).empty()) return false;
+  std::this_thread::sleep_for(250ms);
+  return VisibleWindows(name_pattern).empty();
+}
+
+bool EndToEnd::AnswerMessageBox(unsigned long box, const std::string& key) {
   for (int attempt = 0; attempt < 10; ++attempt) {
-    if (!shown()) return true;
-    if (Xdo("windowfocus --sync " + std::to_string(box))) Xdo("key Return");
-    if (WaitFor([&] { return !shown(); }, 2s)) return true;
+    if (WindowGone(box)) return true;
+    if (Xdo("windowfocus --sync " + std::to_string(box))) Xdo("key " + key);
+    if (WaitFor([&] { return WindowGone(box); }, 2s)) return true;
   }
   return false;
 }
@@ -671,9 +685,9 @@ bool EndToEnd::AnswerBoxAndConfirmNewGame(unsigned long main) {
   const unsigned long dialog = FindWindow("New Game");
   if (dialog == 0) return false;
   return WaitFor([&] {
-    if (VisibleWindows("^New Game$").empty()) return true;
+    if (NoneVisible("^New Game$")) return true;
     if (Xdo("windowfocus --sync " + std::to_string(dialog))) Xdo("key Return");
-    return WaitFor([] { return VisibleWindows("^New Game$").empty(); }, 2s);
+    return WaitFor([] { return NoneVisible("^New Game$"); }, 2s);
   }, 20s);
 }
 

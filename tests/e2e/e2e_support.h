@@ -32,6 +32,11 @@ bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit 
 
 // Visible windows whose name matches the pattern (xdotool's regex).
 std::vector<unsigned long> VisibleWindows(const std::string& name_pattern);
+// The window is not among them, nor a moment later (the window manager
+// hides a window briefly while it frames it).
+bool WindowGone(unsigned long window, const std::string& name_pattern = "^Velmora Go$");
+// No window of that name shows, nor a moment later.
+bool NoneVisible(const std::string& name_pattern);
 
 struct Rgb {
   int r = 0, g = 0, b = 0;
@@ -148,9 +153,9 @@ class EndToEnd : public testing::Test {
   // A message box of the program (not `main`) that shows a button row,
   // waited for up to the limit; 0 when none came.
   unsigned long FindMessageBox(unsigned long main, std::chrono::milliseconds limit = 20s);
-  // Answers the message box with Return, sent again should it be lost,
-  // until the box is gone.
-  bool AnswerMessageBox(unsigned long box);
+  // Answers the message box with the key (Return: its default button),
+  // sent again should it be lost, until the box is gone.
+  bool AnswerMessageBox(unsigned long box, const std::string& key = "Return");
   // Answers the message box a click raised with Return and then confirms
   // the New Game dialog it leads to with Return.
   bool AnswerBoxAndConfirmNewGame(unsigned long main);
