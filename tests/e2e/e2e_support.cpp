@@ -589,8 +589,12 @@ unsigned long EndToEnd::FindMessageBox(unsigned long main, std::chrono::millisec
     for (unsigned long id : VisibleWindows("^Velmora Go$")) {
       if (id == main) continue;
       // Boxes are small; the main window (board and status bar) is not.
+      // A window still being painted (the engine's notice as it comes up)
+      // can look like one: the same picture twice, a moment apart.
       const auto s = Capture(id);
-      if (s && s->height < 300 && ShowsButtonRow(*s)) {
+      if (!s || s->height >= 300 || !ShowsButtonRow(*s)) continue;
+      std::this_thread::sleep_for(150ms);
+      if (const auto again = Capture(id); again && *again == *s) {
         box = id;
         return true;
       }
