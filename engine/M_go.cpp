@@ -21,6 +21,7 @@
 #include "engine/Rs232.h"
 #include "engine/boards.h"
 #include "engine/engine_command.h"
+#include "engine/Database.h"
 #include "engine/evalboards.h"
 #include "engine/mrtsrch.h"
 #include "engine/choiceboards.h"

@@ -10,6 +10,7 @@
 #include "engine/Misc.h"
 #include "engine/Prepare.h"
 #include "engine/boards.h"
+#include "engine/Database.h"
 #include "engine/evalboards.h"
 #include "engine/mrtsrch.h"
 #include "engine/Rs232.h"

@@ -26,6 +26,7 @@
 #include "engine/Valofpos.h"
 #include "engine/choiceboards.h"
 #include "engine/engine_command.h"
+#include "engine/Database.h"
 #include "engine/evalboards.h"
 #include "engine/pending.h"
 #include "engine/sinks.h"
