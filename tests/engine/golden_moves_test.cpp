@@ -18,6 +18,7 @@
 #include "engine/Armies.h"
 #include "engine/Genfuncs.h"
 #include "engine/Io.h"
+#include "engine/Label.h"
 #include "engine/M_go.h"
 #include "engine/Play.h"
 #include "engine/Prepare.h"
