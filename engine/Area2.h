@@ -10,7 +10,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/Io.h"
+#include "engine/options.h"
 #include "engine/boards.h"
 
 // ---- Area boards ---------------------------------------------------------------

@@ -16,7 +16,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/Io.h"
+#include "engine/options.h"
 #include "engine/boards.h"
 #include "engine/tacl.h"
 

@@ -6,10 +6,10 @@
 
 #include "engine/Armies.h"
 #include "engine/Eyepats.h"
-#include "engine/Genfuncs.h"
+#include "engine/boards.h"
+#include "engine/options.h"
 #include "engine/Ladder.h"
 #include "engine/Newpoke.h"
-#include "engine/boards.h"
 #include "engine/evalboards.h"
 #include "engine/pending.h"
 #include "engine/tacl.h"

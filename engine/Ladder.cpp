@@ -5,14 +5,14 @@
 #include <cstring>
 
 #include "engine/Armies.h"
-#include "engine/Genfuncs.h"
+#include "engine/boards.h"
+#include "engine/options.h"
 #include "engine/Loselad.h"
 #include "engine/Misc.h"
-#include "engine/engine_command.h"
+#include "engine/run_state.h"
 #include "engine/ladder_common.h"
-#include "engine/Rs232.h"
-#include "engine/pending.h"
 #include "engine/sinks.h"
+#include "engine/pending.h"
 #include "engine/trial.h"
 
 using namespace ladder_detail;

@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/Io.h"
-#include "engine/Rs232.h"
+#include "engine/Armies.h"
+#include "engine/options.h"
+#include "engine/sinks.h"
 #include "engine/boards.h"
 #include "engine/evalboards.h"
-#include "engine/sinks.h"
 
 namespace {
 inline int32_t abs32(int32_t v) { return v < 0 ? -v : v; }
@@ -29,9 +29,7 @@ void init_board_frame() {
   std::memset(MAXQ, 0, sizeof MAXQ);
   std::memset(WFA, 0, sizeof WFA);
   // Everything is frame except the N x N interior.
-  std::memset(BD, OFFBOARD, sizeof BD);
-  for (int32_t y = 1; y <= boardsize; ++y)
-    for (int32_t x = 1; x <= boardsize; ++x) BD[y * stride + x] = EMPTY;
+  edit_reset_frame();
   for (int32_t p = first_point; p <= last_point; ++p) {
     if (BD[p] == OFFBOARD) continue;
     const int32_t x = p % stride, y = p / stride;

@@ -12,9 +12,8 @@
 #include "engine/boards.h"
 #include "engine/evalboards.h"
 #include "engine/mrtsrch.h"
-#include "engine/Rs232.h"
-#include "engine/pending.h"
 #include "engine/sinks.h"
+#include "engine/pending.h"
 
 namespace {
 
@@ -62,12 +61,7 @@ int32_t replay_record(bool mark_numbers) {
 // Puts the stones of a saved board back with make_move, in board order, the
 // point last (when it holds a stone) after all the others.
 void replay_board(const uint8_t* saved, int32_t last) {
-  clear_army_arrays();
-  hashcode = 0;
-  absdepth = 0;
-  capture_top = 0;
-  for (int32_t p = first_point; p <= last_point; ++p)
-    if (BD[p] != OFFBOARD) BD[p] = EMPTY;
+  edit_clear_board();
   for (int32_t p = first_point; p <= last_point; ++p)
     if (p != last && (saved[p] == BLACK || saved[p] == WHITE)) make_move(saved[p], p);
   if (last > 0 && (saved[last] == BLACK || saved[last] == WHITE)) make_move(saved[last], last);
@@ -87,12 +81,7 @@ void clear_army_arrays() {
 }
 
 void clearboards() {
-  hashcode = 0;
-  capture_top = 0;
-  absdepth = 0;
-  clear_army_arrays();
-  for (int32_t p = first_point; p <= last_point; ++p)
-    if (BD[p] != OFFBOARD) BD[p] = EMPTY;
+  edit_clear_board();
   std::memset(influence_pair, 0, sizeof influence_pair);
   clear_prestat_status();
   prisoners[0] = prisoners[1] = prisoners[2] = 0;
@@ -163,7 +152,7 @@ int32_t play_game_move(int32_t colour, int32_t point) {
     game_ko_point = ko_point;
   } else {
     set_cursor(stride + 1);
-    trace_point("Play", 1089);
+    trace_point(__FILE__, __LINE__);
     game_ko_point = 0;
   }
   ++movenumber;
@@ -349,7 +338,7 @@ void goto_commented_move(int32_t step) {
 }
 
 void save_go_file(const char*) {
-  trace_point("Play", 954);
+  trace_point(__FILE__, __LINE__);
   game_saved = 1;
 }
 

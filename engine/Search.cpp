@@ -7,9 +7,8 @@
 #include "engine/Misc.h"
 #include "engine/boards.h"
 #include "engine/mrtsrch.h"
-#include "engine/Rs232.h"
-#include "engine/pending.h"
 #include "engine/sinks.h"
+#include "engine/pending.h"
 
 namespace {
 constexpr uint32_t kBucketMask = 0x1ffff;

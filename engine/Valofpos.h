@@ -9,7 +9,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/Io.h"
+#include "engine/options.h"
 #include "engine/boards.h"
 
 extern int32_t vop_lookahead_flag;  // set while val_of_pos runs inside a trial sequence

@@ -1,6 +1,7 @@
 // Evaluation boards shared between the evaluation stages. Colour pairs keep
 // colour 1's board first with colour 2's directly after it.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include "engine/boards.h"
 
@@ -25,6 +26,12 @@ extern uint8_t (&TWEBD)[BOARD_CELLS];  // colour 2
 extern int32_t influence_pair[2][BOARD_CELLS];       // influence sums, uncapped
 extern int32_t (&BIBD)[BOARD_CELLS];  // colour-1 influence
 extern int32_t (&WIBD)[BOARD_CELLS];  // colour-2 influence
+// Adds (sign 1) or removes (sign -1) the influence of one stone; the
+// armies call it for every stone change while influence_tracking is set.
+// Defined in Fan.cpp.
+void update_influence(int32_t colour, int32_t point, int32_t sign);
+// BIBD/WIBD from the stones alone. Defined in Genfuncs.cpp.
+void rebuild_influence();
 
 // ---- Connection fans and influence ------------------------------------------
 extern uint8_t liberty_after_pair[2][BOARD_CELLS];   // empty point: liberties (low byte) of a stone played there; 0 on stones
@@ -255,3 +262,10 @@ extern uint8_t MXSF[BOARD_CELLS];        // highest AVSBD seen after a trial mov
 extern uint8_t NHH[BOARD_CELLS];         // kept zero until its stage is built
 extern int32_t PATBM[BOARD_CELLS];       // display: bits of the pattern terms that applied
 extern uint8_t WBE[BOARD_CELLS];         // UMWEBD - TMWEBD on empty points (8-bit difference)
+
+// ---- Fan store (allocated by M_go.cpp's engine_init) ----------------------------
+// Fan store of 50740 bytes, allocated by engine_init (or the first fan
+// layout) and freed by the shutdown command.
+extern uint8_t* fan_buffer;
+// Allocator of the fan store; tests replace it to see a failed allocation.
+extern void* (*fan_buffer_calloc)(size_t count, size_t size);

@@ -1,7 +1,6 @@
 // Do-nothing stand-ins for the entry points declared in pending.h.
 #include "engine/pending.h"
 
-#include "engine/Fan.h"
 #include "engine/evalboards.h"
 
 void invalidate_shape_suggestions(int32_t) {}

@@ -9,7 +9,8 @@
 
 #include "engine/Armies.h"
 #include "engine/Fan.h"
-#include "engine/Genfuncs.h"
+#include "engine/boards.h"
+#include "engine/options.h"
 #include "engine/Ladder.h"
 #include "engine/evalboards.h"
 #include "engine/pending.h"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds everything twice and runs every test: an optimised build, then a
-# build with AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer.
-# Warnings are errors in both builds. Then the saved-game fuzz targets run,
+# Builds everything twice and runs every test: an optimised build (the
+# system compiler), then a build with AddressSanitizer, LeakSanitizer and
+# UndefinedBehaviorSanitizer by clang, so both compilers' warnings are
+# errors (the project's default). Then the saved-game fuzz targets run,
 # FUZZ_SECONDS (20) seconds each.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,11 +24,11 @@ run() {
   fi
 }
 
-run build/release -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-Werror
+run build/release -DCMAKE_BUILD_TYPE=Release
 # A leak of ours fails the test that made it; scripts/lsan.supp lists the
 # toolkit libraries whose leaks are not ours.
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$PWD/scripts/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
-  run build/sanitize -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON -DWITH_BENCH=OFF -DCMAKE_CXX_FLAGS=-Werror
+  run build/sanitize -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON -DWITH_BENCH=OFF
 # One libFuzzer target per saved-game reader, each for a bounded time.
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DFUZZ=ON -DWITH_GUI=OFF -DWITH_BENCH=OFF -DFUZZ_SECONDS="${FUZZ_SECONDS:-20}"

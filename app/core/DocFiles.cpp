@@ -190,7 +190,7 @@ bool CZentarDoc::Load(platform::Archive& ar, bool opened) {
       kind = ar.HasExtension(".sgf") ? GAME_FILE_SGF : GAME_FILE_VLM;
       // Before the peer's acknowledgement an opened file could not reach it.
       if (opened && m_game.IsNetworkGame() && !PeerAcknowledged()) {
-        platform::ShowMessage(res::String(244));
+        platform::ShowMessage(res::String(IDS_REMOTE_TOO_OLD));
         ResetAfterFailedLoad(before);
         return false;
       }
@@ -280,14 +280,14 @@ void CZentarDoc::OnGameLoaded() {
   } else {
     m_game.StopClock();
   }
-  int32_t prisoners[2] = {0, 0};
-  if (Cmd(ENGINE_CMD_GET_SCORE_INFO, 1, reinterpret_cast<intptr_t>(prisoners)) == 1) {
-    m_game.m_nPrisoners[0] = prisoners[0];
-    m_game.m_nPrisoners[1] = prisoners[1];
+  int32_t taken[2] = {0, 0};
+  if (Cmd(ENGINE_CMD_GET_SCORE_INFO, 1, reinterpret_cast<intptr_t>(taken)) == 1) {
+    m_game.m_nPrisoners[0] = taken[0];
+    m_game.m_nPrisoners[1] = taken[1];
   }
   m_game.CopyBoard();
   std::memcpy(m_game.m_prevBoard, m_game.m_board, sizeof m_game.m_board);
-  if (m_game.m_nGameFlags & GF_MARKING) platform::ShowMessage(res::String(142));
+  if (m_game.m_nGameFlags & GF_MARKING) platform::ShowMessage(res::String(IDS_END_MARKING_HINT));
 }
 
 // ---- steps the readers share ------------------------------------------------

@@ -24,7 +24,6 @@ constexpr int kFrameTimerMs = 1500;
 constexpr int kSettleTimer = 2;
 // No size event for this long: the user has let go of the edge.
 constexpr int kSettleMs = 300;
-constexpr uint32_t IDS_QUIT_QUESTION = 177;
 
 platform::ProfileStore* Profile() {
   platform::App* app = platform::App::Get();

@@ -15,8 +15,6 @@ CMoveList* CMoveList::s_pCurrent = nullptr;
 
 namespace {
 
-constexpr uint32_t IDS_MOVES_HEADER = 176;
-constexpr uint32_t IDS_PASS = 131;
 constexpr int kGameClockMs = 1000;
 // Selected lines: yellow.
 constexpr PaletteEntry kSelectedText{255, 255, 0};

@@ -238,7 +238,7 @@ void CZentarApp::RegisterCommands() {
   c.OnCommand(CMD_FILE_PRINT_SETUP, [this] { OnFilePrintSetup(); });
   c.OnCommand(CMD_HELP_ONLINE, [this] { OnHelp(); });
   c.OnCommand(CMD_HELP_HOME_PAGE, [] {
-    if (platform::ShowMessage(res::String(174), platform::MessageButtons::YesNo, platform::MessageIcon::Question) ==
+    if (platform::ShowMessage(res::String(IDS_ASK_HOME_PAGE), platform::MessageButtons::YesNo, platform::MessageIcon::Question) ==
         platform::Answer::Yes)
       ShellOpen(CAboutDialog::WebAddress());
   });

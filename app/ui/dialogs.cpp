@@ -468,7 +468,7 @@ void CBackdrop::OnColourButton(int id) {
 
 COptionsSheet::COptionsSheet(wxWindow* parent, const DisplayOptions& values,
                              std::function<bool(const DisplayOptions&)> apply)
-    : wxDialog(parent, wxID_ANY, wxString::FromUTF8(std::string(res::String(210)))), m_applyFn(std::move(apply)) {
+    : wxDialog(parent, wxID_ANY, wxString::FromUTF8(std::string(res::String(IDS_OPTIONS)))), m_applyFn(std::move(apply)) {
   auto* book = new wxNotebook(this, wxID_ANY);
   m_page = new CBackdrop(book, values);
   book->AddPage(m_page, "Display", true);
