@@ -21,6 +21,7 @@
 #include "engine/Misc.h"
 #include "engine/Newpoke.h"
 #include "engine/run_state.h"
+#include "engine/mrtsrch.h"
 #include "engine/pending.h"
 #include "engine/trial.h"
 #include "engine/window.h"

@@ -19,6 +19,8 @@
 #include "engine/boards.h"
 #include "engine/engine_command.h"
 #include "engine/evalboards.h"
+#include "engine/choiceboards.h"
+#include "engine/mrtsrch.h"
 #include "engine/pending.h"
 #include "engine/tacl.h"
 #include "engine/trial.h"
@@ -607,7 +609,7 @@ bool reading_command(int32_t k, int32_t p, int32_t stone, int32_t own) {
       if (on_board(p)) TZDB[p] = static_cast<uint8_t>((TZDB[p] + 1) % 3);
       return true;
     case KEY_F8:
-      if (stone != EMPTY) build_tsume_zone(ARMYAT[p]);
+      if (stone != EMPTY) build_tsume_zone(GCBD, p);
       return true;
     default: return false;
   }

@@ -15,6 +15,7 @@
 #include "engine/Misc.h"
 #include "engine/run_state.h"
 #include "engine/evalboards.h"
+#include "engine/choiceboards.h"
 #include "engine/pending.h"
 #include "engine/sinks.h"
 #include "engine/trial.h"

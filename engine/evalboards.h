@@ -206,6 +206,7 @@ extern uint8_t TMBD[BOARD_CELLS];        // candidate marks of the move chooser
 extern int32_t VSW[BOARD_CELLS];         // value of a candidate move; the sanity check wants at most 30000
 extern uint8_t WABA[BOARD_CELLS];        // kept zero until its stage is built
 extern uint8_t TRIED[BOARD_CELLS];       // candidates already tried
+extern int32_t PSBD[BOARD_CELLS];        // candidate values of the search's candidate mode
 extern uint8_t TZDB[BOARD_CELLS];        // kept zero until its stage is built
 extern uint8_t SENTEP[BOARD_CELLS];      // black's threat value on each point
 extern uint8_t TPT[BOARD_CELLS];         // kept zero until its stage is built
