@@ -502,8 +502,8 @@ void two_ply_test_find_threats(int32_t only_mark) {
   const int32_t kept_flag = vop_lookahead_flag;
   vop_lookahead_flag = 1;
   original_simplified_val_of_pos = val_of_pos(0);
+  threat_count = 0;  // below level 60 the list stays empty
   if (play_level >= 60) {
-    threat_count = 0;
     for (int32_t p = first_point; p <= last_point; ++p) {
       if (!on_board(p) || BD[p] != EMPTY) continue;
       const point_window w(p);
