@@ -9,18 +9,17 @@
 #include <vector>
 
 #include "engine/Armies.h"
+#include "engine/evalboards.h"
 #include "engine/Fan.h"
-#include "engine/Genfuncs.h"
 #include "engine/Grpeyes.h"
 #include "engine/Ladder.h"
 #include "engine/Loselad.h"
 #include "engine/Misc.h"
-#include "engine/Valofpos.h"
-#include "engine/run_state.h"
-#include "engine/evalboards.h"
 #include "engine/pending.h"
+#include "engine/run_state.h"
 #include "engine/sinks.h"
 #include "engine/trial.h"
+#include "engine/Valofpos.h"
 #include "engine/window.h"
 
 int32_t area_spread = 3;

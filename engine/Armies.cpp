@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/boards.h"
 #include "engine/evalboards.h"
 #include "engine/Misc.h"
-#include "engine/sinks.h"
-#include "engine/boards.h"
 #include "engine/pending.h"
 #include "engine/Play.h"
+#include "engine/sinks.h"
 #include "engine/trial.h"
 
 namespace {

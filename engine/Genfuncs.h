@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/boards.h"
+#include "engine/choiceboards.h"
 #include "engine/options.h"
 
 
@@ -30,8 +31,6 @@ int32_t bestmove(int32_t colour);
 // Exchanges the colours on BD and the prisoners and rebuilds the influence;
 // the armies are left as they are (console only).
 void swapcolours();
-// Clears SSV and every prestat record's status; tag names the caller.
-void invalidate_prevals(const char* tag);
 // Stone and liberty balance that breaks ties between equal moves.
 int32_t quick_material_score();
 // try_list: up to maxmovestotry untried TMBD points by LGS (BIAS + PATBD).

@@ -5,13 +5,13 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/boards.h"
+#include "engine/evalboards.h"
 #include "engine/Eyevals.h"
 #include "engine/Fan.h"
 #include "engine/Ladder.h"
-#include "engine/evalboards.h"
 #include "engine/options.h"
 #include "engine/sinks.h"
-#include "engine/boards.h"
 #include "engine/window.h"
 
 int32_t patch_share_patch[PATCH_SHARE_SIZE];

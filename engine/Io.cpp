@@ -3,6 +3,9 @@
 #include "engine/Area2.h"
 #include "engine/Armies.h"
 #include "engine/Avsaf.h"
+#include "engine/boards.h"
+#include "engine/engine_command.h"
+#include "engine/evalboards.h"
 #include "engine/Eyeboards.h"
 #include "engine/Fan.h"
 #include "engine/Genfuncs.h"
@@ -12,18 +15,15 @@
 #include "engine/Loselad.h"
 #include "engine/M_go.h"
 #include "engine/Newpoke.h"
+#include "engine/pending.h"
 #include "engine/Play.h"
 #include "engine/Prepare.h"
-#include "engine/Valofpos.h"
 #include "engine/Rs232.h"
-#include "engine/boards.h"
-#include "engine/engine_command.h"
-#include "engine/evalboards.h"
 #include "engine/choiceboards.h"
 #include "engine/mrtsrch.h"
-#include "engine/pending.h"
 #include "engine/tacl.h"
 #include "engine/trial.h"
+#include "engine/Valofpos.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -569,7 +569,8 @@ void esc_command(int32_t k) {
   }
 }
 
-// The cursor keys move the console cursor; nothing else changes. False when the key is not one of them.
+// The cursor keys move the console cursor; nothing else changes. False when the
+// key is not one of them.
 bool cursor_command(int32_t k) {
   switch (k) {
     case KEY_UP: cursor_step(0, -1); return true;
@@ -584,7 +585,8 @@ bool cursor_command(int32_t k) {
   }
 }
 
-// The readers run on the army under the cursor, for study at the console. False when the key is not one of them.
+// The readers run on the army under the cursor, for study at the console. False
+// when the key is not one of them.
 bool reading_command(int32_t k, int32_t p, int32_t stone, int32_t own) {
   switch (k) {
     case '!':
@@ -615,7 +617,8 @@ bool reading_command(int32_t k, int32_t p, int32_t stone, int32_t own) {
   }
 }
 
-// The evaluation stages run on their own, to show their boards. False when the key is not one of them.
+// The evaluation stages run on their own, to show their boards. False when the
+// key is not one of them.
 bool evaluation_command(int32_t k, int32_t p) {
   switch (k) {
     case KEY_CTRL_A: make_force_boards(); return true;
@@ -698,7 +701,8 @@ bool evaluation_command(int32_t k, int32_t p) {
   }
 }
 
-// The game: record, set-up stones, new game, colours and transforms. False when the key is not one of them.
+// The game: record, set-up stones, new game, colours and transforms. False when
+// the key is not one of them.
 bool game_command(int32_t k, int32_t p) {
   switch (k) {
     case '$': clear_ishi_command_list(); return true;
@@ -729,7 +733,8 @@ bool game_command(int32_t k, int32_t p) {
   }
 }
 
-// The console itself: quitting, menus, help, boards shown and the trace file. False when the key is not one of them.
+// The console itself: quitting, menus, help, boards shown and the trace file.
+// False when the key is not one of them.
 bool console_command(int32_t k) {
   switch (k) {
     case KEY_CTRL_C:

@@ -6,13 +6,13 @@
 
 #include "engine/Armies.h"
 #include "engine/boards.h"
-#include "engine/options.h"
+#include "engine/ladder_common.h"
 #include "engine/Loselad.h"
 #include "engine/Misc.h"
-#include "engine/run_state.h"
-#include "engine/ladder_common.h"
-#include "engine/sinks.h"
+#include "engine/options.h"
 #include "engine/pending.h"
+#include "engine/run_state.h"
+#include "engine/sinks.h"
 #include "engine/trial.h"
 
 using namespace ladder_detail;

@@ -5,13 +5,13 @@
 
 #include "engine/Armies.h"
 #include "engine/boards.h"
-#include "engine/options.h"
 #include "engine/Ladder.h"
-#include "engine/run_state.h"
 #include "engine/ladder_common.h"
 #include "engine/mrtsrch.h"
-#include "engine/sinks.h"
+#include "engine/options.h"
 #include "engine/pending.h"
+#include "engine/run_state.h"
+#include "engine/sinks.h"
 #include "engine/trial.h"
 
 using namespace ladder_detail;

@@ -13,18 +13,18 @@
 #include <cstring>
 #include <ctime>
 
+#include "engine/boards.h"
+#include "engine/choiceboards.h"
+#include "engine/engine_command.h"
+#include "engine/evalboards.h"
 #include "engine/Fan.h"
 #include "engine/Genfuncs.h"
 #include "engine/Io.h"
 #include "engine/Misc.h"
+#include "engine/mrtsrch.h"
+#include "engine/pending.h"
 #include "engine/Play.h"
 #include "engine/Rs232.h"
-#include "engine/boards.h"
-#include "engine/engine_command.h"
-#include "engine/evalboards.h"
-#include "engine/mrtsrch.h"
-#include "engine/choiceboards.h"
-#include "engine/pending.h"
 #include "engine/sinks.h"
 
 uint8_t* fan_buffer = nullptr;

@@ -7,10 +7,10 @@
 #include <cstring>
 
 #include "engine/Armies.h"
-#include "engine/options.h"
-#include "engine/sinks.h"
 #include "engine/boards.h"
 #include "engine/evalboards.h"
+#include "engine/options.h"
+#include "engine/sinks.h"
 
 namespace {
 inline int32_t abs32(int32_t v) { return v < 0 ? -v : v; }

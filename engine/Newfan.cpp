@@ -14,11 +14,11 @@
 #include <algorithm>
 
 #include "engine/Armies.h"
+#include "engine/boards.h"
+#include "engine/evalboards.h"
 #include "engine/Fan.h"
 #include "engine/Ladder.h"
 #include "engine/Loselad.h"
-#include "engine/boards.h"
-#include "engine/evalboards.h"
 #include "engine/pending.h"
 #include "engine/trial.h"
 #include "engine/window.h"

@@ -5,15 +5,16 @@
 #include <cstring>
 
 #include "engine/Armies.h"
-#include "engine/Genfuncs.h"
+#include "engine/boards.h"
+#include "engine/choiceboards.h"
+#include "engine/evalboards.h"
 #include "engine/M_go.h"
 #include "engine/Misc.h"
-#include "engine/Prepare.h"
-#include "engine/boards.h"
-#include "engine/evalboards.h"
 #include "engine/mrtsrch.h"
-#include "engine/sinks.h"
+#include "engine/options.h"
 #include "engine/pending.h"
+#include "engine/Prepare.h"
+#include "engine/sinks.h"
 
 namespace {
 

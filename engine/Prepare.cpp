@@ -15,23 +15,23 @@
 #include "engine/Area2.h"
 #include "engine/Armies.h"
 #include "engine/Avsaf.h"
+#include "engine/boards.h"
+#include "engine/choiceboards.h"
+#include "engine/evalboards.h"
 #include "engine/Fan.h"
 #include "engine/Genfuncs.h"
-#include "engine/options.h"
 #include "engine/Ladder.h"
-#include "engine/evalboards.h"
-#include "engine/sinks.h"
 #include "engine/Misc.h"
-#include "engine/Play.h"
-#include "engine/boards.h"
-#include "engine/Valofpos.h"
-#include "engine/choiceboards.h"
-#include "engine/run_state.h"
+#include "engine/options.h"
 #include "engine/pending.h"
+#include "engine/Play.h"
+#include "engine/run_state.h"
+#include "engine/sinks.h"
 #include "engine/tacl.h"
 #include "engine/Twoply.h"
 #include "engine/mrtsrch.h"
 #include "engine/trial.h"
+#include "engine/Valofpos.h"
 #include "engine/window.h"
 
 namespace {
@@ -710,7 +710,9 @@ void maketrymoveboard() {
 
 // ---- Preparation ----------------------------------------------------------------------
 
-void prepare_for_choosing_move() {
+namespace {
+
+void store_base_before_last_move() {
   if (!base_evaluation_valid && movenumber > 1 && movenumber - 1 < GAME_RECORD_SIZE &&
       game_colours[movenumber - 1] == WHITE && on_board(game_moves[movenumber - 1]) &&
       absdepth > 0 && move_point_stack[absdepth] == game_moves[movenumber - 1]) {
@@ -725,7 +727,9 @@ void prepare_for_choosing_move() {
     make_move(WHITE, last);
     influence_tracking = 0;
   }
+}
 
+void clear_preparation_boards() {
   move_start_seconds = clock_seconds();
   clear_byte_board(TDTPS);
   clear_byte_board(BSE);
@@ -740,7 +744,9 @@ void prepare_for_choosing_move() {
   clear_int_board(TSPLIT);
   debug_printf("time for move %d\n", time_for_move());
   engine_yield_point();
+}
 
+void evaluate_position() {
   const int32_t saved_ko_test = ladder_ko_test_all;
   ladder_ko_test_all = 1;
   originalarea = val_of_pos(1);
@@ -752,7 +758,9 @@ void prepare_for_choosing_move() {
   // other position (or none): no area counts as lost to the opponent.
   for (int32_t p = first_point; p <= last_point; ++p) WME[p] = base_evaluation_valid ? BAB[p] - BWBAB[p] : 0;
   std::memcpy(BPTS, TSBD, sizeof BPTS);
+}
 
+void keep_position_copies() {
   if (use_win_probability) {
     int32_t certainty = 0;
     win_probability(&certainty, -1);
@@ -767,7 +775,9 @@ void prepare_for_choosing_move() {
   std::memcpy(OWSFW2P, WSFW2P, sizeof OWSFW2P);
   std::memcpy(OWCG3, WCG3, sizeof OWCG3);
   check_prestats();
+}
 
+void renew_best_stored_values() {
   if (play_level > 60)
     for (int k = 0; k < 6; ++k) {
       int32_t best = -1, value = 0;
@@ -782,7 +792,9 @@ void prepare_for_choosing_move() {
 
   for (int32_t p = first_point; p <= last_point; ++p)
     if (BD[p] == EMPTY && !prestat_valid(p)) record_prestat_neighbourhood(p);
+}
 
+void base_sente_and_bias() {
   clear_byte_board(OSENTE);
   clear_byte_board(ORSP);
   calc_current_sente(0);
@@ -795,7 +807,9 @@ void prepare_for_choosing_move() {
   for (uint8_t& q : quadrant_has_joseki) q = 0;
   dobias();
   if (opening_book_hit) clear_prestat_status();
+}
 
+void make_candidates() {
   engine_yield_point();
   make_shape_suggestions();
   engine_yield_point();
@@ -812,6 +826,34 @@ void prepare_for_choosing_move() {
   engine_yield_point();
   rank_patbd();
   engine_yield_point();
+}
+
+}  // namespace
+
+void prepare_for_choosing_move() {
+  // The base evaluation describes the position before the opponent's last move,
+  // which later searches compare with.
+  store_base_before_last_move();
+
+  // The values of the last search must not leak into this one.
+  clear_preparation_boards();
+
+  // Each candidate is worth the area it adds to the position as it stands.
+  evaluate_position();
+
+  // The win probability, the forced liberties and copies of the boards are what
+  // the candidates are measured against.
+  keep_position_copies();
+
+  // Above level 60 the six best stored values are evaluated again; the others
+  // keep their neighbourhood's record.
+  renew_best_stored_values();
+
+  // The sente values and the bias of the position weigh every candidate alike.
+  base_sente_and_bias();
+
+  // The shape suggestions and the candidate board give the ranked candidates.
+  make_candidates();
 }
 
 // ---- Move chooser loop ------------------------------------------------------------------

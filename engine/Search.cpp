@@ -9,9 +9,10 @@
 #include <cstring>
 
 #include "engine/Armies.h"
-#include "engine/Misc.h"
 #include "engine/boards.h"
+#include "engine/Misc.h"
 #include "engine/mrtsrch.h"
+#include "engine/pending.h"
 #include "engine/sinks.h"
 #include "engine/choiceboards.h"
 #include "engine/evalboards.h"

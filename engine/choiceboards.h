@@ -36,6 +36,10 @@ struct prestat_record {
   uint8_t swh;             // SWH of that evaluation
 };
 extern prestat_record prestat[BOARD_CELLS];  // one record per point
+// Clears SSV and every prestat record's status; tag names the caller. The
+// game record calls it when the position changes behind the search's back.
+// Defined in Genfuncs.cpp.
+void invalidate_prevals(const char* tag);
 
 extern int32_t PATRD[BOARD_CELLS];   // PATR below 100, else 0
 extern uint8_t TGBD[BOARD_CELLS];    // 100 where UBEBD is set and BAB below 50

@@ -5,15 +5,15 @@
 
 #include "engine/Area2.h"
 #include "engine/Armies.h"
+#include "engine/boards.h"
+#include "engine/evalboards.h"
 #include "engine/Fan.h"
 #include "engine/Genfuncs.h"
 #include "engine/Io.h"
 #include "engine/M_go.h"
-#include "engine/Play.h"
-#include "engine/boards.h"
-#include "engine/evalboards.h"
-#include "engine/Rs232.h"
 #include "engine/pending.h"
+#include "engine/Play.h"
+#include "engine/Rs232.h"
 #include "engine/sinks.h"
 
 // ---- State -----------------------------------------------------------------

@@ -76,7 +76,9 @@ CMainFrame::CMainFrame(MainFrameServices services)
   Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
   Bind(wxEVT_SIZE, &CMainFrame::OnSize, this);
   Bind(wxEVT_MOVE, &CMainFrame::OnMove, this);
-  Bind(wxEVT_ACTIVATE, &CMainFrame::OnActivate, this);
+  // The program as a whole, not this window: focus passing to one of its
+  // own dialogs or message boxes must not pause the music.
+  if (wxTheApp != nullptr) wxTheApp->Bind(wxEVT_ACTIVATE_APP, &CMainFrame::OnActivate, this);
   Bind(wxEVT_TIMER, &CMainFrame::OnSettleTimer, this, kSettleTimer);
   Bind(wxEVT_TIMER, [](wxTimerEvent&) {}, IDT_FRAME);
   if (platform::App* app = platform::App::Get())
@@ -86,6 +88,7 @@ CMainFrame::CMainFrame(MainFrameServices services)
 }
 
 CMainFrame::~CMainFrame() {
+  if (wxTheApp != nullptr) wxTheApp->Unbind(wxEVT_ACTIVATE_APP, &CMainFrame::OnActivate, this);
   if (platform::App* app = platform::App::Get()) app->OnMessage(WM_MUSIC_STREAM_END, [](intptr_t, intptr_t) {});
 }
 

@@ -30,6 +30,7 @@
 #include "platform/wx/canvas_image.h"
 #include "platform/wx/frame.h"
 #include "res/resource.h"
+#include "sound/ui/SoundSettingsDialog.h"
 
 namespace {
 
@@ -157,6 +158,7 @@ bool CZentarApp::InitInstance(const std::vector<std::string>& args) {
   }
   // 11, 12.
   m_pFrame->SetDropTarget(new FileDropTarget(*this));
+  InstallSoundSettingsDialog();
   m_pDoc->m_sound.Init(m_pFrame);
   m_app.SetAfterMessageHook([this] { AfterMessage(); });
   // The shell's print route: the board printed as the program starts.

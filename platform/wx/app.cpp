@@ -9,13 +9,22 @@
 #include <cstdio>
 #include <exception>
 
+#include "platform/core/window_message.h"
 #include "platform/wx/frame.h"
 
 namespace platform {
 
-App::App() { router_.SetTarget(CommandRouter::kApplication, &commands_); }
+App::App() {
+  router_.SetTarget(CommandRouter::kApplication, &commands_);
+  // Code without the toolkit (the sound slots) posts its window messages
+  // through the application.
+  SetMessagePoster([this](void*, uint32_t message, intptr_t wparam, intptr_t lparam) {
+    PostMessage(message, wparam, lparam);
+  });
+}
 
 App::~App() {
+  SetMessagePoster({});
   if (m_mainLoop == own_loop_.get()) m_mainLoop = nullptr;
 }
 

@@ -380,7 +380,8 @@ TEST_F(DocFilesTest, EveryFuzzSeedLoads) {
   int seeds = 0;
   for (const auto& entry :
        std::filesystem::recursive_directory_iterator(std::string(TEST_SOURCE_ROOT) + "/fuzz/corpus")) {
-    if (!entry.is_regular_file()) continue;
+    // The sound reader's seeds have a test of their own.
+    if (!entry.is_regular_file() || entry.path().parent_path().filename() == "wav") continue;
     SCOPED_TRACE(entry.path().string());
     GameFiles f;
     EXPECT_TRUE(f.Load(ReadBytes(entry.path().string()), entry.path().filename().string()));

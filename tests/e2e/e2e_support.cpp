@@ -366,6 +366,8 @@ void EndToEnd::Launch(const std::vector<std::string>& args, const fs::path& fold
     setenv("XDG_DATA_HOME", (home_ / "share").c_str(), 1);
     setenv("NO_AT_BRIDGE", "1", 1);
     setenv("GSETTINGS_BACKEND", "memory", 1);
+    // Silent unless a test chose an output of its own.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     if (!folder.empty() && chdir(folder.c_str()) != 0) _exit(126);
     std::vector<char*> raw;
     for (std::string& a : argv) raw.push_back(a.data());

@@ -44,6 +44,8 @@ int main(int argc, char** argv) {
   // No accessibility bridge: the tests need no screen reader, and without
   // it GTK neither waits for a session bus nor leaves its allocations behind.
   setenv("NO_AT_BRIDGE", "1", 0);
+  // The program's sound goes to SDL's silent output, never to the speakers.
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
   wxApp::SetInstance(new platform::App);
   wxSetAssertHandler(FailOnAssert);
   UnexpectedPrompts unexpected;

@@ -705,9 +705,13 @@ TEST_F(MainFrameTest, MusicEndAndActivationReachTheSoundServices) {
   frame->Services().activated = [&](bool on) { activations.push_back(on); };
   App::Get()->PostMessage(WM_MUSIC_STREAM_END, 3, 0);
   ASSERT_TRUE(WaitUntil([&] { return restarted == 3; }));
-  wxActivateEvent off(wxEVT_ACTIVATE, false), on(wxEVT_ACTIVATE, true);
-  frame->GetEventHandler()->ProcessEvent(off);
-  frame->GetEventHandler()->ProcessEvent(on);
+  // The program's activation counts; the frame's own (a dialog of the
+  // program taking the focus) does not.
+  wxActivateEvent frame_off(wxEVT_ACTIVATE, false);
+  frame->GetEventHandler()->ProcessEvent(frame_off);
+  wxActivateEvent off(wxEVT_ACTIVATE_APP, false), on(wxEVT_ACTIVATE_APP, true);
+  wxTheApp->ProcessEvent(off);
+  wxTheApp->ProcessEvent(on);
   EXPECT_EQ(activations, (std::vector<bool>{false, true}));
 }
 

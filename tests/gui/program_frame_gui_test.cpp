@@ -163,20 +163,31 @@ TEST_F(ProgramFrameTest, QuittingLeavesNoWindowBehind) {
   program.reset();
 }
 
-// The end of a streamed track and the program's activation reach the
-// document's sound manager.
-TEST_F(ProgramFrameTest, MusicEndAndActivationReachTheSoundManager) {
+// The music plays from the start; leaving the program stops it, coming
+// back plays it on (a window of its own taking the focus does neither); the end of a streamed track starts the next one.
+TEST_F(ProgramFrameTest, MusicFollowsActivationAndRestartsAtItsEnd) {
   Start(engine);
-  const CSoundManager& sound = program->m_pDoc->m_sound;
-  const int restarts = sound.m_nMusicRestarts, pauses = sound.m_nMusicPauses, resumes = sound.m_nMusicResumes;
-  app().PostMessage(WM_MUSIC_STREAM_END, 2, 0);
-  ASSERT_TRUE(WaitUntil([&] { return sound.m_nMusicRestarts == restarts + 1; }));
-  wxActivateEvent off(wxEVT_ACTIVATE, false), on(wxEVT_ACTIVATE, true);
-  frame->GetEventHandler()->ProcessEvent(off);
-  EXPECT_EQ(sound.m_nMusicPauses, pauses + 1);
-  EXPECT_EQ(sound.m_nMusicResumes, resumes);
-  frame->GetEventHandler()->ProcessEvent(on);
-  EXPECT_EQ(sound.m_nMusicResumes, resumes + 1);
+  CSoundManager& sound = program->m_pDoc->m_sound;
+  ASSERT_EQ(sound.MusicList().size(), 5u);  // "No Music", three tracks, "Random"
+  const int32_t slot = sound.MusicSlot();
+  ASSERT_GE(slot, 0);
+  auto music = [&] { return sound.Sound().Slot(sound.MusicSlot()); };
+  EXPECT_TRUE(music()->IsPlaying());
+  wxActivateEvent frame_off(wxEVT_ACTIVATE, false);
+  frame->GetEventHandler()->ProcessEvent(frame_off);
+  EXPECT_TRUE(music()->IsPlaying());
+  wxActivateEvent off(wxEVT_ACTIVATE_APP, false), on(wxEVT_ACTIVATE_APP, true);
+  wxTheApp->ProcessEvent(off);
+  EXPECT_FALSE(music()->IsPlaying());
+  wxTheApp->ProcessEvent(on);
+  EXPECT_TRUE(music()->IsPlaying());
+
+  // The notice restarts the track, even a paused one: the old stream is
+  // released (its own notice follows) and a new one plays.
+  wxTheApp->ProcessEvent(off);
+  ASSERT_FALSE(music()->IsPlaying());
+  app().PostMessage(WM_MUSIC_STREAM_END, slot, 0);
+  ASSERT_TRUE(WaitUntil([&] { return sound.MusicSlot() >= 0 && music()->IsPlaying(); }));
 }
 
 // A line chosen with the mouse goes to its move; one selected from code

@@ -1,0 +1,115 @@
+// What the sound slots stand on: the named mutex, the periodic timer that
+// may stop itself, the window message poster and the list of mounted discs.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <unistd.h>
+
+#include "platform/core/named_mutex.h"
+#include "platform/core/optical_mounts.h"
+#include "platform/core/periodic_timer.h"
+#include "platform/core/window_message.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using platform::NamedMutex;
+
+// One name, one lock: recursive for its owner, timed for everyone else.
+TEST(NamedMutex, SharedByNameRecursiveAndTimed) {
+  NamedMutex a("SoundServicesTestMutex"), b("SoundServicesTestMutex"), other("SoundServicesTestOther");
+  ASSERT_TRUE(a.Wait(0ms));
+  ASSERT_TRUE(b.Wait(0ms)) << "the owner takes it again";
+  std::atomic<bool> got{true}, got_other{false};
+  std::chrono::steady_clock::duration waited{};
+  std::thread t([&] {
+    const auto start = std::chrono::steady_clock::now();
+    got = a.Wait(100ms);
+    waited = std::chrono::steady_clock::now() - start;
+    got_other = other.Wait(0ms);
+    if (got_other) other.Release();
+  });
+  t.join();
+  EXPECT_FALSE(got);
+  EXPECT_GE(waited, 100ms);
+  EXPECT_TRUE(got_other) << "another name is another lock";
+  a.Release();
+  b.Release();
+  std::thread u([&] {
+    got = b.Wait(0ms);
+    if (got) b.Release();
+  });
+  u.join();
+  EXPECT_TRUE(got);
+}
+
+TEST(PeriodicTimer, TicksUntilStopped) {
+  platform::PeriodicTimer timer;
+  std::atomic<int> ticks{0};
+  ASSERT_TRUE(timer.Start(10, [&] { ++ticks; }));
+  EXPECT_TRUE(timer.Running());
+  EXPECT_FALSE(timer.Start(10, [] {})) << "running already";
+  std::this_thread::sleep_for(200ms);
+  timer.Stop();
+  const int seen = ticks;
+  EXPECT_GE(seen, 5);
+  EXPECT_LE(seen, 21);
+  std::this_thread::sleep_for(50ms);
+  EXPECT_EQ(ticks, seen);
+  EXPECT_FALSE(timer.Running());
+}
+
+// The call back may stop its own timer; the thread ends after it returns
+// and the timer's owner joins it later.
+TEST(PeriodicTimer, StopsFromItsOwnCallBack) {
+  auto timer = std::make_unique<platform::PeriodicTimer>();
+  std::atomic<int> ticks{0};
+  ASSERT_TRUE(timer->Start(5, [&] {
+    if (++ticks == 3) timer->RequestStop();
+  }));
+  std::this_thread::sleep_for(150ms);
+  EXPECT_EQ(ticks, 3);
+  EXPECT_FALSE(timer->Running());
+  timer.reset();
+}
+
+TEST(WindowMessage, PostsThroughTheInstalledPoster) {
+  struct Seen {
+    void* window;
+    uint32_t message;
+    intptr_t w, l;
+  };
+  std::vector<Seen> seen;
+  int window = 0;
+  EXPECT_FALSE(platform::PostWindowMessage(&window, 1, 2, 3)) << "no poster";
+  auto old = platform::SetMessagePoster(
+      [&](void* wnd, uint32_t m, intptr_t w, intptr_t l) { seen.push_back({wnd, m, w, l}); });
+  EXPECT_TRUE(platform::PostWindowMessage(&window, 0x463, 4, 0));
+  EXPECT_FALSE(platform::PostWindowMessage(nullptr, 0x463, 5, 0)) << "no window";
+  platform::SetMessagePoster(std::move(old));
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].window, &window);
+  EXPECT_EQ(seen[0].message, 0x463u);
+  EXPECT_EQ(seen[0].w, 4);
+  EXPECT_EQ(seen[0].l, 0);
+}
+
+TEST(OpticalMounts, IsoAndUdfFileSystemsInTableOrder) {
+  const auto table = std::filesystem::temp_directory_path() / ("mounts-" + std::to_string(::getpid()));
+  std::ofstream(table) << "/dev/sda1 / ext4 rw,relatime 0 0\n"
+                          "/dev/sr0 /media/cdrom iso9660 ro,nosuid 0 0\n"
+                          "proc /proc proc rw 0 0\n"
+                          "/dev/sr1 /media/My\\040Disc udf ro 0 0\n"
+                          "broken line\n"
+                          "/dev/loop0 /snap/core squashfs ro 0 0\n";
+  EXPECT_EQ(platform::OpticalMountPoints(table.string()),
+            (std::vector<std::string>{"/media/cdrom", "/media/My Disc"}));
+  std::filesystem::remove(table);
+  EXPECT_TRUE(platform::OpticalMountPoints(table.string()).empty());
+}
+
+}  // namespace
