@@ -1,9 +1,11 @@
 // libFuzzer target for one saved-game reader, chosen by FUZZ_FILE_NAME's
 // extension: any bytes are refused or loaded without a fault, and a game
-// that loads writes back to a file that loads again.
+// that loads writes back to a file that loads again. An SGF file we write
+// reloads to a game that writes the same bytes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string_view>
 #include <vector>
 
 #include "app/core/ZentarDoc.h"
@@ -48,5 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   platform::Archive out = platform::Archive::ForStoring(FUZZ_FILE_NAME);
   if (!w.doc.Serialize(out)) std::abort();
   if (!Load(w.doc, out.Bytes())) std::abort();
+  if (std::string_view(FUZZ_FILE_NAME).ends_with(".sgf")) {
+    platform::Archive again = platform::Archive::ForStoring(FUZZ_FILE_NAME);
+    if (!w.doc.Serialize(again) || again.Bytes() != out.Bytes()) std::abort();
+  }
   return 0;
 }

@@ -54,6 +54,7 @@ bool PromptDocFileName(std::string& name, uint32_t title, bool open) {
 
 void CZentarDoc::DeleteContents() {
   m_game.ClearMoveList();
+  m_endComment = {};
   m_pHost->MoveListReset();
 }
 
@@ -180,6 +181,7 @@ bool CZentarDoc::Load(platform::Archive& ar, bool opened) {
   if (m_game.IsThinking()) return false;
   const LoadSnapshot before = TakeSnapshot();
   m_bRefusalShown = false;
+  m_strRefusalDetail.clear();
   int32_t kind = GAME_FILE_VLM;
   bool ok = false;
   try {
@@ -230,9 +232,12 @@ CZentarDoc::LoadSnapshot CZentarDoc::TakeSnapshot() {
 }
 
 void CZentarDoc::RefuseLoad(const platform::Archive& ar, const LoadSnapshot& before) {
+  // The reader's line on what was wrong follows the framework's message.
   if (!m_bRefusalShown)
-    platform::ShowMessage(BadFormatText(ar.FileName()), platform::MessageButtons::Ok, platform::MessageIcon::Warning);
+    platform::ShowMessage(BadFormatText(ar.FileName()) + (m_strRefusalDetail.empty() ? "" : "\n" + m_strRefusalDetail),
+                          platform::MessageButtons::Ok, platform::MessageIcon::Warning);
   m_bRefusalShown = false;
+  m_strRefusalDetail.clear();
   ResetAfterFailedLoad(before);
 }
 

@@ -1,151 +1,315 @@
-// SGF, a single game without variations: one root node of game properties
-// and set-up stones, then one node per move. The reader takes the whole
-// text apart and checks it (names, brackets, values, points, alternation,
-// counts) before the first engine command; the engine then refuses what
-// only it can judge (a set-up stone or a move that is not legal).
+// SGF, one game: the reader takes the main line of the first game in the
+// file (the first child at every branch): the root node's game properties
+// and set-up stones, then the moves. It checks the whole text (brackets,
+// values, points, alternation, counts) before the first engine command;
+// the engine then refuses what only it can judge (a set-up stone or a move
+// that is not legal). A refusal says where and why, so that a user can
+// mend the file.
+//
+// Text is held as UTF-8: a file is read in the character set its CA
+// declares, or, declaring none, as UTF-8 when it is valid UTF-8 and as
+// Latin-1 otherwise; we write UTF-8 and say so.
+#include <iconv.h>
+
 #include <algorithm>
+#include <array>
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <optional>
+#include <string_view>
 
 #include "app/core/ZentarDoc.h"
 
 namespace {
 
-// The property names the reader knows, each padded to three characters. A
-// name's index is the offset of its first occurrence divided by 3, so a
-// one-letter B or W is found inside "AB " and "AW " first.
-constexpr const char SgfTokens[] =
-    "AB AE AN AP AR AS AW B  BL BM BR BS BT C  CA CH CP CR DD DM DO DT EL EV EX FF FG GB GC GM GN GW HA HO "
-    "ID IP IT IY KM KO L  LB LN LT M  MA MN N  OB OM ON OP OT OV OW PB PC PL PM PW RE RG RO RU SC SE SI SL "
-    "SO SQ ST SU SZ TB TC TE TM TR TW UC US V  VW W  WL WR WS WT NS ";
-
-enum : int32_t {
-  TOKEN_AB = 0,
-  TOKEN_AW = 6,
-  TOKEN_BS = 11,
-  TOKEN_C = 13,
-  TOKEN_HA = 32,
-  TOKEN_KM = 38,
-  TOKEN_PB = 55,
-  TOKEN_PL = 57,
-  TOKEN_PW = 59,
-  TOKEN_RE = 60,
-  TOKEN_WS = 86,
-};
-
-constexpr size_t kMaxLine = size_t{1} << 16;
-constexpr size_t kMaxLines = size_t{1} << 16;
 constexpr size_t kMaxValue = size_t{1} << 16;
+constexpr size_t kMaxIdentifier = 32;
 // Move nodes the record can take (the game stops at 398 moves).
 constexpr int32_t kMaxMoves = MOVE_LIMIT - 1;
 constexpr int32_t kRecordSlots = 400;
 
-int32_t TokenIndex(char a, char b) {
-  const char name[3] = {a, b, '\0'};
-  const char* at = std::strstr(SgfTokens, name);
-  return at ? static_cast<int32_t>(at - SgfTokens) / 3 : -1;
+// Where and why a file is refused.
+struct SgfRefusal {
+  size_t line = 0;
+  std::string property;
+  std::string reason;
+};
+
+bool Refuse(SgfRefusal& why, size_t line, std::string property, const char* reason) {
+  why = {line, std::move(property), reason};
+  return false;
 }
 
-// The text as lines; the end of a line reads as '\n', the end of the text
-// as -1. Cheap to copy: the lines stay with their owner.
-class SgfText {
- public:
-  explicit SgfText(const std::vector<std::string>& lines) : lines_(&lines) {}
-  int Peek() const {
-    if (line_ >= lines_->size()) return -1;
-    const std::string& l = (*lines_)[line_];
-    if (col_ >= l.size()) return '\n';
-    return static_cast<unsigned char>(l[col_]);
-  }
-  void Advance() {
-    if (line_ >= lines_->size()) return;
-    if (col_ >= (*lines_)[line_].size()) {
-      ++line_;
-      col_ = 0;
+// ---- character sets ---------------------------------------------------------
+
+bool IsUtf8(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    size_t n = 0;
+    uint32_t code = 0;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+      n = 1, code = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      n = 2, code = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      n = 3, code = c & 0x07;
     } else {
-      ++col_;
+      return false;
     }
-  }
-  void SkipBlanks() {
-    for (int c = Peek(); c == ' ' || c == '\t' || c == '\n' || c == '\r'; c = Peek()) Advance();
-  }
-  void SetPosition(size_t line, size_t col) {
-    line_ = line;
-    col_ = col;
-  }
-  size_t Line() const { return line_; }
-  size_t Col() const { return col_; }
-  const std::vector<std::string>& Lines() const { return *lines_; }
-
- private:
-  const std::vector<std::string>* lines_;
-  size_t line_ = 0, col_ = 0;
-};
-
-struct SgfNode {
-  int32_t colour = 0;  // 0: no move
-  bool pass = false;
-  uint32_t point = 0;
-  std::optional<std::string> comment;
-};
-
-struct SgfGame {
-  int32_t size_index = 0;
-  int32_t lines = 9;
-  struct Stone {
-    int32_t colour;
-    uint32_t point;
-  };
-  std::vector<Stone> setup;
-  std::optional<int32_t> black_level, white_level;  // 0 human
-  std::optional<int32_t> handicap;
-  std::optional<float> komi;
-  std::optional<std::string> black_name, white_name, root_comment;
-  int32_t first_side = 1;
-  bool resigned = false;
-  std::vector<SgfNode> nodes;
-};
-
-// One property: its token index and value; false when refused.
-bool ReadProperty(SgfText& t, int32_t& token, std::string& value) {
-  // Names are upper-case letters: one when "[" follows, else two (the
-  // second may be a blank).
-  const int a = t.Peek();
-  if (a < 'A' || a > 'Z') return false;
-  t.Advance();
-  int b = t.Peek();
-  if (b == '[') {
-    b = ' ';
-  } else {
-    t.Advance();
-    if (b == '\n' || b == '\t') b = ' ';
-    if (b != ' ' && (b < 'A' || b > 'Z')) return false;
-  }
-  token = TokenIndex(static_cast<char>(a), static_cast<char>(b));
-  if (token < 0) return false;
-  t.SkipBlanks();
-  if (t.Peek() != '[') return false;
-  t.Advance();
-  value.clear();
-  for (;;) {
-    int c = t.Peek();
-    if (c < 0) return false;  // the text ends inside the value
-    t.Advance();
-    if (c == ']') break;
-    if (c == '\\' && (t.Peek() == ']' || t.Peek() == '\\')) {
-      c = t.Peek();
-      t.Advance();
+    if (i + n >= s.size()) return false;
+    for (size_t k = 1; k <= n; ++k) {
+      const auto d = static_cast<unsigned char>(s[i + k]);
+      if ((d & 0xC0) != 0x80) return false;
+      code = (code << 6) | (d & 0x3F);
     }
-    // A value over several lines keeps its line breaks.
-    value.push_back(static_cast<char>(c));
-    if (value.size() > kMaxValue) return false;
+    // No overlong forms, surrogates or code points beyond U+10FFFF.
+    if ((n == 2 && code < 0x800) || (n == 3 && code < 0x10000) || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
+      return false;
+    i += n + 1;
   }
   return true;
 }
 
-// Two lower-case letters on the board; "tt" is a pass where allowed.
-bool ParsePoint(const std::string& v, int32_t lines, bool allow_pass, bool& pass, uint32_t& point) {
+std::string Latin1ToUtf8(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (const char ch : s) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x80) {
+      out.push_back(ch);
+    } else {
+      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+  }
+  return out;
+}
+
+// Through glibc's iconv; false when the set is unknown or the bytes are
+// not text in it.
+bool ConvertToUtf8(std::string_view in, const std::string& charset, std::string& out) {
+  iconv_t cd = ::iconv_open("UTF-8", charset.c_str());
+  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  out.clear();
+  std::vector<char> input(in.begin(), in.end());
+  char* src = input.data();
+  size_t left = input.size();
+  char buffer[4096];
+  bool ok = true;
+  while (left > 0) {
+    char* dst = buffer;
+    size_t room = sizeof buffer;
+    const size_t r = ::iconv(cd, &src, &left, &dst, &room);
+    out.append(buffer, static_cast<size_t>(dst - buffer));
+    if (r == static_cast<size_t>(-1) && errno != E2BIG) {
+      ok = false;
+      break;
+    }
+  }
+  if (ok) {
+    char* dst = buffer;
+    size_t room = sizeof buffer;
+    ::iconv(cd, nullptr, nullptr, &dst, &room);
+    out.append(buffer, static_cast<size_t>(dst - buffer));
+  }
+  ::iconv_close(cd);
+  return ok;
+}
+
+// The iconv name for a declared set: records that say Shift_JIS, EUC-KR
+// or GB2312 are often written in the larger Windows sets around them.
+std::string IconvName(std::string_view declared) {
+  std::string name;
+  for (const char c : declared)
+    if (c != ' ' && c != '\t' && c != '\n')
+      name.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+  if (name == "SHIFT_JIS" || name == "SHIFT-JIS" || name == "SJIS" || name == "MS_KANJI") return "CP932";
+  if (name == "EUC-KR" || name == "EUCKR" || name == "KS_C_5601-1987") return "CP949";
+  if (name == "GB2312" || name == "GBK" || name == "EUC-CN" || name == "CP936") return "GB18030";
+  return name;
+}
+
+std::string TextAsUtf8(std::string_view raw, std::string_view declared) {
+  const std::string name = IconvName(declared);
+  std::string out;
+  if (!name.empty() && name != "UTF-8" && name != "UTF8" && ConvertToUtf8(raw, name, out) && IsUtf8(out)) return out;
+  // Undeclared, or not text in the declared set.
+  if (IsUtf8(raw)) return std::string(raw);
+  return Latin1ToUtf8(raw);
+}
+
+// CR LF and a lone CR become LF.
+std::string WithLfLineEnds(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\r') {
+      out.push_back('\n');
+      if (i + 1 < s.size() && s[i + 1] == '\n') ++i;
+    } else {
+      out.push_back(s[i]);
+    }
+  }
+  return out;
+}
+
+// ---- the text's structure -----------------------------------------------------
+
+struct SgfProperty {
+  std::string name;        // its capital letters
+  std::string identifier;  // as written
+  std::vector<std::string> values;
+  size_t line = 0;
+};
+
+struct SgfNodeText {
+  std::vector<SgfProperty> properties;
+  const SgfProperty* Find(std::string_view name) const {
+    for (const SgfProperty& p : properties)
+      if (p.name == name) return &p;
+    return nullptr;
+  }
+};
+
+class SgfScanner {
+ public:
+  explicit SgfScanner(std::string_view text) : text_(text) {}
+  int Peek() const { return pos_ < text_.size() ? static_cast<unsigned char>(text_[pos_]) : -1; }
+  void Advance() {
+    if (pos_ >= text_.size()) return;
+    if (text_[pos_] == '\n') ++line_;
+    ++pos_;
+  }
+  void SkipBlanks() {
+    for (int c = Peek(); c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; c = Peek())
+      Advance();
+  }
+  size_t Line() const { return line_; }
+
+ private:
+  std::string_view text_;
+  size_t pos_ = 0, line_ = 1;
+};
+
+bool IsLetter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// A value after its "[": up to the first "]" without a backslash before it;
+// a backslash before "]" or "\" stands for that character.
+bool ReadValue(SgfScanner& s, const SgfProperty& p, std::string& value, SgfRefusal& why) {
+  for (;;) {
+    int c = s.Peek();
+    if (c < 0) return Refuse(why, p.line, p.identifier, "the file ends inside a value");
+    s.Advance();
+    if (c == ']') return true;
+    if (c == '\\' && (s.Peek() == ']' || s.Peek() == '\\')) {
+      c = s.Peek();
+      s.Advance();
+    }
+    value.push_back(static_cast<char>(c));
+    if (value.size() > kMaxValue) return Refuse(why, p.line, p.identifier, "a value is too long");
+  }
+}
+
+// One node's properties, after its ";", up to the next ";", "(" or ")",
+// or up to the property named `last`.
+bool ReadNode(SgfScanner& s, SgfNodeText& node, SgfRefusal& why, std::string_view last = {}) {
+  node.properties.clear();
+  for (;;) {
+    s.SkipBlanks();
+    const int c = s.Peek();
+    if (c == ';' || c == '(' || c == ')') return true;
+    if (c < 0) return Refuse(why, s.Line(), "", "the file ends inside the game");
+    if (!IsLetter(c)) return Refuse(why, s.Line(), "", "a character that is not part of a property");
+    SgfProperty p;
+    p.line = s.Line();
+    while (IsLetter(s.Peek())) {
+      p.identifier.push_back(static_cast<char>(s.Peek()));
+      s.Advance();
+      if (p.identifier.size() > kMaxIdentifier) return Refuse(why, p.line, "", "a property name is too long");
+    }
+    // Older files spell names with lower-case letters too ("SiZe"): the
+    // capitals alone name the property.
+    for (const char ch : p.identifier)
+      if (ch >= 'A' && ch <= 'Z') p.name.push_back(ch);
+    s.SkipBlanks();
+    if (s.Peek() != '[') return Refuse(why, p.line, p.identifier, "a property without a value");
+    while (s.Peek() == '[') {
+      s.Advance();
+      p.values.emplace_back();
+      if (!ReadValue(s, p, p.values.back(), why)) return false;
+      s.SkipBlanks();
+    }
+    node.properties.push_back(std::move(p));
+    if (!last.empty() && node.properties.back().name == last) return true;
+  }
+}
+
+// The rest of the game after its main line: the other variations, skipped
+// up to the game's closing parenthesis.
+bool SkipToGameEnd(SgfScanner& s, int depth, SgfRefusal& why) {
+  SgfProperty none;
+  while (depth > 0) {
+    const int c = s.Peek();
+    if (c < 0) return Refuse(why, s.Line(), "", "the file ends inside the game");
+    s.Advance();
+    if (c == '(') ++depth;
+    if (c == ')') --depth;
+    if (c == '[') {
+      std::string ignored;
+      none.line = s.Line();
+      if (!ReadValue(s, none, ignored, why)) return false;
+    }
+  }
+  return true;
+}
+
+// Walks the first game's main line, handing each node to `visit` (the
+// root first); false with the refusal.
+template <typename Visit>
+bool WalkMainLine(std::string_view text, SgfRefusal& why, Visit&& visit, std::string_view last = {}) {
+  SgfScanner s(text);
+  s.SkipBlanks();
+  const size_t start = s.Line();
+  if (s.Peek() != '(') return Refuse(why, start, "", "the file does not begin with \"(;\"");
+  s.Advance();
+  s.SkipBlanks();
+  if (s.Peek() != ';') return Refuse(why, start, "", "the file does not begin with \"(;\"");
+  int depth = 1;
+  SgfNodeText node;
+  for (;;) {
+    s.SkipBlanks();
+    const int c = s.Peek();
+    if (c == ';') {
+      s.Advance();
+      if (!ReadNode(s, node, why, last) || !visit(node)) return false;
+    } else if (c == '(') {
+      // The first variation carries the main line on.
+      s.Advance();
+      ++depth;
+    } else if (c == ')') {
+      s.Advance();
+      return SkipToGameEnd(s, depth - 1, why);
+    } else if (c < 0) {
+      return Refuse(why, s.Line(), "", "the file ends inside the game");
+    } else {
+      return Refuse(why, s.Line(), "", "a variation that does not begin with \";\"");
+    }
+  }
+}
+
+// ---- values -------------------------------------------------------------------
+
+// Two lower-case letters on the board; "tt" is a pass where allowed. Line
+// breaks and blanks inside are no part of it (records broken into lines
+// of fixed width split values too).
+bool ParsePoint(const std::string& text, int32_t lines, bool allow_pass, bool& pass, uint32_t& point) {
+  std::string v = text;
+  std::erase_if(v, [](char c) { return c == ' ' || c == '\t' || c == '\n'; });
   pass = false;
   if (v.size() != 2 || v[0] < 'a' || v[0] > 'z' || v[1] < 'a' || v[1] > 'z') return false;
   if (v == "tt" && allow_pass) {
@@ -156,6 +320,27 @@ bool ParsePoint(const std::string& v, int32_t lines, bool allow_pass, bool& pass
   const int32_t x = v[0] - 'a' + 1, y = v[1] - 'a' + 1;
   if (x > lines || y > lines) return false;
   point = make_interface_point(x, y);
+  return true;
+}
+
+// A point, or a rectangle of points "aa:cc" given by two corners.
+bool ParsePointList(const std::string& v, int32_t lines, std::vector<uint32_t>& out) {
+  bool pass = false;
+  uint32_t a = 0, b = 0;
+  const size_t colon = v.find(':');
+  if (colon == std::string::npos) {
+    if (!ParsePoint(v, lines, false, pass, a)) return false;
+    out.push_back(a);
+    return true;
+  }
+  if (!ParsePoint(v.substr(0, colon), lines, false, pass, a) || !ParsePoint(v.substr(colon + 1), lines, false, pass, b))
+    return false;
+  const int32_t x0 = std::min(interface_point_x(a), interface_point_x(b));
+  const int32_t x1 = std::max(interface_point_x(a), interface_point_x(b));
+  const int32_t y0 = std::min(interface_point_y(a), interface_point_y(b));
+  const int32_t y1 = std::max(interface_point_y(a), interface_point_y(b));
+  for (int32_t y = y0; y <= y1; ++y)
+    for (int32_t x = x0; x <= x1; ++x) out.push_back(make_interface_point(x, y));
   return true;
 }
 
@@ -176,6 +361,16 @@ bool ParseCount(const std::string& v, int32_t limit, int32_t& out) {
   return true;
 }
 
+// The board size: a number, or the square "n:n".
+bool ParseSize(const std::string& v, int32_t& out) {
+  const size_t colon = v.find(':');
+  if (colon == std::string::npos) return ParseCount(v, 99, out);
+  int32_t a = 0, b = 0;
+  if (!ParseCount(v.substr(0, colon), 99, a) || !ParseCount(v.substr(colon + 1), 99, b) || a != b) return false;
+  out = a;
+  return true;
+}
+
 // Komi: a decimal number from 0 to 10.
 bool ParseKomi(const std::string& v, float& out) {
   size_t i = 0;
@@ -186,7 +381,8 @@ bool ParseKomi(const std::string& v, float& out) {
   if (i < v.size() && v[i] == '.') {
     ++i;
     double scale = 0.1;
-    while (i < v.size() && v[i] >= '0' && v[i] <= '9' && digits < 16) n += (v[i++] - '0') * scale, scale /= 10, ++digits;
+    while (i < v.size() && v[i] >= '0' && v[i] <= '9' && digits < 16)
+      n += (v[i++] - '0') * scale, scale /= 10, ++digits;
   }
   while (i < v.size() && v[i] == ' ') ++i;
   if (digits == 0 || i != v.size() || n > 10) return false;
@@ -194,126 +390,190 @@ bool ParseKomi(const std::string& v, float& out) {
   return true;
 }
 
-// The size scan: the first "SZ" of each line from the cursor on, followed
-// (after blanks, on later lines if need be) by "[" and the value.
-bool ScanSize(const SgfText& from, int32_t& lines) {
-  const auto& all = from.Lines();
-  size_t col = from.Col();
-  for (size_t li = from.Line(); li < all.size(); ++li, col = 0) {
-    const size_t at = all[li].find("SZ", col);
-    if (at == std::string::npos) continue;
-    SgfText t = from;
-    t.SetPosition(li, at + 2);
-    t.SkipBlanks();
-    if (t.Peek() != '[') continue;
-    t.Advance();
-    std::string value;
-    while (t.Peek() >= 0 && t.Peek() != ']' && value.size() < 16) {
-      value.push_back(static_cast<char>(t.Peek()));
-      t.Advance();
-    }
-    int32_t n = 0;
-    if (t.Peek() != ']' || !ParseCount(value, 99, n)) return false;
-    lines = n;
-    return true;
-  }
-  return false;
+// ---- the game -----------------------------------------------------------------
+
+struct SgfMove {
+  int32_t colour = 0;
+  bool pass = false;
+  uint32_t point = 0;
+  size_t line = 0;
+  std::string identifier;
+};
+
+struct SgfGame {
+  int32_t size_index = 2;
+  int32_t lines = 19;
+  // The starting position by point ((y - 1) * 19 + (x - 1)); colour 0: empty.
+  struct Stone {
+    int32_t colour = 0;
+    size_t line = 0;
+    std::string identifier;
+  };
+  std::array<Stone, 361> setup;
+  int32_t setup_count = 0;
+  std::optional<int32_t> black_level, white_level;  // 0 human
+  std::optional<int32_t> handicap;
+  std::optional<float> komi;
+  std::optional<std::string> black_name, white_name;
+  int32_t first_side = 1;
+  bool resigned = false;
+  std::vector<SgfMove> moves;
+  // comments[k]: the comment of the node after move k (the root for k = 0).
+  std::vector<std::string> comments = {std::string()};
+};
+
+const std::string& First(const SgfProperty& p) { return p.values.front(); }
+
+void AddComment(SgfGame& g, const std::string& text) {
+  std::string& c = g.comments.back();
+  if (text.empty()) return;
+  // Nodes without a move add their comment to the one before.
+  if (!c.empty()) c += "\n\n";
+  c += text;
 }
 
-bool ParseSgf(platform::Archive& ar, SgfGame& g) {
-  std::vector<std::string> lines;
-  std::string line;
-  while (ar.ReadLine(line, kMaxLine)) {
-    lines.push_back(line);
-    if (lines.size() > kMaxLines) return false;
-  }
-  SgfText t(lines);
-  t.SkipBlanks();
-  if (t.Peek() != '(') return false;
-  t.Advance();
-  t.SkipBlanks();
-  if (t.Peek() != ';') return false;
-  t.Advance();
-  if (!ScanSize(t, g.lines)) return false;
-  if (g.lines != 9 && g.lines != 13 && g.lines != 19) return false;
-  g.size_index = g.lines == 9 ? 0 : g.lines == 13 ? 1 : 2;
-
-  // Root node.
-  int32_t token = 0;
-  std::string value;
-  for (;;) {
-    t.SkipBlanks();
-    const int c = t.Peek();
-    if (c < 0) return false;
-    if (c == ';' || c == ')') break;
-    if (!ReadProperty(t, token, value)) return false;
-    bool pass = false;
-    uint32_t point = 0;
-    int32_t n = 0;
-    float komi = 0;
-    switch (token) {
-      case TOKEN_AB:
-      case TOKEN_AW:
-        if (!ParsePoint(value, g.lines, false, pass, point)) return false;
-        g.setup.push_back({token == TOKEN_AB ? 1 : 2, point});
-        if (static_cast<int32_t>(g.setup.size()) > kRecordSlots) return false;
-        break;
-      case TOKEN_BS:
-      case TOKEN_WS:
-        if (!ParseCount(value, 1 << 20, n)) return false;
-        (token == TOKEN_BS ? g.black_level : g.white_level) = std::min(n, 5);
-        break;
-      case TOKEN_C: g.root_comment = value; break;
-      case TOKEN_HA:
-        if (!ParseCount(value, 9, n)) return false;
-        g.handicap = n;
-        break;
-      case TOKEN_KM:
-        if (!ParseKomi(value, komi)) return false;
-        g.komi = komi;
-        break;
-      case TOKEN_PB: g.black_name = value; break;
-      case TOKEN_PW: g.white_name = value; break;
-      case TOKEN_PL: g.first_side = !value.empty() && value[0] == 'B' ? 1 : 2; break;
-      case TOKEN_RE: g.resigned = value.find('R') != std::string::npos; break;
-      default: break;
+// Set-up stones of AB, AW (and, in the root, B and W); AE takes stones away.
+bool AddSetup(SgfGame& g, const SgfProperty& p, int32_t colour, SgfRefusal& why) {
+  for (const std::string& v : p.values) {
+    std::vector<uint32_t> points;
+    if (!ParsePointList(v, g.lines, points)) return Refuse(why, p.line, p.identifier, "not a point on the board");
+    for (const uint32_t point : points) {
+      SgfGame::Stone& stone = g.setup[(interface_point_y(point) - 1) * 19 + (interface_point_x(point) - 1)];
+      g.setup_count += (colour != 0) - (stone.colour != 0);
+      stone = {colour, p.line, p.identifier};
     }
-  }
-
-  // Move nodes.
-  int32_t last_colour = 0, moves = 0;
-  for (;;) {
-    t.SkipBlanks();
-    const int c = t.Peek();
-    if (c == ')') break;
-    if (c != ';') return false;  // the end of the text, or a variation
-    t.Advance();
-    SgfNode node;
-    for (;;) {
-      t.SkipBlanks();
-      const int d = t.Peek();
-      if (d < 0) return false;
-      if (d == ';' || d == ')') break;
-      if (!ReadProperty(t, token, value)) return false;
-      if (token == TOKEN_C) {
-        node.comment = value;
-      } else if ((token == TOKEN_AB || token == TOKEN_AW) && !value.empty()) {
-        const int32_t colour = token == TOKEN_AB ? 1 : 2;
-        if (node.colour != 0 || colour == last_colour) return false;
-        if (!ParsePoint(value, g.lines, true, node.pass, node.point)) return false;
-        node.colour = last_colour = colour;
-        if (++moves > kMaxMoves || moves + static_cast<int32_t>(g.setup.size()) > kRecordSlots) return false;
-      }
-    }
-    g.nodes.push_back(std::move(node));
   }
   return true;
 }
 
-// Text with the standard's escapes: a backslash before ']' and '\'.
+bool ReadRoot(const SgfNodeText& root, SgfGame& g, SgfRefusal& why) {
+  // The size first: the points of the other properties depend on it. The
+  // format's default is 19.
+  if (const SgfProperty* sz = root.Find("SZ")) {
+    if (!ParseSize(First(*sz), g.lines) || (g.lines != 9 && g.lines != 13 && g.lines != 19))
+      return Refuse(why, sz->line, sz->identifier, "the board size is not 9, 13 or 19");
+  }
+  g.size_index = g.lines == 9 ? 0 : g.lines == 13 ? 1 : 2;
+  for (const SgfProperty& p : root.properties) {
+    const std::string& n = p.name;
+    const std::string& v = First(p);
+    int32_t count = 0;
+    float komi = 0;
+    if (n == "AB" || n == "B" || n == "AW" || n == "W") {
+      // B and W in the root are set-up stones, as AB and AW.
+      if (!AddSetup(g, p, n.back() == 'B' ? 1 : 2, why)) return false;
+    } else if (n == "AE") {
+      if (!AddSetup(g, p, 0, why)) return false;
+    } else if (n == "BS" || n == "WS") {
+      if (!ParseCount(v, 1 << 20, count)) return Refuse(why, p.line, p.identifier, "the level is not a whole number");
+      (n == "BS" ? g.black_level : g.white_level) = std::min(count, 5);
+    } else if (n == "C") {
+      AddComment(g, v);
+    } else if (n == "HA") {
+      if (!ParseCount(v, 9, count))
+        return Refuse(why, p.line, p.identifier, "the handicap is not a number from 0 to 9");
+      g.handicap = count;
+    } else if (n == "KM") {
+      if (!ParseKomi(v, komi)) return Refuse(why, p.line, p.identifier, "the komi is not a number from 0 to 10");
+      g.komi = komi;
+    } else if (n == "PB") {
+      g.black_name = v;
+    } else if (n == "PW") {
+      g.white_name = v;
+    } else if (n == "PL") {
+      g.first_side = !v.empty() && (v[0] == 'B' || v[0] == 'b') ? 1 : 2;
+    } else if (n == "RE") {
+      g.resigned = v.find('R') != std::string::npos;
+    }
+    // Every other property is ignored with all its values.
+  }
+  return true;
+}
+
+bool ReadMoveNode(const SgfNodeText& node, SgfGame& g, SgfRefusal& why) {
+  const SgfProperty* move = nullptr;
+  int32_t last_colour = g.moves.empty() ? 0 : g.moves.back().colour;
+  for (const SgfProperty& p : node.properties) {
+    const std::string& n = p.name;
+    if (n == "AB" || n == "AW" || n == "AE") {
+      // Set-up before the first move belongs to the starting position; the
+      // engine's record cannot hold set-up stones between moves.
+      if (!g.moves.empty()) return Refuse(why, p.line, p.identifier, "set-up stones after the first move");
+      if (!AddSetup(g, p, n == "AB" ? 1 : n == "AW" ? 2 : 0, why)) return false;
+    } else if (n == "B" || n == "W") {
+      for (const std::string& v : p.values) {
+        if (v.empty()) continue;  // an empty move is ignored
+        if (move != nullptr) return Refuse(why, p.line, p.identifier, "two moves in one node");
+        move = &p;
+      }
+    }
+  }
+  if (move != nullptr) {
+    const std::string* value = nullptr;
+    for (const std::string& v : move->values)
+      if (!v.empty()) value = &v;
+    SgfMove m;
+    m.colour = move->name == "B" ? 1 : 2;
+    m.line = move->line;
+    m.identifier = move->identifier;
+    if (m.colour == last_colour) return Refuse(why, m.line, m.identifier, "two moves of one colour in a row");
+    if (!ParsePoint(*value, g.lines, true, m.pass, m.point))
+      return Refuse(why, m.line, m.identifier, "not a point on the board");
+    g.moves.push_back(std::move(m));
+    g.comments.emplace_back();
+    if (static_cast<int32_t>(g.moves.size()) > kMaxMoves ||
+        static_cast<int32_t>(g.moves.size()) + g.setup_count > kRecordSlots)
+      return Refuse(why, g.moves.back().line, g.moves.back().identifier, "more moves than a game can hold");
+  }
+  if (const SgfProperty* c = node.Find("C")) AddComment(g, First(*c));
+  return true;
+}
+
+// The declared character set: CA of the first game's root, read up to CA
+// alone (text in some sets holds bytes that look like brackets).
+std::string DeclaredCharset(std::string_view raw) {
+  std::string charset;
+  SgfRefusal ignored;
+  WalkMainLine(
+      raw, ignored,
+      [&](const SgfNodeText& root) {
+        if (const SgfProperty* ca = root.Find("CA")) charset = First(*ca);
+        return false;  // the root is enough
+      },
+      "CA");
+  return charset;
+}
+
+bool ParseSgf(platform::Archive& ar, SgfGame& g, SgfRefusal& why) {
+  std::string raw(ar.Remaining(), '\0');
+  if (!raw.empty()) ar.ReadBytes(raw.data(), raw.size());
+  std::string_view bytes(raw);
+  // A byte-order mark says UTF-8, whatever CA says.
+  const bool marked = bytes.starts_with("\xEF\xBB\xBF");
+  if (marked) bytes.remove_prefix(3);
+  const std::string text = WithLfLineEnds(TextAsUtf8(bytes, marked ? "UTF-8" : DeclaredCharset(bytes)));
+  bool root = true;
+  return WalkMainLine(text, why, [&](const SgfNodeText& node) {
+    if (!root) return ReadMoveNode(node, g, why);
+    root = false;
+    return ReadRoot(node, g, why);
+  });
+}
+
+// The refusal's line for the alert.
+std::string RefusalText(const SgfRefusal& why) {
+  std::string out = "Line " + std::to_string(why.line);
+  if (!why.property.empty()) out += ", " + why.property;
+  return out + ": " + why.reason + ".";
+}
+
+// Text as written: UTF-8 (text held from elsewhere that is not UTF-8 is
+// taken as Latin-1), LF line ends, and the standard's escapes, a
+// backslash before "]" and "\".
 std::string Escaped(const std::string& s) {
+  const std::string text = WithLfLineEnds(IsUtf8(s) ? s : Latin1ToUtf8(s));
   std::string out;
-  for (char c : s) {
+  for (char c : text) {
     if (c == ']' || c == '\\') out.push_back('\\');
     out.push_back(c);
   }
@@ -324,7 +584,19 @@ std::string PointText(uint32_t point) {
   return {static_cast<char>('a' + interface_point_x(point) - 1), static_cast<char>('a' + interface_point_y(point) - 1)};
 }
 
+bool SameMove(const engine_move_record& a, const engine_move_record& b) {
+  return a.stone == b.stone && a.point == b.point && (a.flags & MOVE_FLAG_PASS) == (b.flags & MOVE_FLAG_PASS);
+}
+
 }  // namespace
+
+bool CZentarDoc::EndCommentApplies(int32_t moves) {
+  // Only while the game still ends with the record's last move.
+  if (m_endComment.text.empty() || m_endComment.moves != moves || Cmd(ENGINE_CMD_GET_MOVE_COUNT) != moves) return false;
+  engine_move_record r{};
+  return moves == 0 || (Cmd(ENGINE_CMD_GET_MOVE_RECORD, reinterpret_cast<intptr_t>(&r), moves) != 0 &&
+                        SameMove(r, m_endComment.last));
+}
 
 bool CZentarDoc::WriteSgf(platform::Archive& ar) {
   CGameController& g = m_game;
@@ -332,7 +604,7 @@ bool CZentarDoc::WriteSgf(platform::Archive& ar) {
   std::string out = "(;\r\n";
   std::string name;
   char number[64];
-  out += "SZ[" + std::to_string(lines) + "]";
+  out += "GM[1]FF[4]CA[UTF-8]SZ[" + std::to_string(lines) + "]";
   g.GetPlayerName(1, name);
   out += "PB[" + Escaped(name) + "]";
   g.GetPlayerName(2, name);
@@ -360,6 +632,16 @@ bool CZentarDoc::WriteSgf(platform::Archive& ar) {
     out += number;
   }
 
+  // The comment of the node after move k: move-list entry k + 1, or for
+  // the last node the comment the record had there.
+  auto comment_after = [&](int32_t k) {
+    MoveListEntry entry;
+    if (g.GetMoveEntry(k + 1, entry))
+      return entry.comment.empty() ? std::string() : "C[" + Escaped(entry.comment) + "]";
+    if (k == count && EndCommentApplies(k)) return "C[" + Escaped(m_endComment.text) + "]";
+    return std::string();
+  };
+
   // The starting position, then straight back to the move shown: the
   // engine's own go-to, with no flag, clock or replay step of the
   // controller's navigation.
@@ -375,8 +657,7 @@ bool CZentarDoc::WriteSgf(platform::Archive& ar) {
       out += (colour == 1 ? "AB[" : "AW[") + PointText(make_interface_point(x, y)) + "]";
     }
   }
-  MoveListEntry entry;
-  if (g.GetMoveEntry(1, entry) && !entry.comment.empty()) out += "C[" + Escaped(entry.comment) + "]";
+  out += comment_after(0);
   Cmd(ENGINE_CMD_GOTO_MOVE, shown);
   g.CopyBoard();
 
@@ -388,7 +669,7 @@ bool CZentarDoc::WriteSgf(platform::Archive& ar) {
       out += (r.flags & MOVE_FLAG_PASS) ? std::string("tt") : PointText(r.point);
       out += "]";
     }
-    if (g.GetMoveEntry(i + 1, entry) && !entry.comment.empty()) out += "C[" + Escaped(entry.comment) + "]";
+    out += comment_after(i);
   }
   out += ")";
   ar.WriteText(out);
@@ -397,13 +678,27 @@ bool CZentarDoc::WriteSgf(platform::Archive& ar) {
 
 bool CZentarDoc::ReadSgf(platform::Archive& ar) {
   CGameController& g = m_game;
+  m_endComment = {};
   SgfGame file;
-  if (!ParseSgf(ar, file)) return false;
+  SgfRefusal why;
+  if (!ParseSgf(ar, file, why)) {
+    m_strRefusalDetail = RefusalText(why);
+    return false;
+  }
 
   if (Cmd(ENGINE_CMD_GET_STATUS) != STATUS_SETUP) Cmd(ENGINE_CMD_SET_GAME_MODE, 1);
   Cmd(ENGINE_CMD_SET_BOARD_SIZE, file.size_index);
-  for (const SgfGame::Stone& s : file.setup)
-    if (Cmd(ENGINE_CMD_SET_STONE, s.point, make_stone_value(s.colour)) != 0) return false;
+  for (int32_t y = 1; y <= file.lines; ++y) {
+    for (int32_t x = 1; x <= file.lines; ++x) {
+      const SgfGame::Stone& s = file.setup[(y - 1) * 19 + (x - 1)];
+      const uint32_t point = make_interface_point(x, y);
+      if (s.colour != 0 && Cmd(ENGINE_CMD_SET_STONE, point, make_stone_value(s.colour)) != 0) {
+        m_strRefusalDetail =
+            RefusalText({s.line, s.identifier, "the set-up stone at " + PointText(point) + " is refused"});
+        return false;
+      }
+    }
+  }
   if (file.black_level) {
     g.m_nPlayerType[0] = *file.black_level != 0 ? 1 : 0;
     if (*file.black_level != 0) g.m_nLevel[0] = *file.black_level;
@@ -412,37 +707,44 @@ bool CZentarDoc::ReadSgf(platform::Archive& ar) {
     g.m_nPlayerType[1] = *file.white_level != 0 ? 1 : 0;
     if (*file.white_level != 0) g.m_nLevel[1] = *file.white_level;
   }
-  if (file.handicap) g.m_nHandicap = *file.handicap;
-  if (file.komi) g.m_fKomi = *file.komi;
-  if (file.black_name) g.m_strBlackName = *file.black_name;
-  if (file.white_name) g.m_strWhiteName = *file.white_name;
+  // What the record leaves out takes the format's default, never the last
+  // game's value.
+  g.m_nHandicap = file.handicap.value_or(0);
+  g.m_fKomi = file.komi.value_or(0.0f);
+  g.m_strBlackName = file.black_name.value_or("");
+  g.m_strWhiteName = file.white_name.value_or("");
   g.m_nFirstSide = file.first_side;
 
   g.m_nGameFlags &= GF_NETWORK;
   if (g.IsNetworkGame()) g.m_nPlayerType[0] = g.m_nPlayerType[1] = 0;
   g.ClearMoveList();
-  g.AppendMoveEntry(MoveListEntry{0, 0, 0, file.root_comment.value_or("")});
   if (Cmd(ENGINE_CMD_GET_PHASE) != PHASE_PLAYING) Cmd(ENGINE_CMD_SET_GAME_MODE, 2);
 
-  // Entry k + 1 exists once move k is played; a node's comment belongs to
-  // the move after the node's own (comments stand one node early).
-  int32_t moves = 0;
-  for (const SgfNode& node : file.nodes) {
-    if (node.colour != 0) {
-      engine_move_record r{node.pass ? MOVE_FLAG_PASS : 0u, make_stone_value(node.colour),
-                           node.pass ? 0u : NO_POINT_WORD, node.point};
-      if (Cmd(ENGINE_CMD_PLAY_MOVE, reinterpret_cast<intptr_t>(&r)) == 0) return false;
-      if (node.colour == 2 && moves == 0) g.m_nFirstSide = 2;
-      ++moves;
-      g.AppendMoveEntry(MoveListEntry{});
-      m_pHost->MoveListAddMove(r, g.m_moves[static_cast<size_t>(moves - 1)]);
+  // Entry k + 1 holds the comment of the node after move k (comments stand
+  // one node early); the comment after the last move has no entry.
+  const int32_t moves = static_cast<int32_t>(file.moves.size());
+  for (int32_t k = 0; k < moves; ++k) {
+    const SgfMove& m = file.moves[static_cast<size_t>(k)];
+    g.AppendMoveEntry(MoveListEntry{0, 0, 0, file.comments[static_cast<size_t>(k)]});
+    engine_move_record r{m.pass ? MOVE_FLAG_PASS : 0u, make_stone_value(m.colour), m.pass ? 0u : NO_POINT_WORD,
+                         m.point};
+    if (Cmd(ENGINE_CMD_PLAY_MOVE, reinterpret_cast<intptr_t>(&r)) == 0) {
+      m_strRefusalDetail = RefusalText({m.line, m.identifier, "the move is against the rules"});
+      return false;
     }
-    if (node.comment) g.m_moves[static_cast<size_t>(moves)].comment = *node.comment;
+    if (m.colour == 2 && k == 0) g.m_nFirstSide = 2;
+    m_pHost->MoveListAddMove(r, g.m_moves[static_cast<size_t>(k)]);
+    if (k == moves - 1) m_endComment.last = r;
   }
-  g.m_moves.pop_back();  // the entry made for the move after the last
+  const std::string& last_comment = file.comments.back();
   if (file.resigned) {
     g.AppendResignMarker();
+    // The marker's entry is the one after the last move.
+    g.m_moves.back().comment = last_comment;
     m_pHost->MoveListAddResign(g.GetSideToMove(), g.m_moves.back());
+  } else if (!last_comment.empty()) {
+    m_endComment.text = last_comment;
+    m_endComment.moves = moves;
   }
   // Time control comes only from a ".vlm" file: none here.
   for (int i = 0; i < 2; ++i) g.m_mainTime[i] = g.m_countDownTime[i] = g.m_nTimedStrength[i] = 0;

@@ -257,6 +257,17 @@ class CZentarDoc : public platform::Document {
   void DeriveFirstSide();
   // The reader showed its own message for the refusal.
   bool m_bRefusalShown = false;
+  // What the reader found wrong and where: a line added to the refusal.
+  std::string m_strRefusalDetail;
+  // The comment an SGF record has after its last move, which no move-list
+  // entry holds; written back while the game still ends with that move.
+  struct EndComment {
+    std::string text;
+    int32_t moves = -1;
+    engine_move_record last{};
+  };
+  EndComment m_endComment;
+  bool EndCommentApplies(int32_t moves);
 
   void RegisterCommands();
   void Redraw();

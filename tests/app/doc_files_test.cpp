@@ -172,7 +172,8 @@ TEST_F(DocFilesTest, TheReadHookLoadsByExtensionAndResetsOnARefusal) {
   std::filesystem::copy_file(path, wrong);
   prompts.messages.clear();
   EXPECT_FALSE(doc->ReadFile(wrong));
-  EXPECT_EQ(Texts(), std::vector<std::string>{wrong + " has a bad format."});
+  EXPECT_EQ(Texts(),
+            std::vector<std::string>{wrong + " has a bad format.\nLine 1: the file does not begin with \"(;\"."});
   ExpectFreshGame();
 }
 
@@ -227,7 +228,8 @@ TEST_F(DocFilesTest, AGameFileIsSentToThePeerAfterALoadInANetworkGame) {
   received.resize(20);
   prompts.messages.clear();
   EXPECT_FALSE(net.ReadReceivedFile(GAME_FILE_SGF, received));
-  EXPECT_EQ(Texts(), std::vector<std::string>{"received.sgf has a bad format."});
+  EXPECT_EQ(Texts(),
+            std::vector<std::string>{"received.sgf has a bad format.\nLine 2, CA: the file ends inside a value."});
   EXPECT_EQ(net.params, 2);
   EXPECT_TRUE(net.Game().m_moves.empty());
 }

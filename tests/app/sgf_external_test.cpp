@@ -4,27 +4,12 @@
 // scripts; a machine without one skips its part.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <filesystem>
 #include <set>
 
+#include "tests/app/outside_tools.h"
 #include "tests/app/saved_game_fixture.h"
 
 namespace {
-
-std::string Capture(const std::string& command) {
-  std::string out;
-  FILE* p = ::popen(command.c_str(), "r");
-  if (!p) return out;
-  std::array<char, 4096> buffer;
-  size_t n;
-  while ((n = std::fread(buffer.data(), 1, buffer.size(), p)) > 0) out.append(buffer.data(), n);
-  ::pclose(p);
-  return out;
-}
-
-bool Exists(const std::string& path) { return std::filesystem::exists(path); }
 
 class SgfExternalTest : public SavedGameTest {
  protected:
@@ -34,7 +19,7 @@ class SgfExternalTest : public SavedGameTest {
     game->m_nHandicap = 2;
     StartGame(0, 0, 0);
     game->m_strBlackName = "Ann [1]";
-    game->m_strWhiteName = "Bob\\";
+    game->m_strWhiteName = "Bob\\ \xC3\xA9";  // UTF-8, as the file says
     PlayAt(5, 5);
     PlayAt(4, 4);
     EXPECT_TRUE(game->Pass());
@@ -48,28 +33,25 @@ class SgfExternalTest : public SavedGameTest {
 };
 
 TEST_F(SgfExternalTest, AnotherParserReadsTheSameProperties) {
-  const std::string tool = std::string(TEST_SOURCE_ROOT) + "/tests/tools/sgf_check";
-  if (!Exists(tool + "/node_modules/@sabaki/sgf") || Capture("command -v node").empty())
-    GTEST_SKIP() << "node or @sabaki/sgf is not installed (scripts/test.sh installs them)";
+  const std::string tool = SgfCheckerDir();
+  if (tool.empty()) GTEST_SKIP() << "node or @sabaki/sgf is not installed (scripts/test.sh installs them)";
   const std::string path = WriteGame();
-  const std::string got = Capture("node " + tool + "/check.js " + path + " 2>&1");
+  const std::string got = CaptureOutput("node " + tool + "/check.js " + path + " 2>&1");
   const std::string want =
-      "0 SZ 9\n0 PB Ann [1]\n0 PW Bob\\\\\n0 BS 0\n0 WS 0\n0 KM 5.5\n0 HA 2\n0 RU Japanese\n"
+      "0 GM 1\n0 FF 4\n0 CA UTF-8\n0 SZ 9\n0 PB Ann [1]\n0 PW Bob\\\\ \xC3\xA9\n"
+      "0 BS 0\n0 WS 0\n0 KM 5.5\n0 HA 2\n0 RU Japanese\n"
       "0 AP Go Stonecraft II\n0 VW \n0 PL W\n0 AB gc\n0 AB cg\n0 C open]ing\n"
       "1 W ee\n2 B dd\n2 C two\\nlines \\\\ here\n3 W tt\n4 B ff\n";
   EXPECT_EQ(got, want);
 }
 
 TEST_F(SgfExternalTest, GnuGoLoadsTheSameStones) {
-  const std::string gnugo = Exists("/usr/games/gnugo") ? "/usr/games/gnugo" : Capture("command -v gnugo");
+  const std::string gnugo = GnuGoPath();
   if (gnugo.empty()) GTEST_SKIP() << "gnugo is not installed (scripts/deps.sh installs it)";
   const std::string path = WriteGame();
-  const std::string got = Capture("printf 'loadsgf " + path + "\\nlist_stones black\\nlist_stones white\\nquit\\n' | " +
+  const std::string got = CaptureOutput("printf 'loadsgf " + path + "\\nlist_stones black\\nlist_stones white\\nquit\\n' | " +
                               gnugo + " --mode gtp 2>/dev/null");
-  // GTP names: column letters without I from the left, rows from the bottom.
-  auto name = [](int32_t x, int32_t y) {
-    return std::string(1, static_cast<char>('A' + x - 1 + (x >= 9 ? 1 : 0))) + std::to_string(9 - y + 1);
-  };
+  auto name = [](int32_t x, int32_t y) { return GtpPointName(x, y, 9); };
   std::set<std::string> black, white;
   for (int32_t y = 1; y <= 9; ++y)
     for (int32_t x = 1; x <= 9; ++x) {

@@ -21,7 +21,7 @@ class SgfTest : public SavedGameTest {
     game->m_moves[2].comment = "a]b\\c";
   }
   static constexpr const char* kShortGame =
-      "(;\r\nSZ[9]PB[Ann]PW[Level 3]BS[0]WS[3]KM[6.5]HA[0]RU[Japanese]AP[Go Stonecraft II]VW[]\r\n"
+      "(;\r\nGM[1]FF[4]CA[UTF-8]SZ[9]PB[Ann]PW[Level 3]BS[0]WS[3]KM[6.5]HA[0]RU[Japanese]AP[Go Stonecraft II]VW[]\r\n"
       "PL[B]C[first];\r\nB[cc];\r\nW[tt]C[a\\]b\\\\c];\r\nB[dd])";
 };
 
@@ -69,6 +69,7 @@ TEST_F(SgfTest, AcceptedFiles) {
     const char* text;
     std::function<void(GameFiles&)> check;
   };
+  auto name = [](GameFiles& f) { return f.game->m_strBlackName; };
   const Case cases[] = {
       {"(;GM[1]FF[4]\nCA[UTF-8]SZ[13];B[aa])", [](GameFiles& f) { EXPECT_EQ(f.engine.size_index, 1); }},
       {"  \n\t(\n ;SZ [ 19 ]KM[6.5])", [](GameFiles& f) {
@@ -96,58 +97,163 @@ TEST_F(SgfTest, AcceptedFiles) {
          EXPECT_TRUE(f.game->m_nGameFlags & GF_RESIGNED);
          EXPECT_EQ(f.host.resign_lines, 1);
        }},
-      {"(;SZ[9]C[root];C[before one];B[cc]C[after one])", [](GameFiles& f) {
-         ASSERT_EQ(f.game->m_moves.size(), 1u);
-         EXPECT_EQ(f.game->m_moves[0].comment, "before one");
+      // What the file leaves out takes the format's default: 19 lines, no
+      // komi, no names, no handicap (never the last game's).
+      {"(;GM[1]FF[4]PB[Ann];B[pd])", [](GameFiles& f) {
+         EXPECT_EQ(f.engine.size_index, 2);
+         EXPECT_EQ(f.engine.StoneAt(16, 4), make_stone_value(1));
+         EXPECT_FLOAT_EQ(f.game->m_fKomi, 0.0f);
+         EXPECT_EQ(f.game->m_strBlackName, "Ann");
+         EXPECT_EQ(f.game->m_strWhiteName, "");
+         EXPECT_EQ(f.game->m_nHandicap, 0);
        }},
+      // Unknown properties are skipped with all their values.
+      {"(;SZ[9]KI[1]SY[x]OE[a][b]NB[3]NW[4]ZZ[q\\]];B[cc])",
+       [](GameFiles& f) { EXPECT_EQ(f.engine.record.size(), 1u); }},
+      // Lists and rectangles of set-up points.
+      {"(;SZ[9]AB[aa:bc]\n[ee]AW[gg][hh];W[ii])", [](GameFiles& f) {
+         for (const auto& [x, y] : {std::pair{1, 1}, {2, 1}, {1, 2}, {2, 2}, {1, 3}, {2, 3}, {5, 5}})
+           EXPECT_EQ(f.engine.StoneAt(x, y), make_stone_value(1)) << x << "," << y;
+         EXPECT_EQ(f.engine.StoneAt(3, 3), 0u);
+         EXPECT_EQ(f.engine.StoneAt(8, 8), make_stone_value(2));
+         EXPECT_EQ(f.engine.CountOf(ENGINE_CMD_SET_STONE), 9);
+       }},
+      // Set-up nodes before the first move belong to the starting position.
+      {"(;SZ[9]AB[cc];AB[dd]AW[ee]AE[cc];B[ff])", [](GameFiles& f) {
+         EXPECT_EQ(f.engine.StoneAt(3, 3), 0u);
+         EXPECT_EQ(f.engine.StoneAt(4, 4), make_stone_value(1));
+         EXPECT_EQ(f.engine.StoneAt(5, 5), make_stone_value(2));
+         EXPECT_EQ(f.engine.record.size(), 1u);
+       }},
+      // The main line: the first variation at every branch; brackets and
+      // parentheses in the other variations' values are no structure.
+      {"(;SZ[9];B[cc](;W[dd]C[a ) ( b];B[ee](;W[ff])(;W[gg]))(;W[hh]C[(]))", [](GameFiles& f) {
+         ASSERT_EQ(f.engine.record.size(), 4u);
+         EXPECT_EQ(f.engine.record[3].point, make_interface_point(6, 6));
+         EXPECT_EQ(f.game->m_moves[2].comment, "a ) ( b");
+       }},
+      // Older files spell names with lower-case letters too.
+      {"(;SiZe[13]AddBlack[cc]PlayerBlack[Ann];Black[dd];White[ee])", [&](GameFiles& f) {
+         EXPECT_EQ(f.engine.size_index, 1);
+         EXPECT_EQ(f.engine.StoneAt(3, 3), make_stone_value(1));
+         EXPECT_EQ(name(f), "Ann");
+         EXPECT_EQ(f.engine.record.size(), 2u);
+       }},
+      {"\xEF\xBB\xBF(;SZ[9];B[cc])", [](GameFiles& f) { EXPECT_EQ(f.engine.record.size(), 1u); }},
+      {"\xEF\xBB\xBF(;SZ[9]CA[ISO-8859-1]PB[Jos\xC3\xA9])", [&](GameFiles& f) { EXPECT_EQ(name(f), "Jos\xC3\xA9"); }},
+      // Only the names of the first game's root count for the size.
+      {"(;C[see SZ[9\\] here];B[pp])", [](GameFiles& f) { EXPECT_EQ(f.engine.size_index, 2); }},
+      {"(;)(;SZ[13])", [](GameFiles& f) { EXPECT_EQ(f.engine.size_index, 2); }},
+      // Comments of nodes without a move join the one before; line ends
+      // become LF.
+      {"(;SZ[9]C[root];C[before one];B[cc]C[after one];;C[more])", [](GameFiles& f) {
+         ASSERT_EQ(f.game->m_moves.size(), 1u);
+         EXPECT_EQ(f.game->m_moves[0].comment, "root\n\nbefore one");
+         EXPECT_NE(f.StoreText().find("B[cc]C[after one\n\nmore])"), std::string::npos);
+       }},
+      {"(;SZ[9]C[a\r\r\nb\rc];B[cc])", [](GameFiles& f) { EXPECT_EQ(f.game->m_moves[0].comment, "a\n\nb\nc"); }},
+      // Character sets: declared, or UTF-8 when valid, else Latin-1.
+      {"(;SZ[9]CA[ISO-8859-1]PB[Jos\xE9])", [&](GameFiles& f) { EXPECT_EQ(name(f), "Jos\xC3\xA9"); }},
+      {"(;SZ[9]PB[Jos\xE9])", [&](GameFiles& f) { EXPECT_EQ(name(f), "Jos\xC3\xA9"); }},
+      {"(;SZ[9]PB[Jos\xC3\xA9])", [&](GameFiles& f) { EXPECT_EQ(name(f), "Jos\xC3\xA9"); }},
+      {"(;SZ[9]CA[Shift_JIS]PB[\x95\x5C])", [&](GameFiles& f) { EXPECT_EQ(name(f), "\xE8\xA1\xA8"); }},
+      {"(;SZ[9]CA[EUC-KR]PB[\xB9\xD9\xB5\xCF])", [&](GameFiles& f) { EXPECT_EQ(name(f), "\xEB\xB0\x94\xEB\x91\x91"); }},
+      {"(;SZ[9]CA[GB2312]PB[\xCE\xA7\xC6\xE5])", [&](GameFiles& f) { EXPECT_EQ(name(f), "\xE5\x9B\xB4\xE6\xA3\x8B"); }},
+      {"(;SZ[9]CA[Big5]PB[\xB3\xF2\xB4\xD1])", [&](GameFiles& f) { EXPECT_EQ(name(f), "\xE5\x9C\x8D\xE6\xA3\x8B"); }},
+      {"(;SZ[9]CA[UTF-8]PB[Jos\xE9])", [&](GameFiles& f) { EXPECT_EQ(name(f), "Jos\xC3\xA9"); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     GameFiles f;
     f.game->m_nFirstSide = 2;
-    ASSERT_TRUE(f.LoadText(c.text));
+    f.game->m_fKomi = 6.5f;
+    f.game->m_nHandicap = 3;
+    f.game->m_strWhiteName = "Old";
+    ASSERT_TRUE(f.LoadText(c.text)) << (f.Texts().empty() ? "" : f.Texts().back());
     c.check(f);
   }
 }
 
+TEST_F(SgfTest, TheCommentAfterTheLastMoveIsWrittenBackToItsNode) {
+  const struct {
+    const char* text;
+    const char* written;  // the end of what we write
+  } cases[] = {
+      {"(;SZ[9];B[cc]C[last])", ";\r\nB[cc]C[last])"},
+      {"(;SZ[9]RE[W+R];B[cc]C[last])", ";\r\nB[cc]C[last];\r\n)"},
+      {"(;SZ[9]C[only])", "PL[B]C[only])"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    GameFiles f;
+    ASSERT_TRUE(f.LoadText(c.text));
+    const std::string text = f.StoreText();
+    EXPECT_TRUE(text.ends_with(c.written)) << text;
+    GameFiles g;
+    ASSERT_TRUE(g.LoadText(text));
+    EXPECT_EQ(g.StoreText(), text);
+  }
+  // Once the game goes on past the record's end, the comment has no node.
+  GameFiles f;
+  ASSERT_TRUE(f.LoadText("(;SZ[9];B[cc]C[last])"));
+  f.PlayAt(5, 5);
+  EXPECT_EQ(f.StoreText().find("last"), std::string::npos);
+}
+
+TEST_F(SgfTest, TextIsWrittenAsUtf8WithLfLineEnds) {
+  ShortGame();
+  game->m_strBlackName = "Jos\xE9";  // from a file of another program
+  game->m_moves[0].comment = "a\r\r\nb\rc";
+  const std::string text = StoreText();
+  EXPECT_NE(text.find("PB[Jos\xC3\xA9]"), std::string::npos);
+  EXPECT_NE(text.find("C[a\n\nb\nc]"), std::string::npos);
+  GameFiles other;
+  ASSERT_TRUE(other.LoadText(text));
+  EXPECT_EQ(other.StoreText(), text);
+}
+
 TEST_F(SgfTest, RefusedFiles) {
-  const char* cases[] = {
-      "",
-      "SZ[9]",
-      "(SZ[9])",
-      "(;GM[1])",
-      "(;SZ[10])",
-      "(;SZ[x])",
-      "(;SZ[9]ZZ[1])",
-      "(;SZ[9]gm[1])",
-      "(;SZ[9]PB[Ann)",
-      "(;SZ[9]PB Ann])",
-      "(;SZ[9]HA[10])",
-      "(;SZ[9]HA[two])",
-      "(;SZ[9]KM[-0.5])",
-      "(;SZ[9]KM[10.5])",
-      "(;SZ[9]KM[])",
-      "(;SZ[9]BS[-1])",
-      "(;SZ[9]AB[dd][ee])",
-      "(;SZ[9]AB[Dd])",
-      "(;SZ[9]AB[d])",
-      "(;SZ[9]AB[jj])",
-      "(;SZ[9]AB[tt])",
-      "(;SZ[9];B[dd];B[ee])",
-      "(;SZ[9];B[dd]W[ee])",
-      "(;SZ[9];B[ddd])",
-      "(;SZ[9];B[dd]",
-      "(;SZ[9];B[dd](;W[ee]))",
-      "(;SZ[9];B[dd]C[open",
+  const struct {
+    const char* text;
+    const char* why;
+  } cases[] = {
+      {"", "Line 1: the file does not begin with \"(;\"."},
+      {"SZ[9]", "Line 1: the file does not begin with \"(;\"."},
+      {"\n\n(SZ[9])", "Line 3: the file does not begin with \"(;\"."},
+      {"(;SZ[10])", "Line 1, SZ: the board size is not 9, 13 or 19."},
+      {"(;SZ[x])", "Line 1, SZ: the board size is not 9, 13 or 19."},
+      {"(;SZ[9]PB[Ann)", "Line 1, PB: the file ends inside a value."},
+      {"(;SZ[9]PB Ann])", "Line 1, PB: a property without a value."},
+      {"(;SZ[9]PB[Ann]1)", "Line 1: a character that is not part of a property."},
+      {"(;SZ[9]HA[10])", "Line 1, HA: the handicap is not a number from 0 to 9."},
+      {"(;SZ[9]HA[two])", "Line 1, HA: the handicap is not a number from 0 to 9."},
+      {"(;SZ[9]KM[-0.5])", "Line 1, KM: the komi is not a number from 0 to 10."},
+      {"(;SZ[9]KM[10.5])", "Line 1, KM: the komi is not a number from 0 to 10."},
+      {"(;SZ[9]KM[])", "Line 1, KM: the komi is not a number from 0 to 10."},
+      {"(;SZ[9]BS[-1])", "Line 1, BS: the level is not a whole number."},
+      {"(;SZ[9]AB[Dd])", "Line 1, AB: not a point on the board."},
+      {"(;SZ[9]AB[d])", "Line 1, AB: not a point on the board."},
+      {"(;SZ[9]AB[jj])", "Line 1, AB: not a point on the board."},
+      {"(;SZ[9]AB[tt])", "Line 1, AB: not a point on the board."},
+      {"(;SZ[9]AB[aa:jj])", "Line 1, AB: not a point on the board."},
+      {"(;SZ[9]\n;B[dd]\n;W[ee]\n;B[ff]\n;B[gg])", "Line 5, B: two moves of one colour in a row."},
+      {"(;SZ[9];B[dd]W[ee])", "Line 1, W: two moves in one node."},
+      {"(;SZ[9];B[dd][ee])", "Line 1, B: two moves in one node."},
+      {"(;SZ[9];B[ddd])", "Line 1, B: not a point on the board."},
+      {"(;SZ[9];B[dd];AB[ee])", "Line 1, AB: set-up stones after the first move."},
+      {"(;SZ[9];B[dd]", "Line 1: the file ends inside the game."},
+      {"(;SZ[9];B[dd](;W[ee])(;W[ff]", "Line 1: the file ends inside the game."},
+      {"(;SZ[9];B[dd](W[ee]))", "Line 1: a variation that does not begin with \";\"."},
+      {"(;SZ[9];B[dd]C[open", "Line 1, C: the file ends inside a value."},
   };
   GameFiles f;
   f.engine.command(ENGINE_CMD_SET_BOARD_SIZE, 1, 0);
-  for (const char* text : cases) {
-    SCOPED_TRACE(text);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
     f.prompts.messages.clear();
     f.engine.calls.clear();
-    EXPECT_FALSE(f.LoadText(text, "bad.sgf"));
-    EXPECT_EQ(f.Texts(), std::vector<std::string>{"bad.sgf has a bad format."});
+    EXPECT_FALSE(f.LoadText(c.text, "bad.sgf"));
+    EXPECT_EQ(f.Texts(), std::vector<std::string>{std::string("bad.sgf has a bad format.\n") + c.why});
     EXPECT_EQ(f.engine.CountOf(ENGINE_CMD_SET_STONE) + f.engine.CountOf(ENGINE_CMD_PLAY_MOVE), 0);
     f.ExpectFreshGame();
     EXPECT_EQ(f.engine.size_index, 1);
@@ -158,19 +264,22 @@ TEST_F(SgfTest, TooManyMovesAreRefused) {
   std::string text = "(;SZ[19]";
   for (int i = 0; i < 399; ++i) text += i % 2 ? ";W[tt]" : ";B[tt]";
   EXPECT_FALSE(LoadText(text + ")"));
+  EXPECT_EQ(Texts().back(), "game.sgf has a bad format.\nLine 1, B: more moves than a game can hold.");
 }
 
 TEST_F(SgfTest, TheEnginesRefusalOfAStoneOrAMoveRefusesTheFileAndPutsTheSettingsBack) {
   GameFiles f;
   f.engine.set_stone_answer = [](uint32_t, uint32_t) { return ENGINE_ERR_OCCUPIED; };
   EXPECT_FALSE(f.LoadText("(;SZ[13]PB[Zed]AB[dd])"));
+  EXPECT_EQ(f.Texts().back(), "game.sgf has a bad format.\nLine 1, AB: the set-up stone at dd is refused.");
   f.ExpectFreshGame();
   EXPECT_EQ(f.game->m_strBlackName, "Human1");
   EXPECT_EQ(f.engine.size_index, 0);
 
   f.engine.set_stone_answer = nullptr;
   f.engine.refuse_play_at = f.engine.plays + 2;
-  EXPECT_FALSE(f.LoadText("(;SZ[13]PB[Zed]KM[0.5]BS[2];B[dd];W[ee];B[ff])"));
+  EXPECT_FALSE(f.LoadText("(;SZ[13]PB[Zed]KM[0.5]BS[2];B[dd];\nW[ee];B[ff])"));
+  EXPECT_EQ(f.Texts().back(), "game.sgf has a bad format.\nLine 2, W: the move is against the rules.");
   f.ExpectFreshGame();
   EXPECT_EQ(f.game->m_strBlackName, "Human1");
   EXPECT_FLOAT_EQ(f.game->m_fKomi, 5.5f);
