@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/Avsaf.h"
+#include "engine/Io.h"
+#include "engine/Rs232.h"
 #include "engine/Play.h"
 #include "engine/choiceboards.h"
 #include "engine/evalboards.h"
@@ -336,4 +338,23 @@ TEST_F(TsumeTest, TheStageLeavesThePositionExactly) {
   EXPECT_EQ(before.differences(state_snapshot::take()), "");
 }
 
+}  // namespace
+
+namespace {
+// F8 at the console shows the zone of the cursor's group and leaves the
+// game's position as it was.
+TEST_F(TsumeTest, TheConsoleKeyShowsTheZoneAndKeepsThePosition) {
+  set_position(problems()[0].rows, BLACK);
+  build_groups();
+  cursor_x = 1;  // the key reads the cursor from its column and row
+  cursor_y = 2;
+  std::memset(TZDB, 0, sizeof TZDB);
+  const state_snapshot before = state_snapshot::take();
+  io_play_mode = 0;  // the main key table
+  inject_key(KEY_F8);
+  io_play_mode = 1;
+  EXPECT_EQ(before.differences(state_snapshot::take()), "");
+  for (int x = 1; x <= 3; ++x) EXPECT_EQ(TZDB[pt(x, 1)], 1) << x;
+  EXPECT_EQ(TZDB[pt(4, 1)], 0);
+}
 }  // namespace
