@@ -14,6 +14,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/Database.h"
 #include "engine/Genfuncs.h"
 #include "engine/M_go.h"
 #include "engine/Play.h"
@@ -70,6 +71,9 @@ void BM_BestMove(benchmark::State& state) {
     state.SkipWithError("randfile.dat must sit beside the benchmark");
     return;
   }
+  // The shape table as the program loads it ("shape.blk" beside it).
+  static const bool shapes = (init_shape_regions(), load_shape_block(), true);
+  (void)shapes;
   const std::vector<size_t> points = size == 9 ? std::vector<size_t>{8, 16, 24, 32, 40}
                                                : std::vector<size_t>{30, 60, 90, 120, 150};
   self_play_game(size);

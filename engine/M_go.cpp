@@ -25,6 +25,7 @@
 #include "engine/pending.h"
 #include "engine/Play.h"
 #include "engine/Rs232.h"
+#include "engine/Database.h"
 #include "engine/sinks.h"
 
 uint8_t* fan_buffer = nullptr;

@@ -23,6 +23,7 @@
 #include "engine/Ladder.h"
 #include "engine/Misc.h"
 #include "engine/options.h"
+#include "engine/Database.h"
 #include "engine/pending.h"
 #include "engine/Play.h"
 #include "engine/run_state.h"

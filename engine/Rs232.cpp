@@ -13,6 +13,7 @@
 #include "engine/Misc.h"
 #include "engine/Play.h"
 #include "engine/engine_command.h"
+#include "engine/Database.h"
 #include "engine/evalboards.h"
 #include "engine/mrtsrch.h"
 #include "engine/pending.h"
@@ -192,10 +193,10 @@ const named_board named_board_table[NAMED_BOARD_COUNT] = {
     {"LIBEW", nullptr},
     {"JNB", JNB},
     {"SDB", SDB},
-    {"SDBAN", nullptr},
+    {"SDBAN", SDBAN},
     {"SDBGN", SDBGN},
-    {"SDBCO", nullptr},
-    {"SDBNH", nullptr},
+    {"SDBCO", SDBCO},
+    {"SDBNH", SDBNH},
     {"UBA", nullptr},
     {"UWA", nullptr},
     {"WFS", WFS},

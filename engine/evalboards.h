@@ -198,8 +198,8 @@ extern uint8_t NSENTE[BOARD_CELLS];      // SENTEP - OSENTE where positive: new 
 extern int32_t PATBD[BOARD_CELLS];       // pattern value of each candidate
 extern uint8_t PATD[BOARD_CELLS];        // kept zero until its stage is built
 extern uint8_t PDT[BOARD_CELLS];         // kept zero until its stage is built
-extern uint8_t PGBS[BOARD_CELLS];        // kept zero until its stage is built
-extern uint8_t PSM[BOARD_CELLS];         // kept zero until its stage is built
+extern uint8_t PGBS[BOARD_CELLS];        // shape suggestion score 0..100 of an empty point (Database)
+extern uint8_t PSM[BOARD_CELLS];         // PGBS + 100 on empty points, 0 elsewhere
 extern uint8_t SCOREB[BOARD_CELLS];      // score marks of score information type 3 (1 black, 2 white territory, 9 show the stone); nothing fills it
 extern int32_t SDBGN[BOARD_CELLS];       // shape database group number of a point, 0..32000
 extern uint8_t TMBD[BOARD_CELLS];        // candidate marks of the move chooser
@@ -215,7 +215,7 @@ extern int32_t FSV[BOARD_CELLS];         // sente bonus added to FVMBD
 extern int32_t FVIKT[BOARD_CELLS];       // value of the candidate as a ko threat
 
 extern uint8_t ESBD[BOARD_CELLS];        // threat value from white stones that die when black moves first, and from short-of-liberty black stones that white can capture
-extern uint8_t NEAR[BOARD_CELLS];        // kept zero until its stage is built
+extern uint8_t NEAR[BOARD_CELLS];        // Chebyshev distance 1..7 to the nearest other stone, 8 none within 7
 extern uint8_t OSENTE[BOARD_CELLS];      // copy of SENTEP after the sente stage
 extern uint8_t TDTPS[BOARD_CELLS];       // kept zero until its stage is built
 extern int32_t PRS[BOARD_CELLS];         // stored value, grown by 5% every search it stays valid
@@ -223,7 +223,7 @@ extern uint8_t SRDB[BOARD_CELLS];        // life-and-death verdict letter of a s
 
 extern int32_t JNB[BOARD_CELLS];         // kept zero until its stage is built
 extern int32_t SENTEV[BOARD_CELLS];      // sente value of the candidate
-extern uint8_t SSV[BOARD_CELLS];         // kept zero until its stage is built
+extern uint8_t SSV[BOARD_CELLS];         // shape suggestion still valid; only ever cleared
 extern uint8_t SWI[BOARD_CELLS];         // used to detect new threat points cheaply
 extern uint8_t AFB[BOARD_CELLS];         // first-line points next to a second-line stone of the tsume group
 extern uint8_t BPPGH[BOARD_CELLS];       // kept zero until its stage is built
@@ -270,3 +270,7 @@ extern uint8_t WBE[BOARD_CELLS];         // UMWEBD - TMWEBD on empty points (8-b
 extern uint8_t* fan_buffer;
 // Allocator of the fan store; tests replace it to see a failed allocation.
 extern void* (*fan_buffer_calloc)(size_t count, size_t size);
+
+// The shape database's suggestions, as the game record reaches them (defined
+// by Database.cpp): all of them invalid for -1, else those near point.
+void invalidate_shape_suggestions(int32_t point);

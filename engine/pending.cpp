@@ -3,13 +3,10 @@
 
 #include "engine/evalboards.h"
 
-void invalidate_shape_suggestions(int32_t) {}
 void load_patterns() {}
 void compile_quick_access_structure() {}
 void free_pattern_memory() {}
 void reset_breeder_thresholds() {}
-void init_shape_regions() {}
-void load_shape_block() {}
 
 int32_t get_pattern_file_name(char* buffer) {
   buffer[0] = 0;
@@ -36,7 +33,6 @@ int32_t local_shapes_calls = 0;
 void local_shapes() { ++local_shapes_calls; }
 
 void dobias() {}
-void make_shape_suggestions() {}
 void mark_pointless_points() {}
 int32_t calc_current_sente(int32_t) { return 0; }
 int32_t new_stone_safety(int32_t) { return 0; }

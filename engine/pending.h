@@ -6,17 +6,12 @@
 
 #include "engine/boards.h"
 
-// Clears the shape suggestions (all for -1, near point otherwise).
-void invalidate_shape_suggestions(int32_t point);
 // Joseki library for the current size.
 void load_patterns();
 void compile_quick_access_structure();
 // Frees the joseki pattern memory (shutdown).
 void free_pattern_memory();
 void reset_breeder_thresholds();
-// Shape database.
-void init_shape_regions();
-void load_shape_block();
 
 // Copies the loaded joseki file's name into buffer; returns its length + 1.
 int32_t get_pattern_file_name(char* buffer);
@@ -46,9 +41,8 @@ extern int32_t local_shapes_calls;       // stand-in bookkeeping: times local_sh
 
 // Shape and pattern knowledge and the sente boards.
 // Empty, they change nothing: PSM 0 scales no value at the default
-// thresholds, PGBS 0 leaves PATBD.
+// thresholds.
 void dobias();                             // BIAS
-void make_shape_suggestions();             // PGBS, PSM
 void mark_pointless_points();              // PDT
 int32_t calc_current_sente(int32_t point); // sente_total
 int32_t new_stone_safety(int32_t point);   // 0..100

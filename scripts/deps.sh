@@ -17,8 +17,9 @@ done
 if ! command -v npm >/dev/null; then
   missing+=(npm)
 fi
-# Real game records for the SGF corpus test. Installed on their own without
-# the recommended packages (a screensaver and its desktop).
+# Real game records for the SGF corpus test and tools/shapes/makeshapes,
+# installed on their own without the recommended packages (a screensaver
+# and its desktop).
 bare=(goban-original-games)
 missing_bare=()
 for p in "${bare[@]}"; do

@@ -1,5 +1,6 @@
 # Runs a data tool into a scratch place and compares its output with the
-# committed copy: TOOL, OUT, WANT, and DIR=1 when the tool writes a folder.
+# committed copy: TOOL, OUT, WANT, and DIR=1 when the tool writes a folder;
+# ARGS (separated by commas) are passed to the tool after OUT.
 # VERSIONS names a file in the folder that records the versions of what the
 # output depends on (libraries, fonts); when the installed versions differ
 # from the committed record, the output cannot be expected to match and the
@@ -11,7 +12,8 @@ else()
   get_filename_component(parent ${OUT} DIRECTORY)
   file(MAKE_DIRECTORY ${parent})
 endif()
-execute_process(COMMAND ${TOOL} ${OUT} RESULT_VARIABLE rc)
+string(REPLACE "," ";" tool_args "${ARGS}")
+execute_process(COMMAND ${TOOL} ${OUT} ${tool_args} RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "${TOOL} failed: ${rc}")
 endif()
