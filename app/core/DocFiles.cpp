@@ -210,25 +210,7 @@ bool CZentarDoc::Load(platform::Archive& ar, bool opened) {
 }
 
 CZentarDoc::LoadSnapshot CZentarDoc::TakeSnapshot() {
-  LoadSnapshot s;
-  s.size_index = Cmd(ENGINE_CMD_GET_BOARD_SIZE);
-  for (int i = 0; i < 2; ++i) {
-    s.player_type[i] = m_game.m_nPlayerType[i];
-    s.level[i] = m_game.m_nLevel[i];
-    s.main_time[i] = m_game.m_mainTime[i];
-    s.count_down[i] = m_game.m_countDownTime[i];
-    s.timed_strength[i] = m_game.m_nTimedStrength[i];
-  }
-  s.komi = m_game.m_fKomi;
-  s.handicap = m_game.m_nHandicap;
-  s.flags = m_game.m_nGameFlags;
-  s.first_side = m_game.m_nFirstSide;
-  s.clock_state = m_game.m_nClockState;
-  s.black_name = m_game.m_strBlackName;
-  s.white_name = m_game.m_strWhiteName;
-  s.marks = m_game.m_scoreMarks;
-  s.swapped = colours_swapped;
-  return s;
+  return {Cmd(ENGINE_CMD_GET_BOARD_SIZE), m_game.Settings(), m_game.Marks(), m_engine.colours_swapped()};
 }
 
 void CZentarDoc::RefuseLoad(const platform::Archive& ar, const LoadSnapshot& before) {
@@ -242,24 +224,13 @@ void CZentarDoc::RefuseLoad(const platform::Archive& ar, const LoadSnapshot& bef
 }
 
 void CZentarDoc::ResetAfterFailedLoad(const LoadSnapshot& s) {
-  for (int i = 0; i < 2; ++i) {
-    m_game.m_nPlayerType[i] = s.player_type[i];
-    m_game.m_nLevel[i] = s.level[i];
-    m_game.m_mainTime[i] = s.main_time[i];
-    m_game.m_countDownTime[i] = s.count_down[i];
-    m_game.m_nTimedStrength[i] = s.timed_strength[i];
-  }
-  m_game.m_fKomi = s.komi;
-  m_game.m_nHandicap = s.handicap;
+  GameSettings& settings = m_game.Settings();
+  settings = s.settings;
   // A fresh game: no set-up position, count, resignation or marking of the
   // old one carries over.
-  m_game.m_nGameFlags = s.flags & ~(GF_SETUP_POSITION | GF_GAME_OVER | GF_RESIGNED | GF_MARKING);
-  m_game.m_nFirstSide = s.first_side;
-  m_game.m_nClockState = s.clock_state;
-  m_game.m_strBlackName = s.black_name;
-  m_game.m_strWhiteName = s.white_name;
-  m_game.m_scoreMarks = s.marks;
-  colours_swapped = s.swapped;
+  settings.m_nGameFlags &= ~(GF_SETUP_POSITION | GF_GAME_OVER | GF_RESIGNED | GF_MARKING);
+  m_game.SetScoreMarks(s.marks);
+  m_engine.set_colours_swapped(s.swapped);
   if (Cmd(ENGINE_CMD_GET_STATUS) != STATUS_SETUP) Cmd(ENGINE_CMD_SET_GAME_MODE, 1);
   if (Cmd(ENGINE_CMD_GET_BOARD_SIZE) != s.size_index) Cmd(ENGINE_CMD_SET_BOARD_SIZE, s.size_index);
   m_game.NewGame(1);
@@ -279,20 +250,19 @@ void CZentarDoc::OnGameLoaded() {
   }
   m_pWindows->SetLoadedCursor(wait);
   if (m_game.IsNetworkGame() && !m_game.IsComputer(1) && !m_game.IsComputer(2))
-    m_game.m_nClockState = CLOCK_RUNNING;
-  if (m_game.m_nClockState == CLOCK_RUNNING) {
+    m_game.Settings().m_nClockState = CLOCK_RUNNING;
+  if (m_game.Settings().m_nClockState == CLOCK_RUNNING) {
     m_game.StartClock();
   } else {
     m_game.StopClock();
   }
   int32_t taken[2] = {0, 0};
   if (Cmd(ENGINE_CMD_GET_SCORE_INFO, 1, reinterpret_cast<intptr_t>(taken)) == 1) {
-    m_game.m_nPrisoners[0] = taken[0];
-    m_game.m_nPrisoners[1] = taken[1];
+    m_game.SetPrisoners(taken[0], taken[1]);
   }
   m_game.CopyBoard();
-  std::memcpy(m_game.m_prevBoard, m_game.m_board, sizeof m_game.m_board);
-  if (m_game.m_nGameFlags & GF_MARKING) platform::ShowMessage(res::String(IDS_END_MARKING_HINT));
+  m_pHost->SyncShownBoard();
+  if (m_game.Settings().m_nGameFlags & GF_MARKING) platform::ShowMessage(res::String(IDS_END_MARKING_HINT));
 }
 
 // ---- steps the readers share ------------------------------------------------
@@ -301,7 +271,7 @@ int32_t CZentarDoc::ResignerColour(int32_t moves) {
   engine_move_record last{};
   if (moves > 0 && Cmd(ENGINE_CMD_GET_MOVE_RECORD, reinterpret_cast<intptr_t>(&last), moves) != 0)
     return 3 - (stone_value_colour(last.stone) == 2 ? 2 : 1);
-  return m_game.m_nFirstSide == 2 ? 2 : 1;
+  return m_game.Settings().m_nFirstSide == 2 ? 2 : 1;
 }
 
 void CZentarDoc::SetResignedFlag() {
@@ -310,9 +280,9 @@ void CZentarDoc::SetResignedFlag() {
   // shown keeps its marker, but not the flag).
   const bool at_end = Cmd(ENGINE_CMD_GET_MOVE_NUMBER) == Cmd(ENGINE_CMD_GET_MOVE_COUNT) + 1;
   if (m_game.IsResigned() && at_end) {
-    m_game.m_nGameFlags |= GF_RESIGNED;
+    m_game.Settings().m_nGameFlags |= GF_RESIGNED;
   } else {
-    m_game.m_nGameFlags &= ~GF_RESIGNED;
+    m_game.Settings().m_nGameFlags &= ~GF_RESIGNED;
   }
 }
 
@@ -322,5 +292,5 @@ void CZentarDoc::DeriveFirstSide() {
   // list entry, not a move.
   const int32_t n = Cmd(ENGINE_CMD_GET_MOVE_NUMBER);
   const int32_t c = Cmd(ENGINE_CMD_GET_COLOUR_TO_MOVE) == 2 ? 2 : 1;
-  m_game.m_nFirstSide = (n % 2 == 1) ? c : 3 - c;
+  m_game.Settings().m_nFirstSide = (n % 2 == 1) ? c : 3 - c;
 }

@@ -39,7 +39,7 @@ bool CMoveClock::Resume() {
 bool CGameController::IsTimerRunning(uint32_t id) const { return id < 3 && m_timerRunning[id]; }
 
 void CGameController::StopClock() {
-  m_nClockState = CLOCK_STOPPED;
+  m_settings.m_nClockState = CLOCK_STOPPED;
   for (uint32_t id : {IDT_GAME_CLOCK, IDT_COUNTDOWN}) {
     m_timerRunning[id] = false;
     m_pHost->KillTimer(id);
@@ -48,7 +48,7 @@ void CGameController::StopClock() {
 }
 
 void CGameController::StartClock() {
-  m_nClockState = CLOCK_RUNNING;
+  m_settings.m_nClockState = CLOCK_RUNNING;
   if (!m_timerRunning[IDT_GAME_CLOCK]) {
     m_timerRunning[IDT_GAME_CLOCK] = true;
     m_pHost->SetTimer(IDT_GAME_CLOCK, 1000);
@@ -62,23 +62,23 @@ void CGameController::StartClock() {
 bool CGameController::HasExceededMainTime(int32_t colour) {
   if (colour != 1 && colour != 2) return false;
   const int i = colour - 1;
-  if (m_countDownTime[i] == 0) return false;
-  return m_usedTime[i] + m_pClock->m_spanElapsed >= m_mainTime[i];
+  if (m_settings.m_countDownTime[i] == 0) return false;
+  return m_usedTime[i] + m_pClock->m_spanElapsed >= m_settings.m_mainTime[i];
 }
 
 bool CGameController::CheckTimeOut(TimeSeconds elapsed) {
   const int32_t s = GetSideToMove() == 2 ? 2 : 1;
   const int i = s - 1;
   if (HasExceededMainTime(s)) {
-    const TimeSeconds used = m_usedTime[i], main = m_mainTime[i], count_down = m_countDownTime[i];
+    const TimeSeconds used = m_usedTime[i], main = m_settings.m_mainTime[i], count_down = m_settings.m_countDownTime[i];
     const bool in_time = used < main ? main + count_down - used - elapsed > 0 : count_down - elapsed > 0;
     if (!in_time) {
-      m_nGameFlags |= GF_STOPPED;
+      m_settings.m_nGameFlags |= GF_STOPPED;
       StopEngineSearch();
     }
   }
-  if (m_nGameFlags & GF_STOPPED) {
-    platform::ShowMessage(res::String(s == 1 ? IDS_BLACK_TIME_OUT : IDS_WHITE_TIME_OUT));
+  if (m_settings.m_nGameFlags & GF_STOPPED) {
+    platform::ShowMessage(res::String(s == 1 ? 271 : 272));
     return true;
   }
   return false;
@@ -86,10 +86,10 @@ bool CGameController::CheckTimeOut(TimeSeconds elapsed) {
 
 int32_t CGameController::GetMoveBudget(int32_t colour) {
   const int i = colour == 2 ? 1 : 0;
-  const int64_t count_down = m_countDownTime[i];
+  const int64_t count_down = m_settings.m_countDownTime[i];
   if (HasExceededMainTime(i + 1)) return static_cast<int32_t>(count_down);
   const int64_t n = GetMoveCount();
-  const int64_t left = m_mainTime[i] + count_down - m_usedTime[i];
+  const int64_t left = m_settings.m_mainTime[i] + count_down - m_usedTime[i];
   if (n > 299) return static_cast<int32_t>(left);
   return static_cast<int32_t>(left / (150 - n / 2));
 }
@@ -98,17 +98,15 @@ bool CGameController::CheckTimePressure(int32_t colour, TimeSeconds elapsed) {
   const int i = colour == 2 ? 1 : 0;
   if (!HasExceededMainTime(i + 1)) {
     if (GetMoveBudget(colour) < elapsed + 10) {
-      stop_request = 1;
-      stop_mode = 0;
+      m_engine.request_stop(STOP_WHEN_AHEAD);
       return true;
     }
     return false;
   }
-  const TimeSeconds used = m_usedTime[i], main = m_mainTime[i], count_down = m_countDownTime[i];
+  const TimeSeconds used = m_usedTime[i], main = m_settings.m_mainTime[i], count_down = m_settings.m_countDownTime[i];
   const TimeSeconds left = used < main ? main + count_down - elapsed - used : count_down - elapsed;
   if (left <= 3) {
-    stop_request = 1;
-    stop_mode = 1;
+    m_engine.request_stop(STOP_UNLESS_LOSING);
     return true;
   }
   return false;
@@ -116,8 +114,8 @@ bool CGameController::CheckTimePressure(int32_t colour, TimeSeconds elapsed) {
 
 void CGameController::OnClockTimer(uint32_t id) {
   if (id == IDT_GAME_CLOCK && m_timerRunning[IDT_COUNTDOWN]) return;  // the faster timer does the checks
-  if (m_nClockState != CLOCK_RUNNING || Cmd(ENGINE_CMD_GET_PHASE) != PHASE_PLAYING) return;
-  if (m_nGameFlags & (GF_RESIGNED | GF_STOPPED)) return;
+  if (m_settings.m_nClockState != CLOCK_RUNNING || Cmd(ENGINE_CMD_GET_PHASE) != PHASE_PLAYING) return;
+  if (m_settings.m_nGameFlags & (GF_RESIGNED | GF_STOPPED)) return;
   const int32_t s = GetSideToMove() == 2 ? 2 : 1;
   if (!HasCountDown(s)) return;
   const TimeSeconds elapsed = m_pClock->Measure();
@@ -128,8 +126,8 @@ void CGameController::OnClockTimer(uint32_t id) {
   CheckTimeOut(elapsed);
   // After a time-out the search is to stop at once; a softer pressure stop
   // would only keep it running for a move that is dropped.
-  if (!(m_nGameFlags & GF_STOPPED)) CheckTimePressure(s, elapsed);
-  if (m_nGameFlags & GF_STOPPED) {
+  if (!(m_settings.m_nGameFlags & GF_STOPPED)) CheckTimePressure(s, elapsed);
+  if (m_settings.m_nGameFlags & GF_STOPPED) {
     if (m_timerRunning[IDT_COUNTDOWN]) {
       m_timerRunning[IDT_COUNTDOWN] = false;
       m_pHost->KillTimer(IDT_COUNTDOWN);
@@ -142,10 +140,10 @@ void CGameController::OnClockTimer(uint32_t id) {
 
 void CGameController::OnPausePlay() {
   if (DeferWhileThinking(PENDING_PAUSE)) return;
-  if (m_nClockState == CLOCK_RUNNING) {
+  if (m_settings.m_nClockState == CLOCK_RUNNING) {
     m_pClock->Pause();
     if (IsComputer(GetSideToMove())) m_pClock->m_bNoShift = 1;
-  } else if (m_nClockState == CLOCK_STOPPED) {
+  } else if (m_settings.m_nClockState == CLOCK_STOPPED) {
     m_pClock->Resume();
   }
 }
@@ -155,15 +153,15 @@ void CGameController::OnUpdatePausePlay(platform::CommandUI& ui) {
     ui.Enable(false);
     return;
   }
-  const bool clock_known = m_nClockState == CLOCK_RUNNING || m_nClockState == CLOCK_STOPPED;
+  const bool clock_known = m_settings.m_nClockState == CLOCK_RUNNING || m_settings.m_nClockState == CLOCK_STOPPED;
   const bool moves = CurrentMoveNumber() != 1 || GetMoveCount() != 0;
   const bool players = IsComputer(1) || IsComputer(2) || !IsNetworkGame();
   ui.Enable(clock_known && moves && players && Cmd(ENGINE_CMD_GET_PHASE) != PHASE_ENDED &&
-            !(m_nGameFlags & (GF_STOPPED | GF_RESIGNED)));
-  ui.SetText(std::string(res::String(m_nClockState == CLOCK_STOPPED ? IDS_PLAY : IDS_PAUSE)));
-  if (ui.source() == platform::CommandUI::Source::Toolbar && m_nClockState != m_nShownClockState) {
-    m_pHost->ReloadToolbarImages(m_nClockState == CLOCK_STOPPED ? IDR_PLAYBAR : IDR_PAUSEBAR);
-    m_nShownClockState = m_nClockState;
+            !(m_settings.m_nGameFlags & (GF_STOPPED | GF_RESIGNED)));
+  ui.SetText(std::string(res::String(m_settings.m_nClockState == CLOCK_STOPPED ? 208 : 209)));
+  if (ui.source() == platform::CommandUI::Source::Toolbar && m_settings.m_nClockState != m_nShownClockState) {
+    m_pHost->ReloadToolbarImages(m_settings.m_nClockState == CLOCK_STOPPED ? IDR_PLAYBAR : IDR_PAUSEBAR);
+    m_nShownClockState = m_settings.m_nClockState;
   }
 }
 

@@ -50,14 +50,14 @@ CGameController::CGameController(EngineSeam& engine, GameControllerHost* host)
   Cmd(ENGINE_CMD_GET_LEVEL_RANGE, reinterpret_cast<intptr_t>(&m_nMinStrength),
       reinterpret_cast<intptr_t>(&m_nMaxStrength));
   Cmd(ENGINE_CMD_SET_BOARD_SIZE, 0);
-  m_nLevel[0] = m_nLevel[1] = 4;
+  m_settings.m_nLevel[0] = m_settings.m_nLevel[1] = 4;
   Cmd(ENGINE_CMD_SET_PLAY_LEVEL, LevelToStrength(4));
   try {
     m_backdrop.LoadFromResource(IDB_BACKDROP);
   } catch (const ResourceError&) {
     // Without its tile the board view draws a plain background.
   }
-  CopyBoardAndPrevious();
+  CopyBoardAndSyncShown();
 }
 
 CGameController::~CGameController() {
@@ -71,24 +71,24 @@ void CGameController::SetHost(GameControllerHost* host) { m_pHost = host ? host 
 
 void CGameController::GetPlayerName(int32_t colour, std::string& out) const {
   const int i = colour == 1 ? 0 : 1;
-  if (m_nPlayerType[i] == 1) {
-    if (m_countDownTime[i] != 0) {
+  if (m_settings.m_nPlayerType[i] == 1) {
+    if (m_settings.m_countDownTime[i] != 0) {
       out = res::String(IDS_COMPUTER);
     } else {
-      out = res::String(IDS_LEVEL_1 + std::clamp(m_nLevel[i], 1, 5) - 1);
+      out = res::String(IDS_LEVEL_1 + std::clamp(m_settings.m_nLevel[i], 1, 5) - 1);
     }
   } else {
-    out = i == 0 ? m_strBlackName : m_strWhiteName;
+    out = i == 0 ? m_settings.m_strBlackName : m_settings.m_strWhiteName;
   }
 }
 
 void CGameController::SetPlayerName(int32_t colour, const std::string& name) {
-  (colour == 1 ? m_strBlackName : m_strWhiteName) = name;
+  (colour == 1 ? m_settings.m_strBlackName : m_settings.m_strWhiteName) = name;
 }
 
 int32_t CGameController::GetSideToMove() {
   if (GetMoveCount() != 0) return Cmd(ENGINE_CMD_GET_COLOUR_TO_MOVE);
-  return m_nFirstSide;
+  return m_settings.m_nFirstSide;
 }
 
 int32_t CGameController::GetMoveCount() {
@@ -101,7 +101,7 @@ bool CGameController::IsResigned() const { return !m_moves.empty() && m_moves.ba
 bool CGameController::IsThinking() { return Cmd(ENGINE_CMD_GET_STATUS) == STATUS_THINKING; }
 
 int32_t CGameController::CurrentMoveNumber() {
-  return Cmd(ENGINE_CMD_GET_MOVE_NUMBER) + ((m_nGameFlags & GF_RESIGNED) ? 1 : 0);
+  return Cmd(ENGINE_CMD_GET_MOVE_NUMBER) + ((m_settings.m_nGameFlags & GF_RESIGNED) ? 1 : 0);
 }
 
 int32_t CGameController::BoardLines() {
@@ -117,8 +117,7 @@ int32_t CGameController::BoardLines() {
 void CGameController::RefreshPrisoners() {
   int32_t words[2] = {0, 0};
   if (Cmd(ENGINE_CMD_GET_SCORE_INFO, 1, reinterpret_cast<intptr_t>(words)) == 1) {
-    m_nPrisoners[0] = words[0];
-    m_nPrisoners[1] = words[1];
+    SetPrisoners(words[0], words[1]);
   }
 }
 
@@ -145,7 +144,7 @@ bool CGameController::PlayMove(engine_move_record* move, MoveListEntry* entry) {
   }
   if (Cmd(ENGINE_CMD_PLAY_MOVE, reinterpret_cast<intptr_t>(move)) == 0) return false;
   RefreshPrisoners();
-  m_nGameFlags &= ~GF_GAME_OVER;
+  m_settings.m_nGameFlags &= ~GF_GAME_OVER;
   m_pHost->SetModified(true);
   const int32_t m = CurrentMoveNumber() - 1;  // this move's number
   CutMoveList(static_cast<size_t>(std::max(m - 1, 0)));
@@ -196,10 +195,7 @@ bool CGameController::Pass() {
 }
 
 void CGameController::StopEngineSearch() {
-  if (IsThinking()) {
-    stop_request = 1;
-    stop_mode = 2;
-  }
+  if (IsThinking()) m_engine.request_stop(STOP_AT_ONCE);
 }
 
 bool CGameController::DeferWhileThinking(int32_t command) {
@@ -221,24 +217,22 @@ bool CGameController::ComputerMove() {
   const int32_t s = GetSideToMove() == 2 ? 2 : 1;
   const int32_t o = 3 - s;
   if (HasCountDown(s)) {
-    auto_level_adjust = 1;
-    allow_tsume_saf_mods = 0;
-    if (HasCountDown(o)) m_nTimedStrength[o - 1] = Cmd(ENGINE_CMD_GET_PLAY_LEVEL);
-    Cmd(ENGINE_CMD_SET_PLAY_LEVEL, m_nTimedStrength[s - 1]);
+    m_engine.set_timed_play(true);
+    if (HasCountDown(o)) m_settings.m_nTimedStrength[o - 1] = Cmd(ENGINE_CMD_GET_PLAY_LEVEL);
+    Cmd(ENGINE_CMD_SET_PLAY_LEVEL, m_settings.m_nTimedStrength[s - 1]);
   } else {
-    auto_level_adjust = 0;
-    allow_tsume_saf_mods = 1;
-    if (HasCountDown(o)) m_nTimedStrength[o - 1] = Cmd(ENGINE_CMD_GET_PLAY_LEVEL);
-    const int32_t strength = LevelToStrength(m_nLevel[s - 1]);
+    m_engine.set_timed_play(false);
+    if (HasCountDown(o)) m_settings.m_nTimedStrength[o - 1] = Cmd(ENGINE_CMD_GET_PLAY_LEVEL);
+    const int32_t strength = LevelToStrength(m_settings.m_nLevel[s - 1]);
     if (strength != Cmd(ENGINE_CMD_GET_PLAY_LEVEL)) Cmd(ENGINE_CMD_SET_PLAY_LEVEL, strength);
   }
-  stop_request = 0;
+  m_engine.clear_stop_request();
   CopyBoard();
   engine_move_record move{};
   if (Cmd(ENGINE_CMD_GENERATE_MOVE, reinterpret_cast<intptr_t>(&move), s) == 0) return false;
   // The level the engine's own adjustment left is this side's from now on,
   // whoever the other side is.
-  if (HasCountDown(s)) m_nTimedStrength[s - 1] = Cmd(ENGINE_CMD_GET_PLAY_LEVEL);
+  if (HasCountDown(s)) m_settings.m_nTimedStrength[s - 1] = Cmd(ENGINE_CMD_GET_PLAY_LEVEL);
 
   if (m_nPendingCommand != PENDING_NONE) {
     const int32_t pending = m_nPendingCommand;
@@ -250,7 +244,7 @@ bool CGameController::ComputerMove() {
     }
     return true;
   }
-  if (m_nGameFlags & GF_STOPPED) return true;
+  if (m_settings.m_nGameFlags & GF_STOPPED) return true;
 
   engine_move_record previous{};
   const bool has_previous = GetLastMove(&previous, true) != 0;
@@ -268,11 +262,11 @@ bool CGameController::ComputerMove() {
 void CGameController::RecordResignation(TimeSeconds time_used, bool send) {
   const int32_t s = GetSideToMove() == 2 ? 2 : 1;
   MoveListEntry entry{time_used, m_usedTime[s - 1] + time_used, (CurrentMoveNumber() << 16) | MOVE_KIND_RESIGN, {}};
-  m_nGameFlags |= GF_RESIGNED;
+  m_settings.m_nGameFlags |= GF_RESIGNED;
   // Only entries beyond the record go; a shorter list keeps what it has.
   CutMoveList(static_cast<size_t>(std::max(Cmd(ENGINE_CMD_GET_MOVE_NUMBER) - 1, 0)));
   m_pHost->SetModified(true);
-  m_nGameFlags &= ~GF_GAME_OVER;
+  m_settings.m_nGameFlags &= ~GF_GAME_OVER;
   if (send && IsNetworkGame()) m_pHost->NetSendResign(entry.time);
   m_moves.push_back(entry);
   m_usedTime[s - 1] += entry.time;
@@ -283,7 +277,7 @@ void CGameController::RecordResignation(TimeSeconds time_used, bool send) {
 
 bool CGameController::Resign() {
   RecordResignation(m_pClock->Measure(), true);
-  if (AnyCountDown()) m_nGameFlags |= GF_STOPPED;
+  if (AnyCountDown()) m_settings.m_nGameFlags |= GF_STOPPED;
   m_pClock->StartMoveNow();
   return true;
 }
@@ -297,7 +291,7 @@ bool CGameController::ApplyPeerResign(TimeSeconds time_used) {
 bool CGameController::AppendResignMarker() {
   const int32_t number = CurrentMoveNumber();
   m_moves.push_back(MoveListEntry{0, 0, (number << 16) | MOVE_KIND_RESIGN, {}});
-  m_nGameFlags |= GF_RESIGNED;
+  m_settings.m_nGameFlags |= GF_RESIGNED;
   return true;
 }
 
@@ -306,15 +300,15 @@ void CGameController::CopyBoard() {
   Cmd(ENGINE_CMD_GET_BOARD, reinterpret_cast<intptr_t>(m_board));
 }
 
-void CGameController::CopyBoardAndPrevious() {
+void CGameController::CopyBoardAndSyncShown() {
   CopyBoard();
-  std::memcpy(m_prevBoard, m_board, sizeof m_board);
+  m_pHost->SyncShownBoard();
 }
 
 int32_t CGameController::GetLastMove(engine_move_record* out, bool skip_passes) {
   engine_move_record scratch{};
   engine_move_record* r = out ? out : &scratch;
-  const bool resigned = (m_nGameFlags & GF_RESIGNED) != 0;
+  const bool resigned = (m_settings.m_nGameFlags & GF_RESIGNED) != 0;
   const int32_t n = CurrentMoveNumber();
   if (n <= 1) {
     *r = engine_move_record{};

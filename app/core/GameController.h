@@ -120,6 +120,10 @@ class GameControllerHost {
   virtual void ShowMove(const engine_move_record&, const engine_move_record* /*previous*/, int /*mode*/) {}
   virtual void RefreshAfterTakeBack(const engine_move_record&) {}
   virtual void RedrawBoard(bool /*update_cursor*/) {}
+  // The board as copied now is what the view shows: a move shown later
+  // repaints only the points that differ from it (a new game, a loaded or
+  // navigated position).
+  virtual void SyncShownBoard() {}
   // Frame: the set-up toolbar in place of the main toolbar and the first three
   // menus off; and back.
   virtual void EnterSetupMode() {}
@@ -181,6 +185,27 @@ class CMoveClock {
   CGameController* m_pGame;
 };
 
+// The game's settings, with the flags and clock state that go with them:
+// what a new game starts from and a saved game sets. A load that fails puts
+// back the whole of it as it was.
+struct GameSettings {
+  int32_t m_nPlayerType[2] = {0, 1};
+  int32_t m_nHandicap = 0;
+  float m_fKomi = 5.5f;
+  int32_t m_nLevel[2] = {4, 4};
+  int32_t m_nGameFlags = 0xB00;
+  std::string m_strBlackName = "Human1", m_strWhiteName = "Human2";
+  int32_t m_nFirstSide = 1;
+  int32_t m_nClockState = CLOCK_RUNNING;
+  int32_t m_nTimedStrength[2] = {0, 0};
+  int32_t m_nBoardSizeSetting = 0;
+  int32_t m_mainTime[2] = {0, 0};
+  int32_t m_countDownTime[2] = {0, 0};
+};
+
+// The controller's copy of the engine's board words (index (y - 1) * N + (x - 1)).
+using BoardWords = uint32_t[361];
+
 // Strength of levels 1 to 5; any other level gives 100.
 int32_t LevelToStrength(int32_t level);
 int32_t StrengthToLevel(int32_t strength);
@@ -204,9 +229,11 @@ class CGameController {
   int32_t GetSideToMove();
   int32_t GetMoveCount();
   bool IsResigned() const;
-  bool IsComputer(int32_t colour) const { return colour >= 1 && colour <= 2 && m_nPlayerType[colour - 1] == 1; }
+  bool IsComputer(int32_t colour) const {
+    return colour >= 1 && colour <= 2 && m_settings.m_nPlayerType[colour - 1] == 1;
+  }
   bool IsThinking();
-  bool IsNetworkGame() const { return (m_nGameFlags & GF_NETWORK) != 0; }
+  bool IsNetworkGame() const { return (m_settings.m_nGameFlags & GF_NETWORK) != 0; }
   // The engine's next move number, one more while a resignation is shown.
   int32_t CurrentMoveNumber();
 
@@ -263,8 +290,8 @@ class CGameController {
   // The move list pane's timer handler.
   void OnClockTimer(uint32_t id);
   bool IsTimerRunning(uint32_t id) const;
-  bool HasCountDown(int32_t colour) const { return m_countDownTime[colour - 1] != 0; }
-  bool AnyCountDown() const { return m_countDownTime[0] != 0 || m_countDownTime[1] != 0; }
+  bool HasCountDown(int32_t colour) const { return m_settings.m_countDownTime[colour - 1] != 0; }
+  bool AnyCountDown() const { return m_settings.m_countDownTime[0] != 0 || m_settings.m_countDownTime[1] != 0; }
 
   // ---- Pause / Play (32801) ----
   void OnPausePlay();
@@ -287,42 +314,67 @@ class CGameController {
   // Board size in lines from the engine's size index.
   int32_t BoardLines();
 
-  // Members in the order of the game's data.
-  int32_t m_nMinStrength = 0, m_nMaxStrength = 0;
-  int32_t m_nPlayerType[2] = {0, 1};
-  int32_t m_nPrisoners[2] = {0, 0};
-  int32_t m_nHandicap = 0;
-  float m_fKomi = 5.5f;
-  int32_t m_nLevel[2] = {4, 4};
-  int32_t m_nGameFlags = 0xB00;
-  std::string m_strBlackName = "Human1", m_strWhiteName = "Human2";
-  int32_t m_nPendingCommand = PENDING_NONE;
-  int32_t m_nFirstSide = 1;
-  int32_t m_nClockState = CLOCK_RUNNING;
-  float m_fResult = 0;
-  int32_t m_nTimedStrength[2] = {0, 0};
-  int32_t m_nBoardSizeSetting = 0;
-  uint32_t m_board[361] = {};
-  uint32_t m_prevBoard[361] = {};
-  TimeSeconds m_usedTime[2] = {0, 0};
-  int32_t m_mainTime[2] = {0, 0};
-  int32_t m_countDownTime[2] = {0, 0};
-  std::vector<MoveListEntry> m_moves;
-  ScoreMarks m_scoreMarks;
-  CDibBitmap m_backdrop;
+  // ---- the game's data ----
+  GameSettings& Settings() { return m_settings; }
+  const GameSettings& Settings() const { return m_settings; }
+  // The engine's range of strengths.
+  int32_t MinStrength() const { return m_nMinStrength; }
+  int32_t MaxStrength() const { return m_nMaxStrength; }
+  // Stones each colour (1 black, 2 white) has taken.
+  int32_t Prisoners(int32_t colour) const { return m_nPrisoners[colour - 1]; }
+  void SetPrisoners(int32_t black, int32_t white) {
+    m_nPrisoners[0] = black;
+    m_nPrisoners[1] = white;
+  }
+  // A command deferred until the search returns (PENDING_*).
+  int32_t PendingCommand() const { return m_nPendingCommand; }
+  // The counted result, black's lead (negative: white's).
+  float Result() const { return m_fResult; }
+  void SetResult(float result) { m_fResult = result; }
+  // The board as last copied from the engine.
+  const BoardWords& Board() const { return m_board; }
+  // Time used so far by a colour (1 black, 2 white).
+  TimeSeconds UsedTime(int32_t colour) const { return m_usedTime[colour - 1]; }
+  void SetUsedTime(int32_t colour, TimeSeconds used) { m_usedTime[colour - 1] = used; }
+  // The move list: one entry per move, a resignation marker last.
+  const std::vector<MoveListEntry>& Moves() const { return m_moves; }
+  // The comment of the move list's entry at index i (from 0).
+  void SetMoveComment(size_t i, std::string comment) { m_moves.at(i).comment = std::move(comment); }
+  void DropLastMoveEntry() {
+    if (!m_moves.empty()) m_moves.pop_back();
+  }
+  const ScoreMarks& Marks() const { return m_scoreMarks; }
+  void SetScoreMarks(const ScoreMarks& marks) { m_scoreMarks = marks; }
+  void SetScoreMark(size_t i, uint8_t mark) { m_scoreMarks.marks.at(i) = mark; }
+  // The move list's backdrop picture.
+  const CDibBitmap& Backdrop() const { return m_backdrop; }
   // The ClockState whose Pause/Play pictures the main toolbar shows.
-  int32_t m_nShownClockState = 0;
+  int32_t ShownClockState() const { return m_nShownClockState; }
+  void SetShownClockState(int32_t state) { m_nShownClockState = state; }
 
  private:
   int32_t Cmd(uint32_t n, intptr_t a = 0, intptr_t b = 0) { return m_engine.command(n, a, b); }
   void RefreshPrisoners();
-  void CopyBoardAndPrevious();
+  // CopyBoard, then the view told the board is shown as it is.
+  void CopyBoardAndSyncShown();
   void CutMoveList(size_t keep);
   bool SecondStepWanted();
   bool LocalStep(engine_move_record* move, MoveListEntry& entry);
   // The marker of the side to move's resignation, listed and announced.
   // A local one (send) goes to the peer of a network game.
   void RecordResignation(TimeSeconds time_used, bool send);
+
+  GameSettings m_settings;
+  int32_t m_nMinStrength = 0, m_nMaxStrength = 0;
+  int32_t m_nPrisoners[2] = {0, 0};
+  int32_t m_nPendingCommand = PENDING_NONE;
+  float m_fResult = 0;
+  BoardWords m_board = {};
+  TimeSeconds m_usedTime[2] = {0, 0};
+  std::vector<MoveListEntry> m_moves;
+  ScoreMarks m_scoreMarks;
+  CDibBitmap m_backdrop;
+  int32_t m_nShownClockState = 0;
 
   EngineSeam& m_engine;
   GameControllerHost m_noHost;

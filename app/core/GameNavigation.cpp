@@ -42,36 +42,36 @@ int32_t InRange(int32_t v, int32_t lo, int32_t hi, int32_t fallback) { return v 
 // ---- new game -----------------------------------------------------------------
 
 void CGameController::NewGame(int32_t first_side) {
-  m_nFirstSide = first_side;
+  m_settings.m_nFirstSide = first_side;
   if (Cmd(ENGINE_CMD_GET_STATUS) != STATUS_SETUP) Cmd(ENGINE_CMD_SET_GAME_MODE, 1);
   m_engine.reset_complexity_counts();
-  m_mainTime[0] = m_mainTime[1] = 0;
-  m_countDownTime[0] = m_countDownTime[1] = 0;
+  m_settings.m_mainTime[0] = m_settings.m_mainTime[1] = 0;
+  m_settings.m_countDownTime[0] = m_settings.m_countDownTime[1] = 0;
   if (m_timerRunning[IDT_COUNTDOWN]) {
     m_timerRunning[IDT_COUNTDOWN] = false;
     m_pHost->KillTimer(IDT_COUNTDOWN);
   }
-  m_nTimedStrength[0] = m_nTimedStrength[1] = 0;
-  if (m_nGameFlags & GF_SETUP_MODE) {
-    m_nClockState = CLOCK_RUNNING;
-    m_nGameFlags = (m_nGameFlags & ~GF_TOOLS) | GF_TOOL_ALTERNATE | GF_TOOL_BLACK;
+  m_settings.m_nTimedStrength[0] = m_settings.m_nTimedStrength[1] = 0;
+  if (m_settings.m_nGameFlags & GF_SETUP_MODE) {
+    m_settings.m_nClockState = CLOCK_RUNNING;
+    m_settings.m_nGameFlags = (m_settings.m_nGameFlags & ~GF_TOOLS) | GF_TOOL_ALTERNATE | GF_TOOL_BLACK;
     m_pHost->EnterSetupMode();
     Cmd(ENGINE_CMD_NEW_GAME);
     RefreshPrisoners();
-    CopyBoardAndPrevious();
+    CopyBoardAndSyncShown();
   } else {
-    if (!(m_nGameFlags & GF_SETUP_POSITION)) Cmd(ENGINE_CMD_NEW_GAME);
+    if (!(m_settings.m_nGameFlags & GF_SETUP_POSITION)) Cmd(ENGINE_CMD_NEW_GAME);
     m_pHost->SetModified(false);
-    if (m_nHandicap != 0) {
+    if (m_settings.m_nHandicap != 0) {
       PlaceHandicapStones();
-      m_nFirstSide = 2;
+      m_settings.m_nFirstSide = 2;
     }
     ClearMoveList();
     m_pHost->MoveListReset();
     RefreshPrisoners();
-    CopyBoardAndPrevious();
-    if (m_nClockState == CLOCK_STOPPED) StartClock();
-    m_nClockState = CLOCK_RUNNING;
+    CopyBoardAndSyncShown();
+    if (m_settings.m_nClockState == CLOCK_STOPPED) StartClock();
+    m_settings.m_nClockState = CLOCK_RUNNING;
     if (Cmd(ENGINE_CMD_GET_PHASE) != PHASE_PLAYING) Cmd(ENGINE_CMD_SET_GAME_MODE, 2);
   }
   m_pClock->StartMoveNow();
@@ -80,44 +80,44 @@ void CGameController::NewGame(int32_t first_side) {
 void CGameController::ClearMoveList() {
   m_moves.clear();
   m_usedTime[0] = m_usedTime[1] = 0;
-  m_nGameFlags &= ~GF_RESIGNED;
+  m_settings.m_nGameFlags &= ~GF_RESIGNED;
 }
 
 void CGameController::LoadGameSettings(bool set_size) {
   platform::ProfileStore& p = platform::HostProfile();
   const int32_t black = p.GetInt(kSection, res::String(IDS_KEY_BLACK_PLAYER), 255);
   const int32_t white = p.GetInt(kSection, res::String(IDS_KEY_WHITE_PLAYER), 255);
-  m_nPlayerType[0] = black == 0 || black == 1 ? black : 0;
-  m_nPlayerType[1] = white == 0 || white == 1 ? white : 1;
-  m_nLevel[0] = InRange(p.GetInt(kSection, res::String(IDS_KEY_BLACK_LEVEL), 255), 1, 5, 1);
-  m_nLevel[1] = InRange(p.GetInt(kSection, res::String(IDS_KEY_WHITE_LEVEL), 255), 1, 5, 1);
-  m_nBoardSizeSetting = InRange(p.GetInt(kSection, res::String(IDS_KEY_BOARD_SIZE), 255), 0, 2, 2);
-  if (set_size) Cmd(ENGINE_CMD_SET_BOARD_SIZE, m_nBoardSizeSetting);
-  m_fKomi = static_cast<float>(InRange(p.GetInt(kSection, res::String(IDS_KEY_KOMI), 255), 0, 20, 11)) * 0.5f;
-  m_strBlackName = p.GetString(kSection, res::String(IDS_KEY_BLACK_NAME), "Human1");
-  m_strWhiteName = p.GetString(kSection, res::String(IDS_KEY_WHITE_NAME), "Human2");
-  m_nHandicap = InRange(p.GetInt(kSection, "Handicap", 0), 0, 9, 0);
-  m_mainTime[0] = p.GetInt(kSection, "BlackTotalTime", 0);
-  m_mainTime[1] = p.GetInt(kSection, "WhiteTotalTime", 0);
-  m_countDownTime[0] = p.GetInt(kSection, "BlackCountDownTime", 0);
-  m_countDownTime[1] = p.GetInt(kSection, "WhiteCountDownTime", 0);
+  m_settings.m_nPlayerType[0] = black == 0 || black == 1 ? black : 0;
+  m_settings.m_nPlayerType[1] = white == 0 || white == 1 ? white : 1;
+  m_settings.m_nLevel[0] = InRange(p.GetInt(kSection, res::String(IDS_KEY_BLACK_LEVEL), 255), 1, 5, 1);
+  m_settings.m_nLevel[1] = InRange(p.GetInt(kSection, res::String(IDS_KEY_WHITE_LEVEL), 255), 1, 5, 1);
+  m_settings.m_nBoardSizeSetting = InRange(p.GetInt(kSection, res::String(IDS_KEY_BOARD_SIZE), 255), 0, 2, 2);
+  if (set_size) Cmd(ENGINE_CMD_SET_BOARD_SIZE, m_settings.m_nBoardSizeSetting);
+  m_settings.m_fKomi = static_cast<float>(InRange(p.GetInt(kSection, res::String(IDS_KEY_KOMI), 255), 0, 20, 11)) * 0.5f;
+  m_settings.m_strBlackName = p.GetString(kSection, res::String(IDS_KEY_BLACK_NAME), "Human1");
+  m_settings.m_strWhiteName = p.GetString(kSection, res::String(IDS_KEY_WHITE_NAME), "Human2");
+  m_settings.m_nHandicap = InRange(p.GetInt(kSection, "Handicap", 0), 0, 9, 0);
+  m_settings.m_mainTime[0] = p.GetInt(kSection, "BlackTotalTime", 0);
+  m_settings.m_mainTime[1] = p.GetInt(kSection, "WhiteTotalTime", 0);
+  m_settings.m_countDownTime[0] = p.GetInt(kSection, "BlackCountDownTime", 0);
+  m_settings.m_countDownTime[1] = p.GetInt(kSection, "WhiteCountDownTime", 0);
 }
 
 void CGameController::SaveGameSettings() {
   platform::ProfileStore& p = platform::HostProfile();
-  p.WriteInt(kSection, res::String(IDS_KEY_BLACK_PLAYER), m_nPlayerType[0]);
-  p.WriteInt(kSection, res::String(IDS_KEY_WHITE_PLAYER), m_nPlayerType[1]);
-  p.WriteInt(kSection, res::String(IDS_KEY_BLACK_LEVEL), m_nLevel[0]);
-  p.WriteInt(kSection, res::String(IDS_KEY_WHITE_LEVEL), m_nLevel[1]);
+  p.WriteInt(kSection, res::String(IDS_KEY_BLACK_PLAYER), m_settings.m_nPlayerType[0]);
+  p.WriteInt(kSection, res::String(IDS_KEY_WHITE_PLAYER), m_settings.m_nPlayerType[1]);
+  p.WriteInt(kSection, res::String(IDS_KEY_BLACK_LEVEL), m_settings.m_nLevel[0]);
+  p.WriteInt(kSection, res::String(IDS_KEY_WHITE_LEVEL), m_settings.m_nLevel[1]);
   p.WriteInt(kSection, res::String(IDS_KEY_BOARD_SIZE), Cmd(ENGINE_CMD_GET_BOARD_SIZE));
-  p.WriteInt(kSection, res::String(IDS_KEY_KOMI), static_cast<int32_t>(m_fKomi * 2));
-  p.WriteString(kSection, res::String(IDS_KEY_BLACK_NAME), m_strBlackName);
-  p.WriteString(kSection, res::String(IDS_KEY_WHITE_NAME), m_strWhiteName);
-  p.WriteInt(kSection, "Handicap", m_nHandicap);
-  p.WriteInt(kSection, "BlackTotalTime", m_mainTime[0]);
-  p.WriteInt(kSection, "WhiteTotalTime", m_mainTime[1]);
-  p.WriteInt(kSection, "BlackCountDownTime", m_countDownTime[0]);
-  p.WriteInt(kSection, "WhiteCountDownTime", m_countDownTime[1]);
+  p.WriteInt(kSection, res::String(IDS_KEY_KOMI), static_cast<int32_t>(m_settings.m_fKomi * 2));
+  p.WriteString(kSection, res::String(IDS_KEY_BLACK_NAME), m_settings.m_strBlackName);
+  p.WriteString(kSection, res::String(IDS_KEY_WHITE_NAME), m_settings.m_strWhiteName);
+  p.WriteInt(kSection, "Handicap", m_settings.m_nHandicap);
+  p.WriteInt(kSection, "BlackTotalTime", m_settings.m_mainTime[0]);
+  p.WriteInt(kSection, "WhiteTotalTime", m_settings.m_mainTime[1]);
+  p.WriteInt(kSection, "BlackCountDownTime", m_settings.m_countDownTime[0]);
+  p.WriteInt(kSection, "WhiteCountDownTime", m_settings.m_countDownTime[1]);
 }
 
 // ---- navigation -----------------------------------------------------------------
@@ -126,8 +126,8 @@ bool CGameController::TakeBackOne() {
   if (GetMoveCount() == 0 || CurrentMoveNumber() == 1) return false;
   m_pClock->StartMoveNow();
   m_pClock->m_bNoShift = 1;
-  if (m_nGameFlags & GF_RESIGNED) {
-    m_nGameFlags &= ~GF_RESIGNED;
+  if (m_settings.m_nGameFlags & GF_RESIGNED) {
+    m_settings.m_nGameFlags &= ~GF_RESIGNED;
     RestoreUsedTimes();
     return true;
   }
@@ -142,9 +142,9 @@ bool CGameController::ReplayOne() {
   if (count == 0 || CurrentMoveNumber() - 1 == count) return false;
   m_pClock->StartMoveNow();
   m_pClock->m_bNoShift = 1;
-  if (IsResigned() && !(m_nGameFlags & GF_RESIGNED) && Cmd(ENGINE_CMD_GET_MOVE_NUMBER) == count) {
+  if (IsResigned() && !(m_settings.m_nGameFlags & GF_RESIGNED) && Cmd(ENGINE_CMD_GET_MOVE_NUMBER) == count) {
     // Only the resignation is left ahead.
-    m_nGameFlags |= GF_RESIGNED;
+    m_settings.m_nGameFlags |= GF_RESIGNED;
     RestoreUsedTimes();
     return true;
   }
@@ -155,10 +155,10 @@ bool CGameController::ReplayOne() {
 }
 
 bool CGameController::SecondStepWanted() {
-  if (m_nGameFlags & GF_GAME_OVER) return false;
+  if (m_settings.m_nGameFlags & GF_GAME_OVER) return false;
   const int32_t s = GetSideToMove();
   const bool other = IsNetworkGame() ? s != m_pHost->LocalSide() : IsComputer(s);
-  return other && m_nClockState != CLOCK_STOPPED && !(m_nGameFlags & GF_STOPPED);
+  return other && m_settings.m_nClockState != CLOCK_STOPPED && !(m_settings.m_nGameFlags & GF_STOPPED);
 }
 
 bool CGameController::TakeBack() {
@@ -177,7 +177,7 @@ bool CGameController::TakeBack() {
     CopyBoard();
     if (phase != PHASE_ENDED) m_pHost->RefreshAfterTakeBack(noted);
   }
-  if (IsNetworkGame()) std::copy(std::begin(m_board), std::end(m_board), m_prevBoard);
+  if (IsNetworkGame()) m_pHost->SyncShownBoard();
   m_pHost->MoveListRedraw();
   if (phase == PHASE_ENDED) m_pHost->RedrawBoard(true);
   return true;
@@ -201,7 +201,7 @@ bool CGameController::Replay() {
     if (now.flags & (MOVE_FLAG_PASS | MOVE_FLAG_RESIGN_MARKER)) now.stone = 0x10000;
     if (!marker && Cmd(ENGINE_CMD_GET_PHASE) != PHASE_ENDED) m_pHost->ShowMove(now, &noted, 1);
   }
-  if (IsNetworkGame()) std::copy(std::begin(m_board), std::end(m_board), m_prevBoard);
+  if (IsNetworkGame()) m_pHost->SyncShownBoard();
   m_pHost->MoveListRedraw();
   if (Cmd(ENGINE_CMD_GET_PHASE) == PHASE_ENDED) m_pHost->RedrawBoard(false);
   return true;
@@ -214,16 +214,16 @@ bool CGameController::GoToMove(int32_t n) {
   m_pClock->StartMoveNow();
   m_pClock->m_bNoShift = 1;
   if (n == count + 1 && IsResigned()) {
-    m_nGameFlags |= GF_RESIGNED;
+    m_settings.m_nGameFlags |= GF_RESIGNED;
     --n;
   } else {
-    m_nGameFlags &= ~GF_RESIGNED;
+    m_settings.m_nGameFlags &= ~GF_RESIGNED;
   }
   if (Cmd(ENGINE_CMD_GOTO_MOVE, n) == 0) return false;
   if (SecondStepWanted()) Cmd(ENGINE_CMD_REPLAY);
   RefreshPrisoners();
   RestoreUsedTimes();
-  CopyBoardAndPrevious();
+  CopyBoardAndSyncShown();
   m_pHost->MoveListRedraw();
   m_pHost->RedrawBoard(false);
   return true;
@@ -244,7 +244,7 @@ void CGameController::RestoreUsedTimes() {
   // The side of the last entry: the side not to move, or with a resignation
   // shown, the side to move, which resigned.
   const int32_t s = GetSideToMove() == 2 ? 2 : 1;
-  const int32_t last = (m_nGameFlags & GF_RESIGNED) ? s : 3 - s;
+  const int32_t last = (m_settings.m_nGameFlags & GF_RESIGNED) ? s : 3 - s;
   const int32_t other = 3 - last;
   if (m == 2) {
     m_usedTime[last - 1] = total(1);
@@ -258,7 +258,7 @@ void CGameController::RestoreUsedTimes() {
 // ---- handicap ----------------------------------------------------------------------
 
 bool CGameController::PlaceHandicapStones() {
-  const int32_t h = m_nHandicap;
+  const int32_t h = m_settings.m_nHandicap;
   if (h == 1) return true;
   if (h < 2 || h > 9) return false;
   const int32_t size = std::clamp(Cmd(ENGINE_CMD_GET_BOARD_SIZE), 0, 2);
@@ -280,7 +280,7 @@ bool CGameController::SetupClick(engine_move_record* move, uint32_t* board_word)
   }
   if (Cmd(ENGINE_CMD_GET_STATUS) != STATUS_SETUP) Cmd(ENGINE_CMD_SET_GAME_MODE, 1);
   const uint32_t cell = GetBoardCell(move->point);
-  if (m_nGameFlags & GF_TOOL_REMOVE) {
+  if (m_settings.m_nGameFlags & GF_TOOL_REMOVE) {
     if (cell == 0) return false;
     *board_word = cell;
     Cmd(ENGINE_CMD_SET_STONE, move->point, 0);
@@ -294,42 +294,42 @@ bool CGameController::SetupClick(engine_move_record* move, uint32_t* board_word)
   move->stone = 0x10001;
   *board_word = 0;
   uint32_t stone = 0x10001;
-  const bool alternate = (m_nGameFlags & GF_TOOL_ALTERNATE) != 0;
-  if (m_nGameFlags & GF_TOOL_WHITE) stone = 0x10002;
+  const bool alternate = (m_settings.m_nGameFlags & GF_TOOL_ALTERNATE) != 0;
+  if (m_settings.m_nGameFlags & GF_TOOL_WHITE) stone = 0x10002;
   // A stone the engine refuses (a capture or a suicide in set-up) is no
   // stone: the colour stays for the next click.
   if (Cmd(ENGINE_CMD_SET_STONE, move->point, stone) != 0) {
     platform::ShowMessage(res::String(IDS_BAD_SETUP));
     return false;
   }
-  if (alternate) m_nGameFlags ^= GF_TOOL_BLACK | GF_TOOL_WHITE;
+  if (alternate) m_settings.m_nGameFlags ^= GF_TOOL_BLACK | GF_TOOL_WHITE;
   return true;
 }
 
 void CGameController::SetSetupTool(int32_t tool) {
   if (tool == GF_TOOL_ALTERNATE) {
-    if (m_nGameFlags & GF_TOOL_ALTERNATE) return;
-    m_nGameFlags = (m_nGameFlags & ~GF_TOOLS) | GF_TOOL_ALTERNATE | GF_TOOL_BLACK;
+    if (m_settings.m_nGameFlags & GF_TOOL_ALTERNATE) return;
+    m_settings.m_nGameFlags = (m_settings.m_nGameFlags & ~GF_TOOLS) | GF_TOOL_ALTERNATE | GF_TOOL_BLACK;
     return;
   }
-  m_nGameFlags = (m_nGameFlags & ~GF_TOOLS) | (tool & GF_TOOLS);
+  m_settings.m_nGameFlags = (m_settings.m_nGameFlags & ~GF_TOOLS) | (tool & GF_TOOLS);
 }
 
 void CGameController::EndSetup() {
-  m_nGameFlags &= ~GF_SETUP_MODE;
-  const int32_t main[2] = {m_mainTime[0], m_mainTime[1]};
-  const int32_t count_down[2] = {m_countDownTime[0], m_countDownTime[1]};
+  m_settings.m_nGameFlags &= ~GF_SETUP_MODE;
+  const int32_t main[2] = {m_settings.m_mainTime[0], m_settings.m_mainTime[1]};
+  const int32_t count_down[2] = {m_settings.m_countDownTime[0], m_settings.m_countDownTime[1]};
   const platform::Answer a = platform::ShowMessage(res::String(IDS_ASK_BLACK_FIRST), platform::MessageButtons::YesNo);
   const int32_t first = a == platform::Answer::Yes ? 1 : 2;
   NewGame(first);
-  if (!(m_nGameFlags & GF_RUN_WIZARD)) {
-    m_mainTime[0] = main[0];
-    m_mainTime[1] = main[1];
-    m_countDownTime[0] = count_down[0];
-    m_countDownTime[1] = count_down[1];
+  if (!(m_settings.m_nGameFlags & GF_RUN_WIZARD)) {
+    m_settings.m_mainTime[0] = main[0];
+    m_settings.m_mainTime[1] = main[1];
+    m_settings.m_countDownTime[0] = count_down[0];
+    m_settings.m_countDownTime[1] = count_down[1];
   }
-  if (m_nGameFlags & GF_RUN_WIZARD) {
-    m_nGameFlags = (m_nGameFlags | GF_NETWORK) & ~GF_RUN_WIZARD;
+  if (m_settings.m_nGameFlags & GF_RUN_WIZARD) {
+    m_settings.m_nGameFlags = (m_settings.m_nGameFlags | GF_NETWORK) & ~GF_RUN_WIZARD;
     m_pHost->RunNetworkWizard();
   } else if (IsNetworkGame()) {
     m_pHost->NetSendGameParams();
@@ -356,7 +356,7 @@ bool CGameController::GetHint(engine_move_record* out) {
   const int32_t strength = LevelToStrength(1);
   if (Cmd(ENGINE_CMD_GET_PLAY_LEVEL) != strength) Cmd(ENGINE_CMD_SET_PLAY_LEVEL, strength);
   const int32_t s = GetSideToMove();
-  stop_request = 0;
+  m_engine.clear_stop_request();
   CopyBoard();
   if (Cmd(ENGINE_CMD_GENERATE_MOVE, reinterpret_cast<intptr_t>(out), s) == 0) return false;
   platform::HostIdle(-1);

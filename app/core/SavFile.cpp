@@ -135,15 +135,15 @@ bool ParseSav(platform::Archive& ar, SavGame& g) {
 bool CZentarDoc::WriteSavFile(platform::Archive& ar) {
   CGameController& g = m_game;
   ar.WriteWord(static_cast<uint16_t>(Cmd(ENGINE_CMD_GET_BOARD_SIZE)));
-  ar.WriteWord(static_cast<uint16_t>(1 - g.m_nPlayerType[0]));
-  ar.WriteWord(static_cast<uint16_t>(1 - g.m_nPlayerType[1]));
-  const int32_t level = g.IsComputer(1) ? g.m_nLevel[0] : g.IsComputer(2) ? g.m_nLevel[1] : g.m_nLevel[0];
+  ar.WriteWord(static_cast<uint16_t>(1 - g.Settings().m_nPlayerType[0]));
+  ar.WriteWord(static_cast<uint16_t>(1 - g.Settings().m_nPlayerType[1]));
+  const int32_t level = g.IsComputer(1) ? g.Settings().m_nLevel[0] : g.IsComputer(2) ? g.Settings().m_nLevel[1] : g.Settings().m_nLevel[0];
   ar.WriteWord(static_cast<uint16_t>(level));
-  ar.WriteWord(static_cast<uint16_t>(static_cast<int32_t>(g.m_fKomi * 2)));
+  ar.WriteWord(static_cast<uint16_t>(static_cast<int32_t>(g.Settings().m_fKomi * 2)));
   ar.WriteWord(0);
-  ar.WriteWord(static_cast<uint16_t>(g.m_nHandicap));
-  ar.WriteByte((g.m_nGameFlags & GF_SETUP_POSITION) ? 1 : 0);
-  ar.WriteByte((g.m_nGameFlags & GF_NETWORK) ? 1 : 0);
+  ar.WriteWord(static_cast<uint16_t>(g.Settings().m_nHandicap));
+  ar.WriteByte((g.Settings().m_nGameFlags & GF_SETUP_POSITION) ? 1 : 0);
+  ar.WriteByte((g.Settings().m_nGameFlags & GF_NETWORK) ? 1 : 0);
 
   if (!WriteEngineBlock(ar)) return false;
 
@@ -177,19 +177,19 @@ bool CZentarDoc::ReadSavFile(platform::Archive& ar) {
   if (!ParseSav(ar, file)) return false;
 
   Cmd(ENGINE_CMD_SET_BOARD_SIZE, file.size_index);
-  g.m_nPlayerType[0] = 1 - file.is_human[0];
-  g.m_nPlayerType[1] = 1 - file.is_human[1];
-  g.m_nLevel[0] = g.m_nLevel[1] = file.level;
-  g.m_fKomi = static_cast<float>(file.komi2) * 0.5f;
-  g.m_nHandicap = file.handicap;
-  g.m_nGameFlags &= GF_NETWORK;
-  if (g.IsNetworkGame()) g.m_nPlayerType[0] = g.m_nPlayerType[1] = 0;
-  if (file.setup) g.m_nGameFlags |= GF_SETUP_POSITION;
+  g.Settings().m_nPlayerType[0] = 1 - file.is_human[0];
+  g.Settings().m_nPlayerType[1] = 1 - file.is_human[1];
+  g.Settings().m_nLevel[0] = g.Settings().m_nLevel[1] = file.level;
+  g.Settings().m_fKomi = static_cast<float>(file.komi2) * 0.5f;
+  g.Settings().m_nHandicap = file.handicap;
+  g.Settings().m_nGameFlags &= GF_NETWORK;
+  if (g.IsNetworkGame()) g.Settings().m_nPlayerType[0] = g.Settings().m_nPlayerType[1] = 0;
+  if (file.setup) g.Settings().m_nGameFlags |= GF_SETUP_POSITION;
   if (Cmd(ENGINE_CMD_LOAD_GAME_STATE, reinterpret_cast<intptr_t>(file.block.data()), 2) == 0) return false;
   if (Cmd(ENGINE_CMD_GET_MOVE_COUNT) != file.info.game_moves) return false;
 
   g.ClearMoveList();
-  g.m_nFirstSide = file.handicap != 0 ? 2 : 1;
+  g.Settings().m_nFirstSide = file.handicap != 0 ? 2 : 1;
   DeriveFirstSide();
   TimeSeconds totals[2] = {0, 0};
   int32_t previous_colour = 0;
@@ -215,8 +215,8 @@ bool CZentarDoc::ReadSavFile(platform::Archive& ar) {
   }
   SetResignedFlag();
   // Time control comes only from a ".vlm" file: none here.
-  for (int i = 0; i < 2; ++i) g.m_mainTime[i] = g.m_countDownTime[i] = g.m_nTimedStrength[i] = 0;
-  g.m_nClockState = CLOCK_RUNNING;
+  for (int i = 0; i < 2; ++i) g.Settings().m_mainTime[i] = g.Settings().m_countDownTime[i] = g.Settings().m_nTimedStrength[i] = 0;
+  g.Settings().m_nClockState = CLOCK_RUNNING;
   g.StartClock();
   return true;
 }

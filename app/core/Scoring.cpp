@@ -26,31 +26,29 @@ std::string FormatWinner(std::string_view pattern, double b, double w, std::stri
 
 bool CGameController::StartScoring() {
   if (IsNetworkGame() && GetSideToMove() == m_pHost->LocalSide()) return false;
-  if (m_nGameFlags & (GF_GAME_OVER | GF_MARKING)) return false;
-  if (AnyCountDown()) m_nGameFlags |= GF_STOPPED;
+  if (m_settings.m_nGameFlags & (GF_GAME_OVER | GF_MARKING)) return false;
+  if (AnyCountDown()) m_settings.m_nGameFlags |= GF_STOPPED;
   {
     platform::HostWaitCursor wait;
     const int32_t s = GetSideToMove();
-    if ((s == 1 && colours_swapped) || (s == 2 && !colours_swapped)) m_engine.swap_colours();
-    stop_request = 0;
+    const bool swapped = m_engine.colours_swapped();
+    if ((s == 1 && swapped) || (s == 2 && !swapped)) m_engine.swap_colours();
+    m_engine.clear_stop_request();
     Cmd(ENGINE_CMD_SET_PLAY_LEVEL, 100);
-    const int32_t saved = use_win_probability;
-    use_win_probability = 1;
     m_engine.evaluate_final_position();
-    use_win_probability = saved;
   }
   InitScoreMarks();
   m_pHost->RedrawBoard(true);
   const platform::Answer a =
       platform::ShowMessage(res::String(IDS_ASK_MARK_SCORE), platform::MessageButtons::YesNo, platform::MessageIcon::Question);
   if (a == platform::Answer::Yes) {
-    m_nGameFlags |= GF_MARKING;
+    m_settings.m_nGameFlags |= GF_MARKING;
     platform::ShowMessage(res::String(IDS_END_MARKING_HINT));
     m_pHost->RedrawBoard(true);
   } else {
     CountScore();
     if (IsNetworkGame()) m_pHost->NetSendScoreMarks();
-    if (!(m_nGameFlags & GF_STOPPED) && IsComputer(1) && IsComputer(2)) StopClock();
+    if (!(m_settings.m_nGameFlags & GF_STOPPED) && IsComputer(1) && IsComputer(2)) StopClock();
   }
   return true;
 }
@@ -96,7 +94,7 @@ bool CGameController::CycleScoreMark(uint32_t point) {
 }
 
 bool CGameController::CountScore() {
-  if ((m_nGameFlags & GF_GAME_OVER) || Cmd(ENGINE_CMD_GET_PHASE) != PHASE_ENDED) return false;
+  if ((m_settings.m_nGameFlags & GF_GAME_OVER) || Cmd(ENGINE_CMD_GET_PHASE) != PHASE_ENDED) return false;
   const int32_t n = BoardLines();
   int32_t b = 0, w = 0;
   for (int32_t i = 0; i < n * n; ++i) {
@@ -111,7 +109,7 @@ bool CGameController::CountScore() {
   RefreshPrisoners();
   b -= m_nPrisoners[1];
   w -= m_nPrisoners[0];
-  const float k = m_fKomi;
+  const float k = m_settings.m_fKomi;
   const float black = static_cast<float>(b), white = static_cast<float>(w) + k;
   std::string text;
   if (black > white) {
@@ -123,14 +121,14 @@ bool CGameController::CountScore() {
   }
   platform::ShowMessage(text);
   m_fResult = static_cast<float>(b - w) - k;
-  m_nGameFlags |= GF_GAME_OVER;
+  m_settings.m_nGameFlags |= GF_GAME_OVER;
   return true;
 }
 
 bool CGameController::EndMarking() {
   CountScore();
-  m_nGameFlags &= ~GF_MARKING;
+  m_settings.m_nGameFlags &= ~GF_MARKING;
   if (IsNetworkGame()) m_pHost->NetSendScoreMarks();
-  if (!(m_nGameFlags & GF_STOPPED) && IsComputer(1) && IsComputer(2)) StopClock();
+  if (!(m_settings.m_nGameFlags & GF_STOPPED) && IsComputer(1) && IsComputer(2)) StopClock();
   return true;
 }

@@ -609,23 +609,23 @@ bool CZentarDoc::WriteSgf(platform::Archive& ar) {
   out += "PB[" + Escaped(name) + "]";
   g.GetPlayerName(2, name);
   out += "PW[" + Escaped(name) + "]";
-  out += "BS[" + std::to_string(g.IsComputer(1) ? g.m_nLevel[0] : 0) + "]";
-  out += "WS[" + std::to_string(g.IsComputer(2) ? g.m_nLevel[1] : 0) + "]";
-  std::snprintf(number, sizeof number, "KM[%.1f]", static_cast<double>(g.m_fKomi));
+  out += "BS[" + std::to_string(g.IsComputer(1) ? g.Settings().m_nLevel[0] : 0) + "]";
+  out += "WS[" + std::to_string(g.IsComputer(2) ? g.Settings().m_nLevel[1] : 0) + "]";
+  std::snprintf(number, sizeof number, "KM[%.1f]", static_cast<double>(g.Settings().m_fKomi));
   out += number;
-  out += "HA[" + std::to_string(g.m_nHandicap) + "]RU[Japanese]AP[Go Stonecraft II]VW[]\r\n";
+  out += "HA[" + std::to_string(g.Settings().m_nHandicap) + "]RU[Japanese]AP[Go Stonecraft II]VW[]\r\n";
 
   const int32_t count = g.GetMoveCount();
   if (g.IsResigned()) {
     // The list ends in a marker, shown or not: the side to move at the
     // marker resigned.
     out += ResignerColour(count - 1) == 1 ? "RE[W+R]" : "RE[B+R]";
-  } else if (Cmd(ENGINE_CMD_GET_PHASE) == PHASE_ENDED && (g.m_nGameFlags & GF_GAME_OVER)) {
+  } else if (Cmd(ENGINE_CMD_GET_PHASE) == PHASE_ENDED && (g.Settings().m_nGameFlags & GF_GAME_OVER)) {
     // Only a counted game has a result.
-    if (g.m_fResult > 0) {
-      std::snprintf(number, sizeof number, "RE[B+%1.1f]", static_cast<double>(g.m_fResult));
-    } else if (g.m_fResult < 0) {
-      std::snprintf(number, sizeof number, "RE[W+%1.1f]", static_cast<double>(-g.m_fResult));
+    if (g.Result() > 0) {
+      std::snprintf(number, sizeof number, "RE[B+%1.1f]", static_cast<double>(g.Result()));
+    } else if (g.Result() < 0) {
+      std::snprintf(number, sizeof number, "RE[W+%1.1f]", static_cast<double>(-g.Result()));
     } else {
       std::snprintf(number, sizeof number, "RE[0]");
     }
@@ -648,10 +648,10 @@ bool CZentarDoc::WriteSgf(platform::Archive& ar) {
   const int32_t shown = Cmd(ENGINE_CMD_GET_MOVE_NUMBER);
   Cmd(ENGINE_CMD_GOTO_MOVE, 1);
   g.CopyBoard();
-  out += g.m_nFirstSide == 1 ? "PL[B]" : "PL[W]";
+  out += g.Settings().m_nFirstSide == 1 ? "PL[B]" : "PL[W]";
   for (int32_t y = 1; y <= lines; ++y) {
     for (int32_t x = 1; x <= lines; ++x) {
-      const uint32_t word = g.m_board[(y - 1) * lines + (x - 1)];
+      const uint32_t word = g.Board()[(y - 1) * lines + (x - 1)];
       const int32_t colour = stone_value_colour(word);
       if ((word >> 16) == 0 || (colour != 1 && colour != 2)) continue;
       out += (colour == 1 ? "AB[" : "AW[") + PointText(make_interface_point(x, y)) + "]";
@@ -700,23 +700,23 @@ bool CZentarDoc::ReadSgf(platform::Archive& ar) {
     }
   }
   if (file.black_level) {
-    g.m_nPlayerType[0] = *file.black_level != 0 ? 1 : 0;
-    if (*file.black_level != 0) g.m_nLevel[0] = *file.black_level;
+    g.Settings().m_nPlayerType[0] = *file.black_level != 0 ? 1 : 0;
+    if (*file.black_level != 0) g.Settings().m_nLevel[0] = *file.black_level;
   }
   if (file.white_level) {
-    g.m_nPlayerType[1] = *file.white_level != 0 ? 1 : 0;
-    if (*file.white_level != 0) g.m_nLevel[1] = *file.white_level;
+    g.Settings().m_nPlayerType[1] = *file.white_level != 0 ? 1 : 0;
+    if (*file.white_level != 0) g.Settings().m_nLevel[1] = *file.white_level;
   }
   // What the record leaves out takes the format's default, never the last
   // game's value.
-  g.m_nHandicap = file.handicap.value_or(0);
-  g.m_fKomi = file.komi.value_or(0.0f);
-  g.m_strBlackName = file.black_name.value_or("");
-  g.m_strWhiteName = file.white_name.value_or("");
-  g.m_nFirstSide = file.first_side;
+  g.Settings().m_nHandicap = file.handicap.value_or(0);
+  g.Settings().m_fKomi = file.komi.value_or(0.0f);
+  g.Settings().m_strBlackName = file.black_name.value_or("");
+  g.Settings().m_strWhiteName = file.white_name.value_or("");
+  g.Settings().m_nFirstSide = file.first_side;
 
-  g.m_nGameFlags &= GF_NETWORK;
-  if (g.IsNetworkGame()) g.m_nPlayerType[0] = g.m_nPlayerType[1] = 0;
+  g.Settings().m_nGameFlags &= GF_NETWORK;
+  if (g.IsNetworkGame()) g.Settings().m_nPlayerType[0] = g.Settings().m_nPlayerType[1] = 0;
   g.ClearMoveList();
   if (Cmd(ENGINE_CMD_GET_PHASE) != PHASE_PLAYING) Cmd(ENGINE_CMD_SET_GAME_MODE, 2);
 
@@ -732,23 +732,23 @@ bool CZentarDoc::ReadSgf(platform::Archive& ar) {
       m_strRefusalDetail = RefusalText({m.line, m.identifier, "the move is against the rules"});
       return false;
     }
-    if (m.colour == 2 && k == 0) g.m_nFirstSide = 2;
-    m_pHost->MoveListAddMove(r, g.m_moves[static_cast<size_t>(k)]);
+    if (m.colour == 2 && k == 0) g.Settings().m_nFirstSide = 2;
+    m_pHost->MoveListAddMove(r, g.Moves()[static_cast<size_t>(k)]);
     if (k == moves - 1) m_endComment.last = r;
   }
   const std::string& last_comment = file.comments.back();
   if (file.resigned) {
     g.AppendResignMarker();
     // The marker's entry is the one after the last move.
-    g.m_moves.back().comment = last_comment;
-    m_pHost->MoveListAddResign(g.GetSideToMove(), g.m_moves.back());
+    g.SetMoveComment(g.Moves().size() - 1, last_comment);
+    m_pHost->MoveListAddResign(g.GetSideToMove(), g.Moves().back());
   } else if (!last_comment.empty()) {
     m_endComment.text = last_comment;
     m_endComment.moves = moves;
   }
   // Time control comes only from a ".vlm" file: none here.
-  for (int i = 0; i < 2; ++i) g.m_mainTime[i] = g.m_countDownTime[i] = g.m_nTimedStrength[i] = 0;
-  g.m_nClockState = CLOCK_RUNNING;
+  for (int i = 0; i < 2; ++i) g.Settings().m_mainTime[i] = g.Settings().m_countDownTime[i] = g.Settings().m_nTimedStrength[i] = 0;
+  g.Settings().m_nClockState = CLOCK_RUNNING;
   g.StartClock();
   return true;
 }

@@ -131,15 +131,15 @@ bool CZentarDoc::WriteVlmFile(platform::Archive& ar) {
   ar.WriteWord(sizeof kClassName - 1);
   ar.WriteText(kClassName);
   ar.WriteDword(static_cast<uint32_t>(Cmd(ENGINE_CMD_GET_BOARD_SIZE)));
-  ar.WriteDword(static_cast<uint32_t>(g.m_nPlayerType[0]));
-  ar.WriteDword(static_cast<uint32_t>(g.m_nPlayerType[1]));
-  ar.WriteDword(static_cast<uint32_t>(g.m_nLevel[0]));
-  ar.WriteDword(static_cast<uint32_t>(g.m_nLevel[1]));
-  ar.WriteDword(static_cast<uint32_t>(static_cast<int32_t>(g.m_fKomi * 2)));
-  ar.WriteDword(static_cast<uint32_t>(g.m_nHandicap));
-  ar.WriteDword(static_cast<uint32_t>(g.m_nGameFlags));
-  ar.WriteCString(g.m_strBlackName);
-  ar.WriteCString(g.m_strWhiteName);
+  ar.WriteDword(static_cast<uint32_t>(g.Settings().m_nPlayerType[0]));
+  ar.WriteDword(static_cast<uint32_t>(g.Settings().m_nPlayerType[1]));
+  ar.WriteDword(static_cast<uint32_t>(g.Settings().m_nLevel[0]));
+  ar.WriteDword(static_cast<uint32_t>(g.Settings().m_nLevel[1]));
+  ar.WriteDword(static_cast<uint32_t>(static_cast<int32_t>(g.Settings().m_fKomi * 2)));
+  ar.WriteDword(static_cast<uint32_t>(g.Settings().m_nHandicap));
+  ar.WriteDword(static_cast<uint32_t>(g.Settings().m_nGameFlags));
+  ar.WriteCString(g.Settings().m_strBlackName);
+  ar.WriteCString(g.Settings().m_strWhiteName);
 
   if (!WriteEngineBlock(ar)) return false;
 
@@ -154,16 +154,16 @@ bool CZentarDoc::WriteVlmFile(platform::Archive& ar) {
     ar.WriteDword(SpanWord(e.total));
   }
   ar.WriteCString("");
-  ar.WriteDword(SpanWord(g.m_usedTime[0]));
-  ar.WriteDword(SpanWord(g.m_usedTime[1]));
-  ar.WriteDword(static_cast<uint32_t>(g.m_nClockState));
-  ar.WriteDword(static_cast<uint32_t>(g.m_mainTime[0]));
-  ar.WriteDword(static_cast<uint32_t>(g.m_mainTime[1]));
-  ar.WriteDword(static_cast<uint32_t>(g.m_countDownTime[0]));
-  ar.WriteDword(static_cast<uint32_t>(g.m_countDownTime[1]));
-  ar.WriteDword(static_cast<uint32_t>(g.m_nTimedStrength[0]));
-  ar.WriteDword(static_cast<uint32_t>(g.m_nTimedStrength[1]));
-  ar.WriteBytes(g.m_scoreMarks.marks.data(), g.m_scoreMarks.marks.size());
+  ar.WriteDword(SpanWord(g.UsedTime(1)));
+  ar.WriteDword(SpanWord(g.UsedTime(2)));
+  ar.WriteDword(static_cast<uint32_t>(g.Settings().m_nClockState));
+  ar.WriteDword(static_cast<uint32_t>(g.Settings().m_mainTime[0]));
+  ar.WriteDword(static_cast<uint32_t>(g.Settings().m_mainTime[1]));
+  ar.WriteDword(static_cast<uint32_t>(g.Settings().m_countDownTime[0]));
+  ar.WriteDword(static_cast<uint32_t>(g.Settings().m_countDownTime[1]));
+  ar.WriteDword(static_cast<uint32_t>(g.Settings().m_nTimedStrength[0]));
+  ar.WriteDword(static_cast<uint32_t>(g.Settings().m_nTimedStrength[1]));
+  ar.WriteBytes(g.Marks().marks.data(), g.Marks().marks.size());
   return true;
 }
 
@@ -181,22 +181,22 @@ bool CZentarDoc::ReadVlmFile(platform::Archive& ar) {
   // Everything checked: now the engine and the controller.
   if (Cmd(ENGINE_CMD_GET_STATUS) != STATUS_SETUP) Cmd(ENGINE_CMD_SET_GAME_MODE, 1);
   Cmd(ENGINE_CMD_SET_BOARD_SIZE, file.size_index);
-  g.m_nPlayerType[0] = file.player_type[0];
-  g.m_nPlayerType[1] = file.player_type[1];
-  g.m_nLevel[0] = file.level[0];
-  g.m_nLevel[1] = file.level[1];
-  g.m_fKomi = static_cast<float>(file.komi2) * 0.5f;
-  g.m_nHandicap = file.handicap;
-  if (file.handicap != 0) g.m_nFirstSide = 2;
+  g.Settings().m_nPlayerType[0] = file.player_type[0];
+  g.Settings().m_nPlayerType[1] = file.player_type[1];
+  g.Settings().m_nLevel[0] = file.level[0];
+  g.Settings().m_nLevel[1] = file.level[1];
+  g.Settings().m_fKomi = static_cast<float>(file.komi2) * 0.5f;
+  g.Settings().m_nHandicap = file.handicap;
+  if (file.handicap != 0) g.Settings().m_nFirstSide = 2;
   if (g.IsNetworkGame()) {
-    g.m_nGameFlags = file.flags | GF_NETWORK;
-    g.m_nPlayerType[0] = g.m_nPlayerType[1] = 0;
+    g.Settings().m_nGameFlags = file.flags | GF_NETWORK;
+    g.Settings().m_nPlayerType[0] = g.Settings().m_nPlayerType[1] = 0;
   } else {
-    g.m_nGameFlags = file.flags & ~GF_NETWORK;
+    g.Settings().m_nGameFlags = file.flags & ~GF_NETWORK;
   }
-  g.m_strBlackName = file.names[0];
-  g.m_strWhiteName = file.names[1];
-  colours_swapped = g.m_nPlayerType[1] == 1 ? 1 : 0;
+  g.Settings().m_strBlackName = file.names[0];
+  g.Settings().m_strWhiteName = file.names[1];
+  m_engine.set_colours_swapped(g.Settings().m_nPlayerType[1] == 1);
   if (Cmd(ENGINE_CMD_LOAD_GAME_STATE, reinterpret_cast<intptr_t>(file.block.data()), 2) == 0) return false;
   if (Cmd(ENGINE_CMD_GET_MOVE_COUNT) != file.info.game_moves) return false;
 
@@ -214,15 +214,15 @@ bool CZentarDoc::ReadVlmFile(platform::Archive& ar) {
     m_pHost->MoveListAddMove(r, e);
   }
   SetResignedFlag();
-  g.m_usedTime[0] = file.used[0];
-  g.m_usedTime[1] = file.used[1];
-  g.m_nClockState = file.clock_state;
+  g.SetUsedTime(1, file.used[0]);
+  g.SetUsedTime(2, file.used[1]);
+  g.Settings().m_nClockState = file.clock_state;
   for (int i = 0; i < 2; ++i) {
-    g.m_mainTime[i] = file.main_time[i];
-    g.m_countDownTime[i] = file.count_down[i];
-    g.m_nTimedStrength[i] = file.timed_strength[i];
+    g.Settings().m_mainTime[i] = file.main_time[i];
+    g.Settings().m_countDownTime[i] = file.count_down[i];
+    g.Settings().m_nTimedStrength[i] = file.timed_strength[i];
   }
-  g.m_scoreMarks = file.marks;
+  g.SetScoreMarks(file.marks);
   DeriveFirstSide();
   return true;
 }

@@ -81,47 +81,47 @@ bool CZentarDoc::OnNewDocument() {
     if (!platform::Document::OnNewDocument()) return false;
     if (m_engine.command(ENGINE_CMD_GET_STATUS, 0, 0) != STATUS_SETUP) m_engine.command(ENGINE_CMD_SET_GAME_MODE, 1, 0);
     g.LoadGameSettings(true);
-    int32_t main[2] = {g.m_mainTime[0], g.m_mainTime[1]};
-    int32_t count[2] = {g.m_countDownTime[0], g.m_countDownTime[1]};
+    int32_t main[2] = {g.Settings().m_mainTime[0], g.Settings().m_mainTime[1]};
+    int32_t count[2] = {g.Settings().m_countDownTime[0], g.Settings().m_countDownTime[1]};
     g.NewGame(1);
     for (int s = 0; s < 2; ++s) {
-      g.m_mainTime[s] = main[s];
-      g.m_countDownTime[s] = count[s];
+      g.Settings().m_mainTime[s] = main[s];
+      g.Settings().m_countDownTime[s] = count[s];
       if (count[s] != 0) {
         m_engine.command(ENGINE_CMD_SET_PLAY_LEVEL, LevelToStrength(5), 0);
-        g.m_nTimedStrength[s] = LevelToStrength(5);
+        g.Settings().m_nTimedStrength[s] = LevelToStrength(5);
       }
     }
     return true;
   }
   if (g.DeferWhileThinking(PENDING_NEW)) return false;
   NewGameValues v;
-  v.blackPlayer = g.m_nPlayerType[0];
-  v.whitePlayer = g.m_nPlayerType[1];
-  v.level = g.m_nLevel[0] - 1;
+  v.blackPlayer = g.Settings().m_nPlayerType[0];
+  v.whitePlayer = g.Settings().m_nPlayerType[1];
+  v.level = g.Settings().m_nLevel[0] - 1;
   v.boardSizeIndex = m_engine.command(ENGINE_CMD_GET_BOARD_SIZE, 0, 0);
-  v.handicapIndex = g.m_nHandicap - 1;
-  v.komiIndex = static_cast<int32_t>(g.m_fKomi * 2);
+  v.handicapIndex = g.Settings().m_nHandicap - 1;
+  v.komiIndex = static_cast<int32_t>(g.Settings().m_fKomi * 2);
   if (!m_pWindows->RunNewGameDialog(v)) return true;
   platform::HostWaitCursor wait;
   if (!platform::Document::OnNewDocument()) return false;
   if (m_engine.command(ENGINE_CMD_GET_STATUS, 0, 0) != STATUS_SETUP) m_engine.command(ENGINE_CMD_SET_GAME_MODE, 1, 0);
   m_engine.command(ENGINE_CMD_SET_BOARD_SIZE, v.boardSizeIndex, 0);
-  g.m_fKomi = static_cast<float>(v.komiIndex) * 0.5f;
-  g.m_nHandicap = v.handicapIndex <= 0 ? 0 : v.handicapIndex + 1;
+  g.Settings().m_fKomi = static_cast<float>(v.komiIndex) * 0.5f;
+  g.Settings().m_nHandicap = v.handicapIndex <= 0 ? 0 : v.handicapIndex + 1;
   for (int s = 0; s < 2; ++s) {
     const int32_t type = s == 0 ? v.blackPlayer : v.whitePlayer;
     if (type == kPlayerHuman) {
       g.SetPlayerName(s + 1, s == 0 ? "Black Player" : "White Player");
-      g.m_nPlayerType[s] = 0;
+      g.Settings().m_nPlayerType[s] = 0;
     } else {
-      g.m_nPlayerType[s] = 1;
+      g.Settings().m_nPlayerType[s] = 1;
     }
-    g.m_nLevel[s] = v.level + 1;
+    g.Settings().m_nLevel[s] = v.level + 1;
   }
   g.NewGame(1);
   g.SaveGameSettings();
-  g.m_nGameFlags &= ~(GF_STOPPED | GF_MARKING | GF_GAME_OVER);
+  g.Settings().m_nGameFlags &= ~(GF_STOPPED | GF_MARKING | GF_GAME_OVER);
   return true;
 }
 
@@ -157,26 +157,26 @@ void CZentarDoc::SaveDocSettings() {
 
 bool CZentarDoc::RuleP() {
   CGameController& g = m_game;
-  if (IsHint() || (g.m_nGameFlags & GF_GAME_OVER)) return false;
+  if (IsHint() || (g.Settings().m_nGameFlags & GF_GAME_OVER)) return false;
   const int32_t s = SideToMove();
-  if (Phase() == PHASE_ENDED || (g.m_nGameFlags & GF_RESIGNED)) return false;
+  if (Phase() == PHASE_ENDED || (g.Settings().m_nGameFlags & GF_RESIGNED)) return false;
   if (g.IsNetworkGame()) return s == LocalSide();
-  return !g.IsComputer(s) && g.m_nClockState == CLOCK_RUNNING && !(g.m_nGameFlags & GF_STOPPED);
+  return !g.IsComputer(s) && g.Settings().m_nClockState == CLOCK_RUNNING && !(g.Settings().m_nGameFlags & GF_STOPPED);
 }
 
 bool CZentarDoc::RuleR() {
   CGameController& g = m_game;
-  if (g.m_nGameFlags & GF_GAME_OVER) return !AtEnd();
+  if (g.Settings().m_nGameFlags & GF_GAME_OVER) return !AtEnd();
   if (IsHint()) return false;
   if (g.IsNetworkGame()) return !AtEnd() && SideToMove() == LocalSide();
-  if (g.m_nClockState == CLOCK_STOPPED || (g.m_nGameFlags & GF_STOPPED)) return !AtEnd();
+  if (g.Settings().m_nClockState == CLOCK_STOPPED || (g.Settings().m_nGameFlags & GF_STOPPED)) return !AtEnd();
   return !AtEnd() && !g.IsComputer(SideToMove());
 }
 
 bool CZentarDoc::RuleT() {
   CGameController& g = m_game;
   const int32_t n = NPrime();
-  if (g.m_nGameFlags & GF_GAME_OVER) return n != 1;
+  if (g.Settings().m_nGameFlags & GF_GAME_OVER) return n != 1;
   if (IsHint()) return false;
   const int32_t s = SideToMove();
   if (g.IsNetworkGame()) {
@@ -184,11 +184,11 @@ bool CZentarDoc::RuleT() {
     if (n == 1 || n == 2) return false;
     return s == LocalSide();
   }
-  if (g.m_nClockState == CLOCK_STOPPED || ((g.m_nGameFlags & GF_STOPPED) && !(g.m_nGameFlags & GF_MARKING)))
+  if (g.Settings().m_nClockState == CLOCK_STOPPED || ((g.Settings().m_nGameFlags & GF_STOPPED) && !(g.Settings().m_nGameFlags & GF_MARKING)))
     return n != 1;
-  if (g.m_nGameFlags & GF_MARKING) return false;
+  if (g.Settings().m_nGameFlags & GF_MARKING) return false;
   if (Phase() == PHASE_ENDED) return true;
-  return n > 1 && !g.IsComputer(s) && (n > 2 || !g.IsComputer(g.m_nFirstSide));
+  return n > 1 && !g.IsComputer(s) && (n > 2 || !g.IsComputer(g.Settings().m_nFirstSide));
 }
 
 bool CZentarDoc::RuleN() {
@@ -202,30 +202,30 @@ bool CZentarDoc::RuleN() {
 
 bool CZentarDoc::RuleV() {
   CGameController& g = m_game;
-  if (g.m_nGameFlags & GF_STOPPED) return false;
-  return !Thinking() && !IsHint() && (g.m_nClockState == CLOCK_RUNNING || g.m_nClockState == CLOCK_STOPPED);
+  if (g.Settings().m_nGameFlags & GF_STOPPED) return false;
+  return !Thinking() && !IsHint() && (g.Settings().m_nClockState == CLOCK_RUNNING || g.Settings().m_nClockState == CLOCK_STOPPED);
 }
 
 // ---- status panes ----
 
 std::string CZentarDoc::PrisonerText() const {
-  return Format(res::FindString(ID_PANE_PRISONERS), m_game.m_nPrisoners[0], m_game.m_nPrisoners[1]);
+  return Format(res::FindString(ID_PANE_PRISONERS), m_game.Prisoners(1), m_game.Prisoners(2));
 }
-std::string CZentarDoc::KomiText() const { return Format(res::FindString(ID_PANE_KOMI), m_game.m_fKomi); }
-std::string CZentarDoc::HandicapText() const { return Format(res::FindString(ID_PANE_HANDICAP), m_game.m_nHandicap); }
+std::string CZentarDoc::KomiText() const { return Format(res::FindString(ID_PANE_KOMI), m_game.Settings().m_fKomi); }
+std::string CZentarDoc::HandicapText() const { return Format(res::FindString(ID_PANE_HANDICAP), m_game.Settings().m_nHandicap); }
 std::string CZentarDoc::LevelText() const {
   const CGameController& g = m_game;
   const bool black = g.IsComputer(1), white = g.IsComputer(2);
   if (!black && !white) return {};
   if ((black && g.HasCountDown(1)) || (white && g.HasCountDown(2))) return std::string(res::String(IDS_LEVEL_TIME_CONTROL));
-  if (black && white) return Format(res::FindString(105), g.m_nLevel[0], g.m_nLevel[1]);
-  return Format(res::FindString(ID_PANE_LEVEL), black ? g.m_nLevel[0] : g.m_nLevel[1]);
+  if (black && white) return Format(res::FindString(105), g.Settings().m_nLevel[0], g.Settings().m_nLevel[1]);
+  return Format(res::FindString(ID_PANE_LEVEL), black ? g.Settings().m_nLevel[0] : g.Settings().m_nLevel[1]);
 }
 
 // ---- commands ----
 
 void CZentarDoc::OnPass() {
-  if (m_game.m_nGameFlags & GF_GAME_OVER) {
+  if (m_game.Settings().m_nGameFlags & GF_GAME_OVER) {
     if (AskNewGame()) m_pWindows->SendToMainWindow(CMD_FILE_NEW);
     platform::HostIdle(-1);
     return;
@@ -237,7 +237,7 @@ void CZentarDoc::OnPass() {
 }
 
 void CZentarDoc::OnStopGame() {
-  if (m_game.m_nGameFlags & GF_GAME_OVER) {
+  if (m_game.Settings().m_nGameFlags & GF_GAME_OVER) {
     OnPass();
     return;
   }
@@ -285,7 +285,7 @@ void CZentarDoc::OnHint() {
 
 void CZentarDoc::OnSave() {
   if (m_game.DeferWhileThinking(PENDING_SAVE)) return;
-  const bool pause = m_game.m_nClockState == CLOCK_RUNNING && m_game.AnyCountDown();
+  const bool pause = m_game.Settings().m_nClockState == CLOCK_RUNNING && m_game.AnyCountDown();
   if (pause) m_clock.Pause();
   FileSave();
   if (pause) {
@@ -296,7 +296,7 @@ void CZentarDoc::OnSave() {
 
 void CZentarDoc::OnSaveAs() {
   if (m_game.DeferWhileThinking(PENDING_SAVE_AS)) return;
-  const bool pause = m_game.m_nClockState == CLOCK_RUNNING && m_game.AnyCountDown();
+  const bool pause = m_game.Settings().m_nClockState == CLOCK_RUNNING && m_game.AnyCountDown();
   if (pause) m_clock.Pause();
   DoSave({});
   if (pause) {
@@ -385,23 +385,23 @@ void CZentarDoc::RegisterCommands() {
   OnUpdate(CMD_GAME_MOVE_NOW, [this](CommandUI& ui) { ui.Enable(Thinking() && !IsHint()); });
   OnCommand(CMD_GAME_STOP, [this] { OnStopGame(); });
   OnUpdate(CMD_GAME_STOP, [this, &g](CommandUI& ui) {
-    const int32_t f = g.m_nGameFlags;
+    const int32_t f = g.Settings().m_nGameFlags;
     ui.Enable(!(f & GF_GAME_OVER) && !IsHint() && !g.IsComputer(SideToMove()) && Phase() != PHASE_ENDED &&
-              !(f & GF_RESIGNED) && g.m_nClockState == CLOCK_RUNNING && !(f & GF_STOPPED) &&
+              !(f & GF_RESIGNED) && g.Settings().m_nClockState == CLOCK_RUNNING && !(f & GF_STOPPED) &&
               (g.IsComputer(1) || g.IsComputer(2)));
   });
   OnCommand(CMD_GAME_END_MARKING, [&g] { g.EndMarking(); });
   OnUpdate(CMD_GAME_END_MARKING, [this, &g](CommandUI& ui) {
-    ui.Enable((g.m_nGameFlags & GF_MARKING) && (!g.IsNetworkGame() || SideToMove() != LocalSide()));
+    ui.Enable((g.Settings().m_nGameFlags & GF_MARKING) && (!g.IsNetworkGame() || SideToMove() != LocalSide()));
   });
   OnCommand(CMD_GAME_RESIGN, [this] { OnResign(); });
   OnUpdate(CMD_GAME_RESIGN, [this, &g](CommandUI& ui) {
-    const int32_t f = g.m_nGameFlags;
+    const int32_t f = g.Settings().m_nGameFlags;
     bool on = !IsHint() && Phase() != PHASE_ENDED && !(f & GF_RESIGNED) && NPrime() != 1;
     if (on) {
       const int32_t s = SideToMove();
       on = g.IsNetworkGame() ? s == LocalSide()
-                             : !g.IsComputer(s) && g.m_nClockState == CLOCK_RUNNING && !(f & GF_STOPPED);
+                             : !g.IsComputer(s) && g.Settings().m_nClockState == CLOCK_RUNNING && !(f & GF_STOPPED);
     }
     ui.Enable(on);
   });
@@ -417,7 +417,7 @@ void CZentarDoc::RegisterCommands() {
   for (const auto& t : tools) {
     OnCommand(t.id, [&g, tool = t.tool] { g.SetSetupTool(tool); });
     OnUpdate(t.id, [&g, tool = t.tool](CommandUI& ui) {
-      const int32_t f = g.m_nGameFlags;
+      const int32_t f = g.Settings().m_nGameFlags;
       const bool alternate = (f & GF_TOOL_ALTERNATE) != 0;
       bool checked = (f & tool) != 0;
       if (tool == GF_TOOL_BLACK || tool == GF_TOOL_WHITE) checked = checked && !alternate;
@@ -458,11 +458,11 @@ void CZentarDoc::RegisterCommands() {
   OnUpdate(CMD_ANALOGUE_CLOCK, [this](CommandUI& ui) { ui.SetCheck(!(m_nDocFlags & DF_ANALOGUE_CLOCK)); });
   // The toolbar's Pause / Play picture is loaded again once it is back.
   OnCommand(CMD_VIEW_TOOLBAR, [this, &g] {
-    g.m_nShownClockState = 0;
+    g.SetShownClockState(0);
     m_pWindows->ToggleMainToolbar();
   });
   OnUpdate(CMD_VIEW_TOOLBAR, [this, &g](CommandUI& ui) {
-    ui.Enable(!(g.m_nGameFlags & GF_SETUP_MODE));
+    ui.Enable(!(g.Settings().m_nGameFlags & GF_SETUP_MODE));
     ui.SetCheck(m_pWindows->IsMainToolbarShown());
   });
   OnCommand(CMD_OPTIONS_SHEET, [this] { OnOptions(); });

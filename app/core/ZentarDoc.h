@@ -230,13 +230,9 @@ class CZentarDoc : public platform::Document {
   // load fails so that the fresh game is the old one's.
   struct LoadSnapshot {
     int32_t size_index = 0;
-    int32_t player_type[2] = {0, 0}, level[2] = {0, 0};
-    float komi = 0;
-    int32_t handicap = 0, flags = 0, first_side = 1, clock_state = CLOCK_RUNNING;
-    std::string black_name, white_name;
-    int32_t main_time[2] = {0, 0}, count_down[2] = {0, 0}, timed_strength[2] = {0, 0};
+    GameSettings settings;
     ScoreMarks marks;
-    int32_t swapped = 0;
+    bool swapped = false;
   };
   LoadSnapshot TakeSnapshot();
   // Serialize's loading side. An opened file (not one received from the

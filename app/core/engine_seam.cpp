@@ -25,12 +25,33 @@ void EngineSeam::reset_complexity_counts() {
 
 void EngineSeam::swap_colours() { NewSwapColours(); }
 
-void EngineSeam::evaluate_final_position() { val_of_pos(1); }
+void EngineSeam::evaluate_final_position() {
+  const int32_t saved = use_win_probability;
+  use_win_probability = 1;
+  val_of_pos(1);
+  use_win_probability = saved;
+}
 
 void EngineSeam::ownership_marks(uint8_t* dbab, uint8_t* dwab) {
   make_ownership_marks();
   std::memcpy(dbab, DBAB, sizeof DBAB);
   std::memcpy(dwab, DWAB, sizeof DWAB);
+}
+
+void EngineSeam::request_stop(int32_t mode) {
+  stop_request = 1;
+  stop_mode = mode;
+}
+
+void EngineSeam::clear_stop_request() { stop_request = 0; }
+
+bool EngineSeam::colours_swapped() { return ::colours_swapped != 0; }
+
+void EngineSeam::set_colours_swapped(bool swapped) { ::colours_swapped = swapped ? 1 : 0; }
+
+void EngineSeam::set_timed_play(bool timed) {
+  auto_level_adjust = timed ? 1 : 0;
+  allow_tsume_saf_mods = timed ? 0 : 1;
 }
 
 EngineSeam& RealEngine() {

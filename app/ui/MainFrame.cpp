@@ -19,9 +19,7 @@ namespace {
 
 constexpr char kSettings[] = "Settings";
 constexpr char kToolbars[] = "Toolbars";
-constexpr int IDT_FRAME = 1;
 constexpr int kFrameTimerMs = 1500;
-constexpr int kSettleTimer = 2;
 // No size event for this long: the user has let go of the edge.
 constexpr int kSettleMs = 300;
 
@@ -70,8 +68,8 @@ CMainFrame::CMainFrame(MainFrameServices services)
     : Frame(res::Tables(), wxString::FromUTF8(std::string(res::StringField(IDS_DOCUMENT, DOC_WINDOW_TITLE))),
             wxSize(640, 480), PreCreateWindow(wxDEFAULT_FRAME_STYLE)),
       m_services(std::move(services)),
-      m_frameTimer(this, IDT_FRAME),
-      m_settleTimer(this, kSettleTimer) {
+      m_frameTimer([] {}),
+      m_settleTimer([this] { OnSettleTimer(); }) {
   SetMinSize(wxSize(kMinFrameWidth, kMinFrameHeight));
   Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
   Bind(wxEVT_SIZE, &CMainFrame::OnSize, this);
@@ -79,8 +77,6 @@ CMainFrame::CMainFrame(MainFrameServices services)
   // The program as a whole, not this window: focus passing to one of its
   // own dialogs or message boxes must not pause the music.
   if (wxTheApp != nullptr) wxTheApp->Bind(wxEVT_ACTIVATE_APP, &CMainFrame::OnActivate, this);
-  Bind(wxEVT_TIMER, &CMainFrame::OnSettleTimer, this, kSettleTimer);
-  Bind(wxEVT_TIMER, [](wxTimerEvent&) {}, IDT_FRAME);
   if (platform::App* app = platform::App::Get())
     app->OnMessage(WM_MUSIC_STREAM_END, [this](intptr_t slot, intptr_t) { OnMusicStreamEnd(slot); });
   ReadFrameRect();
@@ -184,7 +180,7 @@ void CMainFrame::OnSize(wxSizeEvent& event) {
   if (!m_bSnapping) m_settleTimer.StartOnce(kSettleMs);
 }
 
-void CMainFrame::OnSettleTimer(wxTimerEvent&) {
+void CMainFrame::OnSettleTimer() {
   ReadFrameRect();
   const FrameRect& was = m_rectSettled;
   const FrameRect& now = m_rectFrame;
@@ -266,7 +262,7 @@ void CMainFrame::ShowProgressDemo(const std::function<void(const wxGauge&)>& eac
     gauge->SetValue(i);
     gauge->Update();
     if (each_step) each_step(*gauge);
-    wxMilliSleep(50);
+    platform::HostSleepMs(50);
   }
   gauge->Destroy();
 }
@@ -307,7 +303,7 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
   }
   try {
     platform::ProfileStore* profile = Profile();
-    if (profile != nullptr && !(game != nullptr && (game->m_nGameFlags & GF_SETUP_MODE)))
+    if (profile != nullptr && !(game != nullptr && (game->Settings().m_nGameFlags & GF_SETUP_MODE)))
       SaveBarState(*profile, kToolbars);
     SaveWindowPlacement();
   } catch (const std::exception& e) {

@@ -6,13 +6,13 @@
 #pragma once
 
 #include <wx/splitter.h>
-#include <wx/timer.h>
 
 #include <cstdint>
 #include <functional>
 #include <string>
 
 #include "app/core/FrameRules.h"
+#include "platform/core/host_hooks.h"
 #include "platform/wx/frame.h"
 
 class CGameController;
@@ -109,14 +109,14 @@ class CMainFrame : public platform::Frame {
   void OnSize(wxSizeEvent& event);
   void OnMove(wxMoveEvent& event);
   void OnActivate(wxActivateEvent& event);
-  void OnSettleTimer(wxTimerEvent& event);
+  void OnSettleTimer();
   void OnMusicStreamEnd(intptr_t slot);
   void ReadFrameRect();
   int32_t AllowedHeight() const;
 
   MainFrameServices m_services;
-  wxTimer m_frameTimer;           // IDT_FRAME, 1500 ms, no work
-  wxTimer m_settleTimer;          // a size change has ended when this fires
+  platform::HostTimer m_frameTimer;   // 1500 ms, no work: keeps messages coming
+  platform::HostTimer m_settleTimer;  // a size change has ended when this fires
   CFixedSplitterWnd* m_wndSplitter = nullptr;
   CMoveList* m_pMoveList = nullptr;
   wxWindow* m_pView = nullptr;

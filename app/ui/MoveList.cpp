@@ -147,7 +147,7 @@ void CMoveListBox::OnLeftDown(wxMouseEvent& event) {
 void CMoveListBox::OnKeyDown(wxKeyEvent& event) { m_owner.OnListKey(event); }
 
 const CDibBitmap* CMoveListBox::Backdrop() {
-  if (CGameController* game = m_owner.Game(); game != nullptr && game->m_backdrop.IsLoaded()) return &game->m_backdrop;
+  if (CGameController* game = m_owner.Game(); game != nullptr && game->Backdrop().IsLoaded()) return &game->Backdrop();
   if (!m_ownBackdrop.IsLoaded()) {
     try {
       m_ownBackdrop.LoadFromResource(IDB_BACKDROP);
@@ -189,7 +189,7 @@ void CMoveListBox::DrawItem(Canvas8& picture, int32_t line, const PixelRect& ite
   platform::DrawText8(picture, {item.left + d + 2 * w, item.top, item.right, item.bottom}, m_lines.Shown(line), font,
                       text_colour, platform::kTextVCenter);
   CGameController* game = m_owner.Game();
-  const int32_t first_side = game != nullptr ? game->m_nFirstSide : 1;
+  const int32_t first_side = game != nullptr ? game->Settings().m_nFirstSide : 1;
   const uint8_t black = picture.nearest_index(0, 0, 0), white = picture.nearest_index(255, 255, 255);
   const bool black_disc = MoveLineDiscColour(line, first_side) == 1;
   const int32_t disc = std::min(h, MeasureItem() - 1);
@@ -216,8 +216,8 @@ CMoveList::CMoveList(CMainFrame& frame, wxWindow* parent)
     : wxPanel(),
       m_frame(frame),
       m_nBackground(0),
-      m_gameClock(this, static_cast<int>(IDT_GAME_CLOCK)),
-      m_countDown(this, static_cast<int>(IDT_COUNTDOWN)) {
+      m_gameClock([this] { OnTimer(IDT_GAME_CLOCK); }),
+      m_countDown([this] { OnTimer(IDT_COUNTDOWN); }) {
   // The children paint the whole pane between them.
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   wxPanel::Create(parent, wxID_ANY, wxDefaultPosition, wxSize(160, 300), wxTAB_TRAVERSAL | wxCLIP_CHILDREN);
@@ -253,7 +253,6 @@ bool CMoveList::Create() {
   m_pPlayer->Hide();
   Bind(wxEVT_SIZE, &CMoveList::OnSize, this);
   Bind(wxEVT_PAINT, &CMoveList::OnPaint, this);
-  Bind(wxEVT_TIMER, &CMoveList::OnWxTimer, this);
   m_bCreated = true;
   m_pList->Lines().Reset(std::string(res::String(IDS_MOVES_HEADER)));
   m_pList->SetRedraw(true);
@@ -316,9 +315,9 @@ void CMoveList::OnSelChange() {
   const int32_t chosen = m_pList->GetCurSel();
   const MainFrameServices& services = m_frame.Services();
   LineChoiceState state;
-  state.game_flags = game->m_nGameFlags;
+  state.game_flags = game->Settings().m_nGameFlags;
   state.hint_active = services.hint_active && services.hint_active();
-  state.clock_state = game->m_nClockState;
+  state.clock_state = game->Settings().m_nClockState;
   state.engine_phase = m_frame.EnginePhase();
   state.side_to_move = game->GetSideToMove();
   state.side_is_computer = game->IsComputer(state.side_to_move);
@@ -339,8 +338,8 @@ void CMoveList::OnListKey(wxKeyEvent& event) {
 }
 
 void CMoveList::SetClockTimer(uint32_t id, uint32_t ms) {
-  if (id == IDT_GAME_CLOCK) m_gameClock.Start(static_cast<int>(ms));
-  else if (id == IDT_COUNTDOWN) m_countDown.Start(static_cast<int>(ms));
+  if (id == IDT_GAME_CLOCK) m_gameClock.Start(ms);
+  else if (id == IDT_COUNTDOWN) m_countDown.Start(ms);
 }
 
 void CMoveList::KillClockTimer(uint32_t id) {
@@ -354,8 +353,6 @@ bool CMoveList::IsClockTimerRunning(uint32_t id) const {
   return false;
 }
 
-void CMoveList::OnWxTimer(wxTimerEvent& event) { OnTimer(static_cast<uint32_t>(event.GetId())); }
-
 void CMoveList::OnTimer(uint32_t id) {
   if (id != IDT_GAME_CLOCK && id != IDT_COUNTDOWN) return;
   CGameController* game = Game();
@@ -363,8 +360,8 @@ void CMoveList::OnTimer(uint32_t id) {
   // Time does not run behind the splash.
   if (CSplashWnd::Window() != nullptr) game->Clock().StartMoveNow();
   if (id == IDT_GAME_CLOCK && m_countDown.IsRunning()) return;
-  if (game->m_nClockState == CLOCK_RUNNING && m_frame.EnginePhase() == PHASE_PLAYING &&
-      !(game->m_nGameFlags & (GF_RESIGNED | GF_STOPPED)))
+  if (game->Settings().m_nClockState == CLOCK_RUNNING && m_frame.EnginePhase() == PHASE_PLAYING &&
+      !(game->Settings().m_nGameFlags & (GF_RESIGNED | GF_STOPPED)))
     game->Clock().Measure();
   // The time checks of a timed game; they start and stop the count-down.
   game->OnClockTimer(id);
@@ -379,11 +376,11 @@ void CMoveList::OnPaint(wxPaintEvent&) {
   if (CSplashWnd::Window() != nullptr) game->Clock().StartMoveNow();
   const int32_t side = game->GetSideToMove();
   ShowPlayerPictures(game->IsComputer(side), side);
-  if (game->m_nClockState == CLOCK_RUNNING || game->m_nClockState == CLOCK_STOPPED) {
+  if (game->Settings().m_nClockState == CLOCK_RUNNING || game->Settings().m_nClockState == CLOCK_STOPPED) {
     if (m_pList->GetCurSel() != CurrentLine()) m_pList->SetCurSel(CurrentLine());
-    const bool clock_runs = game->m_nClockState == CLOCK_RUNNING &&
+    const bool clock_runs = game->Settings().m_nClockState == CLOCK_RUNNING &&
                             m_frame.EnginePhase() == PHASE_PLAYING &&
-                            !(game->m_nGameFlags & GF_RESIGNED);
+                            !(game->Settings().m_nGameFlags & GF_RESIGNED);
     if (!clock_runs) game->Clock().StartMoveNow();
   }
 }
@@ -411,10 +408,10 @@ ClockReadoutInput CMoveList::ReadoutInput(int32_t side) {
   ClockReadoutInput in;
   CGameController* game = Game();
   if (game == nullptr || (side != 1 && side != 2)) return in;
-  in.lost_on_time = (game->m_nGameFlags & GF_STOPPED) != 0;
-  in.main_time = game->m_mainTime[side - 1];
-  in.count_down = game->m_countDownTime[side - 1];
-  in.used = game->m_usedTime[side - 1];
+  in.lost_on_time = (game->Settings().m_nGameFlags & GF_STOPPED) != 0;
+  in.main_time = game->Settings().m_mainTime[side - 1];
+  in.count_down = game->Settings().m_countDownTime[side - 1];
+  in.used = game->UsedTime(side);
   in.elapsed = game->Clock().m_spanElapsed;
   return in;
 }

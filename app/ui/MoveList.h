@@ -6,7 +6,6 @@
 
 #include <wx/panel.h>
 #include <wx/scrolbar.h>
-#include <wx/timer.h>
 
 #include <cstdint>
 #include <string>
@@ -14,6 +13,7 @@
 #include "app/core/DibBitmap.h"
 #include "app/core/FrameRules.h"
 #include "app/core/GameController.h"
+#include "platform/core/host_hooks.h"
 #include "platform/wx/canvas_window.h"
 
 class CMainFrame;
@@ -121,15 +121,14 @@ class CMoveList : public wxPanel {
  private:
   void OnSize(wxSizeEvent& event);
   void OnPaint(wxPaintEvent& event);
-  void OnWxTimer(wxTimerEvent& event);
   void LayoutControls(int32_t width, int32_t height);
   void PutSelectionBack();
   ClockReadoutInput ReadoutInput(int32_t side);
 
   CMainFrame& m_frame;
   uint32_t m_nBackground;       // the brush colour; no painting uses it
-  wxTimer m_gameClock;          // IDT_GAME_CLOCK
-  wxTimer m_countDown;          // IDT_COUNTDOWN
+  platform::HostTimer m_gameClock;          // IDT_GAME_CLOCK
+  platform::HostTimer m_countDown;          // IDT_COUNTDOWN
   bool m_bCreated = false;
   CMoveListBox* m_pList = nullptr;
   CPictureBox* m_pTitle = nullptr;

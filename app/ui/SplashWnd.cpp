@@ -17,7 +17,6 @@ namespace {
 
 // One picture; the 0 ends the list, so a second splash never shows.
 constexpr uint32_t kSplashBitmaps[] = {IDB_SPLASH, 0};
-constexpr int kSplashTimer = 1;
 constexpr int kSplashMs = 3000;
 
 // Sees every event before any window. A key that closed the splash is
@@ -61,7 +60,7 @@ CSplashWnd::CSplashWnd(CMainFrame* parent, const wxBitmap& picture)
     : wxFrame(parent, wxID_ANY, wxString(), wxPoint(0, 0), picture.GetSize(),
               wxBORDER_NONE | wxFRAME_NO_TASKBAR | wxSTAY_ON_TOP),
       m_picture(picture),
-      m_timer(this, kSplashTimer),
+      m_timer([] { HideSplashScreen(); }),
       m_pParent(parent) {
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   // The size given above is the window's: setting a client size on a
@@ -74,7 +73,6 @@ CSplashWnd::CSplashWnd(CMainFrame* parent, const wxBitmap& picture)
     wxPaintDC dc(m_pSurface);
     dc.DrawBitmap(m_picture, 0, 0);
   });
-  Bind(wxEVT_TIMER, &CSplashWnd::OnTimer, this, kSplashTimer);
   CentreOnScreen();
   m_timer.StartOnce(kSplashMs);
 }
@@ -123,5 +121,3 @@ void CSplashWnd::HideSplashScreen() {
   if (!frame->LoadWindowPlacement()) frame->Show();
   frame->Update();
 }
-
-void CSplashWnd::OnTimer(wxTimerEvent&) { HideSplashScreen(); }

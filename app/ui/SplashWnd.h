@@ -5,9 +5,10 @@
 
 #include <wx/bitmap.h>
 #include <wx/frame.h>
-#include <wx/timer.h>
 
 #include <cstdint>
+
+#include "platform/core/host_hooks.h"
 
 class CMainFrame;
 
@@ -31,10 +32,9 @@ class CSplashWnd : public wxFrame {
 
  private:
   CSplashWnd(CMainFrame* parent, const wxBitmap& picture);
-  void OnTimer(wxTimerEvent& event);
 
   wxBitmap m_picture;
-  wxTimer m_timer;
+  platform::HostTimer m_timer;
   wxWindow* m_pSurface;  // shows the picture and has the focus
   CMainFrame* m_pParent;
 

@@ -172,13 +172,13 @@ void CZentarApp::AfterMessage() {
   CGameController& g = m_pDoc->m_game;
   const int32_t side = g.GetSideToMove();
   const int32_t phase = m_engine.command(ENGINE_CMD_GET_PHASE, 0, 0);
-  if (g.IsComputer(side) && phase == PHASE_PLAYING && g.m_nClockState == CLOCK_RUNNING &&
-      !(g.m_nGameFlags & (GF_STOPPED | GF_GAME_OVER))) {
+  if (g.IsComputer(side) && phase == PHASE_PLAYING && g.Settings().m_nClockState == CLOCK_RUNNING &&
+      !(g.Settings().m_nGameFlags & (GF_STOPPED | GF_GAME_OVER))) {
     g.ComputerMove();
   } else if (phase == PHASE_ENDED) {
     g.StartScoring();
   }
-  if (m_pDoc && (g.m_nGameFlags & GF_NETWORK)) m_app.Idle(-1);
+  if (m_pDoc && (g.Settings().m_nGameFlags & GF_NETWORK)) m_app.Idle(-1);
 }
 
 bool CZentarApp::HandleLoopException() {
@@ -434,6 +434,10 @@ void CZentarApp::SetLoadedCursor(bool wait) {
 
 void CZentarApp::RefreshAfterTakeBack(const engine_move_record& r) {
   if (m_pBoardView) m_pBoardView->RefreshAfterTakeBack(r);
+}
+
+void CZentarApp::SyncShownBoard() {
+  if (m_pBoardView) m_pBoardView->SyncShownBoard();
 }
 
 void CZentarApp::RedrawBoard(bool update_cursor) {

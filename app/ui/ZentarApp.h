@@ -103,6 +103,7 @@ class CZentarApp : public CDocumentWindows {
   void ShowMove(const engine_move_record& r, const engine_move_record* p, int mode) override;
   void RefreshAfterTakeBack(const engine_move_record& r) override;
   void RedrawBoard(bool update_cursor) override;
+  void SyncShownBoard() override;
   void RunDeferredCommand(int32_t command) override;
   // The move list pane and the frame's bars (ZentarAppFrame.cpp).
   void MoveListAddMove(const engine_move_record& r, const MoveListEntry& e) override;

@@ -12,6 +12,7 @@
 
 #include "engine/Misc.h"
 #include "platform/core/draw8.h"
+#include "platform/core/host_hooks.h"
 #include "platform/core/prompt.h"
 #include "platform/wx/app.h"
 #include "platform/wx/cursor.h"
@@ -96,6 +97,7 @@ int CAdjustableFont::SetAngle(int32_t angle) {
 // ---- the view ----
 
 CZentarView::CZentarView(wxWindow* parent, CZentarDoc& doc) : platform::CanvasWindow(parent), m_doc(doc) {
+  SyncShownBoard();
   m_canvas.Resize(100, 100);
   m_shownCanvas.Resize(100, 100);
   CDibBitmap colours;
@@ -199,7 +201,7 @@ void CZentarView::SetFontHeight(int32_t box_height) {
 void CZentarView::OnDraw(int32_t width, int32_t height) {
   m_rcClient = {0, 0, width, height};
   if (width == 0 || height == 0) return;
-  const CDibBitmap& backdrop = m_doc.m_game.m_backdrop;
+  const CDibBitmap& backdrop = m_doc.m_game.Backdrop();
   if (backdrop.IsLoaded()) m_canvas.CopyColourEntries(backdrop, kBackdropFirstColour, kBackdropFirstColour, kBackdropColours);
   m_canvas.BuildPalette();
   if (!m_canvas.Resize(width, height)) return;
@@ -294,20 +296,20 @@ void CZentarView::DrawStonesAndMarks() {
   if (!Thinking()) game.CopyBoard();
   const int32_t n = m_doc.m_graphics.BoardSize();
   for (int32_t i = 0; i < n * n; ++i) {
-    const uint32_t cell = game.m_board[i];
+    const uint32_t cell = game.Board()[i];
     if (IsStone(cell))
       DrawStoneAtPoint(make_interface_point(i % n + 1, i / n + 1), static_cast<int>(cell & 0xFFFF));
   }
   Canvas8& c = m_canvas.Picture();
   if (m_doc.EngineCommand(ENGINE_CMD_GET_PHASE) == PHASE_ENDED) {
     for (int32_t i = 0; i < n * n; ++i) {
-      const uint8_t mark = game.m_scoreMarks[i];
+      const uint8_t mark = game.Marks()[i];
       if (mark < MARK_BLACK_TERRITORY || mark > MARK_DEAD_BLACK) continue;
       const int colour = mark == MARK_BLACK_TERRITORY || mark == MARK_DEAD_WHITE ? 1 : 2;
       DrawScoreMark(c, make_interface_point(i % n + 1, i / n + 1), colour, false);
     }
   } else if (m_doc.m_nDocFlags & DF_NUMBERS_ALL) {
-    DrawAllMoveNumbers(game.m_board);
+    DrawAllMoveNumbers(game.Board());
   } else {
     engine_move_record last{};
     const int32_t number = game.GetLastMove(&last, true);
@@ -368,7 +370,7 @@ std::vector<CZentarView::NumberedStone> CZentarView::NumberedStones(const uint32
   // numbering its stone: starting at the whole record would number stones
   // of moves taken back, and a refused record (a resignation's) is skipped.
   int32_t count = m_doc.EngineCommand(ENGINE_CMD_GET_MOVE_NUMBER);
-  if (m_doc.m_game.m_nGameFlags & GF_RESIGNED) ++count;
+  if (m_doc.m_game.Settings().m_nGameFlags & GF_RESIGNED) ++count;
   std::vector<NumberedStone> out;
   for (int32_t k = count - 1; k >= 1; --k) {
     engine_move_record r{};
@@ -406,14 +408,14 @@ int CZentarView::ShowMove(const engine_move_record& r, const engine_move_record*
   const CBoardGraphics& g = m_doc.m_graphics;
   if (g.CellWidth() < 2) return 0;
   const bool composed = Picture().width() == m_canvas.Width() && Picture().height() == m_canvas.Height();
-  if (previous && !(m_doc.m_nDocFlags & DF_NUMBERS_ALL) && !(game.m_nGameFlags & GF_SETUP_MODE) && composed) {
+  if (previous && !(m_doc.m_nDocFlags & DF_NUMBERS_ALL) && !(game.Settings().m_nGameFlags & GF_SETUP_MODE) && composed) {
     const int colour = stone_value_colour(previous->stone);
     DrawStoneAtPoint(previous->point, colour);
     const PixelRect cell = CellAt(g.PointToPixel(previous->point));
     Blit(cell);
     CopyPart(m_shownCanvas.Picture(), m_canvas.Picture(), cell);
   }
-  if (!(flags & 1) && !(game.m_nGameFlags & (GF_SETUP_MODE | GF_MARKING))) {
+  if (!(flags & 1) && !(game.Settings().m_nGameFlags & (GF_SETUP_MODE | GF_MARKING))) {
     if (composed) {
       DrawStoneAtPoint(r.point, stone_value_colour(r.stone));
       Blit(CellAt(g.PointToPixel(r.point)));
@@ -423,13 +425,15 @@ int CZentarView::ShowMove(const engine_move_record& r, const engine_move_record*
   Invalidate(CellAt(g.PointToPixel(r.point)));
   const int32_t n = g.BoardSize();
   for (int32_t i = 0; i < n * n; ++i) {
-    if (game.m_prevBoard[i] == game.m_board[i]) continue;
-    if (IsStone(game.m_prevBoard[i])) Invalidate(CellAt(g.PointToPixel(make_interface_point(i % n + 1, i / n + 1))));
-    game.m_prevBoard[i] = game.m_board[i];
+    if (m_prevBoard[i] == game.Board()[i]) continue;
+    if (IsStone(m_prevBoard[i])) Invalidate(CellAt(g.PointToPixel(make_interface_point(i % n + 1, i / n + 1))));
+    m_prevBoard[i] = game.Board()[i];
   }
   PostSetCursor();
   return 1;
 }
+
+void CZentarView::SyncShownBoard() { std::copy(std::begin(m_doc.m_game.Board()), std::end(m_doc.m_game.Board()), m_prevBoard); }
 
 void CZentarView::RefreshAfterTakeBack(const engine_move_record& r) {
   if (!Thinking()) m_doc.m_game.CopyBoard();
@@ -456,7 +460,7 @@ void CZentarView::ShowHint(const engine_move_record& r, int count) {
   platform::App* app = platform::App::Get();
   const auto half = [app] {
     if (app) app->WaitShowingPaints(kBlinkMs);
-    else wxMilliSleep(kBlinkMs);
+    else platform::HostSleepMs(kBlinkMs);
   };
   for (int i = 0; i < count; ++i) {
     m_blinkStone = {r.point, stone_value_colour(r.stone)};
@@ -483,7 +487,7 @@ void CZentarView::OnLButtonDown(PixelPoint click) {
   CGameController& game = m_doc.m_game;
   const CBoardGraphics& g = m_doc.m_graphics;
   if (g.CellWidth() < 2 || (m_doc.m_nDocFlags & DF_HINT)) return;
-  const int32_t f = game.m_nGameFlags;
+  const int32_t f = game.Settings().m_nGameFlags;
   const int32_t phase = m_doc.EngineCommand(ENGINE_CMD_GET_PHASE);
   if ((phase == PHASE_ENDED && !(f & GF_MARKING)) || (f & GF_RESIGNED) || ((f & GF_STOPPED) && !(f & GF_MARKING)) ||
       (f & GF_GAME_OVER)) {
@@ -493,7 +497,7 @@ void CZentarView::OnLButtonDown(PixelPoint click) {
     if (platform::App* app = platform::App::Get()) app->Idle(-1);
     return;
   }
-  if (game.m_nClockState == CLOCK_STOPPED && !(f & GF_MARKING)) {
+  if (game.Settings().m_nClockState == CLOCK_STOPPED && !(f & GF_MARKING)) {
     platform::ShowMessage(res::String(IDS_GAME_PAUSED));
     return;
   }
@@ -512,8 +516,8 @@ void CZentarView::OnLButtonDown(PixelPoint click) {
   } else if (game.IsComputer(side) && !marking && !setup) {
     return;
   }
-  const int32_t count = game.IsResigned() ? game.m_moves.back().MoveNumber() : m_doc.EngineCommand(ENGINE_CMD_GET_MOVE_COUNT);
-  const int32_t colour = count != 0 ? m_doc.EngineCommand(ENGINE_CMD_GET_COLOUR_TO_MOVE) : game.m_nFirstSide;
+  const int32_t count = game.IsResigned() ? game.Moves().back().MoveNumber() : m_doc.EngineCommand(ENGINE_CMD_GET_MOVE_COUNT);
+  const int32_t colour = count != 0 ? m_doc.EngineCommand(ENGINE_CMD_GET_COLOUR_TO_MOVE) : game.Settings().m_nFirstSide;
   engine_move_record r{0, make_stone_value(colour), 0, 0};
   r.point = g.PixelToPoint(click);
   if (interface_point_has_no_point(r.point) || (r.point >> 16) == 0) return;
@@ -540,7 +544,7 @@ bool CZentarView::OnSetCursor() {
     const bool local = side == m_doc.Windows().LocalSide();
     const bool wait = m_doc.EngineCommand(ENGINE_CMD_GET_PHASE) == PHASE_ENDED
                           ? local
-                          : !local && !(game.m_nGameFlags & GF_SETUP_MODE);
+                          : !local && !(game.Settings().m_nGameFlags & GF_SETUP_MODE);
     if (wait) {
       SetCursor(wxCursor(wxCURSOR_WAIT));
       return true;
@@ -662,16 +666,16 @@ void CZentarView::DrawPrintStones(Canvas8& t) {
   const int32_t n = g.BoardSize();
   const uint8_t black = Colour(kBlack), white = Colour(kWhite);
   for (int32_t i = 0; i < n * n; ++i) {
-    if (!IsStone(game.m_board[i])) continue;
+    if (!IsStone(game.Board()[i])) continue;
     const PixelRect cell = CellAt(g.PointToPixel(make_interface_point(i % n + 1, i / n + 1)));
-    if ((game.m_board[i] & 0xFFFF) == 1)
+    if ((game.Board()[i] & 0xFFFF) == 1)
       platform::DrawEllipse8(t, cell, white, black);
     else
       platform::DrawEllipse8(t, cell, black, white);
   }
-  if (m_doc.EngineCommand(ENGINE_CMD_GET_PHASE) == PHASE_ENDED && (game.m_nGameFlags & GF_MARKING)) {
+  if (m_doc.EngineCommand(ENGINE_CMD_GET_PHASE) == PHASE_ENDED && (game.Settings().m_nGameFlags & GF_MARKING)) {
     for (int32_t i = 0; i < n * n; ++i) {
-      const uint8_t mark = game.m_scoreMarks[i];
+      const uint8_t mark = game.Marks()[i];
       if (mark < MARK_BLACK_TERRITORY || mark > MARK_DEAD_BLACK) continue;
       const int colour = mark == MARK_BLACK_TERRITORY || mark == MARK_DEAD_WHITE ? 1 : 2;
       DrawScoreMark(t, make_interface_point(i % n + 1, i / n + 1), colour, true);
@@ -681,7 +685,7 @@ void CZentarView::DrawPrintStones(Canvas8& t) {
   }
 }
 
-std::vector<CZentarView::NumberedStone> CZentarView::PrintedNumbers() { return NumberedStones(m_doc.m_game.m_board); }
+std::vector<CZentarView::NumberedStone> CZentarView::PrintedNumbers() { return NumberedStones(m_doc.m_game.Board()); }
 
 void CZentarView::DrawPrintMoveNumbers(Canvas8& t) {
   for (const NumberedStone& s : PrintedNumbers()) DrawMoveNumberAtPoint(t, s.point, s.number, s.colour, true);

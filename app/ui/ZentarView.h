@@ -59,6 +59,8 @@ class CZentarView : public platform::CanvasWindow, public platform::CommandTarge
 
   int ShowMove(const engine_move_record& r, const engine_move_record* previous, int flags);
   void RefreshAfterTakeBack(const engine_move_record& r);
+  // The game's board as copied now is the one shown.
+  void SyncShownBoard();
   bool IsBoardShown() const { return m_doc.m_graphics.CellWidth() > 1; }
   int InvalidatePoint(const engine_move_record& r);
   void ShowHint(const engine_move_record& r, int count);
@@ -150,6 +152,9 @@ class CZentarView : public platform::CanvasWindow, public platform::CommandTarge
   void PostSetCursor();
 
   CZentarDoc& m_doc;
+  // The board words the view last showed: a move shown repaints the points
+  // that changed since (the stones a capture took).
+  uint32_t m_prevBoard[361] = {};
   PixelRect m_rcClient;
   CAdjustableFont m_font;
   CDibCanvas m_canvas;

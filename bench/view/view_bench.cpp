@@ -25,9 +25,9 @@ void StartGame() {
   CZentarDoc& doc = *g_program->m_pDoc;
   CGameController& g = doc.m_game;
   doc.EngineCommand(ENGINE_CMD_SET_BOARD_SIZE, 2);
-  g.m_nPlayerType[0] = g.m_nPlayerType[1] = 0;
+  g.Settings().m_nPlayerType[0] = g.Settings().m_nPlayerType[1] = 0;
   g.NewGame(1);
-  g.m_nGameFlags &= ~(GF_STOPPED | GF_MARKING | GF_GAME_OVER);
+  g.Settings().m_nGameFlags &= ~(GF_STOPPED | GF_MARKING | GF_GAME_OVER);
   for (int i = 0, played = 0; played < 120 && i < 361; ++i) {
     const int x = (i * 7) % 19 + 1, y = (i * 11) % 19 + 1;
     engine_move_record r{0, make_stone_value(g.GetSideToMove()), 0, make_interface_point(x, y)};

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <thread>
 #include <utility>
 
 namespace platform {
@@ -11,6 +12,22 @@ HostHooks& Hooks() {
   static HostHooks hooks;  // the hooks the program or a test installed
   return hooks;
 }
+
+TimerMaker& ToolkitTimers() {
+  static TimerMaker maker;
+  return maker;
+}
+
+// Without any clock to run on: a timer that keeps its state and never fires.
+class IdleTimer : public TimerBackend {
+ public:
+  void Start(uint32_t, bool) override { running_ = true; }
+  void Stop() override { running_ = false; }
+  bool IsRunning() const override { return running_; }
+
+ private:
+  bool running_ = false;
+};
 
 }  // namespace
 
@@ -60,6 +77,22 @@ void HostShowEngineNotice() {
 
 void HostCloseEngineNotice() {
   if (Hooks().close_engine_notice) Hooks().close_engine_notice();
+}
+
+void HostSleepMs(uint32_t ms) {
+  if (Hooks().sleep_ms) return Hooks().sleep_ms(ms);
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+void SetToolkitTimers(TimerMaker maker) { ToolkitTimers() = std::move(maker); }
+
+TimerBackend& HostTimer::Backend() {
+  if (!backend_) {
+    const TimerMaker& maker = Hooks().make_timer ? Hooks().make_timer : ToolkitTimers();
+    if (maker) backend_ = maker(fire_);
+    if (!backend_) backend_ = std::make_unique<IdleTimer>();
+  }
+  return *backend_;
 }
 
 }  // namespace platform

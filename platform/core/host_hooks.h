@@ -1,17 +1,31 @@
 // Services of the desktop layer that code without a GUI toolkit (the game
 // controller) needs: the nested message pump, idle processing, the wait
-// cursor, the settings store and the clocks. The desktop program installs
-// the real ones at start-up; tests install their own. Without a hook the
+// cursor, the settings store, the clocks, the program's short waits and its
+// timers. The desktop program installs the real ones at start-up; tests
+// install their own (a virtual clock that they move on). Without a hook the
 // service does nothing (the pump, idle, the cursor), or falls back to a
-// store that names no file and to the system clocks.
+// store that names no file, to the system clocks and sleep, and to the
+// toolkit's timers.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "platform/core/profile.h"
 
 namespace platform {
+
+// A timer as a clock provides it: fire() every ms milliseconds from Start,
+// or once; Stop or the destructor ends it.
+class TimerBackend {
+ public:
+  virtual ~TimerBackend() = default;
+  virtual void Start(uint32_t ms, bool once) = 0;
+  virtual void Stop() = 0;
+  virtual bool IsRunning() const = 0;
+};
+using TimerMaker = std::function<std::unique_ptr<TimerBackend>(std::function<void()> fire)>;
 
 struct HostHooks {
   std::function<void()> pump_waiting;   // every waiting message, then idle with -1
@@ -26,6 +40,8 @@ struct HostHooks {
   // Defaulted, so brace lists that stop at the clocks stay complete.
   std::function<void()> show_engine_notice = {};
   std::function<void()> close_engine_notice = {};
+  std::function<void(uint32_t)> sleep_ms = {};  // a short wait of the program itself
+  TimerMaker make_timer = {};                   // the program's timers
 };
 
 // The hooks in force; returns the ones replaced.
@@ -41,6 +57,28 @@ int64_t HostWallSeconds();
 uint32_t HostSteadyMs();
 void HostShowEngineNotice();
 void HostCloseEngineNotice();
+void HostSleepMs(uint32_t ms);
+// The toolkit layer's timers, for hooks that name none.
+void SetToolkitTimers(TimerMaker maker);
+
+// A timer of the program. Its clock is the one of the hooks in force when
+// it first starts.
+class HostTimer {
+ public:
+  explicit HostTimer(std::function<void()> fire) : fire_(std::move(fire)) {}
+  void Start(uint32_t ms) { Backend().Start(ms, false); }
+  void StartOnce(uint32_t ms) { Backend().Start(ms, true); }
+  void Stop() {
+    if (backend_) backend_->Stop();
+  }
+  bool IsRunning() const { return backend_ && backend_->IsRunning(); }
+
+ private:
+  TimerBackend& Backend();
+
+  std::function<void()> fire_;
+  std::unique_ptr<TimerBackend> backend_;
+};
 
 // The wait cursor for a scope.
 class HostWaitCursor {

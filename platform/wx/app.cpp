@@ -2,20 +2,44 @@
 
 #include <wx/evtloop.h>
 #include <wx/log.h>
-#include <wx/time.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <exception>
 
+#include "platform/core/host_hooks.h"
 #include "platform/core/window_message.h"
 #include "platform/wx/frame.h"
 
 namespace platform {
 
+namespace {
+
+// The program's timers on the toolkit's clock.
+class ToolkitTimer : public TimerBackend {
+ public:
+  explicit ToolkitTimer(std::function<void()> fire) { timer_.fire = std::move(fire); }
+  void Start(uint32_t ms, bool once) override { timer_.Start(static_cast<int>(ms), once); }
+  void Stop() override { timer_.Stop(); }
+  bool IsRunning() const override { return timer_.IsRunning(); }
+
+ private:
+  struct Firing : wxTimer {
+    void Notify() override {
+      if (fire) fire();
+    }
+    std::function<void()> fire;
+  };
+  Firing timer_;
+};
+
+}  // namespace
+
 App::App() {
   router_.SetTarget(CommandRouter::kApplication, &commands_);
+  SetToolkitTimers([](std::function<void()> fire) { return std::make_unique<ToolkitTimer>(std::move(fire)); });
   // Code without the toolkit (the sound slots) posts its window messages
   // through the application.
   SetMessagePoster([this](void*, uint32_t message, intptr_t wparam, intptr_t lparam) {
@@ -99,13 +123,14 @@ void App::WaitShowingPaints(int ms) {
   Loop();
   std::unique_ptr<wxEventLoopActivator> activate;
   if (wxEventLoopBase::GetActive() == nullptr) activate = std::make_unique<wxEventLoopActivator>(own_loop_.get());
-  const wxLongLong end = wxGetLocalTimeMillis() + ms;
+  // On the host's clock, so a test's virtual clock lets it pass at once.
+  const uint32_t start = HostSteadyMs();
   // The toolkit keeps what is not a paint or a layout event for later.
   for (;;) {
     wxEventLoopBase::GetActive()->YieldFor(wxEVT_CATEGORY_UI);
-    const wxLongLong left = end - wxGetLocalTimeMillis();
+    const int64_t left = static_cast<int64_t>(ms) - static_cast<int64_t>(HostSteadyMs() - start);
     if (left <= 0) break;
-    wxMilliSleep(static_cast<unsigned long>(std::min<wxLongLong>(left, 10).GetValue()));
+    HostSleepMs(static_cast<uint32_t>(std::min<int64_t>(left, 10)));
   }
 }
 

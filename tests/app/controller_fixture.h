@@ -27,6 +27,7 @@ class RecordingHost : public GameControllerHost {
     show_modes.push_back(mode);
   }
   void RefreshAfterTakeBack(const engine_move_record& move) override { taken_back.push_back(move); }
+  void SyncShownBoard() override { ++board_syncs; }
   void EnterSetupMode() override { ++setup_entered; }
   void LeaveSetupMode() override { ++setup_left; }
   void ReloadToolbarImages(uint32_t id) override { toolbar_reloads.push_back(id); }
@@ -34,7 +35,7 @@ class RecordingHost : public GameControllerHost {
   bool IsHintActive() const override { return hint; }
 
   bool modified = false, hint = false;
-  int lines_added = 0, resign_lines = 0, list_resets = 0, setup_entered = 0, setup_left = 0;
+  int lines_added = 0, resign_lines = 0, list_resets = 0, setup_entered = 0, setup_left = 0, board_syncs = 0;
   std::vector<std::string> timer_events;
   std::vector<engine_move_record> shown, taken_back;
   std::vector<int> show_modes;
@@ -52,23 +53,14 @@ class ControllerTest : public ::testing::Test {
     clock.m_timeMoveStart = now;
     engine.calls.clear();
   }
-  // The engine variables the controller writes directly go back as they were.
-  ~ControllerTest() override {
-    stop_request = saved_[0];
-    stop_mode = saved_[1];
-    auto_level_adjust = saved_[2];
-    allow_tsume_saf_mods = saved_[3];
-    use_win_probability = saved_[4];
-    colours_swapped = saved_[5];
-  }
 
   // A started game (as the New Game dialog leaves it) on a board size index.
   void StartGame(int32_t black_type = 0, int32_t white_type = 1, int32_t size = 0) {
-    game->m_nPlayerType[0] = black_type;
-    game->m_nPlayerType[1] = white_type;
+    game->Settings().m_nPlayerType[0] = black_type;
+    game->Settings().m_nPlayerType[1] = white_type;
     engine.command(ENGINE_CMD_SET_BOARD_SIZE, size, 0);
     game->NewGame(1);
-    game->m_nGameFlags &= ~(GF_STOPPED | GF_MARKING | GF_GAME_OVER);
+    game->Settings().m_nGameFlags &= ~(GF_STOPPED | GF_MARKING | GF_GAME_OVER);
     engine.calls.clear();
     prompts.messages.clear();
   }
@@ -87,8 +79,6 @@ class ControllerTest : public ::testing::Test {
     return out;
   }
 
-  const int32_t saved_[6] = {stop_request,         stop_mode,           auto_level_adjust,
-                             allow_tsume_saf_mods, use_win_probability, colours_swapped};
   int64_t now = 1000000;
   uint32_t ms = 0;
   platform::ScopedHostHooks hooks_;

@@ -59,7 +59,7 @@ TEST_F(DocFilesTest, EachExtensionWritesAndReadsItsFormat) {
     ASSERT_TRUE(doc->OpenFile(path));
     EXPECT_EQ(doc->PathName(), path);
     EXPECT_EQ(engine.record.size(), 3u);
-    EXPECT_EQ(game->m_moves.size(), 3u);
+    EXPECT_EQ(game->Moves().size(), 3u);
     EXPECT_FALSE(doc->IsModified());
   }
 }
@@ -154,7 +154,7 @@ TEST_F(DocFilesTest, AFailedOpenIsResetWithoutTheNewGameDialogAndSaveThenAsksFor
   EXPECT_EQ(counting.new_documents, 0);
   EXPECT_EQ(Texts(), std::vector<std::string>{bad + " has a bad format."});
   EXPECT_EQ(counting.PathName(), "");
-  EXPECT_TRUE(counting.Game().m_moves.empty());
+  EXPECT_TRUE(counting.Game().Moves().empty());
   EXPECT_EQ(engine2.record.size(), 0u);
   // Save must not write the good file's name: it asks (and is cancelled).
   EXPECT_FALSE(counting.FileSave());
@@ -167,7 +167,7 @@ TEST_F(DocFilesTest, TheReadHookLoadsByExtensionAndResetsOnARefusal) {
   const std::string path = SavedGame("g.sav");
   game->NewGame(1);
   ASSERT_TRUE(doc->ReadFile(path));
-  EXPECT_EQ(game->m_moves.size(), 3u);
+  EXPECT_EQ(game->Moves().size(), 3u);
   const std::string wrong = Path("g.sgf");
   std::filesystem::copy_file(path, wrong);
   prompts.messages.clear();
@@ -181,7 +181,7 @@ TEST_F(DocFilesTest, AMissingFileLeavesTheGameAsItWas) {
   StartGame(0, 0, 0);
   PlayMoves(2);
   EXPECT_FALSE(doc->OpenFile(Path("missing.vlm")));
-  EXPECT_EQ(game->m_moves.size(), 2u);
+  EXPECT_EQ(game->Moves().size(), 2u);
   EXPECT_EQ(engine.record.size(), 2u);
 }
 
@@ -203,7 +203,7 @@ TEST_F(DocFilesTest, AGameFileIsSentToThePeerAfterALoadInANetworkGame) {
   const std::string sav = SavedGame("g.sav");
   BlockEngine engine2;
   NetDoc net(engine2, &host);
-  net.Game().m_nGameFlags |= GF_NETWORK;
+  net.Game().Settings().m_nGameFlags |= GF_NETWORK;
   ASSERT_TRUE(net.OpenFile(sgf));
   ASSERT_TRUE(net.OpenFile(sav));
   EXPECT_EQ(net.kinds, (std::vector<int32_t>{GAME_FILE_SGF, GAME_FILE_SAV}));
@@ -214,7 +214,7 @@ TEST_F(DocFilesTest, AGameFileIsSentToThePeerAfterALoadInANetworkGame) {
   EXPECT_FALSE(net.OpenFile(sgf));
   EXPECT_EQ(Texts(), std::vector<std::string>{"The version of the remote program is too old. "});
   EXPECT_EQ(net.params, 1);
-  EXPECT_TRUE(net.Game().m_moves.empty());
+  EXPECT_TRUE(net.Game().Moves().empty());
   EXPECT_TRUE(net.OpenFile(sav));
 
   // A received file is read the same way, whatever the acknowledgement,
@@ -231,19 +231,21 @@ TEST_F(DocFilesTest, AGameFileIsSentToThePeerAfterALoadInANetworkGame) {
   EXPECT_EQ(Texts(),
             std::vector<std::string>{"received.sgf has a bad format.\nLine 2, CA: the file ends inside a value."});
   EXPECT_EQ(net.params, 2);
-  EXPECT_TRUE(net.Game().m_moves.empty());
+  EXPECT_TRUE(net.Game().Moves().empty());
 }
 
 TEST_F(DocFilesTest, ALoadedGameStartsOrStopsTheClockAndRefreshesTheBoard) {
   StartGame(0, 0, 0);
   PlayMoves(2);
-  game->m_nClockState = CLOCK_STOPPED;
+  game->Settings().m_nClockState = CLOCK_STOPPED;
   const std::vector<uint8_t> file = Store("c.vlm");
   GameFiles other;
+  other.host.board_syncs = 0;
   ASSERT_TRUE(other.Load(file, "c.vlm"));
-  EXPECT_EQ(other.game->m_nClockState, CLOCK_STOPPED);
-  EXPECT_NE(other.game->m_board[0], 0u);
-  EXPECT_EQ(other.game->m_board[0], other.game->m_prevBoard[0]);
+  EXPECT_EQ(other.game->Settings().m_nClockState, CLOCK_STOPPED);
+  // The board copied, and the view told that it shows it as it is.
+  EXPECT_NE(other.game->Board()[0], 0u);
+  EXPECT_GE(other.host.board_syncs, 1);
 }
 
 // Every file opened or saved goes first on the recent-file list; a file
@@ -348,7 +350,7 @@ TEST_F(DocFilesTest, AFailedOpenAfterNoToSavingLeavesAnUnmodifiedFreshGame) {
   doc->SetModified(true);
   prompts.QueueAnswer(platform::Answer::No);
   EXPECT_FALSE(doc->OpenFile(Path("missing.vlm")));
-  EXPECT_EQ(game->m_moves.size(), 1u);
+  EXPECT_EQ(game->Moves().size(), 1u);
   EXPECT_TRUE(doc->IsModified());
 }
 
@@ -359,7 +361,7 @@ TEST_F(DocFilesTest, TheLoadedGamesPointerWaitsForThePeer) {
   doc->SetWindows(&windows);
   const std::string path = SavedGame("g.vlm");  // three moves: white to move
   ASSERT_TRUE(doc->OpenFile(path));
-  game->m_nGameFlags |= GF_NETWORK;
+  game->Settings().m_nGameFlags |= GF_NETWORK;
   windows.local = 1;
   ASSERT_TRUE(doc->OpenFile(path));
   windows.local = 2;

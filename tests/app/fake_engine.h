@@ -25,6 +25,15 @@ class FakeEngine : public EngineSeam {
   void swap_colours() override { ++swaps; }
   void evaluate_final_position() override { ++evaluations; }
   void ownership_marks(uint8_t* dbab_out, uint8_t* dwab_out) override;
+  // The run state is the scripted engine's own: nothing of the real engine's.
+  void request_stop(int32_t mode) override {
+    stop_request = 1;
+    stop_mode = mode;
+  }
+  void clear_stop_request() override { stop_request = 0; }
+  bool colours_swapped() override { return swapped; }
+  void set_colours_swapped(bool on) override { swapped = on; }
+  void set_timed_play(bool on) override { timed_play = on ? 1 : 0; }
 
   // Lines of the current size.
   int32_t Lines() const { return size_index == 0 ? 9 : size_index == 1 ? 13 : 19; }
@@ -50,6 +59,9 @@ class FakeEngine : public EngineSeam {
   int32_t position = 0;  // moves of the record on the board
   std::array<uint32_t, 361> setup{};
   int32_t prisoners[2] = {0, 0};
+  int32_t stop_request = 0, stop_mode = -1;
+  bool swapped = false;
+  int32_t timed_play = -1;  // -1 until set
 
   // ---- scripted answers ----
   int32_t init_answer = 1;

@@ -21,13 +21,13 @@ class TimeControlTest : public ControllerTest {
     StartGame(0, 1);
     engine.PlayRecordMoves(t.moves + (t.moves % 2));  // black to move
     if (t.moves % 2) engine.position = t.moves, engine.record.resize(t.moves), engine.first_colour = 1;
-    game->m_mainTime[0] = t.main;
-    game->m_countDownTime[0] = t.count_down;
-    game->m_usedTime[0] = t.used;
+    game->Settings().m_mainTime[0] = t.main;
+    game->Settings().m_countDownTime[0] = t.count_down;
+    game->SetUsedTime(1, t.used);
     clock.m_timeMoveStart = now;
     clock.Measure();
-    stop_request = 0;
-    stop_mode = -1;
+    engine.stop_request = 0;
+    engine.stop_mode = -1;
     prompts.messages.clear();
   }
 };
@@ -67,9 +67,9 @@ TEST_F(TimeControlTest, TimeOuts) {
     now += c.elapsed;
     clock.Measure();
     EXPECT_EQ(game->CheckTimeOut(c.elapsed), c.out) << c.t.used << " " << c.elapsed;
-    EXPECT_EQ((game->m_nGameFlags & GF_STOPPED) != 0, c.out);
+    EXPECT_EQ((game->Settings().m_nGameFlags & GF_STOPPED) != 0, c.out);
     EXPECT_EQ(Texts(), c.out ? std::vector<std::string>{"Black Player lost by time out."} : std::vector<std::string>{});
-    game->m_nGameFlags &= ~GF_STOPPED;
+    game->Settings().m_nGameFlags &= ~GF_STOPPED;
   }
 }
 
@@ -92,8 +92,8 @@ TEST_F(TimeControlTest, TimePressure) {
     now += c.elapsed;
     clock.Measure();
     EXPECT_EQ(game->CheckTimePressure(1, c.elapsed), c.mode != -1) << c.t.used << " " << c.elapsed;
-    EXPECT_EQ(stop_mode, c.mode);
-    EXPECT_EQ(stop_request, c.mode == -1 ? 0 : 1);
+    EXPECT_EQ(engine.stop_mode, c.mode);
+    EXPECT_EQ(engine.stop_request, c.mode == -1 ? 0 : 1);
   }
 }
 
@@ -101,8 +101,8 @@ TEST_F(TimeControlTest, AMainTimeAloneIsNeverEnforced) {
   Set({60, 0, 0, 10});
   now += 3600;
   game->OnClockTimer(IDT_GAME_CLOCK);
-  EXPECT_EQ(stop_request, 0);
-  EXPECT_FALSE(game->m_nGameFlags & GF_STOPPED);
+  EXPECT_EQ(engine.stop_request, 0);
+  EXPECT_FALSE(game->Settings().m_nGameFlags & GF_STOPPED);
   EXPECT_FALSE(game->IsTimerRunning(IDT_COUNTDOWN));
 }
 
@@ -116,9 +116,9 @@ TEST_F(TimeControlTest, TheTickStartsTheCountDownTimerAndStopsAtATimeOut) {
   // The one-second tick is ignored while the count-down timer runs.
   now += 100;
   game->OnClockTimer(IDT_GAME_CLOCK);
-  EXPECT_FALSE(game->m_nGameFlags & GF_STOPPED);
+  EXPECT_FALSE(game->Settings().m_nGameFlags & GF_STOPPED);
   game->OnClockTimer(IDT_COUNTDOWN);
-  EXPECT_TRUE(game->m_nGameFlags & GF_STOPPED);
+  EXPECT_TRUE(game->Settings().m_nGameFlags & GF_STOPPED);
   EXPECT_FALSE(game->IsTimerRunning(IDT_COUNTDOWN));
   EXPECT_EQ(Texts(), std::vector<std::string>{"Black Player lost by time out."});
   // Once stopped the tick does nothing: the message is shown once.
@@ -129,8 +129,8 @@ TEST_F(TimeControlTest, TheTickStartsTheCountDownTimerAndStopsAtATimeOut) {
 TEST_F(TimeControlTest, TheTickWaitsForARunningClockAndAGameInPlay) {
   for (int variant = 0; variant < 3; ++variant) {
     Set({600, 30, 650, 20});
-    if (variant == 0) game->m_nClockState = CLOCK_STOPPED;
-    if (variant == 1) game->m_nGameFlags |= GF_RESIGNED;
+    if (variant == 0) game->Settings().m_nClockState = CLOCK_STOPPED;
+    if (variant == 1) game->Settings().m_nGameFlags |= GF_RESIGNED;
     if (variant == 2) engine.phase = PHASE_ENDED;
     now += 100;
     game->OnClockTimer(IDT_GAME_CLOCK);
@@ -142,14 +142,14 @@ TEST_F(ControllerTest, PausingDuringTheHumansMoveDoesNotCountThePause) {
   StartGame(0, 1);
   now += 5;
   ASSERT_TRUE(clock.Pause());
-  EXPECT_EQ(game->m_nClockState, CLOCK_STOPPED);
+  EXPECT_EQ(game->Settings().m_nClockState, CLOCK_STOPPED);
   now += 60;
   ASSERT_TRUE(clock.Resume());
-  EXPECT_EQ(game->m_nClockState, CLOCK_RUNNING);
+  EXPECT_EQ(game->Settings().m_nClockState, CLOCK_RUNNING);
   now += 2;
   engine_move_record r{0, 0x10001, NO_POINT_WORD, make_interface_point(1, 1)};
   ASSERT_TRUE(game->PlayPointMove(&r));
-  EXPECT_EQ(game->m_moves[0].time, 7);
+  EXPECT_EQ(game->Moves()[0].time, 7);
 }
 
 TEST_F(ControllerTest, StopAndStartClockDriveThePaneTimers) {
@@ -157,7 +157,7 @@ TEST_F(ControllerTest, StopAndStartClockDriveThePaneTimers) {
   game->StartClock();
   EXPECT_EQ(host.timer_events, std::vector<std::string>{"set 1 1000"});
   game->StopClock();
-  EXPECT_EQ(game->m_nClockState, CLOCK_STOPPED);
+  EXPECT_EQ(game->Settings().m_nClockState, CLOCK_STOPPED);
   EXPECT_FALSE(game->IsTimerRunning(IDT_GAME_CLOCK));
   EXPECT_EQ(host.timer_events, (std::vector<std::string>{"set 1 1000", "kill 1", "kill 2"}));
 }
@@ -185,7 +185,7 @@ TEST_F(PauseCommandTest, PausesAndResumesWithTheLabelAndTheToolbarPictures) {
   now += 10;
   EXPECT_EQ(*Update(platform::CommandUI::Source::Menu).text(), "Pa&use");
   EXPECT_TRUE(router.Execute(CMD_GAME_PAUSE, platform::CommandUI::Source::Menu));
-  EXPECT_EQ(game->m_nClockState, CLOCK_STOPPED);
+  EXPECT_EQ(game->Settings().m_nClockState, CLOCK_STOPPED);
   EXPECT_EQ(clock.m_bNoShift, 0);  // a human to move
   // A menu update relabels but reloads no pictures.
   platform::CommandUI ui = Update(platform::CommandUI::Source::Menu);
@@ -197,7 +197,7 @@ TEST_F(PauseCommandTest, PausesAndResumesWithTheLabelAndTheToolbarPictures) {
   EXPECT_EQ(host.toolbar_reloads, std::vector<uint32_t>{IDR_PLAYBAR});
   now += 60;
   EXPECT_TRUE(router.Execute(CMD_GAME_PAUSE));
-  EXPECT_EQ(game->m_nClockState, CLOCK_RUNNING);
+  EXPECT_EQ(game->Settings().m_nClockState, CLOCK_RUNNING);
   Update(platform::CommandUI::Source::Toolbar);
   EXPECT_EQ(host.toolbar_reloads, (std::vector<uint32_t>{IDR_PLAYBAR, IDR_PAUSEBAR}));
   EXPECT_EQ(clock.m_timeMoveStart, now - 10);  // the paused minute does not count
@@ -209,16 +209,16 @@ TEST_F(PauseCommandTest, DisabledWithoutMovesAfterAStopAResignationTheEndAndDuri
   PlayMoves(2);
   EXPECT_TRUE(Update(platform::CommandUI::Source::Code).enabled());
   for (int variant = 0; variant < 4; ++variant) {
-    game->m_nGameFlags &= ~(GF_STOPPED | GF_RESIGNED);
+    game->Settings().m_nGameFlags &= ~(GF_STOPPED | GF_RESIGNED);
     engine.phase = PHASE_PLAYING;
     host.hint = false;
-    if (variant == 0) game->m_nGameFlags |= GF_STOPPED;
-    if (variant == 1) game->m_nGameFlags |= GF_RESIGNED;
+    if (variant == 0) game->Settings().m_nGameFlags |= GF_STOPPED;
+    if (variant == 1) game->Settings().m_nGameFlags |= GF_RESIGNED;
     if (variant == 2) engine.phase = PHASE_ENDED;
     if (variant == 3) host.hint = true;
     EXPECT_FALSE(Update(platform::CommandUI::Source::Code).enabled()) << variant;
     EXPECT_FALSE(router.Execute(CMD_GAME_PAUSE)) << variant;
-    EXPECT_EQ(game->m_nClockState, CLOCK_RUNNING);
+    EXPECT_EQ(game->Settings().m_nClockState, CLOCK_RUNNING);
   }
 }
 
@@ -228,7 +228,7 @@ TEST_F(PauseCommandTest, The399MoveStopShowsPlay) {
   StartGame(1, 1);
   engine.PlayRecordMoves(398);
   game->ComputerMove();
-  EXPECT_EQ(game->m_nClockState, CLOCK_STOPPED);
+  EXPECT_EQ(game->Settings().m_nClockState, CLOCK_STOPPED);
   EXPECT_EQ(*Update(platform::CommandUI::Source::Menu).text(), "P&lay");
 }
 

@@ -11,15 +11,15 @@ namespace {
 TEST_F(ControllerTest, ConstructionStartsTheEngineStoppedWithAlternateSetupToolBlackNext) {
   FakeEngine fresh;
   CGameController g(fresh);
-  EXPECT_EQ(g.m_nGameFlags, 0xB00);
-  EXPECT_EQ(g.m_nClockState, CLOCK_RUNNING);
-  EXPECT_EQ(g.m_strBlackName, "Human1");
-  EXPECT_EQ(g.m_strWhiteName, "Human2");
-  EXPECT_FLOAT_EQ(g.m_fKomi, 5.5f);
-  EXPECT_EQ(g.m_nPlayerType[0], 0);
-  EXPECT_EQ(g.m_nPlayerType[1], 1);
-  EXPECT_EQ(g.m_nMinStrength, 5);
-  EXPECT_EQ(g.m_nMaxStrength, 100);
+  EXPECT_EQ(g.Settings().m_nGameFlags, 0xB00);
+  EXPECT_EQ(g.Settings().m_nClockState, CLOCK_RUNNING);
+  EXPECT_EQ(g.Settings().m_strBlackName, "Human1");
+  EXPECT_EQ(g.Settings().m_strWhiteName, "Human2");
+  EXPECT_FLOAT_EQ(g.Settings().m_fKomi, 5.5f);
+  EXPECT_EQ(g.Settings().m_nPlayerType[0], 0);
+  EXPECT_EQ(g.Settings().m_nPlayerType[1], 1);
+  EXPECT_EQ(g.MinStrength(), 5);
+  EXPECT_EQ(g.MaxStrength(), 100);
   std::vector<uint32_t> order;
   for (const auto& c : fresh.calls) order.push_back(c.n);
   const std::vector<uint32_t> start = {ENGINE_CMD_INIT,           ENGINE_CMD_SET_GAME_MODE,
@@ -30,7 +30,7 @@ TEST_F(ControllerTest, ConstructionStartsTheEngineStoppedWithAlternateSetupToolB
   EXPECT_EQ(std::vector<uint32_t>(order.begin(), order.begin() + start.size()), start);
   EXPECT_EQ(fresh.calls[2].b, 200);  // event interval
   EXPECT_EQ(fresh.play_level, 88);
-  EXPECT_TRUE(g.m_backdrop.IsLoaded());
+  EXPECT_TRUE(g.Backdrop().IsLoaded());
 }
 
 TEST_F(ControllerTest, AnEngineThatDoesNotStartAbortsTheConstruction) {
@@ -83,33 +83,33 @@ TEST_F(ControllerTest, PlayerNames) {
     const char* black;
   } cases[] = {{0, 3, 0, "Ann"}, {1, 3, 0, "Level 3"}, {1, 9, 0, "Level 5"}, {1, 0, 0, "Level 1"}, {1, 3, 30, "Computer"}};
   for (const Case& c : cases) {
-    game->m_nPlayerType[0] = c.type;
-    game->m_nLevel[0] = c.level;
-    game->m_countDownTime[0] = c.count_down;
+    game->Settings().m_nPlayerType[0] = c.type;
+    game->Settings().m_nLevel[0] = c.level;
+    game->Settings().m_countDownTime[0] = c.count_down;
     std::string name;
     game->GetPlayerName(1, name);
     EXPECT_EQ(name, c.black);
   }
   std::string white;
-  game->m_nPlayerType[1] = 0;
+  game->Settings().m_nPlayerType[1] = 0;
   game->GetPlayerName(2, white);
   EXPECT_EQ(white, "Bob");
 }
 
 TEST_F(ControllerTest, APlayedMoveIsListedWithItsTimeAndClearsGameOver) {
   StartGame(0, 0);
-  game->m_nGameFlags |= GF_GAME_OVER;
+  game->Settings().m_nGameFlags |= GF_GAME_OVER;
   engine.prisoners[0] = 2;
   now += 7;
   engine_move_record r{0, 0x10001, NO_POINT_WORD, make_interface_point(3, 3)};
   ASSERT_TRUE(game->PlayPointMove(&r));
   EXPECT_EQ(engine.StoneAt(3, 3), 0x10001u);
-  ASSERT_EQ(game->m_moves.size(), 1u);
-  EXPECT_EQ(game->m_moves[0].time, 7);
-  EXPECT_EQ(game->m_moves[0].total, 7);
-  EXPECT_EQ(game->m_usedTime[0], 7);
-  EXPECT_EQ(game->m_nPrisoners[0], 2);
-  EXPECT_FALSE(game->m_nGameFlags & GF_GAME_OVER);
+  ASSERT_EQ(game->Moves().size(), 1u);
+  EXPECT_EQ(game->Moves()[0].time, 7);
+  EXPECT_EQ(game->Moves()[0].total, 7);
+  EXPECT_EQ(game->UsedTime(1), 7);
+  EXPECT_EQ(game->Prisoners(1), 2);
+  EXPECT_FALSE(game->Settings().m_nGameFlags & GF_GAME_OVER);
   EXPECT_TRUE(host.modified);
   EXPECT_EQ(host.lines_added, 1);
   EXPECT_EQ(clock.m_timeMoveStart, now);
@@ -117,8 +117,8 @@ TEST_F(ControllerTest, APlayedMoveIsListedWithItsTimeAndClearsGameOver) {
   now += 3;
   PlayMoves(1);
   PlayMoves(1, 4);
-  EXPECT_EQ(game->m_moves[2].total, 11);
-  EXPECT_EQ(game->m_usedTime[1], 3);
+  EXPECT_EQ(game->Moves()[2].total, 11);
+  EXPECT_EQ(game->UsedTime(2), 3);
 }
 
 TEST_F(ControllerTest, AnInvalidMoveIsRefusedWithItsMessage) {
@@ -128,7 +128,7 @@ TEST_F(ControllerTest, AnInvalidMoveIsRefusedWithItsMessage) {
   EXPECT_FALSE(game->PlayPointMove(&r));
   EXPECT_EQ(engine.CountOf(ENGINE_CMD_PLAY_MOVE), 0);
   EXPECT_EQ(Texts(), std::vector<std::string>{"Invalid move."});
-  EXPECT_TRUE(game->m_moves.empty());
+  EXPECT_TRUE(game->Moves().empty());
 }
 
 TEST_F(ControllerTest, ATooComplexBoardRefusesEveryMoveAndStopsTheClockOnlyAgainstTheComputer) {
@@ -142,7 +142,7 @@ TEST_F(ControllerTest, ATooComplexBoardRefusesEveryMoveAndStopsTheClockOnlyAgain
   for (const Case& c : cases) {
     for (int32_t white_type : {0, 1}) {
       StartGame(0, 0);
-      game->m_nPlayerType[1] = white_type;
+      game->Settings().m_nPlayerType[1] = white_type;
       PlayMoves(1);  // white to move now
       engine.counts = c.counts;
       // The pass of the side to move is refused as any move is.
@@ -150,10 +150,10 @@ TEST_F(ControllerTest, ATooComplexBoardRefusesEveryMoveAndStopsTheClockOnlyAgain
       engine.counts = {};
       if (c.refused) {
         EXPECT_EQ(Texts(), std::vector<std::string>{"The board is too complex. "});
-        EXPECT_EQ(game->m_nClockState, white_type == 1 ? CLOCK_STOPPED : CLOCK_RUNNING);
+        EXPECT_EQ(game->Settings().m_nClockState, white_type == 1 ? CLOCK_STOPPED : CLOCK_RUNNING);
         EXPECT_EQ(engine.CountOf(ENGINE_CMD_PLAY_MOVE), 0);
       }
-      game->m_nClockState = CLOCK_RUNNING;
+      game->Settings().m_nClockState = CLOCK_RUNNING;
       prompts.messages.clear();
     }
   }
@@ -165,9 +165,9 @@ TEST_F(ControllerTest, APlayedMoveKeepsTheTimesAndCommentsOfAShorterList) {
   engine.PlayRecordMoves(3);
   game->AppendMoveEntry(MoveListEntry{5, 5, 0, "opening"});
   PlayMoves(1);
-  ASSERT_EQ(game->m_moves.size(), 2u);
-  EXPECT_EQ(game->m_moves[0].comment, "opening");
-  EXPECT_EQ(game->m_moves[0].time, 5);
+  ASSERT_EQ(game->Moves().size(), 2u);
+  EXPECT_EQ(game->Moves()[0].comment, "opening");
+  EXPECT_EQ(game->Moves()[0].time, 5);
 }
 
 TEST_F(ControllerTest, AMoveAfterATakeBackCutsTheListToTheMovesBeforeIt) {
@@ -176,8 +176,8 @@ TEST_F(ControllerTest, AMoveAfterATakeBackCutsTheListToTheMovesBeforeIt) {
   ASSERT_TRUE(game->TakeBackOne());
   ASSERT_TRUE(game->TakeBackOne());
   PlayMoves(1, 9);
-  ASSERT_EQ(game->m_moves.size(), 3u);
-  EXPECT_EQ(game->m_moves[2].time, 9);
+  ASSERT_EQ(game->Moves().size(), 3u);
+  EXPECT_EQ(game->Moves()[2].time, 9);
 }
 
 TEST_F(ControllerTest, LastMoveQueries) {
@@ -236,45 +236,45 @@ TEST_F(ControllerTest, ResignationAppendsAMarkerWithTheNextMoveNumber) {
   PlayMoves(3, 2);
   now += 5;
   ASSERT_TRUE(game->Resign());
-  ASSERT_EQ(game->m_moves.size(), 4u);
-  EXPECT_EQ(game->m_moves.back().kind, (4 << 16) | 1);
-  EXPECT_EQ(game->m_moves.back().time, 5);
-  EXPECT_EQ(game->m_moves.back().total, 7);
-  EXPECT_TRUE(game->m_nGameFlags & GF_RESIGNED);
+  ASSERT_EQ(game->Moves().size(), 4u);
+  EXPECT_EQ(game->Moves().back().kind, (4 << 16) | 1);
+  EXPECT_EQ(game->Moves().back().time, 5);
+  EXPECT_EQ(game->Moves().back().total, 7);
+  EXPECT_TRUE(game->Settings().m_nGameFlags & GF_RESIGNED);
   EXPECT_TRUE(game->IsResigned());
   EXPECT_EQ(game->GetMoveCount(), 4);
   EXPECT_EQ(Texts(), std::vector<std::string>{"White player resigns."});
   EXPECT_EQ(host.resign_lines, 1);
-  EXPECT_FALSE(game->m_nGameFlags & GF_STOPPED);  // no count-down time
+  EXPECT_FALSE(game->Settings().m_nGameFlags & GF_STOPPED);  // no count-down time
 }
 
 TEST_F(ControllerTest, ResignationStopsATimedGameAndKeepsAShorterList) {
   StartGame(0, 0);
   engine.PlayRecordMoves(4);  // a record without list entries
-  game->m_countDownTime[1] = 30;
+  game->Settings().m_countDownTime[1] = 30;
   ASSERT_TRUE(game->Resign());
   EXPECT_EQ(Texts(), std::vector<std::string>{"Black player resigns. "});
-  EXPECT_TRUE(game->m_nGameFlags & GF_STOPPED);
-  ASSERT_EQ(game->m_moves.size(), 1u);
-  EXPECT_EQ(game->m_moves[0].MoveNumber(), 5);
+  EXPECT_TRUE(game->Settings().m_nGameFlags & GF_STOPPED);
+  ASSERT_EQ(game->Moves().size(), 1u);
+  EXPECT_EQ(game->Moves()[0].MoveNumber(), 5);
 }
 
 TEST_F(ControllerTest, ThePeersResignationCarriesItsTimeAndLeavesTheGameRunning) {
   StartGame(0, 0);
   PlayMoves(1, 4);
-  game->m_countDownTime[0] = 30;
+  game->Settings().m_countDownTime[0] = 30;
   ASSERT_TRUE(game->ApplyPeerResign(9));
-  EXPECT_EQ(game->m_moves.back(), (MoveListEntry{9, 9, (2 << 16) | 1, {}}));
+  EXPECT_EQ(game->Moves().back(), (MoveListEntry{9, 9, (2 << 16) | 1, {}}));
   EXPECT_EQ(Texts(), std::vector<std::string>{"White player resigns."});
-  EXPECT_FALSE(game->m_nGameFlags & GF_STOPPED);
+  EXPECT_FALSE(game->Settings().m_nGameFlags & GF_STOPPED);
 }
 
 TEST_F(ControllerTest, TheReaderMarkerHasNoTimes) {
   StartGame(0, 0);
   PlayMoves(2, 3);
   game->AppendResignMarker();
-  EXPECT_EQ(game->m_moves.back(), (MoveListEntry{0, 0, (3 << 16) | 1, {}}));
-  EXPECT_TRUE(game->m_nGameFlags & GF_RESIGNED);
+  EXPECT_EQ(game->Moves().back(), (MoveListEntry{0, 0, (3 << 16) | 1, {}}));
+  EXPECT_TRUE(game->Settings().m_nGameFlags & GF_RESIGNED);
 }
 
 TEST_F(ControllerTest, ANewGameAfterAResignationClearsTheFlagWithTheList) {
@@ -282,8 +282,8 @@ TEST_F(ControllerTest, ANewGameAfterAResignationClearsTheFlagWithTheList) {
   PlayMoves(2);
   game->Resign();
   game->NewGame(1);
-  EXPECT_FALSE(game->m_nGameFlags & GF_RESIGNED);
-  EXPECT_TRUE(game->m_moves.empty());
+  EXPECT_FALSE(game->Settings().m_nGameFlags & GF_RESIGNED);
+  EXPECT_TRUE(game->Moves().empty());
   EXPECT_EQ(host.list_resets, 2);
 }
 
@@ -292,13 +292,13 @@ TEST_F(ControllerTest, PeerMovesCarryTheMessageTimes) {
   now += 6;
   engine_move_record r{0, 0x10001, NO_POINT_WORD, make_interface_point(2, 2)};
   ASSERT_TRUE(game->ApplyPeerMove(r, 4, 40, false));
-  EXPECT_EQ(game->m_moves[0].time, 4);
-  EXPECT_EQ(game->m_moves[0].total, 40);
+  EXPECT_EQ(game->Moves()[0].time, 4);
+  EXPECT_EQ(game->Moves()[0].total, 40);
   r.point = make_interface_point(3, 2);
   r.stone = 0x10002;
   ASSERT_TRUE(game->ApplyPeerMove(r, 4, 40, true));  // old protocol: measured here, no total
-  EXPECT_EQ(game->m_moves[1].time, 0);
-  EXPECT_EQ(game->m_moves[1].total, 0);
+  EXPECT_EQ(game->Moves()[1].time, 0);
+  EXPECT_EQ(game->Moves()[1].total, 0);
 }
 
 // ---- the computer's move -------------------------------------------------------
@@ -313,7 +313,7 @@ TEST_F(ControllerTest, TheComputerMovesUpTo398MovesAndStopsAt399) {
   ASSERT_TRUE(game->ComputerMove());
   EXPECT_EQ(engine.CountOf(ENGINE_CMD_GENERATE_MOVE), 0);
   EXPECT_EQ(Texts(), std::vector<std::string>{"No more stones left. Please start a new game."});
-  EXPECT_EQ(game->m_nClockState, CLOCK_STOPPED);
+  EXPECT_EQ(game->Settings().m_nClockState, CLOCK_STOPPED);
 }
 
 TEST_F(ControllerTest, AComputerMoveWhileTheEngineThinksDoesNothing) {
@@ -339,7 +339,7 @@ TEST_F(ControllerTest, TheComputerMoveIsShownWithTheClickAndAPassIsAnnounced) {
   EXPECT_EQ(host.shown.size(), 1u);
   // Between two computers a pass is shown on the board, not announced.
   prompts.messages.clear();
-  game->m_nPlayerType[0] = 1;
+  game->Settings().m_nPlayerType[0] = 1;
   ASSERT_TRUE(game->ComputerMove());
   EXPECT_TRUE(prompts.messages.empty());
   EXPECT_EQ(host.shown.size(), 2u);
@@ -347,12 +347,11 @@ TEST_F(ControllerTest, TheComputerMoveIsShownWithTheClickAndAPassIsAnnounced) {
 
 TEST_F(ControllerTest, LevelsWithoutTimeControl) {
   StartGame(0, 1);
-  game->m_nLevel[1] = 2;
+  game->Settings().m_nLevel[1] = 2;
   PlayMoves(1);
   ASSERT_TRUE(game->ComputerMove());
   EXPECT_EQ(engine.play_level, 28);
-  EXPECT_EQ(auto_level_adjust, 0);
-  EXPECT_EQ(allow_tsume_saf_mods, 1);
+  EXPECT_EQ(engine.timed_play, 0);
   // The same level is not set again.
   PlayMoves(1);
   ASSERT_TRUE(game->ComputerMove());
@@ -361,15 +360,14 @@ TEST_F(ControllerTest, LevelsWithoutTimeControl) {
 
 TEST_F(ControllerTest, ATimedComputerKeepsItsAdjustedStrengthAgainstAHuman) {
   StartGame(0, 1);
-  game->m_countDownTime[1] = 30;
-  game->m_mainTime[1] = 600;
-  game->m_nTimedStrength[1] = 100;
+  game->Settings().m_countDownTime[1] = 30;
+  game->Settings().m_mainTime[1] = 600;
+  game->Settings().m_nTimedStrength[1] = 100;
   engine.level_after_search = 70;
   PlayMoves(1);
   ASSERT_TRUE(game->ComputerMove());
-  EXPECT_EQ(auto_level_adjust, 1);
-  EXPECT_EQ(allow_tsume_saf_mods, 0);
-  EXPECT_EQ(game->m_nTimedStrength[1], 70);
+  EXPECT_EQ(engine.timed_play, 1);
+  EXPECT_EQ(game->Settings().m_nTimedStrength[1], 70);
   engine.level_after_search = 55;
   PlayMoves(1);
   engine.play_level = 5;  // a hint in between left level 1
@@ -379,16 +377,16 @@ TEST_F(ControllerTest, ATimedComputerKeepsItsAdjustedStrengthAgainstAHuman) {
   for (const auto& c : engine.calls)
     if (c.n == ENGINE_CMD_SET_PLAY_LEVEL) set70 = c.a == 70;
   EXPECT_TRUE(set70);
-  EXPECT_EQ(game->m_nTimedStrength[1], 55);
+  EXPECT_EQ(game->Settings().m_nTimedStrength[1], 55);
   // An untimed computer playing a timed one keeps the other's level too.
-  game->m_countDownTime[1] = 0;
-  game->m_countDownTime[0] = 30;
-  game->m_nPlayerType[0] = 1;
+  game->Settings().m_countDownTime[1] = 0;
+  game->Settings().m_countDownTime[0] = 30;
+  game->Settings().m_nPlayerType[0] = 1;
   engine.level_after_search = 0;
   engine.play_level = 42;
   PlayMoves(1);
   ASSERT_TRUE(game->ComputerMove());
-  EXPECT_EQ(game->m_nTimedStrength[0], 42);
+  EXPECT_EQ(game->Settings().m_nTimedStrength[0], 42);
 }
 
 // Every deferred command, sent as a command while the engine's event
@@ -423,7 +421,7 @@ TEST_F(ControllerTest, CommandsSentInsideTheSearchRunAfterItAndTheMoveIsDropped)
     EXPECT_EQ(engine.stop_request_seen, 1);
     EXPECT_EQ(engine.stop_mode_seen, 2);
     EXPECT_EQ(host.deferred, std::vector<int32_t>{pending});
-    EXPECT_EQ(game->m_nPendingCommand, PENDING_NONE);
+    EXPECT_EQ(game->PendingCommand(), PENDING_NONE);
     EXPECT_EQ(engine.CountOf(ENGINE_CMD_PLAY_MOVE), 0);
     EXPECT_EQ(engine.position, 1);
     // Outside a search the same command runs at once.
@@ -441,12 +439,12 @@ TEST_F(ControllerTest, PauseSentInsideTheSearchPausesAfterItThroughTheCommand) {
   router.SetTarget(platform::CommandRouter::kDocument, &doc);
   engine.on_generate = [&](engine_move_record*, int32_t) {
     EXPECT_TRUE(router.Execute(CMD_GAME_PAUSE));
-    EXPECT_EQ(game->m_nClockState, CLOCK_RUNNING);  // not yet
-    EXPECT_EQ(game->m_nPendingCommand, PENDING_PAUSE);
+    EXPECT_EQ(game->Settings().m_nClockState, CLOCK_RUNNING);  // not yet
+    EXPECT_EQ(game->PendingCommand(), PENDING_PAUSE);
   };
   ASSERT_TRUE(game->ComputerMove());
   EXPECT_EQ(engine.stop_mode_seen, 2);
-  EXPECT_EQ(game->m_nClockState, CLOCK_STOPPED);
+  EXPECT_EQ(game->Settings().m_nClockState, CLOCK_STOPPED);
   EXPECT_EQ(engine.position, 1);
   EXPECT_EQ(clock.m_bNoShift, 1);  // the computer's move time restarts on resume
 }
@@ -454,7 +452,7 @@ TEST_F(ControllerTest, PauseSentInsideTheSearchPausesAfterItThroughTheCommand) {
 TEST_F(ControllerTest, AMoveFoundAfterTheGameStoppedIsDropped) {
   StartGame(0, 1);
   PlayMoves(1);
-  engine.on_generate = [&](engine_move_record*, int32_t) { game->m_nGameFlags |= GF_STOPPED; };
+  engine.on_generate = [&](engine_move_record*, int32_t) { game->Settings().m_nGameFlags |= GF_STOPPED; };
   ASSERT_TRUE(game->ComputerMove());
   EXPECT_EQ(engine.position, 1);
   EXPECT_TRUE(host.shown.empty());

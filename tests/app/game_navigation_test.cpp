@@ -21,44 +21,44 @@ void SetEngineSize(int32_t index) {
 // ---- new game -----------------------------------------------------------------
 
 TEST_F(ControllerTest, NewGameWithHandicapLetsWhiteMoveFirstInTheGamePhase) {
-  game->m_nHandicap = 4;
-  game->m_countDownTime[0] = 30;
-  game->m_mainTime[1] = 60;
-  game->m_nTimedStrength[0] = 70;
-  game->m_nClockState = CLOCK_STOPPED;
+  game->Settings().m_nHandicap = 4;
+  game->Settings().m_countDownTime[0] = 30;
+  game->Settings().m_mainTime[1] = 60;
+  game->Settings().m_nTimedStrength[0] = 70;
+  game->Settings().m_nClockState = CLOCK_STOPPED;
   engine.PlayRecordMoves(3);
   now += 50;
   game->NewGame(1);
-  EXPECT_EQ(game->m_nFirstSide, 2);
+  EXPECT_EQ(game->Settings().m_nFirstSide, 2);
   EXPECT_EQ(game->GetSideToMove(), 2);
   EXPECT_EQ(engine.position, 0);
   EXPECT_EQ(engine.SetStonePoints().size(), 4u);
-  EXPECT_EQ(game->m_board[(3 - 1) * 9 + (7 - 1)], 0x10001u);  // (7,3) copied from the engine
-  EXPECT_EQ(game->m_countDownTime[0], 0);
-  EXPECT_EQ(game->m_mainTime[1], 0);
-  EXPECT_EQ(game->m_nTimedStrength[0], 0);
+  EXPECT_EQ(game->Board()[(3 - 1) * 9 + (7 - 1)], 0x10001u);  // (7,3) copied from the engine
+  EXPECT_EQ(game->Settings().m_countDownTime[0], 0);
+  EXPECT_EQ(game->Settings().m_mainTime[1], 0);
+  EXPECT_EQ(game->Settings().m_nTimedStrength[0], 0);
   EXPECT_EQ(engine.complexity_resets, 1);
-  EXPECT_EQ(game->m_nClockState, CLOCK_RUNNING);
+  EXPECT_EQ(game->Settings().m_nClockState, CLOCK_RUNNING);
   EXPECT_TRUE(game->IsTimerRunning(IDT_GAME_CLOCK));  // the stopped clock was started
   EXPECT_EQ(engine.phase, PHASE_PLAYING);
   EXPECT_EQ(clock.m_timeMoveStart, now);
   EXPECT_FALSE(host.modified);
   // NewGame leaves the stop, marking and game-over bits to the dialog.
-  EXPECT_TRUE(game->m_nGameFlags & GF_STOPPED);
+  EXPECT_TRUE(game->Settings().m_nGameFlags & GF_STOPPED);
 }
 
 TEST_F(ControllerTest, NewGameKeepsASetUpPosition) {
   engine.command(ENGINE_CMD_SET_STONE, make_interface_point(5, 5), 0x10002);
-  game->m_nGameFlags |= GF_SETUP_POSITION;
+  game->Settings().m_nGameFlags |= GF_SETUP_POSITION;
   game->NewGame(1);
   EXPECT_EQ(engine.CountOf(ENGINE_CMD_NEW_GAME), 0);
   EXPECT_EQ(engine.StoneAt(5, 5), 0x10002u);
 }
 
 TEST_F(ControllerTest, NewGameInSetUpModeShowsTheSetUpBar) {
-  game->m_nGameFlags = GF_SETUP_MODE | GF_TOOL_REMOVE;
+  game->Settings().m_nGameFlags = GF_SETUP_MODE | GF_TOOL_REMOVE;
   game->NewGame(1);
-  EXPECT_EQ(game->m_nGameFlags, GF_SETUP_MODE | GF_TOOL_ALTERNATE | GF_TOOL_BLACK);
+  EXPECT_EQ(game->Settings().m_nGameFlags, GF_SETUP_MODE | GF_TOOL_ALTERNATE | GF_TOOL_BLACK);
   EXPECT_EQ(host.setup_entered, 1);
   EXPECT_EQ(engine.status, STATUS_SETUP);
   EXPECT_EQ(engine.CountOf(ENGINE_CMD_NEW_GAME), 1);
@@ -117,15 +117,15 @@ TEST_F(SettingsTest, MissingAndOutOfRangeValuesFallBack) {
     }
     game->LoadGameSettings(true);
     const std::string n = c.name;
-    int32_t got = n == "BlackPlayer" ? game->m_nPlayerType[0]
-                  : n == "WhitePlayer" ? game->m_nPlayerType[1]
-                  : n == "BlackLevel" ? game->m_nLevel[0]
-                  : n == "WhiteLevel" ? game->m_nLevel[1]
-                  : n == "BoardSize" ? game->m_nBoardSizeSetting
-                  : n == "Komi" ? static_cast<int32_t>(game->m_fKomi * 2)
-                  : n == "Handicap" ? game->m_nHandicap
-                  : n == "BlackTotalTime" ? game->m_mainTime[0]
-                  : game->m_countDownTime[1];
+    int32_t got = n == "BlackPlayer" ? game->Settings().m_nPlayerType[0]
+                  : n == "WhitePlayer" ? game->Settings().m_nPlayerType[1]
+                  : n == "BlackLevel" ? game->Settings().m_nLevel[0]
+                  : n == "WhiteLevel" ? game->Settings().m_nLevel[1]
+                  : n == "BoardSize" ? game->Settings().m_nBoardSizeSetting
+                  : n == "Komi" ? static_cast<int32_t>(game->Settings().m_fKomi * 2)
+                  : n == "Handicap" ? game->Settings().m_nHandicap
+                  : n == "BlackTotalTime" ? game->Settings().m_mainTime[0]
+                  : game->Settings().m_countDownTime[1];
     EXPECT_EQ(got, c.expected) << c.name << " stored " << c.stored;
   }
   EXPECT_EQ(engine.size_index, 2);  // the last case had no size: 19x19
@@ -133,30 +133,30 @@ TEST_F(SettingsTest, MissingAndOutOfRangeValuesFallBack) {
 
 TEST_F(SettingsTest, NamesFallBackAndTheStoredSettingsReadBack) {
   game->LoadGameSettings(false);
-  EXPECT_EQ(game->m_strBlackName, "Human1");
-  EXPECT_EQ(game->m_strWhiteName, "Human2");
+  EXPECT_EQ(game->Settings().m_strBlackName, "Human1");
+  EXPECT_EQ(game->Settings().m_strWhiteName, "Human2");
   EXPECT_EQ(engine.CountOf(ENGINE_CMD_SET_BOARD_SIZE), 0);
-  game->m_nPlayerType[0] = 1;
-  game->m_nLevel[1] = 3;
-  game->m_fKomi = 6.5f;
-  game->m_strWhiteName = "Zed";
-  game->m_nHandicap = 5;
-  game->m_mainTime[0] = 900;
+  game->Settings().m_nPlayerType[0] = 1;
+  game->Settings().m_nLevel[1] = 3;
+  game->Settings().m_fKomi = 6.5f;
+  game->Settings().m_strWhiteName = "Zed";
+  game->Settings().m_nHandicap = 5;
+  game->Settings().m_mainTime[0] = 900;
   engine.size_index = 1;
   game->SaveGameSettings();
   EXPECT_EQ(store.GetString("Game Settings", "WhiteNmae", ""), "Zed");
   EXPECT_EQ(store.GetInt("Game Settings", "Komi", -1), 13);
   CGameController& g = *game;
-  g.m_nPlayerType[0] = 0;
-  g.m_strWhiteName.clear();
+  g.Settings().m_nPlayerType[0] = 0;
+  g.Settings().m_strWhiteName.clear();
   g.LoadGameSettings(true);
-  EXPECT_EQ(g.m_nPlayerType[0], 1);
-  EXPECT_EQ(g.m_nLevel[1], 3);
-  EXPECT_FLOAT_EQ(g.m_fKomi, 6.5f);
-  EXPECT_EQ(g.m_strWhiteName, "Zed");
-  EXPECT_EQ(g.m_nHandicap, 5);
-  EXPECT_EQ(g.m_mainTime[0], 900);
-  EXPECT_EQ(g.m_nBoardSizeSetting, 1);
+  EXPECT_EQ(g.Settings().m_nPlayerType[0], 1);
+  EXPECT_EQ(g.Settings().m_nLevel[1], 3);
+  EXPECT_FLOAT_EQ(g.Settings().m_fKomi, 6.5f);
+  EXPECT_EQ(g.Settings().m_strWhiteName, "Zed");
+  EXPECT_EQ(g.Settings().m_nHandicap, 5);
+  EXPECT_EQ(g.Settings().m_mainTime[0], 900);
+  EXPECT_EQ(g.Settings().m_nBoardSizeSetting, 1);
 }
 
 // ---- navigation ----------------------------------------------------------------
@@ -168,7 +168,7 @@ TEST_F(ControllerTest, TakeBackAgainstTheComputerReturnsToTheHumanAndOnlyOneStep
   EXPECT_EQ(engine.position, 2);
   EXPECT_EQ(host.taken_back.size(), 2u);
   EXPECT_EQ(game->GetSideToMove(), 1);
-  game->m_nClockState = CLOCK_STOPPED;
+  game->Settings().m_nClockState = CLOCK_STOPPED;
   ASSERT_TRUE(game->TakeBack());
   EXPECT_EQ(engine.position, 1);
   // Two humans: one step.
@@ -192,18 +192,18 @@ TEST_F(ControllerTest, UsedTimesFollowNavigation) {
   PlayMoves(1, 7);  // white total 7
   PlayMoves(1, 2);  // black total 7
   ASSERT_TRUE(game->TakeBackOne());
-  EXPECT_EQ(game->m_usedTime[0], 5);
-  EXPECT_EQ(game->m_usedTime[1], 7);
+  EXPECT_EQ(game->UsedTime(1), 5);
+  EXPECT_EQ(game->UsedTime(2), 7);
   ASSERT_TRUE(game->TakeBackOne());
-  EXPECT_EQ(game->m_usedTime[0], 5);
-  EXPECT_EQ(game->m_usedTime[1], 0);
+  EXPECT_EQ(game->UsedTime(1), 5);
+  EXPECT_EQ(game->UsedTime(2), 0);
   ASSERT_TRUE(game->TakeBackOne());
-  EXPECT_EQ(game->m_usedTime[0], 0);
+  EXPECT_EQ(game->UsedTime(1), 0);
   ASSERT_TRUE(game->ReplayOne());
   ASSERT_TRUE(game->ReplayOne());
   ASSERT_TRUE(game->ReplayOne());
-  EXPECT_EQ(game->m_usedTime[0], 7);
-  EXPECT_EQ(game->m_usedTime[1], 7);
+  EXPECT_EQ(game->UsedTime(1), 7);
+  EXPECT_EQ(game->UsedTime(2), 7);
   EXPECT_FALSE(game->ReplayOne());
   EXPECT_EQ(clock.m_bNoShift, 1);
 }
@@ -225,22 +225,22 @@ TEST_F(ControllerTest, GoToEndWithAResignationShowsTheMarkerAndTakeBackLiftsOnly
   now += 5;
   game->Resign();   // white, total 7
   ASSERT_TRUE(game->GoToMove(1));
-  EXPECT_FALSE(game->m_nGameFlags & GF_RESIGNED);
+  EXPECT_FALSE(game->Settings().m_nGameFlags & GF_RESIGNED);
   EXPECT_EQ(engine.position, 0);
-  EXPECT_EQ(game->m_usedTime[0] + game->m_usedTime[1], 0);
+  EXPECT_EQ(game->UsedTime(1) + game->UsedTime(2), 0);
   ASSERT_TRUE(game->GoToMove(game->GetMoveCount() + 1));
-  EXPECT_TRUE(game->m_nGameFlags & GF_RESIGNED);
+  EXPECT_TRUE(game->Settings().m_nGameFlags & GF_RESIGNED);
   EXPECT_EQ(engine.position, 3);
-  EXPECT_EQ(game->m_usedTime[0], 4);
-  EXPECT_EQ(game->m_usedTime[1], 7);
+  EXPECT_EQ(game->UsedTime(1), 4);
+  EXPECT_EQ(game->UsedTime(2), 7);
   ASSERT_TRUE(game->TakeBack());
-  EXPECT_FALSE(game->m_nGameFlags & GF_RESIGNED);
+  EXPECT_FALSE(game->Settings().m_nGameFlags & GF_RESIGNED);
   EXPECT_EQ(engine.position, 3);
-  EXPECT_EQ(game->m_usedTime[0], 4);
-  EXPECT_EQ(game->m_usedTime[1], 2);
-  EXPECT_EQ(game->m_moves.size(), 4u);  // the marker stays until a move cuts it
+  EXPECT_EQ(game->UsedTime(1), 4);
+  EXPECT_EQ(game->UsedTime(2), 2);
+  EXPECT_EQ(game->Moves().size(), 4u);  // the marker stays until a move cuts it
   ASSERT_TRUE(game->Replay());           // only the marker is ahead
-  EXPECT_TRUE(game->m_nGameFlags & GF_RESIGNED);
+  EXPECT_TRUE(game->Settings().m_nGameFlags & GF_RESIGNED);
   EXPECT_FALSE(game->Replay());
   EXPECT_FALSE(game->GoToMove(game->GetMoveCount() + 2));
   EXPECT_FALSE(game->GoToMove(0));
@@ -251,7 +251,7 @@ TEST_F(ControllerTest, GoToMoveStepsOverTheComputer) {
   PlayMoves(4);
   ASSERT_TRUE(game->GoToMove(2));  // white, the computer, would move: one more
   EXPECT_EQ(engine.position, 2);
-  game->m_nGameFlags |= GF_STOPPED;
+  game->Settings().m_nGameFlags |= GF_STOPPED;
   ASSERT_TRUE(game->GoToMove(2));
   EXPECT_EQ(engine.position, 1);
 }
@@ -260,13 +260,13 @@ TEST_F(ControllerTest, GoToMoveStepsOverTheComputer) {
 // for then must not run engine commands inside the search.
 TEST_F(ControllerTest, NavigationInsideASearchChangesNothing) {
   StartGame(0, 1);
-  game->m_mainTime[1] = 10;
-  game->m_countDownTime[1] = 5;
+  game->Settings().m_mainTime[1] = 10;
+  game->Settings().m_countDownTime[1] = 5;
   PlayMoves(3, 1);  // white, the computer, to move
   engine.on_generate = [&](engine_move_record*, int32_t) {
     now += 60;
     game->OnClockTimer(IDT_GAME_CLOCK);
-    ASSERT_TRUE(game->m_nGameFlags & GF_STOPPED);
+    ASSERT_TRUE(game->Settings().m_nGameFlags & GF_STOPPED);
     const size_t before = engine.calls.size();
     EXPECT_FALSE(game->TakeBack());
     EXPECT_FALSE(game->Replay());
@@ -307,8 +307,8 @@ TEST_F(ControllerTest, HandicapStonesByTable) {
   for (const HandicapCase& c : kHandicaps) {
     engine.command(ENGINE_CMD_SET_BOARD_SIZE, c.size_index, 0);
     engine.calls.clear();
-    game->m_nHandicap = c.handicap;
-    game->m_nPlayerType[1] = c.white_computer ? 1 : 0;
+    game->Settings().m_nHandicap = c.handicap;
+    game->Settings().m_nPlayerType[1] = c.white_computer ? 1 : 0;
     ASSERT_TRUE(game->PlaceHandicapStones());
     std::vector<uint32_t> expected;
     for (auto [x, y] : c.points) expected.push_back(make_interface_point(x, y));
@@ -321,7 +321,7 @@ TEST_F(ControllerTest, HandicapStonesByTable) {
   }
   for (int32_t h : {0, 1, 10, -1}) {
     engine.calls.clear();
-    game->m_nHandicap = h;
+    game->Settings().m_nHandicap = h;
     EXPECT_EQ(game->PlaceHandicapStones(), h == 1) << h;
     EXPECT_TRUE(engine.SetStonePoints().empty());
   }
@@ -336,13 +336,13 @@ TEST(HandicapOnTheEngine, EveryHandicapOnEverySize) {
     for (int32_t h = 2; h <= 9; ++h) {
       engine_command(ENGINE_CMD_SET_GAME_MODE, 1, 0);
       SetEngineSize(size);
-      game.m_nHandicap = h;
+      game.Settings().m_nHandicap = h;
       ASSERT_TRUE(game.PlaceHandicapStones());
       game.CopyBoard();
       int stones = 0;
       for (int32_t i = 0; i < lines[size] * lines[size]; ++i) {
-        if (game.m_board[i] == 0) continue;
-        EXPECT_EQ(game.m_board[i], 0x10001u);
+        if (game.Board()[i] == 0) continue;
+        EXPECT_EQ(game.Board()[i], 0x10001u);
         ++stones;
       }
       EXPECT_EQ(stones, h) << lines[size] << "x" << lines[size] << " handicap " << h;
@@ -357,7 +357,7 @@ TEST(HandicapOnTheEngine, EveryHandicapOnEverySize) {
 // ---- set-up -------------------------------------------------------------------------
 
 TEST_F(ControllerTest, SetUpClicksWithEachTool) {
-  game->m_nGameFlags = GF_SETUP_MODE | GF_TOOL_ALTERNATE | GF_TOOL_BLACK;
+  game->Settings().m_nGameFlags = GF_SETUP_MODE | GF_TOOL_ALTERNATE | GF_TOOL_BLACK;
   uint32_t word = 99;
   auto click = [&](int x, int y) {
     engine_move_record r{0, 0, 0, make_interface_point(x, y)};
@@ -372,7 +372,7 @@ TEST_F(ControllerTest, SetUpClicksWithEachTool) {
   EXPECT_EQ(word, 0u);
   EXPECT_FALSE(click(1, 1));  // occupied
   game->SetSetupTool(GF_TOOL_WHITE);
-  EXPECT_EQ(game->m_nGameFlags & GF_TOOLS, GF_TOOL_WHITE);
+  EXPECT_EQ(game->Settings().m_nGameFlags & GF_TOOLS, GF_TOOL_WHITE);
   ASSERT_TRUE(click(3, 1));
   EXPECT_EQ(engine.StoneAt(3, 1), 0x10002u);
   game->SetSetupTool(GF_TOOL_REMOVE);
@@ -381,26 +381,26 @@ TEST_F(ControllerTest, SetUpClicksWithEachTool) {
   EXPECT_EQ(word, 0x10001u);
   EXPECT_EQ(engine.StoneAt(1, 1), 0u);
   game->SetSetupTool(GF_TOOL_ALTERNATE);
-  EXPECT_EQ(game->m_nGameFlags & GF_TOOLS, GF_TOOL_ALTERNATE | GF_TOOL_BLACK);
+  EXPECT_EQ(game->Settings().m_nGameFlags & GF_TOOLS, GF_TOOL_ALTERNATE | GF_TOOL_BLACK);
   ASSERT_TRUE(click(4, 4));
   game->SetSetupTool(GF_TOOL_ALTERNATE);  // already in force: white stays next
-  EXPECT_EQ(game->m_nGameFlags & GF_TOOLS, GF_TOOL_ALTERNATE | GF_TOOL_WHITE);
-  EXPECT_TRUE(game->m_nGameFlags & GF_SETUP_MODE);
+  EXPECT_EQ(game->Settings().m_nGameFlags & GF_TOOLS, GF_TOOL_ALTERNATE | GF_TOOL_WHITE);
+  EXPECT_TRUE(game->Settings().m_nGameFlags & GF_SETUP_MODE);
   EXPECT_TRUE(prompts.messages.empty());
 }
 
 TEST_F(ControllerTest, ARefusedSetUpStoneKeepsTheColourAndSaysSo) {
-  game->m_nGameFlags = GF_SETUP_MODE | GF_TOOL_ALTERNATE | GF_TOOL_BLACK;
+  game->Settings().m_nGameFlags = GF_SETUP_MODE | GF_TOOL_ALTERNATE | GF_TOOL_BLACK;
   engine.set_stone_answer = [](uint32_t, uint32_t) { return ENGINE_ERR_SETUP_CAPTURE; };
   uint32_t word = 0;
   engine_move_record r{0, 0, 0, make_interface_point(2, 2)};
   EXPECT_FALSE(game->SetupClick(&r, &word));
-  EXPECT_EQ(game->m_nGameFlags & GF_TOOLS, GF_TOOL_ALTERNATE | GF_TOOL_BLACK);
+  EXPECT_EQ(game->Settings().m_nGameFlags & GF_TOOLS, GF_TOOL_ALTERNATE | GF_TOOL_BLACK);
   EXPECT_EQ(Texts(), std::vector<std::string>{"You cannot set up a position like this."});
 }
 
 TEST_F(ControllerTest, SetUpRefusals) {
-  game->m_nGameFlags = GF_SETUP_MODE | GF_TOOL_BLACK;
+  game->Settings().m_nGameFlags = GF_SETUP_MODE | GF_TOOL_BLACK;
   uint32_t word = 0;
   engine_move_record r{0, 0, 0, make_interface_point(2, 2)};
   engine.nop40_answer = 1;
@@ -415,16 +415,16 @@ TEST_F(ControllerTest, SetUpRefusals) {
 }
 
 TEST_F(ControllerTest, EndSetupAsksWhoMovesFirstAndKeepsTheTimes) {
-  game->m_nGameFlags = GF_SETUP_MODE | GF_TOOL_BLACK;
-  game->m_countDownTime[0] = 30;
-  game->m_mainTime[1] = 300;
+  game->Settings().m_nGameFlags = GF_SETUP_MODE | GF_TOOL_BLACK;
+  game->Settings().m_countDownTime[0] = 30;
+  game->Settings().m_mainTime[1] = 300;
   prompts.QueueAnswer(platform::Answer::No);
   game->EndSetup();
   EXPECT_EQ(Texts(), std::vector<std::string>{"Do you want the black player to move first?"});
-  EXPECT_FALSE(game->m_nGameFlags & GF_SETUP_MODE);
-  EXPECT_EQ(game->m_nFirstSide, 2);
-  EXPECT_EQ(game->m_countDownTime[0], 30);
-  EXPECT_EQ(game->m_mainTime[1], 300);
+  EXPECT_FALSE(game->Settings().m_nGameFlags & GF_SETUP_MODE);
+  EXPECT_EQ(game->Settings().m_nFirstSide, 2);
+  EXPECT_EQ(game->Settings().m_countDownTime[0], 30);
+  EXPECT_EQ(game->Settings().m_mainTime[1], 300);
   EXPECT_EQ(host.setup_left, 1);
   EXPECT_EQ(engine.phase, PHASE_PLAYING);
 }
@@ -437,14 +437,14 @@ TEST_F(ControllerTest, EndSetupOfAGameThatAsksForTheWizardMakesItANetworkGame) {
   } wizard_host;
   wizard_host.runs = &wizards;
   game->SetHost(&wizard_host);
-  game->m_nGameFlags = GF_SETUP_MODE | GF_RUN_WIZARD | GF_TOOL_BLACK;
-  game->m_countDownTime[0] = 30;
+  game->Settings().m_nGameFlags = GF_SETUP_MODE | GF_RUN_WIZARD | GF_TOOL_BLACK;
+  game->Settings().m_countDownTime[0] = 30;
   prompts.QueueAnswer(platform::Answer::Yes);
   game->EndSetup();
   EXPECT_EQ(wizards, 1);
-  EXPECT_EQ(game->m_nGameFlags & (GF_NETWORK | GF_RUN_WIZARD | GF_SETUP_MODE), GF_NETWORK);
-  EXPECT_EQ(game->m_countDownTime[0], 0);  // the times are not put back
-  EXPECT_EQ(game->m_nFirstSide, 1);
+  EXPECT_EQ(game->Settings().m_nGameFlags & (GF_NETWORK | GF_RUN_WIZARD | GF_SETUP_MODE), GF_NETWORK);
+  EXPECT_EQ(game->Settings().m_countDownTime[0], 0);  // the times are not put back
+  EXPECT_EQ(game->Settings().m_nFirstSide, 1);
   game->SetHost(&host);
 }
 
@@ -480,7 +480,7 @@ TEST(ControllerOnTheEngine, MovesAndNavigation) {
   platform::ScriptedPrompts prompts;
   CGameController game;
   SetEngineSize(0);
-  game.m_nPlayerType[0] = game.m_nPlayerType[1] = 0;
+  game.Settings().m_nPlayerType[0] = game.Settings().m_nPlayerType[1] = 0;
   game.NewGame(1);
   ASSERT_EQ(engine_command(ENGINE_CMD_GET_PHASE, 0, 0), PHASE_PLAYING);
   const uint32_t points[] = {make_interface_point(3, 3), make_interface_point(7, 7), make_interface_point(3, 7),
@@ -510,7 +510,7 @@ TEST(ControllerOnTheEngine, MovesAndNavigation) {
   EXPECT_EQ(game.GetMoveCount(), 5);
   ASSERT_TRUE(game.GoToMove(3));
   ASSERT_TRUE(game.GoToMove(game.GetMoveCount() + 1));
-  EXPECT_TRUE(game.m_nGameFlags & GF_RESIGNED);
+  EXPECT_TRUE(game.Settings().m_nGameFlags & GF_RESIGNED);
   EXPECT_EQ(engine_command(ENGINE_CMD_GET_MOVE_NUMBER, 0, 0), 5);
   EXPECT_EQ(game.GetSideToMove(), 1);
 }
@@ -523,16 +523,16 @@ TEST(ControllerOnTheEngine, EachComputerSearchesAtItsOwnLevel) {
   platform::ScriptedPrompts prompts;
   CGameController game;
   SetEngineSize(0);
-  game.m_nPlayerType[0] = game.m_nPlayerType[1] = 1;
-  game.m_nLevel[0] = 1;
-  game.m_nLevel[1] = 4;
+  game.Settings().m_nPlayerType[0] = game.Settings().m_nPlayerType[1] = 1;
+  game.Settings().m_nLevel[0] = 1;
+  game.Settings().m_nLevel[1] = 4;
   game.NewGame(1);
-  game.m_nGameFlags &= ~GF_STOPPED;
+  game.Settings().m_nGameFlags &= ~GF_STOPPED;
   for (int32_t move = 1; move <= 4; ++move) {
     const int32_t side = game.GetSideToMove();
     ASSERT_TRUE(game.ComputerMove());
     ASSERT_EQ(game.GetMoveCount(), move);
-    EXPECT_EQ(engine_command(ENGINE_CMD_GET_PLAY_LEVEL, 0, 0), LevelToStrength(game.m_nLevel[side - 1]))
+    EXPECT_EQ(engine_command(ENGINE_CMD_GET_PLAY_LEVEL, 0, 0), LevelToStrength(game.Settings().m_nLevel[side - 1]))
         << "after move " << move << " of colour " << side;
   }
   EXPECT_TRUE(prompts.messages.empty());

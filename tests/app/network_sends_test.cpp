@@ -35,7 +35,7 @@ class NetworkSendTest : public ControllerTest {
   // Two humans, one on each machine.
   void StartNetworkGame() {
     StartGame(0, 0);
-    game->m_nGameFlags |= GF_NETWORK;
+    game->Settings().m_nGameFlags |= GF_NETWORK;
   }
   NetworkHost net;
 };
@@ -111,7 +111,7 @@ TEST_F(NetworkSendTest, TheSideToMoveDoesNotCountAndSendsNothing) {
 }
 
 TEST_F(NetworkSendTest, EndSetupInANetworkGameSendsTheGameInOrder) {
-  game->m_nGameFlags = GF_NETWORK | GF_SETUP_MODE | GF_TOOL_BLACK;
+  game->Settings().m_nGameFlags = GF_NETWORK | GF_SETUP_MODE | GF_TOOL_BLACK;
   prompts.QueueAnswer(platform::Answer::No);  // white moves first
   game->EndSetup();
   EXPECT_EQ(net.sent, (std::vector<std::string>{"params", "position", "reset", "first 2"}));
@@ -120,7 +120,7 @@ TEST_F(NetworkSendTest, EndSetupInANetworkGameSendsTheGameInOrder) {
   // nothing is sent.
   for (const int32_t flags : {GF_SETUP_MODE | GF_TOOL_BLACK, GF_SETUP_MODE | GF_RUN_WIZARD | GF_TOOL_BLACK}) {
     net.sent.clear();
-    game->m_nGameFlags = flags;
+    game->Settings().m_nGameFlags = flags;
     prompts.QueueAnswer(platform::Answer::Yes);
     game->EndSetup();
     EXPECT_TRUE(net.sent.empty()) << flags;

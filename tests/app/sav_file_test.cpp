@@ -13,8 +13,8 @@ class SavTest : public SavedGameTest {
   // 1:02:03, white (5,5) in 5 s, black (7,7) in 20 s.
   void ThreeMoveGame() {
     StartGame(0, 1, 0);
-    game->m_nLevel[1] = 3;
-    game->m_fKomi = 6.5f;
+    game->Settings().m_nLevel[1] = 3;
+    game->Settings().m_fKomi = 6.5f;
     PlayAt(3, 3, 3723);
     PlayAt(5, 5, 5);
     PlayAt(7, 7, 20);
@@ -43,29 +43,29 @@ TEST_F(SavTest, GoldenBytes) {
 
 TEST_F(SavTest, RoundTripRestoresTimesTotalsAndTheLevel) {
   ThreeMoveGame();
-  game->m_nLevel[0] = 1;
+  game->Settings().m_nLevel[0] = 1;
   const std::vector<uint8_t> file = Store("g.sav");
   GameFiles other;
-  other.game->m_countDownTime[0] = 30;
-  other.game->m_mainTime[1] = 600;
-  other.game->m_nTimedStrength[0] = 100;
+  other.game->Settings().m_countDownTime[0] = 30;
+  other.game->Settings().m_mainTime[1] = 600;
+  other.game->Settings().m_nTimedStrength[0] = 100;
   ASSERT_TRUE(other.Load(file, "g.sav"));
   const CGameController& g = *other.game;
-  ASSERT_EQ(g.m_moves.size(), 3u);
-  EXPECT_EQ(g.m_moves[0].time, 3723);
-  EXPECT_EQ(g.m_moves[0].total, 3723);
-  EXPECT_EQ(g.m_moves[1].total, 5);
-  EXPECT_EQ(g.m_moves[2].total, 3743);
-  EXPECT_EQ(g.m_nPlayerType[0], 0);
-  EXPECT_EQ(g.m_nPlayerType[1], 1);
-  EXPECT_EQ(g.m_nLevel[0], 3);  // white's level, the computer's
-  EXPECT_EQ(g.m_nLevel[1], 3);
-  EXPECT_FLOAT_EQ(g.m_fKomi, 6.5f);
+  ASSERT_EQ(g.Moves().size(), 3u);
+  EXPECT_EQ(g.Moves()[0].time, 3723);
+  EXPECT_EQ(g.Moves()[0].total, 3723);
+  EXPECT_EQ(g.Moves()[1].total, 5);
+  EXPECT_EQ(g.Moves()[2].total, 3743);
+  EXPECT_EQ(g.Settings().m_nPlayerType[0], 0);
+  EXPECT_EQ(g.Settings().m_nPlayerType[1], 1);
+  EXPECT_EQ(g.Settings().m_nLevel[0], 3);  // white's level, the computer's
+  EXPECT_EQ(g.Settings().m_nLevel[1], 3);
+  EXPECT_FLOAT_EQ(g.Settings().m_fKomi, 6.5f);
   // Time control is not part of this format.
-  EXPECT_EQ(g.m_countDownTime[0], 0);
-  EXPECT_EQ(g.m_mainTime[1], 0);
-  EXPECT_EQ(g.m_nTimedStrength[0], 0);
-  EXPECT_EQ(g.m_nClockState, CLOCK_RUNNING);
+  EXPECT_EQ(g.Settings().m_countDownTime[0], 0);
+  EXPECT_EQ(g.Settings().m_mainTime[1], 0);
+  EXPECT_EQ(g.Settings().m_nTimedStrength[0], 0);
+  EXPECT_EQ(g.Settings().m_nClockState, CLOCK_RUNNING);
   EXPECT_EQ(other.host.lines_added, 3);
   EXPECT_EQ(other.Store("g.sav"), file);
 }
@@ -82,24 +82,24 @@ TEST_F(SavTest, AResignationIsAMarkedEntryWithItsNumberAndTheResignersTotal) {
 
   GameFiles other;
   ASSERT_TRUE(other.Load(file, "r.sav"));
-  ASSERT_EQ(other.game->m_moves.size(), 4u);
-  EXPECT_EQ(other.game->m_moves[3].kind, (4 << 16) | 1);
-  EXPECT_EQ(other.game->m_moves[3].total, 12);  // white's 5 + 7
-  EXPECT_TRUE(other.game->m_nGameFlags & GF_RESIGNED);
+  ASSERT_EQ(other.game->Moves().size(), 4u);
+  EXPECT_EQ(other.game->Moves()[3].kind, (4 << 16) | 1);
+  EXPECT_EQ(other.game->Moves()[3].total, 12);  // white's 5 + 7
+  EXPECT_TRUE(other.game->Settings().m_nGameFlags & GF_RESIGNED);
   EXPECT_EQ(other.host.resign_lines, 1);
   EXPECT_EQ(other.Store("r.sav"), file);
 }
 
 TEST_F(SavTest, ANetworkGameLoadsWithTwoHumansAndASetupPositionKeepsItsBit) {
   ThreeMoveGame();
-  game->m_nGameFlags |= GF_SETUP_POSITION;
+  game->Settings().m_nGameFlags |= GF_SETUP_POSITION;
   const std::vector<uint8_t> file = Store("n.sav");
   EXPECT_EQ(file[14], 1);
   GameFiles other;
-  other.game->m_nGameFlags = GF_NETWORK | GF_MARKING | GF_TOOL_BLACK;
+  other.game->Settings().m_nGameFlags = GF_NETWORK | GF_MARKING | GF_TOOL_BLACK;
   ASSERT_TRUE(other.Load(file, "n.sav"));
-  EXPECT_EQ(other.game->m_nGameFlags, GF_NETWORK | GF_SETUP_POSITION);
-  EXPECT_EQ(other.game->m_nPlayerType[1], 0);
+  EXPECT_EQ(other.game->Settings().m_nGameFlags, GF_NETWORK | GF_SETUP_POSITION);
+  EXPECT_EQ(other.game->Settings().m_nPlayerType[1], 0);
 }
 
 TEST_F(SavTest, EveryTruncationIsRefused) {

@@ -18,17 +18,16 @@ GameFiles::GameFiles()
 }
 
 GameFiles::~GameFiles() {
-  colours_swapped = saved_swapped_;
   std::error_code ec;
   std::filesystem::remove_all(dir_, ec);
 }
 
 void GameFiles::StartGame(int32_t black_type, int32_t white_type, int32_t size) {
-  game->m_nPlayerType[0] = black_type;
-  game->m_nPlayerType[1] = white_type;
+  game->Settings().m_nPlayerType[0] = black_type;
+  game->Settings().m_nPlayerType[1] = white_type;
   engine.command(ENGINE_CMD_SET_BOARD_SIZE, size, 0);
   game->NewGame(1);
-  game->m_nGameFlags &= ~(GF_STOPPED | GF_MARKING | GF_GAME_OVER);
+  game->Settings().m_nGameFlags &= ~(GF_STOPPED | GF_MARKING | GF_GAME_OVER);
   engine.calls.clear();
   prompts.messages.clear();
 }
@@ -72,10 +71,10 @@ std::vector<std::string> GameFiles::Texts() const {
 }
 
 void GameFiles::ExpectFreshGame() {
-  EXPECT_TRUE(game->m_moves.empty());
+  EXPECT_TRUE(game->Moves().empty());
   EXPECT_EQ(engine.record.size(), 0u);
   EXPECT_EQ(engine.position, 0);
-  EXPECT_EQ(game->m_nGameFlags & (GF_RESIGNED | GF_SETUP_POSITION | GF_GAME_OVER | GF_MARKING), 0);
+  EXPECT_EQ(game->Settings().m_nGameFlags & (GF_RESIGNED | GF_SETUP_POSITION | GF_GAME_OVER | GF_MARKING), 0);
   EXPECT_EQ(doc->PathName(), "");
 }
 

@@ -42,7 +42,6 @@ class GameFiles {
   // The game after a failed load: a fresh one, no moves, no file name.
   void ExpectFreshGame();
 
-  const int32_t saved_swapped_ = colours_swapped;
   int64_t now = 1000000;
   uint32_t ms = 0;
   platform::ScopedHostHooks hooks_;

@@ -32,9 +32,9 @@ TEST(SavedGamesOnTheEngine, EachFormatRoundTripsThroughTheEngine) {
   CGameController& g = doc.Game();
   engine_command(ENGINE_CMD_SET_GAME_MODE, 1, 0);
   engine_command(ENGINE_CMD_SET_BOARD_SIZE, 0, 0);
-  g.m_nPlayerType[0] = 0;
-  g.m_nPlayerType[1] = 1;
-  g.m_nHandicap = 2;
+  g.Settings().m_nPlayerType[0] = 0;
+  g.Settings().m_nPlayerType[1] = 1;
+  g.Settings().m_nHandicap = 2;
   g.NewGame(1);
   ASSERT_EQ(g.GetSideToMove(), 2);
   // White (1,1) is captured by black (2,1) and (1,2); then white passes.
@@ -47,12 +47,12 @@ TEST(SavedGamesOnTheEngine, EachFormatRoundTripsThroughTheEngine) {
     engine_move_record r{0, make_stone_value(g.GetSideToMove()), NO_POINT_WORD, make_interface_point(m[0], m[1])};
     ASSERT_TRUE(g.PlayPointMove(&r)) << m[0] << "," << m[1];
   }
-  g.m_moves[1].comment = "atari";
+  g.SetMoveComment(1, "atari");
   ASSERT_TRUE(g.Resign());  // black
   g.CopyBoard();
   uint32_t board[361];
-  std::memcpy(board, g.m_board, sizeof board);
-  const int32_t prisoners_black = g.m_nPrisoners[0];
+  std::memcpy(board, g.Board(), sizeof board);
+  const int32_t prisoners_black = g.Prisoners(1);
   ASSERT_EQ(prisoners_black, 1);
 
   for (const char* name : {"e.vlm", "e.sgf", "e.sav"}) {
@@ -63,12 +63,12 @@ TEST(SavedGamesOnTheEngine, EachFormatRoundTripsThroughTheEngine) {
     g.NewGame(1);
     ASSERT_TRUE(Load(doc, first, name)) << (prompts.messages.empty() ? "" : prompts.messages.back().text);
     EXPECT_EQ(engine_command(ENGINE_CMD_GET_BOARD_SIZE, 0, 0), 0);
-    for (int i = 0; i < 81; ++i) EXPECT_EQ(g.m_board[i], board[i]) << "point " << i % 9 + 1 << "," << i / 9 + 1;
-    EXPECT_EQ(g.m_nPrisoners[0], prisoners_black);
+    for (int i = 0; i < 81; ++i) EXPECT_EQ(g.Board()[i], board[i]) << "point " << i % 9 + 1 << "," << i / 9 + 1;
+    EXPECT_EQ(g.Prisoners(1), prisoners_black);
     EXPECT_EQ(g.GetMoveCount(), 6);
-    EXPECT_TRUE(g.m_nGameFlags & GF_RESIGNED);
-    EXPECT_EQ(g.m_moves[1].comment, std::string(name) == "e.sav" ? "" : "atari");
-    EXPECT_EQ(g.m_nFirstSide, 2);
+    EXPECT_TRUE(g.Settings().m_nGameFlags & GF_RESIGNED);
+    EXPECT_EQ(g.Moves()[1].comment, std::string(name) == "e.sav" ? "" : "atari");
+    EXPECT_EQ(g.Settings().m_nFirstSide, 2);
     EXPECT_EQ(Store(doc, name), first);
   }
   colours_swapped = swapped;

@@ -19,7 +19,7 @@ class ScoringTest : public ControllerTest {
   }
   // Sets the first `count` marks after `from` to `mark`.
   void Marks(int from, int count, uint8_t mark) {
-    for (int i = from; i < from + count; ++i) game->m_scoreMarks[i] = mark;
+    for (int i = from; i < from + count; ++i) game->SetScoreMark(i, mark);
   }
 };
 
@@ -27,7 +27,7 @@ class ScoringTest : public ControllerTest {
 // and none; two stones captured by each side during play.
 TEST_F(ScoringTest, TheExampleCount) {
   EndGame();
-  game->m_scoreMarks = {};
+  game->SetScoreMarks({});
   Marks(0, 40, MARK_BLACK_TERRITORY);
   Marks(40, 3, MARK_DEAD_WHITE);
   Marks(43, 35, MARK_WHITE_TERRITORY);
@@ -37,8 +37,8 @@ TEST_F(ScoringTest, TheExampleCount) {
   EXPECT_EQ(Texts(), std::vector<std::string>{
                          "Black player has 41.0 points, White player has 35.5 points; \r\n"
                          "Black player wins by 5.5 points."});
-  EXPECT_FLOAT_EQ(game->m_fResult, 5.5f);
-  EXPECT_TRUE(game->m_nGameFlags & GF_GAME_OVER);
+  EXPECT_FLOAT_EQ(game->Result(), 5.5f);
+  EXPECT_TRUE(game->Settings().m_nGameFlags & GF_GAME_OVER);
   // A second count is refused silently.
   EXPECT_FALSE(game->CountScore());
   EXPECT_EQ(prompts.messages.size(), 1u);
@@ -46,16 +46,16 @@ TEST_F(ScoringTest, TheExampleCount) {
 
 TEST_F(ScoringTest, WhiteWinsAndADraw) {
   EndGame();
-  game->m_scoreMarks = {};
+  game->SetScoreMarks({});
   Marks(0, 10, MARK_BLACK_TERRITORY);
   Marks(10, 8, MARK_WHITE_TERRITORY);
   Marks(18, 1, MARK_DEAD_BLACK);
   ASSERT_TRUE(game->CountScore());  // B = 10 - 1 = 9, W = 8 + 1 = 9, + 5.5
   EXPECT_EQ(Texts().back(),
             "Black player has 9.0 points, White player has 14.5 points; \r\nWhite player wins by 5.5 points.");
-  EXPECT_FLOAT_EQ(game->m_fResult, -5.5f);
-  game->m_nGameFlags &= ~GF_GAME_OVER;
-  game->m_fKomi = 0;
+  EXPECT_FLOAT_EQ(game->Result(), -5.5f);
+  game->Settings().m_nGameFlags &= ~GF_GAME_OVER;
+  game->Settings().m_fKomi = 0;
   ASSERT_TRUE(game->CountScore());
   EXPECT_EQ(Texts().back(), "Game was drawn. Black player has 9.0 points, White player has 9.0 points.");
 }
@@ -80,10 +80,10 @@ TEST_F(ScoringTest, MarksCycle) {
       {MARK_WHITE_ALIVE, {MARK_DEAD_WHITE, MARK_WHITE_ALIVE}},
   };
   for (const Case& c : cases) {
-    game->m_scoreMarks[i] = c.start;
+    game->SetScoreMark(i, c.start);
     for (uint8_t next : c.steps) {
       EXPECT_TRUE(game->CycleScoreMark(p));
-      EXPECT_EQ(game->m_scoreMarks[i], next);
+      EXPECT_EQ(game->Marks()[i], next);
     }
   }
   EXPECT_TRUE(game->CycleScoreMark(make_interface_point(10, 1)));  // off the board: nothing
@@ -96,7 +96,7 @@ TEST_F(ScoringTest, MarksArePresetFromTheOwnershipBoards) {
   engine.dwab[at(5, 5)] = 100;  // black territory
   engine.dbab[at(6, 5)] = 100;  // white territory
   game->InitScoreMarks();
-  auto mark = [&](int x, int y) { return game->m_scoreMarks[(y - 1) * 9 + (x - 1)]; };
+  auto mark = [&](int x, int y) { return game->Marks()[(y - 1) * 9 + (x - 1)]; };
   EXPECT_EQ(mark(1, 1), MARK_DEAD_BLACK);
   EXPECT_EQ(mark(2, 1), MARK_WHITE_ALIVE);
   EXPECT_EQ(mark(5, 5), MARK_BLACK_TERRITORY);
@@ -109,17 +109,14 @@ TEST_F(ScoringTest, MarksArePresetFromTheOwnershipBoards) {
 
 TEST_F(ScoringTest, AcceptingTheCountAtOnce) {
   EndGame();
-  use_win_probability = 0;
-  colours_swapped = 1;  // black to move, and the engine's black is white
+  engine.swapped = true;  // black to move, and the engine's black is white
   ASSERT_TRUE(game->StartScoring());
-  colours_swapped = 0;  // the cautious answer: no, count now
   EXPECT_EQ(engine.evaluations, 1);
   EXPECT_EQ(engine.play_level, 100);
-  EXPECT_EQ(use_win_probability, 0);
   EXPECT_EQ(engine.swaps, 1);
   ASSERT_EQ(prompts.messages.size(), 2u);
   EXPECT_EQ(prompts.messages[0].text, "Do you want to mark the score yourself?");
-  EXPECT_TRUE(game->m_nGameFlags & GF_GAME_OVER);
+  EXPECT_TRUE(game->Settings().m_nGameFlags & GF_GAME_OVER);
   EXPECT_FALSE(game->StartScoring());
 }
 
@@ -134,7 +131,7 @@ TEST_F(ScoringTest, TheEngineIsTurnedToTheSideToMove) {
     EndGame();
     for (int i = 0; i < c.extra_passes; ++i) game->Pass();
     engine.swaps = 0;
-    colours_swapped = c.swapped;
+    engine.swapped = c.swapped != 0;
     game->StartScoring();
     EXPECT_EQ(engine.swaps, c.swaps) << c.extra_passes << " " << c.swapped;
   }
@@ -144,33 +141,33 @@ TEST_F(ScoringTest, MarkingUntilEndMarking) {
   EndGame();
   prompts.QueueAnswer(platform::Answer::Yes);
   ASSERT_TRUE(game->StartScoring());
-  EXPECT_TRUE(game->m_nGameFlags & GF_MARKING);
+  EXPECT_TRUE(game->Settings().m_nGameFlags & GF_MARKING);
   EXPECT_EQ(Texts().back(),
             "Please select 'End Marking Score' option from the 'Game' menu when you finish the marking.");
   EXPECT_FALSE(game->StartScoring());
   ASSERT_TRUE(game->EndMarking());
-  EXPECT_FALSE(game->m_nGameFlags & GF_MARKING);
-  EXPECT_TRUE(game->m_nGameFlags & GF_GAME_OVER);
-  EXPECT_EQ(game->m_nClockState, CLOCK_RUNNING);  // a human played
+  EXPECT_FALSE(game->Settings().m_nGameFlags & GF_MARKING);
+  EXPECT_TRUE(game->Settings().m_nGameFlags & GF_GAME_OVER);
+  EXPECT_EQ(game->Settings().m_nClockState, CLOCK_RUNNING);  // a human played
 }
 
 TEST_F(ScoringTest, ATimedGameStopsForGoodAndTwoComputersStopTheClock) {
   EndGame();
-  game->m_countDownTime[0] = 30;
+  game->Settings().m_countDownTime[0] = 30;
   game->StartScoring();
-  EXPECT_TRUE(game->m_nGameFlags & GF_STOPPED);
+  EXPECT_TRUE(game->Settings().m_nGameFlags & GF_STOPPED);
   EndGame(1, 1);
   game->StartScoring();
-  EXPECT_EQ(game->m_nClockState, CLOCK_STOPPED);
+  EXPECT_EQ(game->Settings().m_nClockState, CLOCK_STOPPED);
 }
 
 TEST_F(ScoringTest, AMoveAfterTheCountReopensTheGame) {
   EndGame(0, 0);
   game->StartScoring();
-  ASSERT_TRUE(game->m_nGameFlags & GF_GAME_OVER);
+  ASSERT_TRUE(game->Settings().m_nGameFlags & GF_GAME_OVER);
   game->TakeBackOne();
   PlayMoves(1);
-  EXPECT_FALSE(game->m_nGameFlags & GF_GAME_OVER);
+  EXPECT_FALSE(game->Settings().m_nGameFlags & GF_GAME_OVER);
 }
 
 }  // namespace

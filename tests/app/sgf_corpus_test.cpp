@@ -79,7 +79,7 @@ std::vector<uint8_t> Store(CZentarDoc& doc) {
 bool Load(CZentarDoc& doc, std::vector<uint8_t> bytes, const std::string& name) {
   // Both players human, as after a New Game of two people: the names
   // written are then the record's.
-  doc.Game().m_nPlayerType[0] = doc.Game().m_nPlayerType[1] = 0;
+  doc.Game().Settings().m_nPlayerType[0] = doc.Game().Settings().m_nPlayerType[1] = 0;
   platform::Archive ar = platform::Archive::ForLoading(std::move(bytes), name);
   doc.DeleteContents();
   const bool ok = doc.Serialize(ar);
@@ -131,7 +131,7 @@ TEST(SgfCorpus, RealRecordsLoadAsGnuGoLoadsThemAndSurviveARoundTrip) {
     const int32_t lines = g.BoardLines();
     for (int32_t y = 1; y <= lines; ++y)
       for (int32_t x = 1; x <= lines; ++x) {
-        const uint32_t word = g.m_board[(y - 1) * lines + (x - 1)];
+        const uint32_t word = g.Board()[(y - 1) * lines + (x - 1)];
         const int32_t colour = stone_value_colour(word);
         if ((word >> 16) == 0) continue;
         if (colour == 1) black.insert(GtpPointName(x, y, lines));

@@ -16,16 +16,16 @@ class SgfExternalTest : public SavedGameTest {
   // 9x9 with two handicap stones, names and comments that need escapes, a
   // pass, and no captures.
   std::string WriteGame() {
-    game->m_nHandicap = 2;
+    game->Settings().m_nHandicap = 2;
     StartGame(0, 0, 0);
-    game->m_strBlackName = "Ann [1]";
-    game->m_strWhiteName = "Bob\\ \xC3\xA9";  // UTF-8, as the file says
+    game->Settings().m_strBlackName = "Ann [1]";
+    game->Settings().m_strWhiteName = "Bob\\ \xC3\xA9";  // UTF-8, as the file says
     PlayAt(5, 5);
     PlayAt(4, 4);
     EXPECT_TRUE(game->Pass());
     PlayAt(6, 6);
-    game->m_moves[0].comment = "open]ing";
-    game->m_moves[2].comment = "two\nlines \\ here";
+    game->SetMoveComment(0, "open]ing");
+    game->SetMoveComment(2, "two\nlines \\ here");
     const std::string path = Path("game.sgf");
     EXPECT_TRUE(doc->WriteFile(path));
     return path;

@@ -11,14 +11,14 @@ class SgfTest : public SavedGameTest {
   // (3,3), a white pass, black (4,4); comments on moves 1 and 3.
   void ShortGame() {
     StartGame(0, 1, 0);
-    game->m_strBlackName = "Ann";
-    game->m_nLevel[1] = 3;
-    game->m_fKomi = 6.5f;
+    game->Settings().m_strBlackName = "Ann";
+    game->Settings().m_nLevel[1] = 3;
+    game->Settings().m_fKomi = 6.5f;
     PlayAt(3, 3);
     ASSERT_TRUE(game->Pass());
     PlayAt(4, 4);
-    game->m_moves[0].comment = "first";
-    game->m_moves[2].comment = "a]b\\c";
+    game->SetMoveComment(0, "first");
+    game->SetMoveComment(2, "a]b\\c");
   }
   static constexpr const char* kShortGame =
       "(;\r\nGM[1]FF[4]CA[UTF-8]SZ[9]PB[Ann]PW[Level 3]BS[0]WS[3]KM[6.5]HA[0]RU[Japanese]AP[Go Stonecraft II]VW[]\r\n"
@@ -32,21 +32,21 @@ TEST_F(SgfTest, WrittenText) {
 
 TEST_F(SgfTest, RoundTripKeepsMovesCommentsAndSettings) {
   ShortGame();
-  game->m_moves[1].comment = "two\nlines";
+  game->SetMoveComment(1, "two\nlines");
   const std::string text = StoreText();
   GameFiles other;
-  other.game->m_countDownTime[1] = 30;
+  other.game->Settings().m_countDownTime[1] = 30;
   ASSERT_TRUE(other.LoadText(text));
   const CGameController& g = *other.game;
-  ASSERT_EQ(g.m_moves.size(), 3u);
-  EXPECT_EQ(g.m_moves[0].comment, "first");
-  EXPECT_EQ(g.m_moves[1].comment, "two\nlines");
-  EXPECT_EQ(g.m_moves[2].comment, "a]b\\c");
-  EXPECT_EQ(g.m_strBlackName, "Ann");
-  EXPECT_EQ(g.m_nPlayerType[1], 1);
-  EXPECT_EQ(g.m_nLevel[1], 3);
-  EXPECT_FLOAT_EQ(g.m_fKomi, 6.5f);
-  EXPECT_EQ(g.m_countDownTime[1], 0);
+  ASSERT_EQ(g.Moves().size(), 3u);
+  EXPECT_EQ(g.Moves()[0].comment, "first");
+  EXPECT_EQ(g.Moves()[1].comment, "two\nlines");
+  EXPECT_EQ(g.Moves()[2].comment, "a]b\\c");
+  EXPECT_EQ(g.Settings().m_strBlackName, "Ann");
+  EXPECT_EQ(g.Settings().m_nPlayerType[1], 1);
+  EXPECT_EQ(g.Settings().m_nLevel[1], 3);
+  EXPECT_FLOAT_EQ(g.Settings().m_fKomi, 6.5f);
+  EXPECT_EQ(g.Settings().m_countDownTime[1], 0);
   ASSERT_EQ(other.engine.record.size(), 3u);
   EXPECT_TRUE(other.engine.record[1].flags & MOVE_FLAG_PASS);
   EXPECT_EQ(other.engine.StoneAt(4, 4), make_stone_value(1));
@@ -61,7 +61,7 @@ TEST_F(SgfTest, OneLineReadsLikeManyAndReceivedPaddingIsIgnored) {
   text.append(49, '\0');
   ASSERT_TRUE(LoadText(text));
   EXPECT_EQ(engine.record.size(), 3u);
-  EXPECT_EQ(game->m_moves[2].comment, "a]b\\c");
+  EXPECT_EQ(game->Moves()[2].comment, "a]b\\c");
 }
 
 TEST_F(SgfTest, AcceptedFiles) {
@@ -69,32 +69,32 @@ TEST_F(SgfTest, AcceptedFiles) {
     const char* text;
     std::function<void(GameFiles&)> check;
   };
-  auto name = [](GameFiles& f) { return f.game->m_strBlackName; };
+  auto name = [](GameFiles& f) { return f.game->Settings().m_strBlackName; };
   const Case cases[] = {
       {"(;GM[1]FF[4]\nCA[UTF-8]SZ[13];B[aa])", [](GameFiles& f) { EXPECT_EQ(f.engine.size_index, 1); }},
       {"  \n\t(\n ;SZ [ 19 ]KM[6.5])", [](GameFiles& f) {
          EXPECT_EQ(f.engine.size_index, 2);
-         EXPECT_FLOAT_EQ(f.game->m_fKomi, 6.5f);
+         EXPECT_FLOAT_EQ(f.game->Settings().m_fKomi, 6.5f);
        }},
       {"(;SZ[9]BS[7]WS[0])", [](GameFiles& f) {
-         EXPECT_EQ(f.game->m_nFirstSide, 1);  // no PL: black, not the old game's side
-         EXPECT_EQ(f.game->m_nPlayerType[0], 1);
-         EXPECT_EQ(f.game->m_nLevel[0], 5);
-         EXPECT_EQ(f.game->m_nPlayerType[1], 0);
+         EXPECT_EQ(f.game->Settings().m_nFirstSide, 1);  // no PL: black, not the old game's side
+         EXPECT_EQ(f.game->Settings().m_nPlayerType[0], 1);
+         EXPECT_EQ(f.game->Settings().m_nLevel[0], 5);
+         EXPECT_EQ(f.game->Settings().m_nPlayerType[1], 0);
        }},
       {"(;SZ[9]B[dd]AW[ee]HA[2])", [](GameFiles& f) {
          EXPECT_EQ(f.engine.StoneAt(4, 4), make_stone_value(1));
          EXPECT_EQ(f.engine.StoneAt(5, 5), make_stone_value(2));
-         EXPECT_EQ(f.game->m_nHandicap, 2);
+         EXPECT_EQ(f.game->Settings().m_nHandicap, 2);
        }},
       {"(;SZ[9];W[cc];B[])", [](GameFiles& f) {
-         EXPECT_EQ(f.game->m_nFirstSide, 2);
+         EXPECT_EQ(f.game->Settings().m_nFirstSide, 2);
          EXPECT_EQ(f.engine.record.size(), 1u);
        }},
       {"(;SZ[9]RE[B+R];B[cc];W[dd];)", [](GameFiles& f) {
-         ASSERT_EQ(f.game->m_moves.size(), 3u);
-         EXPECT_EQ(f.game->m_moves[2].kind, (3 << 16) | 1);
-         EXPECT_TRUE(f.game->m_nGameFlags & GF_RESIGNED);
+         ASSERT_EQ(f.game->Moves().size(), 3u);
+         EXPECT_EQ(f.game->Moves()[2].kind, (3 << 16) | 1);
+         EXPECT_TRUE(f.game->Settings().m_nGameFlags & GF_RESIGNED);
          EXPECT_EQ(f.host.resign_lines, 1);
        }},
       // What the file leaves out takes the format's default: 19 lines, no
@@ -102,10 +102,10 @@ TEST_F(SgfTest, AcceptedFiles) {
       {"(;GM[1]FF[4]PB[Ann];B[pd])", [](GameFiles& f) {
          EXPECT_EQ(f.engine.size_index, 2);
          EXPECT_EQ(f.engine.StoneAt(16, 4), make_stone_value(1));
-         EXPECT_FLOAT_EQ(f.game->m_fKomi, 0.0f);
-         EXPECT_EQ(f.game->m_strBlackName, "Ann");
-         EXPECT_EQ(f.game->m_strWhiteName, "");
-         EXPECT_EQ(f.game->m_nHandicap, 0);
+         EXPECT_FLOAT_EQ(f.game->Settings().m_fKomi, 0.0f);
+         EXPECT_EQ(f.game->Settings().m_strBlackName, "Ann");
+         EXPECT_EQ(f.game->Settings().m_strWhiteName, "");
+         EXPECT_EQ(f.game->Settings().m_nHandicap, 0);
        }},
       // Unknown properties are skipped with all their values.
       {"(;SZ[9]KI[1]SY[x]OE[a][b]NB[3]NW[4]ZZ[q\\]];B[cc])",
@@ -130,7 +130,7 @@ TEST_F(SgfTest, AcceptedFiles) {
       {"(;SZ[9];B[cc](;W[dd]C[a ) ( b];B[ee](;W[ff])(;W[gg]))(;W[hh]C[(]))", [](GameFiles& f) {
          ASSERT_EQ(f.engine.record.size(), 4u);
          EXPECT_EQ(f.engine.record[3].point, make_interface_point(6, 6));
-         EXPECT_EQ(f.game->m_moves[2].comment, "a ) ( b");
+         EXPECT_EQ(f.game->Moves()[2].comment, "a ) ( b");
        }},
       // Older files spell names with lower-case letters too.
       {"(;SiZe[13]AddBlack[cc]PlayerBlack[Ann];Black[dd];White[ee])", [&](GameFiles& f) {
@@ -147,11 +147,11 @@ TEST_F(SgfTest, AcceptedFiles) {
       // Comments of nodes without a move join the one before; line ends
       // become LF.
       {"(;SZ[9]C[root];C[before one];B[cc]C[after one];;C[more])", [](GameFiles& f) {
-         ASSERT_EQ(f.game->m_moves.size(), 1u);
-         EXPECT_EQ(f.game->m_moves[0].comment, "root\n\nbefore one");
+         ASSERT_EQ(f.game->Moves().size(), 1u);
+         EXPECT_EQ(f.game->Moves()[0].comment, "root\n\nbefore one");
          EXPECT_NE(f.StoreText().find("B[cc]C[after one\n\nmore])"), std::string::npos);
        }},
-      {"(;SZ[9]C[a\r\r\nb\rc];B[cc])", [](GameFiles& f) { EXPECT_EQ(f.game->m_moves[0].comment, "a\n\nb\nc"); }},
+      {"(;SZ[9]C[a\r\r\nb\rc];B[cc])", [](GameFiles& f) { EXPECT_EQ(f.game->Moves()[0].comment, "a\n\nb\nc"); }},
       // Character sets: declared, or UTF-8 when valid, else Latin-1.
       {"(;SZ[9]CA[ISO-8859-1]PB[Jos\xE9])", [&](GameFiles& f) { EXPECT_EQ(name(f), "Jos\xC3\xA9"); }},
       {"(;SZ[9]PB[Jos\xE9])", [&](GameFiles& f) { EXPECT_EQ(name(f), "Jos\xC3\xA9"); }},
@@ -165,10 +165,10 @@ TEST_F(SgfTest, AcceptedFiles) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     GameFiles f;
-    f.game->m_nFirstSide = 2;
-    f.game->m_fKomi = 6.5f;
-    f.game->m_nHandicap = 3;
-    f.game->m_strWhiteName = "Old";
+    f.game->Settings().m_nFirstSide = 2;
+    f.game->Settings().m_fKomi = 6.5f;
+    f.game->Settings().m_nHandicap = 3;
+    f.game->Settings().m_strWhiteName = "Old";
     ASSERT_TRUE(f.LoadText(c.text)) << (f.Texts().empty() ? "" : f.Texts().back());
     c.check(f);
   }
@@ -202,8 +202,8 @@ TEST_F(SgfTest, TheCommentAfterTheLastMoveIsWrittenBackToItsNode) {
 
 TEST_F(SgfTest, TextIsWrittenAsUtf8WithLfLineEnds) {
   ShortGame();
-  game->m_strBlackName = "Jos\xE9";  // from a file of another program
-  game->m_moves[0].comment = "a\r\r\nb\rc";
+  game->Settings().m_strBlackName = "Jos\xE9";  // from a file of another program
+  game->SetMoveComment(0, "a\r\r\nb\rc");
   const std::string text = StoreText();
   EXPECT_NE(text.find("PB[Jos\xC3\xA9]"), std::string::npos);
   EXPECT_NE(text.find("C[a\n\nb\nc]"), std::string::npos);
@@ -273,7 +273,7 @@ TEST_F(SgfTest, TheEnginesRefusalOfAStoneOrAMoveRefusesTheFileAndPutsTheSettings
   EXPECT_FALSE(f.LoadText("(;SZ[13]PB[Zed]AB[dd])"));
   EXPECT_EQ(f.Texts().back(), "game.sgf has a bad format.\nLine 1, AB: the set-up stone at dd is refused.");
   f.ExpectFreshGame();
-  EXPECT_EQ(f.game->m_strBlackName, "Human1");
+  EXPECT_EQ(f.game->Settings().m_strBlackName, "Human1");
   EXPECT_EQ(f.engine.size_index, 0);
 
   f.engine.set_stone_answer = nullptr;
@@ -281,9 +281,9 @@ TEST_F(SgfTest, TheEnginesRefusalOfAStoneOrAMoveRefusesTheFileAndPutsTheSettings
   EXPECT_FALSE(f.LoadText("(;SZ[13]PB[Zed]KM[0.5]BS[2];B[dd];\nW[ee];B[ff])"));
   EXPECT_EQ(f.Texts().back(), "game.sgf has a bad format.\nLine 2, W: the move is against the rules.");
   f.ExpectFreshGame();
-  EXPECT_EQ(f.game->m_strBlackName, "Human1");
-  EXPECT_FLOAT_EQ(f.game->m_fKomi, 5.5f);
-  EXPECT_EQ(f.game->m_nPlayerType[0], 0);
+  EXPECT_EQ(f.game->Settings().m_strBlackName, "Human1");
+  EXPECT_FLOAT_EQ(f.game->Settings().m_fKomi, 5.5f);
+  EXPECT_EQ(f.game->Settings().m_nPlayerType[0], 0);
   EXPECT_EQ(f.engine.size_index, 0);
 }
 
@@ -291,20 +291,20 @@ TEST_F(SgfTest, SavingAResignedGameKeepsTheGameAsItIs) {
   StartGame(0, 0, 0);
   PlayMoves(3);
   game->Resign();  // white resigns
-  const int32_t flags = game->m_nGameFlags;
+  const int32_t flags = game->Settings().m_nGameFlags;
   const TimeSeconds start = doc->Clock().m_timeMoveStart;
   now += 100;
   engine.calls.clear();
   const std::string text = StoreText();
   EXPECT_NE(text.find("RE[B+R]"), std::string::npos);
   EXPECT_EQ(text.substr(text.size() - 4), ";\r\n)");  // the marker's empty node
-  EXPECT_EQ(game->m_nGameFlags, flags);
+  EXPECT_EQ(game->Settings().m_nGameFlags, flags);
   EXPECT_EQ(doc->Clock().m_timeMoveStart, start);
   EXPECT_EQ(engine.position, 3);
 
   GameFiles other;
   ASSERT_TRUE(other.LoadText(text));
-  EXPECT_TRUE(other.game->m_nGameFlags & GF_RESIGNED);
+  EXPECT_TRUE(other.game->Settings().m_nGameFlags & GF_RESIGNED);
   EXPECT_EQ(other.game->GetMoveCount(), 4);
   EXPECT_EQ(other.StoreText(), text);
 }
@@ -312,9 +312,9 @@ TEST_F(SgfTest, SavingAResignedGameKeepsTheGameAsItIs) {
 TEST_F(SgfTest, SavingWhileAnEarlierMoveIsShownReturnsThereWithoutAReplay) {
   StartGame(0, 1, 0);
   PlayMoves(4);
-  game->m_nGameFlags |= GF_STOPPED;  // no replay step for the computer while going there
+  game->Settings().m_nGameFlags |= GF_STOPPED;  // no replay step for the computer while going there
   ASSERT_TRUE(game->GoToMove(2));
-  game->m_nGameFlags &= ~GF_STOPPED;
+  game->Settings().m_nGameFlags &= ~GF_STOPPED;
   ASSERT_EQ(engine.position, 1);  // white, the computer, is to move
   engine.calls.clear();
   StoreText();
@@ -327,7 +327,7 @@ TEST_F(SgfTest, SavingWhileAnEarlierMoveIsShownReturnsThereWithoutAReplay) {
 }
 
 TEST_F(SgfTest, TheStartingPositionAndFirstSideAreWritten) {
-  game->m_nHandicap = 2;
+  game->Settings().m_nHandicap = 2;
   StartGame(0, 0, 0);
   PlayMoves(1);
   const std::string text = StoreText();
@@ -335,7 +335,7 @@ TEST_F(SgfTest, TheStartingPositionAndFirstSideAreWritten) {
   GameFiles other;
   ASSERT_TRUE(other.LoadText(text));
   EXPECT_EQ(other.engine.StoneAt(3, 7), make_stone_value(1));
-  EXPECT_EQ(other.game->m_nFirstSide, 2);
+  EXPECT_EQ(other.game->Settings().m_nFirstSide, 2);
 }
 
 TEST_F(SgfTest, AResultIsWrittenOnlyForACountedGame) {
@@ -344,15 +344,15 @@ TEST_F(SgfTest, AResultIsWrittenOnlyForACountedGame) {
   ASSERT_TRUE(game->Pass());
   ASSERT_TRUE(game->Pass());
   ASSERT_EQ(engine.phase, PHASE_ENDED);
-  game->m_fResult = 7.0f;  // stale
+  game->SetResult(7.0f);  // stale
   EXPECT_EQ(StoreText().find("RE["), std::string::npos);
   const struct {
     float result;
     const char* re;
   } cases[] = {{5.5f, "RE[B+5.5]"}, {-0.5f, "RE[W+0.5]"}, {0.0f, "RE[0]"}};
-  game->m_nGameFlags |= GF_GAME_OVER;
+  game->Settings().m_nGameFlags |= GF_GAME_OVER;
   for (const auto& c : cases) {
-    game->m_fResult = c.result;
+    game->SetResult(c.result);
     EXPECT_NE(StoreText().find(c.re), std::string::npos) << c.re;
   }
 }

@@ -14,15 +14,15 @@ class VlmTest : public SavedGameTest {
   // white (5,5) in 20 s with the comment "hi" on move 2.
   void TwoMoveGame() {
     StartGame(0, 1, 0);
-    game->m_strBlackName = "Ann";
-    game->m_strWhiteName = "Bob";
-    game->m_nLevel[1] = 3;
-    game->m_fKomi = 6.5f;
+    game->Settings().m_strBlackName = "Ann";
+    game->Settings().m_strWhiteName = "Bob";
+    game->Settings().m_nLevel[1] = 3;
+    game->Settings().m_fKomi = 6.5f;
     PlayAt(3, 3, 10);
     PlayAt(5, 5, 20);
-    game->m_moves[1].comment = "hi";
-    game->m_scoreMarks[0] = MARK_BLACK_TERRITORY;
-    game->m_scoreMarks[80] = MARK_DEAD_BLACK;
+    game->SetMoveComment(1, "hi");
+    game->SetScoreMark(0, MARK_BLACK_TERRITORY);
+    game->SetScoreMark(80, MARK_DEAD_BLACK);
   }
   // Offsets in the two-move game's file.
   static constexpr size_t kSize = 16, kBlackType = 20, kHandicap = 40, kLength = 56, kBlock = 60,
@@ -50,11 +50,11 @@ TEST_F(VlmTest, GoldenBytes) {
 
 TEST_F(VlmTest, RoundTripIsExactAndRestoresTheGame) {
   TwoMoveGame();
-  game->m_countDownTime[0] = 30;
-  game->m_mainTime[0] = 600;
-  game->m_nTimedStrength[0] = 100;
-  game->m_nTimedStrength[1] = 64;
-  game->m_nClockState = CLOCK_STOPPED;
+  game->Settings().m_countDownTime[0] = 30;
+  game->Settings().m_mainTime[0] = 600;
+  game->Settings().m_nTimedStrength[0] = 100;
+  game->Settings().m_nTimedStrength[1] = 64;
+  game->Settings().m_nClockState = CLOCK_STOPPED;
   const std::vector<uint8_t> first = Store("a.vlm");
 
   GameFiles other;
@@ -62,21 +62,21 @@ TEST_F(VlmTest, RoundTripIsExactAndRestoresTheGame) {
   ASSERT_TRUE(other.Load(first, "a.vlm"));
   const CGameController& g = *other.game;
   EXPECT_EQ(other.engine.size_index, 0);
-  EXPECT_EQ(g.m_strBlackName, "Ann");
-  EXPECT_EQ(g.m_strWhiteName, "Bob");
-  EXPECT_EQ(g.m_nLevel[1], 3);
-  EXPECT_FLOAT_EQ(g.m_fKomi, 6.5f);
-  ASSERT_EQ(g.m_moves.size(), 2u);
-  EXPECT_EQ(g.m_moves[1].comment, "hi");
-  EXPECT_EQ(g.m_moves[1].total, 20);
-  EXPECT_EQ(g.m_nTimedStrength[0], 100);
-  EXPECT_EQ(g.m_nTimedStrength[1], 64);
-  EXPECT_EQ(g.m_countDownTime[0], 30);
-  EXPECT_EQ(g.m_nClockState, CLOCK_STOPPED);
-  EXPECT_EQ(g.m_scoreMarks[80], MARK_DEAD_BLACK);
+  EXPECT_EQ(g.Settings().m_strBlackName, "Ann");
+  EXPECT_EQ(g.Settings().m_strWhiteName, "Bob");
+  EXPECT_EQ(g.Settings().m_nLevel[1], 3);
+  EXPECT_FLOAT_EQ(g.Settings().m_fKomi, 6.5f);
+  ASSERT_EQ(g.Moves().size(), 2u);
+  EXPECT_EQ(g.Moves()[1].comment, "hi");
+  EXPECT_EQ(g.Moves()[1].total, 20);
+  EXPECT_EQ(g.Settings().m_nTimedStrength[0], 100);
+  EXPECT_EQ(g.Settings().m_nTimedStrength[1], 64);
+  EXPECT_EQ(g.Settings().m_countDownTime[0], 30);
+  EXPECT_EQ(g.Settings().m_nClockState, CLOCK_STOPPED);
+  EXPECT_EQ(g.Marks()[80], MARK_DEAD_BLACK);
   EXPECT_EQ(other.engine.StoneAt(5, 5), make_stone_value(2));
   EXPECT_EQ(other.host.lines_added, 2);
-  EXPECT_EQ(colours_swapped, 1);  // white is the computer
+  EXPECT_TRUE(other.engine.swapped);  // white is the computer
   EXPECT_EQ(other.Store("a.vlm"), first);
 }
 
@@ -87,13 +87,13 @@ TEST_F(VlmTest, AResignedGameKeepsItsMarkerAndFlag) {
   const std::vector<uint8_t> file = Store("r.vlm");
   GameFiles other;
   ASSERT_TRUE(other.Load(file, "r.vlm"));
-  ASSERT_EQ(other.game->m_moves.size(), 4u);
-  EXPECT_EQ(other.game->m_moves[3].kind, (4 << 16) | 1);
-  EXPECT_TRUE(other.game->m_nGameFlags & GF_RESIGNED);
+  ASSERT_EQ(other.game->Moves().size(), 4u);
+  EXPECT_EQ(other.game->Moves()[3].kind, (4 << 16) | 1);
+  EXPECT_TRUE(other.game->Settings().m_nGameFlags & GF_RESIGNED);
   EXPECT_EQ(other.game->GetMoveCount(), 4);
   EXPECT_EQ(other.host.resign_lines, 1);
   // Black made moves 1 and 3: black was first, whatever the marker adds.
-  EXPECT_EQ(other.game->m_nFirstSide, 1);
+  EXPECT_EQ(other.game->Settings().m_nFirstSide, 1);
 }
 
 TEST_F(VlmTest, TheFirstSideOfAGameResignedAfterOneMoveIsTheSideOfThatMove) {
@@ -102,9 +102,9 @@ TEST_F(VlmTest, TheFirstSideOfAGameResignedAfterOneMoveIsTheSideOfThatMove) {
   game->Resign();
   const std::vector<uint8_t> file = Store("r.vlm");
   GameFiles other;
-  other.game->m_nFirstSide = 2;
+  other.game->Settings().m_nFirstSide = 2;
   ASSERT_TRUE(other.Load(file, "r.vlm"));
-  EXPECT_EQ(other.game->m_nFirstSide, 1);
+  EXPECT_EQ(other.game->Settings().m_nFirstSide, 1);
 }
 
 TEST_F(VlmTest, AMarkerSavedWhileAnEarlierMoveWasShownLoadsWithoutTheFlag) {
@@ -112,11 +112,11 @@ TEST_F(VlmTest, AMarkerSavedWhileAnEarlierMoveWasShownLoadsWithoutTheFlag) {
   PlayMoves(4);
   game->Resign();
   ASSERT_TRUE(game->GoToMove(3));
-  ASSERT_FALSE(game->m_nGameFlags & GF_RESIGNED);
+  ASSERT_FALSE(game->Settings().m_nGameFlags & GF_RESIGNED);
   GameFiles other;
   ASSERT_TRUE(other.Load(Store("r.vlm"), "r.vlm"));
-  EXPECT_EQ(other.game->m_moves.size(), 5u);
-  EXPECT_FALSE(other.game->m_nGameFlags & GF_RESIGNED);
+  EXPECT_EQ(other.game->Moves().size(), 5u);
+  EXPECT_FALSE(other.game->Settings().m_nGameFlags & GF_RESIGNED);
   EXPECT_EQ(other.game->CurrentMoveNumber(), 3);
 }
 
@@ -126,20 +126,20 @@ TEST_F(VlmTest, AStoredResignationFlagWithoutAMarkerIsDropped) {
   Patch32(file, 44, 0xA00 | GF_RESIGNED);
   GameFiles other;
   ASSERT_TRUE(other.Load(file, "f.vlm"));
-  EXPECT_FALSE(other.game->m_nGameFlags & GF_RESIGNED);
+  EXPECT_FALSE(other.game->Settings().m_nGameFlags & GF_RESIGNED);
   EXPECT_EQ(other.game->CurrentMoveNumber(), 3);
   EXPECT_EQ(other.game->GetMoveCount(), 2);
 }
 
 TEST_F(VlmTest, AHandicapGameTakenBackToTheStartLoadsWithWhiteFirst) {
-  game->m_nHandicap = 2;
+  game->Settings().m_nHandicap = 2;
   StartGame(0, 0, 0);
   PlayMoves(2);
   ASSERT_TRUE(game->GoToMove(1));
   GameFiles other;
   other.engine.first_colour = 2;  // as the engine's record says after handicap stones
   ASSERT_TRUE(other.Load(Store("h.vlm"), "h.vlm"));
-  EXPECT_EQ(other.game->m_nFirstSide, 2);
+  EXPECT_EQ(other.game->Settings().m_nFirstSide, 2);
   EXPECT_EQ(other.engine.StoneAt(3, 7), make_stone_value(1));  // handicap stone A
 }
 
@@ -150,8 +150,8 @@ TEST_F(VlmTest, LevelsOutsideOneToFiveAreClamped) {
   Patch32(file, 32, 9);
   GameFiles other;
   ASSERT_TRUE(other.Load(file, "l.vlm"));
-  EXPECT_EQ(other.game->m_nLevel[0], 1);
-  EXPECT_EQ(other.game->m_nLevel[1], 5);
+  EXPECT_EQ(other.game->Settings().m_nLevel[0], 1);
+  EXPECT_EQ(other.game->Settings().m_nLevel[1], 5);
 }
 
 // A refused file: the message, a fresh game on the settings from before the
@@ -164,8 +164,8 @@ void ExpectRefused(GameFiles& t, std::vector<uint8_t> file, const char* name = "
   EXPECT_EQ(t.engine.CountOf(ENGINE_CMD_LOAD_GAME_STATE), 0);
   EXPECT_EQ(t.engine.CountOf(ENGINE_CMD_NEW_GAME), 1);
   t.ExpectFreshGame();
-  EXPECT_EQ(t.game->m_strBlackName, "Human1");
-  EXPECT_EQ(t.game->m_nPlayerType[1], 1);
+  EXPECT_EQ(t.game->Settings().m_strBlackName, "Human1");
+  EXPECT_EQ(t.game->Settings().m_nPlayerType[1], 1);
   EXPECT_EQ(t.engine.size_index, 1);  // the size from before the load
 }
 
@@ -247,23 +247,23 @@ TEST_F(VlmTest, TheEnginesRefusalOfTheBlockRefusesTheFileAndPutsTheSettingsBack)
   EXPECT_FALSE(other.Load(file, "e.vlm"));
   EXPECT_EQ(other.Texts(), std::vector<std::string>{"e.vlm has a bad format."});
   other.ExpectFreshGame();
-  EXPECT_EQ(other.game->m_strBlackName, "Human1");
-  EXPECT_FLOAT_EQ(other.game->m_fKomi, 5.5f);
+  EXPECT_EQ(other.game->Settings().m_strBlackName, "Human1");
+  EXPECT_FLOAT_EQ(other.game->Settings().m_fKomi, 5.5f);
   EXPECT_EQ(other.engine.size_index, 1);
 }
 
 TEST_F(VlmTest, ATimeGameIsRefusedInANetworkGameWithNothingApplied) {
   TwoMoveGame();
-  game->m_countDownTime[1] = 30;
+  game->Settings().m_countDownTime[1] = 30;
   const std::vector<uint8_t> file = Store("n.vlm");
   GameFiles other;
-  other.game->m_nGameFlags |= GF_NETWORK;
+  other.game->Settings().m_nGameFlags |= GF_NETWORK;
   EXPECT_FALSE(other.Load(file, "n.vlm"));
   EXPECT_EQ(other.Texts(), std::vector<std::string>{std::string(res::String(269))});
-  EXPECT_EQ(other.game->m_countDownTime[1], 0);
-  EXPECT_EQ(other.game->m_strBlackName, "Human1");
+  EXPECT_EQ(other.game->Settings().m_countDownTime[1], 0);
+  EXPECT_EQ(other.game->Settings().m_strBlackName, "Human1");
   EXPECT_EQ(other.engine.CountOf(ENGINE_CMD_LOAD_GAME_STATE), 0);
-  EXPECT_TRUE(other.game->m_nGameFlags & GF_NETWORK);
+  EXPECT_TRUE(other.game->Settings().m_nGameFlags & GF_NETWORK);
   other.ExpectFreshGame();
 }
 
@@ -271,11 +271,11 @@ TEST_F(VlmTest, ANetworkGameLoadsWithTwoHumansAndItsNetworkBit) {
   TwoMoveGame();
   const std::vector<uint8_t> file = Store("n.vlm");
   GameFiles other;
-  other.game->m_nGameFlags |= GF_NETWORK;
+  other.game->Settings().m_nGameFlags |= GF_NETWORK;
   ASSERT_TRUE(other.Load(file, "n.vlm"));
-  EXPECT_TRUE(other.game->m_nGameFlags & GF_NETWORK);
-  EXPECT_EQ(other.game->m_nPlayerType[0], 0);
-  EXPECT_EQ(other.game->m_nPlayerType[1], 0);
+  EXPECT_TRUE(other.game->Settings().m_nGameFlags & GF_NETWORK);
+  EXPECT_EQ(other.game->Settings().m_nPlayerType[0], 0);
+  EXPECT_EQ(other.game->Settings().m_nPlayerType[1], 0);
 }
 
 TEST_F(VlmTest, ReceivedFilesMayEndInPadding) {

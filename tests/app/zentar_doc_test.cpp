@@ -54,10 +54,10 @@ class DocTest : public testing::Test {
   }
   // A game under way as the New Game dialog leaves it.
   void Started(int32_t black, int32_t white) {
-    doc->m_game.m_nPlayerType[0] = black;
-    doc->m_game.m_nPlayerType[1] = white;
+    doc->m_game.Settings().m_nPlayerType[0] = black;
+    doc->m_game.Settings().m_nPlayerType[1] = white;
     doc->m_game.NewGame(1);
-    doc->m_game.m_nGameFlags &= ~(GF_STOPPED | GF_MARKING | GF_GAME_OVER);
+    doc->m_game.Settings().m_nGameFlags &= ~(GF_STOPPED | GF_MARKING | GF_GAME_OVER);
     engine.phase = PHASE_PLAYING;
     engine.status = STATUS_GAME;
   }
@@ -98,20 +98,20 @@ TEST_F(DocTest, DocFlagsAreReadWithTheirFixUps) {
 TEST_F(DocTest, StartUpBranchKeepsTheGameStoppedAndItsTimes) {
   windows.visible = false;
   ASSERT_TRUE(store_.WriteInt("Game Settings", "BlackPlayer", 1));
-  doc->m_game.m_nGameFlags |= GF_STOPPED;
+  doc->m_game.Settings().m_nGameFlags |= GF_STOPPED;
   ASSERT_TRUE(doc->OnNewDocument());
   EXPECT_EQ(windows.dialogs, 0);
-  EXPECT_NE(doc->m_game.m_nGameFlags & GF_STOPPED, 0);
-  EXPECT_EQ(doc->m_game.m_nPlayerType[0], 1);
+  EXPECT_NE(doc->m_game.Settings().m_nGameFlags & GF_STOPPED, 0);
+  EXPECT_EQ(doc->m_game.Settings().m_nPlayerType[0], 1);
 }
 
 TEST_F(DocTest, NewGameDialogFillsFromTheGameAndStartsTheChosenOne) {
-  doc->m_game.m_nPlayerType[0] = 0;
-  doc->m_game.m_nPlayerType[1] = 1;
-  doc->m_game.m_nLevel[0] = 3;
-  doc->m_game.m_nHandicap = 0;
-  doc->m_game.m_fKomi = 5.5f;
-  doc->m_game.m_countDownTime[1] = 30;
+  doc->m_game.Settings().m_nPlayerType[0] = 0;
+  doc->m_game.Settings().m_nPlayerType[1] = 1;
+  doc->m_game.Settings().m_nLevel[0] = 3;
+  doc->m_game.Settings().m_nHandicap = 0;
+  doc->m_game.Settings().m_fKomi = 5.5f;
+  doc->m_game.Settings().m_countDownTime[1] = 30;
   NewGameValues chosen;
   chosen.blackPlayer = kPlayerHuman;
   chosen.whitePlayer = kPlayerComputer;
@@ -125,24 +125,24 @@ TEST_F(DocTest, NewGameDialogFillsFromTheGameAndStartsTheChosenOne) {
   EXPECT_EQ(windows.shown.handicapIndex, -1);
   EXPECT_EQ(windows.shown.komiIndex, 11);
   EXPECT_EQ(engine.size_index, 1);
-  EXPECT_EQ(doc->m_game.m_nHandicap, 3);
-  EXPECT_FLOAT_EQ(doc->m_game.m_fKomi, 0.5f);
-  EXPECT_EQ(doc->m_game.m_nLevel[0], 1);
-  EXPECT_EQ(doc->m_game.m_nLevel[1], 1);
-  EXPECT_EQ(doc->m_game.m_nGameFlags & (GF_STOPPED | GF_MARKING | GF_GAME_OVER), 0);
-  EXPECT_EQ(doc->m_game.m_countDownTime[1], 0);
+  EXPECT_EQ(doc->m_game.Settings().m_nHandicap, 3);
+  EXPECT_FLOAT_EQ(doc->m_game.Settings().m_fKomi, 0.5f);
+  EXPECT_EQ(doc->m_game.Settings().m_nLevel[0], 1);
+  EXPECT_EQ(doc->m_game.Settings().m_nLevel[1], 1);
+  EXPECT_EQ(doc->m_game.Settings().m_nGameFlags & (GF_STOPPED | GF_MARKING | GF_GAME_OVER), 0);
+  EXPECT_EQ(doc->m_game.Settings().m_countDownTime[1], 0);
   std::string name;
   doc->m_game.GetPlayerName(1, name);
   EXPECT_EQ(name, "Black Player");
   // Cancel changes nothing.
   windows.answer.reset();
-  doc->m_game.m_nHandicap = 5;
+  doc->m_game.Settings().m_nHandicap = 5;
   ASSERT_TRUE(doc->OnNewDocument());
-  EXPECT_EQ(doc->m_game.m_nHandicap, 5);
+  EXPECT_EQ(doc->m_game.Settings().m_nHandicap, 5);
   // While the engine thinks New is deferred.
   engine.status = STATUS_THINKING;
   EXPECT_FALSE(doc->OnNewDocument());
-  EXPECT_EQ(doc->m_game.m_nPendingCommand, PENDING_NEW);
+  EXPECT_EQ(doc->m_game.PendingCommand(), PENDING_NEW);
   EXPECT_EQ(windows.dialogs, 2);
 }
 
@@ -169,21 +169,20 @@ TEST_F(DocTest, UpdateRulesFollowTheGameState) {
   EXPECT_TRUE(Enabled(CMD_FILE_NEW));
   engine.status = STATUS_GAME;
   // A stopped game cannot be saved; paused, navigation stays open.
-  doc->m_game.m_nGameFlags |= GF_STOPPED;
+  doc->m_game.Settings().m_nGameFlags |= GF_STOPPED;
   EXPECT_FALSE(Enabled(CMD_FILE_SAVE));
   EXPECT_FALSE(Enabled(CMD_GAME_PASS));
-  doc->m_game.m_nGameFlags &= ~GF_STOPPED;
-  doc->m_game.m_nClockState = CLOCK_STOPPED;
+  doc->m_game.Settings().m_nGameFlags &= ~GF_STOPPED;
+  doc->m_game.Settings().m_nClockState = CLOCK_STOPPED;
   EXPECT_TRUE(Enabled(CMD_GAME_GO_TO_START));
   EXPECT_FALSE(Enabled(CMD_GAME_PASS));
 }
 
 TEST_F(DocTest, StatusPaneTexts) {
   CGameController& g = doc->m_game;
-  g.m_nPrisoners[0] = 2;
-  g.m_nPrisoners[1] = 7;
-  g.m_fKomi = 6.5f;
-  g.m_nHandicap = 4;
+  g.SetPrisoners(2, 7);
+  g.Settings().m_fKomi = 6.5f;
+  g.Settings().m_nHandicap = 4;
   EXPECT_EQ(doc->PrisonerText(), "Prisoner : 2, 7        ");
   EXPECT_EQ(doc->KomiText(), "Komi : 6.5");
   EXPECT_EQ(doc->HandicapText().rfind("Handicap : 4", 0), 0u);
@@ -198,11 +197,11 @@ TEST_F(DocTest, StatusPaneTexts) {
       {0, 1, 2, 3, 30, "Level : Time control"},
   };
   for (const auto& c : cases) {
-    g.m_nPlayerType[0] = c.black;
-    g.m_nPlayerType[1] = c.white;
-    g.m_nLevel[0] = c.level_black;
-    g.m_nLevel[1] = c.level_white;
-    g.m_countDownTime[1] = c.count_down_white;
+    g.Settings().m_nPlayerType[0] = c.black;
+    g.Settings().m_nPlayerType[1] = c.white;
+    g.Settings().m_nLevel[0] = c.level_black;
+    g.Settings().m_nLevel[1] = c.level_white;
+    g.Settings().m_countDownTime[1] = c.count_down_white;
     std::string text = doc->LevelText();
     text.erase(text.find_last_not_of(' ') + 1);
     EXPECT_EQ(text, c.text);

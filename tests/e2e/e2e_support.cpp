@@ -31,11 +31,11 @@ std::string Shell(const std::string& command) {
 
 bool Xdo(const std::string& args) { return std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()) == 0; }
 
-bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit, std::chrono::milliseconds every) {
   const auto end = std::chrono::steady_clock::now() + limit;
   while (!done()) {
     if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(50ms);
+    std::this_thread::sleep_for(every);
   }
   return true;
 }
@@ -120,13 +120,15 @@ std::optional<Shot> Capture(unsigned long window) {
 
 std::optional<Shot> CaptureSettled(unsigned long window, std::chrono::milliseconds limit) {
   std::optional<Shot> last = Capture(window);
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (last && std::chrono::steady_clock::now() < end) {
-    std::this_thread::sleep_for(100ms);
-    std::optional<Shot> now = Capture(window);
-    if (now && *now == *last) return now;
-    last = std::move(now);
-  }
+  if (!last) return last;
+  WaitFor(
+      [&] {
+        std::optional<Shot> now = Capture(window);
+        const bool alike = !now || *now == *last;
+        last = std::move(now);
+        return alike;
+      },
+      limit, 100ms);
   return last;
 }
 

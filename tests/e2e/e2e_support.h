@@ -27,8 +27,10 @@ using namespace std::chrono_literals;
 std::string Shell(const std::string& command);
 // An xdotool command; true when it succeeded.
 bool Xdo(const std::string& args);
-// Polls done() every 50 ms until it holds or the limit passes.
-bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s);
+// The one wait of these tests: polls done() every `every` until it holds or
+// the limit passes.
+bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s,
+             std::chrono::milliseconds every = 50ms);
 
 // Visible windows whose name matches the pattern (xdotool's regex).
 std::vector<unsigned long> VisibleWindows(const std::string& name_pattern);

@@ -307,18 +307,30 @@ TEST_F(EyeSpaceTest, ManyGroupsAllGetTheirShares) {
   ASSERT_EQ(ngroups, 41);
   ASSERT_EQ(num_eye_patches, 41);
   make_eye_space();
-  for (int32_t g = 30; g <= ngroups; ++g) {
-    const int32_t s = group_elements[group_first[g]];
+  // The last groups, the white stones of the lower rows: each alone beside
+  // its candidate, so each takes the whole patch; the union of a full-value
+  // patch makes the group safe.
+  const struct {
+    int32_t group, x, y, share, go2nd_eyes, go1st_safety;
+  } cases[] = {
+      {30, 4, 8, 100, 19, 100},   {31, 8, 8, 100, 19, 100},   {32, 12, 8, 100, 19, 100},
+      {33, 16, 8, 100, 19, 100},  {34, 4, 12, 100, 19, 100},  {35, 8, 12, 100, 19, 100},
+      {36, 12, 12, 100, 19, 100}, {37, 16, 12, 100, 19, 100}, {38, 4, 16, 100, 19, 100},
+      {39, 8, 16, 100, 19, 100},  {40, 12, 16, 100, 19, 100}, {41, 16, 16, 100, 19, 100},
+  };
+  for (const auto& c : cases) {
+    const int32_t g = c.group, s = group_elements[group_first[g]];
+    ASSERT_EQ(s, pt(c.x, c.y)) << "group " << g;
     const int32_t patch = t_eye_patch_pair[BD[s] - 1][s + 1];
     ASSERT_GT(patch, 0);
-    EXPECT_GT(group_patch_matrix[g][patch], 0) << "group " << g;
-    EXPECT_GT(group_go2nd_eyes[g], 0) << "group " << g;
+    EXPECT_EQ(group_patch_matrix[g][patch], c.share) << "group " << g;
+    EXPECT_EQ(group_go2nd_eyes[g], c.go2nd_eyes) << "group " << g;
     // The union reads the group's own row: with a full-value patch it pools
     // to the group's share.
     eye_patch_values[patch] = 100;
     group_go1st_safety[g] = group_go2nd_safety[g] = 0;
     group_eye_union(g);
-    EXPECT_GT(group_go1st_safety[g], 0) << "group " << g;
+    EXPECT_EQ(group_go1st_safety[g], c.go1st_safety) << "group " << g;
   }
   EXPECT_TRUE(alerts.alerts.empty());
 }

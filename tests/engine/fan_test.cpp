@@ -381,8 +381,8 @@ TEST_F(FanTest, FansSymmetricAndPositionUnchanged) {
   }
 }
 
-// Reading fans on small diagrams (rows from the top of a 19x19 board; O is
-// the origin, T the target, both black or empty points).
+// Reading fans on small diagrams (rows from the top of a 19x19 board): the
+// fan from the origin to the target, both black or empty points, exactly.
 TEST_F(FanTest, ReadingFanCases) {
   struct Case {
     const char* what;
@@ -390,28 +390,30 @@ TEST_F(FanTest, ReadingFanCases) {
     int ox, oy, tx, ty;
     int dead_x, dead_y;  // stone marked dead in the ladder sense (0: none)
     int full_fan;
-    int lo, hi;          // expected fan range
-    bool dead_mark;      // BDEADF expected at O
+    int fan;             // the fan expected
+    bool dead_mark;      // BDEADF expected at the origin
   };
   const Case cases[] = {
+      // An open one-point jump cannot be cut.
       {"open jump, no enemy influence", {"", "", "", "", "", "", "", "", "", "....X.X"},
-       5, 10, 7, 10, 0, 0, 1, 100, 100, false},
+       5, 10, 7, 10, 0, 0, 1, 100, false},
       {"open jump, enemy influence 5..12",
        {"", "", "", "", "", "", "", "", "", "....X.X", "", ".....O"},
-       5, 10, 7, 10, 0, 0, 1, 90, 100, false},
+       5, 10, 7, 10, 0, 0, 1, 90, false},
+      // The white stone between is caught: the jump is as good as open.
       {"jump over an enemy stone the ladder catches", {"", "", "", "", "", "", "", "", "", "....XOX"},
-       5, 10, 7, 10, 6, 10, 1, 100, 100, false},
+       5, 10, 7, 10, 6, 10, 1, 100, false},
       {"trial stone beside a dead own stone", {"", "", "", "", "", "", "", "", "", ".....X"},
-       5, 10, 6, 10, 6, 10, 1, 100, 100, true},
+       5, 10, 6, 10, 6, 10, 1, 100, true},
       {"knight's move, enemy on one middle point, other point unfillable",
        {"", "", "", "", "", "", "", "", ".....X", "....XOX", "....X.X", ".....X"},
-       5, 10, 7, 11, 0, 0, 1, 60, 60, false},
+       5, 10, 7, 11, 0, 0, 1, 60, false},
       {"large knight's move far from the enemy", {"", "", "", "", "", "", "", "", "", "....X..X", ".......X"},
-       5, 10, 8, 11, 0, 0, 1, 100, 100, false},
+       5, 10, 8, 11, 0, 0, 1, 100, false},
       {"no two-point jump without the full fan", {"", "", "", "", "", "", "", "", "", "....X..X"},
-       5, 10, 8, 10, 0, 0, 0, 0, 0, false},
+       5, 10, 8, 10, 0, 0, 0, 0, false},
       {"no large knight's move without the full fan",
-       {"", "", "", "", "", "", "", "", "", "....X", ".......X"}, 5, 10, 8, 11, 0, 0, 0, 0, 0, false},
+       {"", "", "", "", "", "", "", "", "", "....X", ".......X"}, 5, 10, 8, 11, 0, 0, 0, 0, false},
   };
   for (const Case& c : cases) {
     fresh_board(19);
@@ -428,8 +430,7 @@ TEST_F(FanTest, ReadingFanCases) {
     storefanall();
     EXPECT_EQ(before.differences(state_snapshot::take()), "") << c.what;
     const int v = fan_cell(BLACK, pt(c.ox, c.oy), pt(c.tx, c.ty));
-    EXPECT_GE(v, c.lo) << c.what;
-    EXPECT_LE(v, c.hi) << c.what;
+    EXPECT_EQ(v, c.fan) << c.what;
     EXPECT_EQ(fan_cell(BLACK, pt(c.tx, c.ty), pt(c.ox, c.oy)), v) << c.what;
     EXPECT_EQ(BDEADF[pt(c.ox, c.oy)], c.dead_mark ? 1 : 0) << c.what;
     use_full_fan = 1;

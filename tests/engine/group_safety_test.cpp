@@ -148,8 +148,15 @@ TEST_F(GroupSafetyTest, EmptyBoardListsOnlyTheClosingMarker) {
   EXPECT_EQ(ngroups, 0);
   EXPECT_EQ(neighbour_list_length, 0);
   EXPECT_EQ(neighbour_group_lists[0], -1);
+  // With no group the passes write nothing, and the fight board left from an
+  // earlier position is cleared.
+  std::memset(FIGHT, 1, sizeof FIGHT);
+  const state_snapshot before = state_snapshot::take();
   safetyfromneighbours();
   group_liberty_equivalents();
+  EXPECT_EQ(state_snapshot::take().differences(before, state_snapshot::ALL), "");
+  EXPECT_EQ(std::count(std::begin(FIGHT), std::end(FIGHT), 0), static_cast<long>(sizeof FIGHT));
+  EXPECT_EQ(neighbour_list_length, 0);
 }
 
 TEST_F(GroupSafetyTest, NeighbourListsNameEachEnemyGroupOnce) {

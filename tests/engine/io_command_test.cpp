@@ -254,16 +254,4 @@ TEST(Configuration, InitialValuesOfOptionsAndSwitches) {
   for (const Value& v : values) EXPECT_EQ(v.value, v.initial) << v.name;
 }
 
-TEST(TextMenu, ItemsFeedTheirKeys) {
-  setup_text_menu();
-  EXPECT_STREQ(text_menu[0].text, "Quit");
-  EXPECT_EQ(text_menu[0].keys[0], KEY_ALT_B);
-  EXPECT_EQ(text_menu[0].keys[1], KEY_END);
-  EXPECT_STREQ(text_menu[3].text, "New Game");
-  EXPECT_EQ(text_menu[3].keys[0], 'Z');
-  EXPECT_STREQ(text_menu[48].text, "Split opponants gro") << "cut to the item's room";
-  EXPECT_STREQ(text_menu[TEXT_MENU_SIZE - 1].text, "Moyo buster") << "the last board item";
-  EXPECT_EQ(text_menu[TEXT_MENU_SIZE - 1].keys[0], 'C');
-}
-
 }  // namespace

@@ -253,7 +253,12 @@ TEST_F(SafetyBoardTest, EyeLoopThresholdsByLevel) {
 // and the sums hold them times the level's weights. Groups that the ladder
 // corrections touch after the loop are left out.
 TEST_F(SafetyBoardTest, GroupSafetiesAreWeightedSumsOrTheFixedLevelsResults) {
-  for (int32_t fixed : {0, 3}) {
+  // The groups the rule covers in the game of seed 41 after 120 moves, and
+  // how many of them have any safety.
+  const struct {
+    int32_t fixed, compared, nonzero;
+  } cases[] = {{0, 29, 29}, {3, 30, 30}};
+  for (const auto [fixed, want_compared, want_nonzero] : cases) {
     fresh_eval_board(19);
     random_play::play(41, 120);
     eyefix = fixed;
@@ -273,8 +278,8 @@ TEST_F(SafetyBoardTest, GroupSafetiesAreWeightedSumsOrTheFixedLevelsResults) {
       ++compared;
       nonzero += group_go2nd_safety[g] + group_go1st_safety[g] > 0;
     }
-    EXPECT_GT(compared, 5) << fixed;
-    EXPECT_GT(nonzero, 0) << fixed;
+    EXPECT_EQ(compared, want_compared) << fixed;
+    EXPECT_EQ(nonzero, want_nonzero) << fixed;
     EXPECT_EQ(eyefix, fixed);
   }
 }

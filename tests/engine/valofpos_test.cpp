@@ -477,37 +477,61 @@ TEST_F(ValofposTest, DoubleThreatScoreNeedsTwoSeparateGains) {
 
 namespace {
 
-// A lone white stone inside black's wall: the evaluation gives it up, and
-// the count takes it as two points and one net point for black.
-TEST_F(ValofposTest, DeadWhiteStoneInsideBlackWallIsCountedDead) {
-  fresh_board(9);
-  set_position({"...X.O...",
-                "...X.O...",
-                "...X.O...",
-                "...X.O...",
-                ".O.X.O...",
-                "...X.O...",
-                "...X.O...",
-                "...X.O...",
-                "...X.O..."});
-  const int32_t lone = pt(2, 5);
-  play_level = 100;
-  set_maxmovestotry();
-  chinese_rules = 0;
-  val_of_pos(1);
-  EXPECT_LT(AVSBD[lone], 50);
-  proper_blackscore();
-  int32_t black_area = 0, white_area = 0, dead_white = 0, dead_black = 0;
-  for (int32_t p = first_point; p <= last_point; ++p) {
-    if (!on_board(p)) continue;
-    if (BD[p] == EMPTY) black_area += BAB[p] > 50, white_area += WAB[p] > 50;
-    if (BD[p] == WHITE) dead_white += AVSBD[p] < 50;
-    if (BD[p] == BLACK) dead_black += AVSBD[p] < 50;
+// The count after val_of_pos(1) at level 100 on 9x9, Japanese rules, for
+// two walls across the board: the safety of the stone asked about, the
+// stones counted dead, and the score values, each exactly; the score values
+// are the area points plus or minus the dead stones.
+TEST_F(ValofposTest, TheCountOfTwoWalls) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> rows;
+    int x, y;  // the stone asked about
+    int32_t safety, dead_white, dead_black, black_points, black_net, white_net;
+  };
+  const Case cases[] = {
+      // A lone stone inside the opponent's side cannot live: it is dead.
+      {"a white stone inside black's side",
+       {"...X.O...", "...X.O...", "...X.O...", "...X.O...", ".O.X.O...", "...X.O...", "...X.O...", "...X.O...",
+        "...X.O..."},
+       2, 5, 28, 1, 9, 2, -8, 70},
+      // Both walls live in Go. The black one is counted dead (safety 8) and
+      // white takes the board: the engine's verdict while it has no
+      // life-and-death reading, and the reason for the 9 dead in the rows
+      // around this one.
+      {"two walls alone",
+       {"...X.O...", "...X.O...", "...X.O...", "...X.O...", "...X.O...", "...X.O...", "...X.O...", "...X.O...",
+        "...X.O..."},
+       4, 5, 8, 0, 9, 0, -9, 72},
+      {"a black stone inside white's side",
+       {"...X.O...", "...X.O...", "...X.O...", "...X.O...", "...X.O.X.", "...X.O...", "...X.O...", "...X.O...",
+        "...X.O..."},
+       8, 5, 0, 0, 10, 0, -10, 72},
+  };
+  for (const Case& c : cases) {
+    fresh_board(9);
+    set_position(c.rows);
+    play_level = 100;
+    set_maxmovestotry();
+    chinese_rules = 0;
+    val_of_pos(1);
+    proper_blackscore();
+    int32_t black_area = 0, white_area = 0, dead_white = 0, dead_black = 0;
+    for (int32_t p = first_point; p <= last_point; ++p) {
+      if (!on_board(p)) continue;
+      if (BD[p] == EMPTY) black_area += BAB[p] > 50, white_area += WAB[p] > 50;
+      if (BD[p] == WHITE) dead_white += AVSBD[p] < 50;
+      if (BD[p] == BLACK) dead_black += AVSBD[p] < 50;
+    }
+    EXPECT_EQ(AVSBD[pt(c.x, c.y)], c.safety) << c.what;
+    EXPECT_EQ(dead_white, c.dead_white) << c.what;
+    EXPECT_EQ(dead_black, c.dead_black) << c.what;
+    EXPECT_EQ(black_points, c.black_points) << c.what;
+    EXPECT_EQ(black_net, c.black_net) << c.what;
+    EXPECT_EQ(white_net, c.white_net) << c.what;
+    EXPECT_EQ(black_points, black_area + 2 * dead_white) << c.what;
+    EXPECT_EQ(black_net, black_area + dead_white - dead_black) << c.what;
+    EXPECT_EQ(white_net, white_area + dead_black - dead_white) << c.what;
   }
-  EXPECT_GE(dead_white, 1);
-  EXPECT_EQ(black_points, black_area + 2 * dead_white);
-  EXPECT_EQ(black_net, black_area + dead_white - dead_black);
-  EXPECT_EQ(white_net, white_area + dead_black - dead_white);
 }
 
 }  // namespace
@@ -522,8 +546,8 @@ TEST_F(ValofposPositionTest, PatchReCheckKeepsThePositionAndAddsNoGain) {
   const state_snapshot before = state_snapshot::take();
   FVMBD[p] = 17;
   eval_move_with_patch(p, 1);
-  EXPECT_LE(FVMBD[p], 17);
-  EXPECT_LE(move_patch_score(p, 1), 0);
+  EXPECT_EQ(FVMBD[p], 17);  // the quiet point's patch is worth nothing: the value stays
+  EXPECT_EQ(move_patch_score(p, 1), 0);
   EXPECT_EQ(before.differences(state_snapshot::take()), "");
   int32_t direct;
   {

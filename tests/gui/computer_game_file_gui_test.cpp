@@ -58,16 +58,16 @@ TEST(ComputerGameFromAFile, PlaysOnByTheMoveListsTimerToTheCount) {
     // and replaced by a game of two humans before it is opened.
     program.answer = Game9Values(kPlayerHuman, kPlayerComputer);
     ASSERT_TRUE(doc.FileNew());
-    g.m_nPlayerType[0] = g.m_nPlayerType[1] = 1;
-    g.m_nLevel[0] = g.m_nLevel[1] = 1;
+    g.Settings().m_nPlayerType[0] = g.Settings().m_nPlayerType[1] = 1;
+    g.Settings().m_nLevel[0] = g.Settings().m_nLevel[1] = 1;
     ASSERT_TRUE(doc.OnSaveDocument(path));
     program.answer = Game9Values(kPlayerHuman, kPlayerHuman);
     ASSERT_TRUE(doc.FileNew());
     ASSERT_FALSE(g.IsComputer(1));
     ASSERT_TRUE(doc.OpenFile(path));
     ASSERT_TRUE(g.IsComputer(1) && g.IsComputer(2));
-    EXPECT_EQ(g.m_nLevel[0], 1);
-    EXPECT_EQ(g.m_nLevel[1], 1);
+    EXPECT_EQ(g.Settings().m_nLevel[0], 1);
+    EXPECT_EQ(g.Settings().m_nLevel[1], 1);
     EXPECT_EQ(doc.EngineCommand(ENGINE_CMD_GET_BOARD_SIZE), 0);
     ASSERT_EQ(doc.EngineCommand(ENGINE_CMD_GET_MOVE_COUNT), 0);
     CMoveList* list = static_cast<CMainFrame*>(program.MainFrame())->MoveList();
@@ -92,7 +92,7 @@ TEST(ComputerGameFromAFile, PlaysOnByTheMoveListsTimerToTheCount) {
     const int32_t moves = doc.EngineCommand(ENGINE_CMD_GET_MOVE_COUNT);
     ASSERT_GE(moves, 3);
     EXPECT_EQ(doc.EngineCommand(ENGINE_CMD_GET_PHASE), PHASE_ENDED);
-    EXPECT_EQ(static_cast<int32_t>(g.m_moves.size()), moves);
+    EXPECT_EQ(static_cast<int32_t>(g.Moves().size()), moves);
     EXPECT_EQ(list->ListBox()->GetCount(), moves + 1);
     for (int32_t k = 1; k <= moves; ++k) {
       engine_move_record r{};
@@ -102,8 +102,8 @@ TEST(ComputerGameFromAFile, PlaysOnByTheMoveListsTimerToTheCount) {
     }
     ASSERT_EQ(prompts.messages.size(), 2u);
     EXPECT_EQ(prompts.messages[0].text, "Do you want to mark the score yourself?");
-    EXPECT_TRUE(g.m_nGameFlags & GF_GAME_OVER);
-    EXPECT_EQ(g.m_nClockState, CLOCK_STOPPED);
+    EXPECT_TRUE(g.Settings().m_nGameFlags & GF_GAME_OVER);
+    EXPECT_EQ(g.Settings().m_nClockState, CLOCK_STOPPED);
     EXPECT_FALSE(list->IsClockTimerRunning(IDT_GAME_CLOCK));
     doc.SetModified(false);
   }

@@ -57,10 +57,10 @@ TEST(ControllerInTheRunLoop, ATimeOutDuringTheSearchArrivesThroughThePump) {
   platform::ScriptedPrompts prompts;
   SearchingEngine engine;
   CGameController game(engine);
-  game.m_nPlayerType[0] = 1;  // black, the computer, to move
-  game.m_nGameFlags &= ~GF_STOPPED;
-  game.m_mainTime[0] = 0;
-  game.m_countDownTime[0] = 1;  // one second a move
+  game.Settings().m_nPlayerType[0] = 1;  // black, the computer, to move
+  game.Settings().m_nGameFlags &= ~GF_STOPPED;
+  game.Settings().m_mainTime[0] = 0;
+  game.Settings().m_countDownTime[0] = 1;  // one second a move
   game.Clock().m_timeMoveStart = platform::HostWallSeconds() - 5;
   // The move list pane's one-second timer, a little faster here.
   wxTimer tick;
@@ -78,10 +78,10 @@ TEST(ControllerInTheRunLoop, ATimeOutDuringTheSearchArrivesThroughThePump) {
   EXPECT_GE(ticks, 1);
   EXPECT_TRUE(engine.wait_cursor_in_search);
   EXPECT_FALSE(platform::IsWaitCursorShown());
-  EXPECT_TRUE(game.m_nGameFlags & GF_STOPPED);
+  EXPECT_TRUE(game.Settings().m_nGameFlags & GF_STOPPED);
   ASSERT_EQ(prompts.messages.size(), 1u);
   EXPECT_EQ(prompts.messages[0].text, "Black Player lost by time out.");
-  EXPECT_TRUE(game.m_moves.empty());  // the move found after the time-out is dropped
+  EXPECT_TRUE(game.Moves().empty());  // the move found after the time-out is dropped
   stop_request = 0;
 }
 

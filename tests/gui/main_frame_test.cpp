@@ -25,12 +25,14 @@
 #include "res/resource.h"
 #include "tests/app/fake_engine.h"
 #include "tests/support/screen_capture.h"
+#include "tests/support/virtual_clock.h"
 #include "tests/support/wait_until.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using platform::App;
+using test_support::VirtualClock;
 using test_support::WaitUntil;
 
 // What the document will do for the pane and the frame: lines, timers and
@@ -68,8 +70,6 @@ class MainFrameTest : public ::testing::Test {
   ~MainFrameTest() override {
     if (frame != nullptr && !wxTheApp->IsScheduledForDestruction(frame)) frame->Destroy();
     App::Get()->Idle(0);
-    stop_request = 0;
-    stop_mode = 0;
     fs::remove_all(root_);
   }
 
@@ -100,10 +100,10 @@ class MainFrameTest : public ::testing::Test {
 
   // A started game with n moves through the controller (fake engine).
   void StartGame(int n, int32_t black = 0, int32_t white = 0) {
-    game->m_nPlayerType[0] = black;
-    game->m_nPlayerType[1] = white;
+    game->Settings().m_nPlayerType[0] = black;
+    game->Settings().m_nPlayerType[1] = white;
     game->NewGame(1);
-    game->m_nGameFlags &= ~(GF_STOPPED | GF_MARKING | GF_GAME_OVER);
+    game->Settings().m_nGameFlags &= ~(GF_STOPPED | GF_MARKING | GF_GAME_OVER);
     for (int i = 0; i < n; ++i) {
       engine_move_record r{0, make_stone_value(game->GetSideToMove()), NO_POINT_WORD, engine.FirstEmpty()};
       ASSERT_TRUE(game->PlayPointMove(&r));
@@ -120,6 +120,8 @@ class MainFrameTest : public ::testing::Test {
   CMoveListBox& List() { return *frame->MoveList()->ListBox(); }
 
   fs::path root_;
+  // The frame's timers and the move clock run on it.
+  VirtualClock time;
   platform::ScriptedPrompts prompts;
   FakeEngine engine;
   PaneHost host;
@@ -321,18 +323,24 @@ TEST_F(MainFrameTest, TheProgressDemoStepsOverTheFirstStatusPane) {
   wxRect pane;
   ASSERT_TRUE(bar->GetFieldRect(0, pane));
   std::vector<int> values;
+  std::vector<uint32_t> times;
   bool placed = true;
-  const auto start = std::chrono::steady_clock::now();
+  const uint32_t start = time.NowMs();
   frame->ShowProgressDemo([&](const wxGauge& gauge) {
     values.push_back(gauge.GetValue());
+    times.push_back(time.NowMs() - start);
     placed = placed && gauge.GetParent() == bar && gauge.GetRange() == 50 && gauge.GetRect() == pane;
   });
-  const auto took = std::chrono::steady_clock::now() - start;
   std::vector<int> counted(50);
-  for (int i = 0; i < 50; ++i) counted[i] = i + 1;
+  std::vector<uint32_t> spaced(50);
+  for (int i = 0; i < 50; ++i) {
+    counted[i] = i + 1;
+    spaced[i] = static_cast<uint32_t>(i * 50);
+  }
   EXPECT_EQ(values, counted);
+  EXPECT_EQ(times, spaced);
+  EXPECT_EQ(time.NowMs() - start, 50u * 50);
   EXPECT_TRUE(placed);
-  EXPECT_GE(took, std::chrono::milliseconds(49 * 50));
   App::Get()->Idle(0);
   EXPECT_EQ(bar->GetChildren().size(), children);
 }
@@ -351,7 +359,7 @@ TEST_F(MainFrameTest, TheSplitterBarCannotBeDragged) {
   sim.MouseDown();
   sim.MouseMove(bar + wxPoint(80, 0));
   sim.MouseUp();
-  WaitUntil([] { return false; }, std::chrono::milliseconds(200));
+  ASSERT_TRUE(test_support::InputHandledUpTo(bar + wxPoint(80, 20)));
   EXPECT_EQ(splitter->GetSashPosition(), before);
   EXPECT_FALSE(splitter->IsSashInvisible());
 }
@@ -396,6 +404,11 @@ TEST_F(MainFrameTest, ASizeChangeSnapsOnceItSettles) {
   MakeFrame();
   ShowAt(640, 480);
   frame->SetSize(0, 0, 760, 500);  // the right edge dragged to 760
+  ASSERT_TRUE(WaitUntil([&] { return frame->GetSize() == wxSize(760, 500); }));
+  // Still being dragged: no snap before the size has stood for 300 ms.
+  time.Advance(299);
+  EXPECT_EQ(frame->GetSize(), wxSize(760, 500));
+  time.Advance(1);
   EXPECT_TRUE(WaitUntil([&] { return frame->GetSize() == wxSize(800, 600); }))
       << frame->GetSize().GetWidth() << "x" << frame->GetSize().GetHeight();
   frame->SnapToSize(EDGE_RIGHT);
@@ -470,7 +483,7 @@ TEST_F(MainFrameTest, ClosingWhileTheEngineThinksAsksOnlyAfterTheSearch) {
   game->ComputerMove();
   EXPECT_EQ(asked_in_search, 0u);
   EXPECT_FALSE(closed_in_search);
-  EXPECT_EQ(stop_request, 1);
+  EXPECT_EQ(engine.stop_request, 1);
   ASSERT_EQ(host.deferred, std::vector<int32_t>{PENDING_CLOSE});
   ASSERT_EQ(prompts.messages.size(), 1u);
   EXPECT_EQ(prompts.messages[0].text, "Do you really want to quit?");
@@ -517,8 +530,8 @@ TEST_F(MainFrameTest, MoveLinesCutAfterGoingBackAndChooseMoves) {
   EXPECT_EQ(list.Lines().Line(list.GetCount() - 1), "Resign\n");
 
   // A computer to move during play: the choice is put back.
-  game->m_nGameFlags &= ~(GF_RESIGNED | GF_STOPPED | GF_GAME_OVER);
-  game->m_nPlayerType[game->GetSideToMove() - 1] = 1;
+  game->Settings().m_nGameFlags &= ~(GF_RESIGNED | GF_STOPPED | GF_GAME_OVER);
+  game->Settings().m_nPlayerType[game->GetSideToMove() - 1] = 1;
   engine.phase = PHASE_PLAYING;
   const int32_t position = engine.position;
   list.SetCurSel(2);
@@ -594,7 +607,7 @@ TEST_F(MainFrameTest, DiscsAndPlayerPictures) {
     return shot.IsOk() ? shot.GetRed(disc_x, disc_y) + shot.GetGreen(disc_x, disc_y) + shot.GetBlue(disc_x, disc_y) : -1;
   };
   EXPECT_LT(disc_brightness(), 100);
-  game->m_nFirstSide = 2;
+  game->Settings().m_nFirstSide = 2;
   EXPECT_GT(disc_brightness(), 600);
 }
 
@@ -604,40 +617,55 @@ TEST_F(MainFrameTest, TheClockTicksOnceASecondAndTwiceInTheCountDown) {
   StartGame(1);
   engine.phase = PHASE_PLAYING;
   CMoveList& pane = *frame->MoveList();
-  std::vector<std::pair<int, std::chrono::steady_clock::time_point>> ticks;
-  pane.Bind(wxEVT_TIMER, [&](wxTimerEvent& e) {
-    ticks.emplace_back(e.GetId(), std::chrono::steady_clock::now());
-    e.Skip();
-  });
   ASSERT_TRUE(pane.IsClockTimerRunning(IDT_GAME_CLOCK));
-  ASSERT_TRUE(WaitUntil([&] { return ticks.size() >= 3; }, std::chrono::milliseconds(4500)));
-  const auto gap = std::chrono::duration_cast<std::chrono::milliseconds>(ticks[2].second - ticks[1].second).count();
-  EXPECT_NEAR(gap, 1000, 250);
-  EXPECT_EQ(ticks[1].first, static_cast<int>(IDT_GAME_CLOCK));
+  // A tick measures the move's time: the clock's reading of now.
+  const auto ticks_at = [&](uint32_t period) {
+    clock.m_timeNow = -1;
+    time.Advance(period - 1);
+    const bool early = clock.m_timeNow != -1;
+    time.Advance(1);
+    return !early && clock.m_timeNow == platform::HostWallSeconds();
+  };
+  time.Advance(1000 - time.NowMs() % 1000);  // on a tick
+  EXPECT_TRUE(ticks_at(1000));
+  EXPECT_TRUE(ticks_at(1000));
+  EXPECT_FALSE(pane.IsClockTimerRunning(IDT_COUNTDOWN));
 
-  // White to move with its main time used up: the count-down ticks every
-  // 500 ms, and the one-second tick leaves the checks to it.
-  game->m_mainTime[1] = 10;
-  game->m_countDownTime[1] = 600;
-  game->m_usedTime[1] = 20;
-  ticks.clear();
-  ASSERT_TRUE(WaitUntil([&] { return pane.IsClockTimerRunning(IDT_COUNTDOWN); }, std::chrono::milliseconds(2500)));
-  ticks.clear();
-  ASSERT_TRUE(WaitUntil(
-      [&] { return std::count_if(ticks.begin(), ticks.end(), [](auto& t) { return t.first == IDT_COUNTDOWN; }) >= 3; },
-      std::chrono::milliseconds(3000)));
-  std::vector<std::chrono::steady_clock::time_point> countdown;
-  for (auto& t : ticks)
-    if (t.first == static_cast<int>(IDT_COUNTDOWN)) countdown.push_back(t.second);
-  EXPECT_NEAR(std::chrono::duration_cast<std::chrono::milliseconds>(countdown[2] - countdown[1]).count(), 500, 150);
+  // White to move with its main time used up: the next tick starts the
+  // count-down, which ticks every 500 ms and leaves the checks to it.
+  game->Settings().m_mainTime[1] = 10;
+  game->Settings().m_countDownTime[1] = 600;
+  game->SetUsedTime(2, 20);
+  time.Advance(1000);
+  ASSERT_TRUE(pane.IsClockTimerRunning(IDT_COUNTDOWN));
+  EXPECT_TRUE(ticks_at(500));
+  EXPECT_TRUE(ticks_at(500));
+  EXPECT_TRUE(ticks_at(500));
 
   // Lost on time: the count-down stops.
-  game->m_usedTime[1] = 10;
-  game->m_countDownTime[1] = 1;
+  game->SetUsedTime(2, 10);
+  game->Settings().m_countDownTime[1] = 1;
   prompts.QueueAnswer(platform::Answer::Ok);
-  ASSERT_TRUE(WaitUntil([&] { return (game->m_nGameFlags & GF_STOPPED) != 0; }));
+  time.Advance(500);
+  EXPECT_NE(game->Settings().m_nGameFlags & GF_STOPPED, 0);
   EXPECT_FALSE(pane.IsClockTimerRunning(IDT_COUNTDOWN));
   EXPECT_EQ(pane.MainTimeReadout(2), 0);
+}
+
+// The one test on the system's clock and the toolkit's timers: the frame's
+// settling timer fires and the dragged size snaps.
+TEST_F(MainFrameTest, OnTheRealClockASizeChangeSnapsOnceItSettles) {
+  platform::HostHooks system = platform::GetHostHooks();
+  system.wall_seconds = {};
+  system.steady_ms = {};
+  system.sleep_ms = {};
+  system.make_timer = {};
+  platform::ScopedHostHooks real_time(std::move(system));
+  MakeFrame();
+  ShowAt(640, 480);
+  frame->SetSize(0, 0, 760, 500);
+  EXPECT_TRUE(WaitUntil([&] { return frame->GetSize() == wxSize(800, 600); }))
+      << frame->GetSize().GetWidth() << "x" << frame->GetSize().GetHeight();
 }
 
 // With the splash enabled the frame shows it at creation; a key closes it,
@@ -664,11 +692,9 @@ TEST_F(MainFrameTest, SplashClosesOnAKeyThatGoesNoFurther) {
   const wxPoint inside = splash->GetScreenRect().GetPosition() + wxPoint(100, 100);
   sim.MouseMove(inside);
   WaitUntil([&] { return wxGetMousePosition() == inside; });
-  const auto pressed = std::chrono::steady_clock::now();
+  // The key closes it: its timer cannot, as no time passes.
   sim.Char('x');
   ASSERT_TRUE(WaitUntil([] { return CSplashWnd::Window() == nullptr; }));
-  // The key closed it, not its timer.
-  EXPECT_LT(std::chrono::steady_clock::now() - pressed, std::chrono::milliseconds(1500));
   EXPECT_TRUE(CSplashWnd::WasShownBySplash());
   EXPECT_TRUE(frame->IsShown());
   EXPECT_EQ(frame->GetRect(), wxRect(40, 30, 800, 600));
@@ -685,9 +711,11 @@ TEST_F(MainFrameTest, SplashTimesOutAndAnUnusablePlacementStillShowsTheWindow) {
   CSplashWnd::EnableSplashScreen(true);
   MakeFrame(false);
   ASSERT_NE(CSplashWnd::Window(), nullptr);
-  const auto start = std::chrono::steady_clock::now();
-  ASSERT_TRUE(WaitUntil([] { return CSplashWnd::Window() == nullptr; }, std::chrono::milliseconds(6000)));
-  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
+  time.Advance(2999);
+  EXPECT_NE(CSplashWnd::Window(), nullptr);
+  EXPECT_FALSE(frame->IsShown());
+  time.Advance(1);
+  EXPECT_EQ(CSplashWnd::Window(), nullptr);
   EXPECT_TRUE(frame->IsShown());
 }
 

@@ -90,7 +90,7 @@ class ProgramCommandsTest : public testing::Test {
     return ui.checked();
   }
   void Network(bool on) {
-    int32_t& f = program->m_pDoc->m_game.m_nGameFlags;
+    int32_t& f = program->m_pDoc->m_game.Settings().m_nGameFlags;
     f = on ? f | GF_NETWORK : f & ~GF_NETWORK;
   }
 
@@ -387,17 +387,17 @@ TEST_F(ProgramCommandsTest, TheToolbarCommandTogglesTheBarExceptInSetUpMode) {
   const int bar = static_cast<int>(ID_MAIN_TOOLBAR_WINDOW);
   ASSERT_TRUE(program->MainFrame()->IsBarVisible(bar));
   EXPECT_EQ(Checked(CMD_VIEW_TOOLBAR), true);
-  g.m_nShownClockState = CLOCK_RUNNING;
+  g.SetShownClockState(CLOCK_RUNNING);
   ASSERT_TRUE(app().Execute(CMD_VIEW_TOOLBAR));
   EXPECT_FALSE(program->MainFrame()->IsBarVisible(bar));
   EXPECT_EQ(Checked(CMD_VIEW_TOOLBAR), false);
   // The Pause / Play picture is loaded again at the next update.
-  EXPECT_EQ(g.m_nShownClockState, 0);
+  EXPECT_EQ(g.ShownClockState(), 0);
   ASSERT_TRUE(app().Execute(CMD_VIEW_TOOLBAR));
   EXPECT_TRUE(program->MainFrame()->IsBarVisible(bar));
-  g.m_nGameFlags |= GF_SETUP_MODE;
+  g.Settings().m_nGameFlags |= GF_SETUP_MODE;
   EXPECT_FALSE(Enabled(CMD_VIEW_TOOLBAR));
-  g.m_nGameFlags &= ~GF_SETUP_MODE;
+  g.Settings().m_nGameFlags &= ~GF_SETUP_MODE;
 }
 
 // Without its picture the splash cannot be made: the main window is shown

@@ -222,7 +222,8 @@ TEST_F(ProgramFrameTest, ChoosingALineGoesToItsMove) {
 }
 
 // Two computers, nothing pressed: the run loop plays one move after each
-// message, and the pane's one-second tick keeps the messages coming.
+// message (the pane's one-second tick keeps them coming when nothing else
+// does).
 TEST_F(ProgramFrameTest, TwoComputersPlayOnByTheTimers) {
   Start(engine);
   platform::ScriptedPrompts prompts;
@@ -230,10 +231,15 @@ TEST_F(ProgramFrameTest, TwoComputersPlayOnByTheTimers) {
   engine.phase = PHASE_PLAYING;
   engine.status = STATUS_GAME;
   ASSERT_TRUE(frame->MoveList()->IsClockTimerRunning(IDT_GAME_CLOCK));
-  wxTimer stop;
-  stop.Bind(wxEVT_TIMER, [](wxTimerEvent&) { app().Quit(0); });
-  stop.StartOnce(3500);
-  app().RunLoop();
+  // Ends after the third move; the limit only keeps a failure from hanging.
+  int generated = 0;
+  engine.on_generate = [&](engine_move_record*, int32_t) {
+    if (++generated == 3) app().Quit(0);
+  };
+  wxTimer limit;
+  limit.Bind(wxEVT_TIMER, [](wxTimerEvent&) { app().Quit(1); });
+  limit.StartOnce(10000);
+  EXPECT_EQ(app().RunLoop(), 0) << "moves played: " << engine.record.size();
   const size_t moves = engine.record.size();
   EXPECT_GE(moves, 3u);
   EXPECT_EQ(frame->MoveList()->ListBox()->GetCount(), static_cast<int32_t>(moves) + 1);

@@ -125,7 +125,7 @@ TEST_F(ProgramTest, BeforeAnyGameAClickOffersANewGameAndNoChangesNothing) {
   platform::ScriptedPrompts prompts;
   Start();
   CZentarDoc& doc = *program->m_pDoc;
-  EXPECT_NE(doc.m_game.m_nGameFlags & GF_STOPPED, 0);
+  EXPECT_NE(doc.m_game.Settings().m_nGameFlags & GF_STOPPED, 0);
   prompts.QueueAnswer(platform::Answer::No);
   Click(3, 3);
   ASSERT_EQ(prompts.messages.size(), 1u);
@@ -137,7 +137,7 @@ TEST_F(ProgramTest, BeforeAnyGameAClickOffersANewGameAndNoChangesNothing) {
   prompts.QueueAnswer(platform::Answer::Yes);
   Click(3, 3);
   EXPECT_EQ(program->dialogs, 1);
-  EXPECT_NE(doc.m_game.m_nGameFlags & GF_STOPPED, 0);
+  EXPECT_NE(doc.m_game.Settings().m_nGameFlags & GF_STOPPED, 0);
 }
 
 TEST_F(ProgramTest, HumanAgainstHumanByClicksShowsTheStonesAndPanes) {
@@ -148,7 +148,7 @@ TEST_F(ProgramTest, HumanAgainstHumanByClicksShowsTheStonesAndPanes) {
   prompts.QueueAnswer(platform::Answer::Yes);
   Click(5, 5);
   ASSERT_EQ(program->dialogs, 1);
-  EXPECT_EQ(doc.m_game.m_nGameFlags & GF_STOPPED, 0);
+  EXPECT_EQ(doc.m_game.Settings().m_nGameFlags & GF_STOPPED, 0);
   ASSERT_EQ(doc.m_graphics.BoardSize(), 9);
   // The new size lays the board out again.
   view->Refresh(false);
@@ -224,7 +224,7 @@ TEST_F(ProgramTest, PrintedNumbersFollowTheShownMoveAndSurviveAResignation) {
   doc.m_game.GoToMove(5);
   prompts.QueueAnswer(platform::Answer::Yes);
   doc.OnResign();
-  ASSERT_NE(doc.m_game.m_nGameFlags & GF_RESIGNED, 0);
+  ASSERT_NE(doc.m_game.Settings().m_nGameFlags & GF_RESIGNED, 0);
   EXPECT_EQ(numbers(), (Numbers{{p4, 4}, {p3, 3}, {p2, 2}, {p1, 1}}));
 
   // The page itself: a picture file with dark stones on a light page.
@@ -254,19 +254,19 @@ TEST_F(ProgramTest, TwoPassesStartScoringClicksCycleMarksAndEndMarkingCounts) {
   // The run loop's check after the next message starts the marking.
   prompts.QueueAnswer(platform::Answer::Yes);
   program->AfterMessage();
-  ASSERT_NE(doc.m_game.m_nGameFlags & GF_MARKING, 0);
+  ASSERT_NE(doc.m_game.Settings().m_nGameFlags & GF_MARKING, 0);
   ASSERT_GT(prompts.messages.size(), before);
   EXPECT_EQ(prompts.messages[before].text, res::String(141));
   // A click on a stone cycles its mark; no new game is offered.
   const size_t index = (3 - 1) * 9 + (3 - 1);
-  const uint8_t mark = doc.m_game.m_scoreMarks[index];
+  const uint8_t mark = doc.m_game.Marks()[index];
   const size_t shown = prompts.messages.size();
   Click(3, 3);
-  EXPECT_NE(doc.m_game.m_scoreMarks[index], mark);
+  EXPECT_NE(doc.m_game.Marks()[index], mark);
   EXPECT_EQ(prompts.messages.size(), shown);
   EXPECT_TRUE(platform::App::Get()->Router().IsEnabled(CMD_GAME_END_MARKING));
   ASSERT_TRUE(platform::App::Get()->Execute(CMD_GAME_END_MARKING));
-  EXPECT_EQ(doc.m_game.m_nGameFlags & GF_MARKING, 0);
+  EXPECT_EQ(doc.m_game.Settings().m_nGameFlags & GF_MARKING, 0);
   ASSERT_GT(prompts.messages.size(), shown);
   EXPECT_NE(prompts.messages.back().text.find("points"), std::string::npos) << prompts.messages.back().text;
   // The game is over: a click offers a new one.
@@ -389,7 +389,7 @@ class ProgramSearchRealTest : public ProgramTest {
       const int32_t before = Count();
       while (Count() == before && next < 361) {
         const int p = (next++ * 37) % 361;
-        if (Doc().m_game.m_board[p] <= 0xFFFF) Click(p % 19 + 1, p / 19 + 1);
+        if (Doc().m_game.Board()[p] <= 0xFFFF) Click(p % 19 + 1, p / 19 + 1);
       }
       if (Count() != before + 1) {
         ADD_FAILURE() << "no empty point left";

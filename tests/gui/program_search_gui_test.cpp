@@ -22,6 +22,7 @@
 #include "platform/wx/frame.h"
 #include "res/resource.h"
 #include "tests/app/fake_engine.h"
+#include "tests/support/virtual_clock.h"
 #include "tests/support/wait_until.h"
 
 namespace {
@@ -143,7 +144,7 @@ TEST_F(ProgramSearchTest, ADoubleClickActsAsTwoClicks) {
   ASSERT_TRUE(test_support::WaitUntil([&] { return true; }));
   sim.MouseDblClick();
   ASSERT_TRUE(test_support::WaitUntil([&] { return clicks >= 2; }));
-  test_support::WaitUntil([] { return false; }, std::chrono::milliseconds(200));
+  ASSERT_TRUE(test_support::InputHandledUpTo(view->ClientToScreen(wxPoint(c.x + 3, c.y + 3))));
   EXPECT_EQ(clicks, 2);
   // Both clicks played: the fake engine accepts every move, so two stones.
   EXPECT_EQ(MoveCount(), 2);
@@ -171,7 +172,7 @@ TEST_F(ProgramSearchTest, NewDuringASearchRunsAfterItAndDropsTheMove) {
     moves_at_dialog = MoveCount();
     messages_at_dialog = prompts.messages.size();
     // No further search once the deferred New has run.
-    program->m_pDoc->m_game.m_nPlayerType[1] = 0;
+    program->m_pDoc->m_game.Settings().m_nPlayerType[1] = 0;
   };
   ASSERT_TRUE(RunLoopUntil([&] { return program->dialogs == 2; }));
   EXPECT_TRUE(asked_inside);
@@ -199,7 +200,7 @@ TEST_F(ProgramSearchTest, AFileDroppedDuringASearchOpensAfterIt) {
     messages_inside = prompts.messages.size();
     // No search after this one (the failed open leaves white to move): the
     // stop request looked at below is this search's.
-    program->m_pDoc->m_game.m_nPlayerType[1] = 0;
+    program->m_pDoc->m_game.Settings().m_nPlayerType[1] = 0;
   };
   // Opening asks about the unsaved game first: only after the search.
   prompts.QueueAnswer(platform::Answer::No);
@@ -264,14 +265,14 @@ TEST_F(ProgramSearchTest, HintBlocksCommandsAndClicksWhileItIsComputed) {
     moves_inside = engine.record.size();
     *out = {0, make_stone_value(colour), NO_POINT_WORD, make_interface_point(7, 7)};
   };
-  const auto start = std::chrono::steady_clock::now();
+  // The blink's halves pass on this clock, at once.
+  test_support::VirtualClock time;
   ASSERT_TRUE(app().Execute(CMD_GAME_HINT));
-  const auto took = std::chrono::steady_clock::now() - start;
   EXPECT_TRUE(flag_inside);
   EXPECT_FALSE(close_box_inside);
   EXPECT_FALSE(pass_enabled_inside);
   EXPECT_EQ(moves_inside, 1u);
-  EXPECT_GE(took, std::chrono::milliseconds(2900));
+  EXPECT_EQ(time.NowMs(), 6u * 500);
   EXPECT_EQ(program->m_pDoc->m_nDocFlags & DF_HINT, 0);
   EXPECT_NE(program->MainFrame()->GetWindowStyleFlag() & wxCLOSE_BOX, 0);
   EXPECT_EQ(MoveCount(), 1);  // a hint plays nothing

@@ -21,6 +21,7 @@
 #include "tests/app/fake_engine.h"
 #include "tests/gui/game_values.h"
 #include "tests/support/screen_capture.h"
+#include "tests/support/virtual_clock.h"
 #include "tests/support/wait_until.h"
 
 namespace {
@@ -250,7 +251,7 @@ TEST_F(ViewPaintersTest, LogoOverlayIsFortyPixelsHighInTheBottomRightCorner) {
 
 TEST_F(ViewPaintersTest, APausedGameRefusesClicksWithThePauseMessage) {
   platform::ScriptedPrompts prompts;
-  program->m_pDoc->m_game.m_nClockState = CLOCK_STOPPED;
+  program->m_pDoc->m_game.Settings().m_nClockState = CLOCK_STOPPED;
   view->OnLButtonDown(Centre(3, 3));
   ASSERT_EQ(prompts.messages.size(), 1u);
   EXPECT_EQ(prompts.messages[0].text, "Game is paused. Please resume the game.");
@@ -361,7 +362,7 @@ TEST_F(ViewPaintersTest, TheClickChecksComeInTheirOrder) {
   const std::string offer(res::String(132)), paused(res::String(IDS_GAME_PAUSED)), full(res::String(274));
   CZentarDoc& doc = *program->m_pDoc;
   CGameController& g = doc.m_game;
-  const int32_t flags0 = g.m_nGameFlags, docflags0 = doc.m_nDocFlags;
+  const int32_t flags0 = g.Settings().m_nGameFlags, docflags0 = doc.m_nDocFlags;
   enum Effect { kNothing, kMove, kSetupStone, kMarkCycled };
   const struct {
     const char* name;
@@ -371,20 +372,20 @@ TEST_F(ViewPaintersTest, TheClickChecksComeInTheirOrder) {
   } cases[] = {
       {"a plain click plays", [] {}, "", kMove},
       {"during a hint nothing, not even the pause message",
-       [&] { doc.m_nDocFlags |= DF_HINT; g.m_nClockState = CLOCK_STOPPED; }, "", kNothing},
+       [&] { doc.m_nDocFlags |= DF_HINT; g.Settings().m_nClockState = CLOCK_STOPPED; }, "", kNothing},
       {"ended by two passes: a new game is offered", [&] { engine.phase = PHASE_ENDED; }, offer, kNothing},
-      {"resigned, even while paused: the offer", [&] { g.m_nGameFlags |= GF_RESIGNED; g.m_nClockState = CLOCK_STOPPED; },
+      {"resigned, even while paused: the offer", [&] { g.Settings().m_nGameFlags |= GF_RESIGNED; g.Settings().m_nClockState = CLOCK_STOPPED; },
        offer, kNothing},
-      {"stopped game: the offer", [&] { g.m_nGameFlags |= GF_STOPPED; }, offer, kNothing},
-      {"game over: the offer", [&] { g.m_nGameFlags |= GF_GAME_OVER; }, offer, kNothing},
+      {"stopped game: the offer", [&] { g.Settings().m_nGameFlags |= GF_STOPPED; }, offer, kNothing},
+      {"game over: the offer", [&] { g.Settings().m_nGameFlags |= GF_GAME_OVER; }, offer, kNothing},
       {"paused, with the board full: the pause message first",
-       [&] { g.m_nClockState = CLOCK_STOPPED; engine.PlayRecordMoves(398); }, paused, kNothing},
+       [&] { g.Settings().m_nClockState = CLOCK_STOPPED; engine.PlayRecordMoves(398); }, paused, kNothing},
       {"398 moves played: no more stones", [&] { engine.PlayRecordMoves(398); }, full, kNothing},
-      {"the computer's turn: ignored silently", [&] { g.m_nPlayerType[0] = 1; }, "", kNothing},
+      {"the computer's turn: ignored silently", [&] { g.Settings().m_nPlayerType[0] = 1; }, "", kNothing},
       {"the computer's turn in set-up mode: a set-up stone",
-       [&] { g.m_nPlayerType[0] = 1; g.m_nGameFlags |= GF_SETUP_MODE | GF_TOOL_BLACK; }, "", kSetupStone},
+       [&] { g.Settings().m_nPlayerType[0] = 1; g.Settings().m_nGameFlags |= GF_SETUP_MODE | GF_TOOL_BLACK; }, "", kSetupStone},
       {"paused while marking: the mark cycles",
-       [&] { engine.phase = PHASE_ENDED; g.m_nGameFlags |= GF_MARKING; g.m_nClockState = CLOCK_STOPPED; }, "",
+       [&] { engine.phase = PHASE_ENDED; g.Settings().m_nGameFlags |= GF_MARKING; g.Settings().m_nClockState = CLOCK_STOPPED; }, "",
        kMarkCycled},
   };
   for (const auto& c : cases) {
@@ -394,14 +395,14 @@ TEST_F(ViewPaintersTest, TheClickChecksComeInTheirOrder) {
     engine.position = 0;
     engine.phase = PHASE_PLAYING;
     engine.calls.clear();
-    g.m_nGameFlags = flags0;
-    g.m_nPlayerType[0] = g.m_nPlayerType[1] = 0;
-    g.m_nClockState = CLOCK_RUNNING;
+    g.Settings().m_nGameFlags = flags0;
+    g.Settings().m_nPlayerType[0] = g.Settings().m_nPlayerType[1] = 0;
+    g.Settings().m_nClockState = CLOCK_RUNNING;
     doc.m_nDocFlags = docflags0;
     g.CopyBoard();
     c.arrange();
     const size_t moves = engine.record.size();
-    const uint8_t mark = g.m_scoreMarks[(5 - 1) * 9 + (5 - 1)];
+    const uint8_t mark = g.Marks()[(5 - 1) * 9 + (5 - 1)];
     prompts.QueueAnswer(platform::Answer::No);  // the offer, when made
     view->OnLButtonDown(Centre(5, 5));
     if (c.message.empty()) {
@@ -412,11 +413,11 @@ TEST_F(ViewPaintersTest, TheClickChecksComeInTheirOrder) {
     }
     EXPECT_EQ(engine.record.size(), moves + (c.effect == kMove ? 1 : 0));
     EXPECT_EQ(engine.SetStonePoints().size(), c.effect == kSetupStone ? 1u : 0u);
-    EXPECT_EQ(g.m_scoreMarks[(5 - 1) * 9 + (5 - 1)] != mark, c.effect == kMarkCycled);
+    EXPECT_EQ(g.Marks()[(5 - 1) * 9 + (5 - 1)] != mark, c.effect == kMarkCycled);
   }
-  g.m_nGameFlags = flags0;
+  g.Settings().m_nGameFlags = flags0;
   doc.m_nDocFlags = docflags0;
-  g.m_nClockState = CLOCK_RUNNING;
+  g.Settings().m_nClockState = CLOCK_RUNNING;
 }
 
 // The hint's blink reaches the screen: the stone is seen there while it is
@@ -442,8 +443,11 @@ TEST_F(ViewPaintersTest, TheHintBlinkIsSeenOnTheScreen) {
     seen.push_back(shot.IsOk() ? (shot.GetRed(c.x, c.y) + shot.GetGreen(c.x, c.y) + shot.GetBlue(c.x, c.y)) / 3 : -1);
   };
   const engine_move_record hint{0, make_stone_value(1), NO_POINT_WORD, make_interface_point(6, 4)};
+  // Each half lasts 500 ms of the clock, which here passes at once.
+  test_support::VirtualClock time;
   view->ShowHint(hint, 3);
   view->m_onBlinkStep = nullptr;
+  EXPECT_EQ(time.NowMs(), 6u * 500);
   ASSERT_EQ(seen.size(), 6u);
   for (size_t i = 0; i < seen.size(); ++i) {
     if (i % 2 == 0) EXPECT_LT(seen[i], 80) << "blink " << i / 2 << " not shown";

@@ -4,7 +4,9 @@
 // condition never comes.
 #pragma once
 
+#include <wx/uiaction.h>
 #include <wx/utils.h>
+#include <wx/window.h>
 
 #include <chrono>
 
@@ -26,6 +28,25 @@ bool WaitUntil(Condition done, std::chrono::milliseconds deadline = kWaitDeadlin
     if (std::chrono::steady_clock::now() >= end) return false;
     wxMilliSleep(2);
   }
+}
+
+// Moves the pointer to `marker` (screen coordinates, over a window of the
+// program, not where the pointer is) and waits until that window has seen
+// the move: the input sent before has then been handled too, as the
+// server delivers input in order. False when the move never came.
+inline bool InputHandledUpTo(const wxPoint& marker) {
+  wxWindow* target = wxFindWindowAtPoint(marker);
+  if (target == nullptr) return false;
+  bool seen = false;
+  const auto on_motion = [&](wxMouseEvent& e) {
+    e.Skip();
+    if (target->ClientToScreen(e.GetPosition()) == marker) seen = true;
+  };
+  target->Bind(wxEVT_MOTION, on_motion);
+  wxUIActionSimulator().MouseMove(marker);
+  const bool ok = WaitUntil([&] { return seen; });
+  target->Unbind(wxEVT_MOTION, on_motion);
+  return ok;
 }
 
 }  // namespace test_support
