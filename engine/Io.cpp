@@ -8,9 +8,11 @@
 #include "engine/evalboards.h"
 #include "engine/Eyeboards.h"
 #include "engine/Fan.h"
+#include "engine/Breed.h"
 #include "engine/Genfuncs.h"
 #include "engine/Grpeyes.h"
 #include "engine/Io.h"
+#include "engine/Label.h"
 #include "engine/Ladder.h"
 #include "engine/Loselad.h"
 #include "engine/M_go.h"
@@ -33,6 +35,8 @@
 
 engine_alert_listener alert_listener = nullptr;
 engine_debug_listener debug_listener = nullptr;
+engine_key_source key_source = nullptr;
+engine_line_source line_source = nullptr;
 
 char console_line[CONSOLE_LINE_SIZE];
 int32_t console_line_length = 0;
@@ -54,8 +58,10 @@ void alert(const char* text) {
 uint32_t clock_ms() { return 0; }
 int32_t minute_clock(int32_t) { return 0; }
 int32_t show_progress(int32_t) { return 0; }
-int32_t console_getch() { return 0; }
-void console_gets(char*) {}
+int32_t console_getch() { return key_source ? key_source() : 0; }
+void console_gets(char* buffer) {
+  if (line_source && buffer) line_source(buffer, CONSOLE_LINE_SIZE);
+}
 void set_text_colour(int32_t) {}
 void restore_text_colour() {}
 void draw_point(int32_t) {}
@@ -114,9 +120,7 @@ int32_t serial_master = 0;               // Esc G M
 int32_t serial_slave = 0;                // Esc G S
 int32_t serial_test = 0;                 // Esc G T
 int32_t candidate_trace = 0;             // T: trace while preparing candidates
-int32_t breeder_trace = 0;               // F2: trace of the breeder hits
 int32_t thrash_trace = 0;                // Esc 1/2: trace of the thrash values
-int32_t breeder_statistics = 0;          // option T != -1
 int32_t console_file_switch = 0;         // Esc R: console-file switch for the call
 int32_t last_trial_point = -1;           // A: cursor point kept for trials; -1 none
 
@@ -203,6 +207,8 @@ int32_t speed_up_multiplier = 100;       // percent of Play Level for the speed 
 int32_t allow_flip_chinese_rules = 0;    // 0: Japanese rules
 
 // ---- Interpreter ---------------------------------------------------------------
+int32_t serial_link_x = 0;
+int32_t serial_link_y = 0;
 int32_t location_code = 0;        // numeric code stored before risky steps
 int32_t current_move_value = 0;   // value of the position from * and M
 text_menu_item text_menu[TEXT_MENU_SIZE];
@@ -264,7 +270,10 @@ void pointer_move() {
     const int32_t code = getkey();
     const int32_t c = 0, r = 0;
     int32_t x = 0, y = 0;
-    if (code == 777) {
+    if (code == SERIAL_LINK_POINTER) {
+      x = serial_link_x;
+      y = serial_link_y;
+    } else if (code == 777) {
       x = c;
       y = r;
     } else if ((c - 5) % 2 == 0) {
@@ -730,10 +739,10 @@ bool game_command(int32_t k, int32_t p) {
     case NEW_GAME_KEY: new_game(); return true;
     case '\\': exchange_record_colours(); return true;
     case 'j': show_comment_alternative(); return true;
-    case KEY_ALT_E: transform_record(0); return true;
-    case KEY_ALT_X: transform_record(1); return true;
-    case KEY_ALT_Y: transform_record(2); return true;
-    case KEY_ALT_D: transform_record(3); return true;
+    case KEY_ALT_E: rotate_record_clockwise(); return true;
+    case KEY_ALT_X: rotate_record_anticlockwise(); return true;
+    case KEY_ALT_Y: mirror_record_left_right(); return true;
+    case KEY_ALT_D: mirror_record_top_bottom(); return true;
     default: return false;
   }
 }
@@ -1024,7 +1033,7 @@ int32_t options_menu() {
         *o.value = v;
       }
       if (o.value == &play_level) set_maxmovestotry();
-      if (o.value == &diagnosing_stat_generation_patnum) breeder_statistics = v != -1;
+      if (o.value == &diagnosing_stat_generation_patnum) stat_diagnosis_switch = v != -1;
       break;
     }
   }

@@ -44,6 +44,11 @@ enum : int32_t {
   KEY_PGDN = 1081,
 };
 constexpr int32_t NEW_GAME_KEY = 'Z';
+// Pointer code of key 'I' in a serial game: the point is the link's last
+// received move, column serial_link_x and row serial_link_y from the top.
+constexpr int32_t SERIAL_LINK_POINTER = 999;
+extern int32_t serial_link_x;
+extern int32_t serial_link_y;
 
 // One console command from the key queue. Returns 1 after the board-size
 // key '~', else 0.
@@ -80,3 +85,16 @@ struct text_menu_item {
 constexpr int32_t TEXT_MENU_SIZE = 50;
 extern text_menu_item text_menu[TEXT_MENU_SIZE];
 void setup_text_menu();
+
+// ---- Console tools (engine/console/), reached only by the keys ------------------
+// Defined above this floor; the interpreter knows them by these declarations.
+void save_game();  // '8': the record into "games/<name>.G<size>"
+void load_game();  // '7': a checked game file, then move 1
+void move_dictionary();    // Esc J: the move dictionary browser
+void compareplay();        // F9: the replay harness, logging into "godata"
+void delete_replay_log();  // Esc F: deletes "godata"
+// Alt-E, Alt-X, Alt-Y, Alt-D: the whole record turned or mirrored.
+void rotate_record_clockwise();
+void rotate_record_anticlockwise();
+void mirror_record_left_right();
+void mirror_record_top_bottom();

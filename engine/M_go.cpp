@@ -13,6 +13,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "engine/Breed.h"
 #include "engine/boards.h"
 #include "engine/choiceboards.h"
 #include "engine/engine_command.h"
@@ -20,6 +21,7 @@
 #include "engine/Fan.h"
 #include "engine/Genfuncs.h"
 #include "engine/Io.h"
+#include "engine/Label.h"
 #include "engine/Misc.h"
 #include "engine/mrtsrch.h"
 #include "engine/pending.h"
@@ -84,6 +86,7 @@ void print_settings() {
 void engine_startup() {
   init_shape_regions();
   load_shape_block();
+  load_breedpats();  // an absent "breed.dat" leaves the store empty
   boardsize = 19;
   set_maxmovestotry();
   boardsize = 0;

@@ -2,6 +2,7 @@
 // the record on an empty board; take_back is for readers only.
 #include "engine/Play.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/Armies.h"
@@ -194,17 +195,31 @@ void goto_move(int32_t n) {
   base_evaluation_valid = 0;
 }
 
+int32_t liberty_stats_switch = 0;
+int32_t liberty_change_move[BOARD_CELLS];
+
+int32_t stone_liberties_max5(int32_t point) {
+  if (point < 0 || point >= BOARD_CELLS) return 0;
+  return std::min(libs_at(point), 5);
+}
+
 void step_forward() {
   influence_tracking = 1;
   if (movenumber >= 1 && movenumber <= game_moves[0] && movenumber < GAME_RECORD_SIZE) {
     const int32_t p = game_moves[movenumber];
     int32_t ko = 0;
+    uint8_t libs_before[BOARD_CELLS];
+    if (liberty_stats_switch)
+      for (int32_t q = first_point; q <= last_point; ++q) libs_before[q] = static_cast<uint8_t>(stone_liberties_max5(q));
     if (p != 0 && playable(p) && make_move(game_colours[movenumber], p)) {
       MNBD[p] = movenumber;
       invalidate_shape_suggestions(p);
       ko = ko_point;
       remove_if_suicide(game_colours[movenumber], p);
     }
+    if (liberty_stats_switch)
+      for (int32_t q = first_point; q <= last_point; ++q)
+        if (stone_liberties_max5(q) != libs_before[q]) liberty_change_move[q] = movenumber;
     ++movenumber;
     game_ko_point = ko;
   }

@@ -20,6 +20,7 @@
 #include "engine/evalboards.h"
 #include "engine/Fan.h"
 #include "engine/Genfuncs.h"
+#include "engine/Label.h"
 #include "engine/Ladder.h"
 #include "engine/Misc.h"
 #include "engine/options.h"

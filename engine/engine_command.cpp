@@ -10,6 +10,7 @@
 #include "engine/Fan.h"
 #include "engine/Genfuncs.h"
 #include "engine/Io.h"
+#include "engine/Label.h"
 #include "engine/M_go.h"
 #include "engine/pending.h"
 #include "engine/Play.h"

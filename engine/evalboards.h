@@ -200,6 +200,10 @@ extern uint8_t PATD[BOARD_CELLS];        // kept zero until its stage is built
 extern uint8_t PDT[BOARD_CELLS];         // kept zero until its stage is built
 extern uint8_t PGBS[BOARD_CELLS];        // shape suggestion score 0..100 of an empty point (Database)
 extern uint8_t PSM[BOARD_CELLS];         // PGBS + 100 on empty points, 0 elsewhere
+// Point -1 clears SSV everywhere, 0 nothing, any other point clears SSV
+// within 4 columns and 4 rows of it; the game record calls it when stones
+// change. Defined in Database.cpp.
+void invalidate_shape_suggestions(int32_t point);
 extern uint8_t SCOREB[BOARD_CELLS];      // score marks of score information type 3 (1 black, 2 white territory, 9 show the stone); nothing fills it
 extern int32_t SDBGN[BOARD_CELLS];       // shape database group number of a point, 0..32000
 extern uint8_t TMBD[BOARD_CELLS];        // candidate marks of the move chooser

@@ -25,7 +25,7 @@ extern int32_t serial_test;           // Esc G T: serial link test mode
 extern int32_t candidate_trace;       // T: the candidate trace while preparing
 extern int32_t breeder_trace;         // F2: the breeder trace
 extern int32_t thrash_trace;          // Esc 1/2: the thrash trace
-extern int32_t breeder_statistics;    // option T != -1
+extern uint8_t stat_diagnosis_switch;  // option T != -1 (defined in Breed.cpp)
 extern int32_t console_file_switch;   // Esc R: console-file switch for the call
 extern int32_t last_trial_point;      // A: the cursor point kept for trials
 

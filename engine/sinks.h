@@ -42,6 +42,12 @@ using engine_alert_listener = void (*)(const char* text);
 using engine_debug_listener = void (*)(const char* text);
 extern engine_alert_listener alert_listener;  // receives every alert; null discards
 extern engine_debug_listener debug_listener;  // receives every debug line; null discards
+// Optional console input: keys for console_getch and lines for console_gets.
+// Null means the silent console (key 0, the buffer left as it is).
+using engine_key_source = int32_t (*)();
+using engine_line_source = void (*)(char* buffer, int32_t size);
+extern engine_key_source key_source;
+extern engine_line_source line_source;  // gets the 132-byte console line
 
 // ---- The console, as the lower floors reach it -------------------------------------
 // Defined by the console units (Rs232.cpp, M_go.cpp); a unit below them

@@ -2,7 +2,3 @@
 #pragma once
 
 #include "sound/SoundManager.h"
-
-// The network layer is not built: no DirectX version, so no network game
-// object is made.
-inline int ProbeDirectXVersion() { return 0; }

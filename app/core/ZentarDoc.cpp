@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "net/NetworkGame.h"
 #include "platform/core/host_hooks.h"
 #include "platform/core/prompt.h"
 #include "res/resource.h"
@@ -46,8 +47,14 @@ CZentarDoc::CZentarDoc(EngineSeam& engine, GameControllerHost* host)
   m_crText = kDefaultText;
   m_crHiText = kDefaultHiText;
   m_crBackground = kDefaultBackground;
-  // Network play needs DirectX 5; without it no network game object exists.
-  if ((ProbeDirectXVersion() & ~0xFF) >= 0x500) m_nDocFlags |= DF_NETWORK_AVAILABLE;
+  // Without network play no network game object exists.
+  uint32_t version = 0, platform_id = 0;
+  ProbeDirectXVersion(version, platform_id);
+  if ((version & ~0xFFu) >= 0x500) {
+    m_nDocFlags |= DF_NETWORK_AVAILABLE;
+    m_pNetGame = new CNetworkGame(*this);
+  }
+  if (platform_id == 1) m_nDocFlags |= DF_WIN9X;
   std::string pattern(1, '*');
   pattern.append(res::StringField(IDS_DOCUMENT, DOC_FILTER_EXT));
   SetFileFilter(std::string(res::StringField(IDS_DOCUMENT, DOC_FILTER_NAME)), std::move(pattern));
@@ -56,6 +63,8 @@ CZentarDoc::CZentarDoc(EngineSeam& engine, GameControllerHost* host)
 
 CZentarDoc::~CZentarDoc() {
   SaveDocSettings();
+  delete m_pNetGame;  // it disconnects
+  m_pNetGame = nullptr;
   if (g_sizeEngine == &m_engine) {
     CBoardGraphics::SetBoardSizeSource(nullptr);
     g_sizeEngine = nullptr;
@@ -68,6 +77,16 @@ bool CZentarDoc::Thinking() { return m_game.IsThinking(); }
 
 int32_t CZentarDoc::NPrime() { return m_game.CurrentMoveNumber(); }
 bool CZentarDoc::AtEnd() { return NPrime() == m_game.GetMoveCount() + 1; }
+
+bool CZentarDoc::PeerAcknowledged() const { return m_pNetGame != nullptr && m_pNetGame->m_nLastAck != 0; }
+
+void CZentarDoc::SendGameParams() {
+  if (m_pNetGame != nullptr) m_pNetGame->SendGameParams();
+}
+
+void CZentarDoc::SendGameFile(int32_t kind, std::span<const uint8_t> bytes) {
+  if (m_pNetGame != nullptr) m_pNetGame->SendGameFile(bytes, kind);
+}
 
 void CZentarDoc::Redraw() {
   m_pWindows->RedrawView();
@@ -373,13 +392,29 @@ void CZentarDoc::RegisterCommands() {
   OnUpdate(CMD_GAME_PASS, [this](CommandUI& ui) { ui.Enable(RuleP()); });
   OnCommand(CMD_GAME_HINT, [this] { OnHint(); });
   OnUpdate(CMD_GAME_HINT, [this](CommandUI& ui) { ui.Enable(RuleP()); });
-  OnCommand(CMD_GAME_TAKE_BACK, [&g] { g.TakeBack(); });
+  // In a network game the peer hears of a navigation first.
+  auto tell_peer = [this, &g](uint32_t id) {
+    if (g.IsNetworkGame() && m_pNetGame != nullptr) m_pNetGame->SendShort(id);
+  };
+  OnCommand(CMD_GAME_TAKE_BACK, [&g, tell_peer] {
+    tell_peer(NETMSG_TAKEBACK);
+    g.TakeBack();
+  });
   OnUpdate(CMD_GAME_TAKE_BACK, [this](CommandUI& ui) { ui.Enable(RuleT()); });
-  OnCommand(CMD_GAME_GO_TO_START, [&g] { g.GoToMove(1); });
+  OnCommand(CMD_GAME_GO_TO_START, [&g, tell_peer] {
+    tell_peer(NETMSG_GOTO_START);
+    g.GoToMove(1);
+  });
   OnUpdate(CMD_GAME_GO_TO_START, [this](CommandUI& ui) { ui.Enable(RuleT()); });
-  OnCommand(CMD_GAME_REPLAY, [&g] { g.Replay(); });
+  OnCommand(CMD_GAME_REPLAY, [&g, tell_peer] {
+    tell_peer(NETMSG_REPLAY);
+    g.Replay();
+  });
   OnUpdate(CMD_GAME_REPLAY, [this](CommandUI& ui) { ui.Enable(RuleR()); });
-  OnCommand(CMD_GAME_GO_TO_END, [&g] { g.GoToMove(g.GetMoveCount() + 1); });
+  OnCommand(CMD_GAME_GO_TO_END, [&g, tell_peer] {
+    tell_peer(NETMSG_GOTO_END);
+    g.GoToMove(g.GetMoveCount() + 1);
+  });
   OnUpdate(CMD_GAME_GO_TO_END, [this](CommandUI& ui) { ui.Enable(RuleR()); });
   OnCommand(CMD_GAME_MOVE_NOW, [&g] { g.StopEngineSearch(); });
   OnUpdate(CMD_GAME_MOVE_NOW, [this](CommandUI& ui) { ui.Enable(Thinking() && !IsHint()); });

@@ -96,6 +96,8 @@ class CDocumentWindows : public GameControllerHost {
   // handlers are the document's.
 };
 
+class CNetworkGame;
+
 // Kinds of a game file sent to or received from the network peer.
 enum : int32_t { GAME_FILE_SAV = 0, GAME_FILE_SGF = 1, GAME_FILE_VLM = 2 };
 
@@ -195,9 +197,10 @@ class CZentarDoc : public platform::Document {
 
   // ---- the network game's part (a game without a peer has none) ----
   // The peer has acknowledged the session (received files may be loaded).
-  virtual bool PeerAcknowledged() const { return true; }
-  virtual void SendGameParams() {}
-  virtual void SendGameFile(int32_t /*kind*/, std::span<const uint8_t> /*bytes*/) {}
+  virtual bool PeerAcknowledged() const;
+  virtual void SendGameParams();
+  virtual void SendGameFile(int32_t kind, std::span<const uint8_t> bytes);
+  CNetworkGame* NetGame() const { return m_pNetGame; }
 
   CGameController& Game() { return m_game; }
   CMoveClock& Clock() { return m_clock; }
@@ -223,7 +226,7 @@ class CZentarDoc : public platform::Document {
   CGameController m_game;
   CMoveClock m_clock;
   CSoundManager m_sound;
-  void* m_pNetGame = nullptr;  // no network game object without DirectX
+  CNetworkGame* m_pNetGame = nullptr;  // owned; none without network play
 
  private:
   // The controller's game settings as a load found them, put back when the
@@ -283,8 +286,18 @@ inline constexpr const char* kBadFormatMessage = "%1 has a bad format.";
 // The message with %1 replaced.
 std::string BadFormatText(const std::string& file_name);
 
-// The file prompt of Load and Save As (title: a string id; open or save).
-// The program's extension is taken off the offered name and put on the
-// answer when it does not end in it, whether or not the prompt was
-// cancelled; true only when a name was chosen.
+// The file prompt of Load and Save As (title: a string id; open or save),
+// offering the three formats, the program's own first. The program's
+// extension is taken off the offered name. A chosen name that ends in a
+// format's extension keeps it; one without an extension gets the chosen
+// filter's (the program's own when cancelled); one with any other
+// extension is refused with the bad-format message. True only when a
+// usable name was chosen.
 bool PromptDocFileName(std::string& name, uint32_t title, bool open);
+// The folder a prompt for name starts in: the name's own folder, else the
+// folder of the last file chosen in a prompt, else the user's home.
+std::string PromptStartFolder(const std::string& name);
+// Forgets the last folder chosen (for tests).
+void ForgetPromptFolder();
+inline constexpr const char* kSgfFilterName = "SGF Files (*.sgf)";
+inline constexpr const char* kSavFilterName = "Older Velmora Go Files (*.sav)";

@@ -23,6 +23,8 @@
 #include "app/ui/desktop_hooks.h"
 #include "app/ui/dialogs.h"
 #include "app/ui/hyperlink.h"
+#include "net/NetworkGame.h"
+#include "net/ui/NetDialogs.h"
 #include "platform/core/host_hooks.h"
 #include "platform/core/program_folder.h"
 #include "platform/core/prompt.h"
@@ -67,7 +69,11 @@ CZentarApp::CZentarApp(platform::App& app, EngineSeam& engine) : m_app(app), m_e
 
 CZentarApp::~CZentarApp() {
   m_app.SetAfterMessageHook({});
+  m_app.SetSessionEndHook({});
   if (m_pDoc) m_recent.Save(m_app.Profile());
+  // The network game's dialogs live on the frame: they are forgotten first.
+  if (m_pDoc && m_pDoc->NetGame()) m_pDoc->NetGame()->SetWindows(nullptr);
+  m_netWindows.reset();
   // The view refers to the document: the windows go first, at once.
   delete m_pFrame;
   m_pFrame = nullptr;
@@ -132,6 +138,7 @@ bool CZentarApp::InitInstance(const std::vector<std::string>& args) {
   m_pDoc = m_doc.get();
   m_app.SetDocument(m_pDoc);
   if (!CreateMainFrame()) return false;
+  AttachNetworkWindows();
   m_app.SetActiveView(m_pBoardView);
   RegisterCommands();
   // A new document first; with a file it is then opened into it.
@@ -161,6 +168,10 @@ bool CZentarApp::InitInstance(const std::vector<std::string>& args) {
   InstallSoundSettingsDialog();
   m_pDoc->m_sound.Init(m_pFrame);
   m_app.SetAfterMessageHook([this] { AfterMessage(); });
+  m_app.SetSessionEndHook([this] {
+    if (auto* frame = static_cast<CMainFrame*>(m_pFrame)) frame->EndSession();
+    else m_app.Quit(0);
+  });
   // The shell's print route: the board printed as the program starts.
   if (!m_printTo.empty() && !PrintBoardToFile(m_printTo))
     platform::ShowMessage(kPrintFailed, platform::MessageButtons::Ok, platform::MessageIcon::Error);
@@ -178,7 +189,11 @@ void CZentarApp::AfterMessage() {
   } else if (phase == PHASE_ENDED) {
     g.StartScoring();
   }
-  if (m_pDoc && (g.Settings().m_nGameFlags & GF_NETWORK)) m_app.Idle(-1);
+  if (m_pDoc && (g.Settings().m_nGameFlags & GF_NETWORK)) {
+    m_app.Idle(-1);
+    // Only from here: never inside the engine's pump during a search.
+    if (CNetworkGame* net = m_pDoc->NetGame()) net->ReceiveMessages();
+  }
 }
 
 bool CZentarApp::HandleLoopException() {
@@ -211,7 +226,9 @@ void CZentarApp::OnFileLoad() {
     m_pDoc->OpenFile(name);
     return;
   }
+  // The prompt starts in the current game's folder.
   std::string name;
+  if (!m_pDoc->PathName().empty()) name = (std::filesystem::path(m_pDoc->PathName()).parent_path() / "").string();
   if (!PromptFileName(name, IDS_OPEN_TITLE, true)) return;
   m_pDoc->OpenFile(name);
 }

@@ -31,6 +31,7 @@ class CZentarView;
 class CMoveList;
 class CComment;
 class CSmallLogoWindow;
+class CNetworkWindowsWx;
 
 class CZentarApp : public CDocumentWindows {
  public:
@@ -124,6 +125,22 @@ class CZentarApp : public CDocumentWindows {
     if (m_pDoc) m_pDoc->SetModified(modified);
   }
   bool IsHintActive() const override { return m_pDoc && m_pDoc->IsHint(); }
+  // The network game (ZentarAppNet.cpp): the wizard, the sends of the
+  // controller, the local colour, the disconnect and the chat window.
+  void RunNetworkWizard() override;
+  void NetSendMove(const engine_move_record& move, const MoveListEntry& entry) override;
+  void NetSendPass(TimeSeconds time_used) override;
+  void NetSendResign(TimeSeconds time_used) override;
+  void NetSendScoreMarks() override;
+  void NetSendGameParams() override;
+  void NetSendSetupPosition() override;
+  void NetSendReset() override;
+  void NetSendFirstSide(int32_t side) override;
+  int32_t LocalSide() const override;
+  void NetworkDisconnect(bool reset) override;
+  void ToggleChatWindow() override;
+  bool IsChatWindowOpen() const override;
+  CNetworkWindowsWx* NetWindows() { return m_netWindows.get(); }
 
   std::string m_strDefaultExt;
   std::string m_strFilterName;
@@ -159,4 +176,7 @@ class CZentarApp : public CDocumentWindows {
   std::optional<std::string> m_droppedFile;
   bool m_fatal = false;
   platform::HostHooks m_previousHooks;  // put back when the program goes
+  std::unique_ptr<CNetworkWindowsWx> m_netWindows;  // the network game's dialogs
+  // The network game's windows over the main frame, once it exists.
+  void AttachNetworkWindows();
 };

@@ -7,6 +7,8 @@
 #include "app/ui/MoveList.h"
 #include "app/ui/ZentarApp.h"
 #include "app/ui/ZentarView.h"
+#include "net/NetworkGame.h"
+#include "net/ui/NetDialogs.h"
 #include "platform/wx/app.h"
 #include "res/resource.h"
 
@@ -37,6 +39,10 @@ bool CZentarApp::CreateMainFrame() {
   };
   services.engine_phase = [this] { return m_engine.command(ENGINE_CMD_GET_PHASE, 0, 0); };
   services.local_side = [this] { return LocalSide(); };
+  services.send_go_to_move = [this](int32_t move) {
+    if (m_pDoc != nullptr && m_pDoc->NetGame() != nullptr) m_pDoc->NetGame()->SendWord(NETMSG_GOTO_MOVE, move);
+  };
+  services.save_modified = [this] { return m_pDoc == nullptr || m_pDoc->SaveModified(); };
   CMainFrame* frame = CMainFrame::Create(std::move(services));
   if (frame == nullptr) return false;
   m_pFrame = frame;
@@ -47,6 +53,8 @@ bool CZentarApp::CreateMainFrame() {
     event.Skip();
     if (event.GetEventObject() != frame) return;
     m_app.SetActiveView(nullptr);
+    if (m_pDoc != nullptr && m_pDoc->NetGame() != nullptr) m_pDoc->NetGame()->SetWindows(nullptr);
+    m_netWindows.reset();
     m_pFrame = nullptr;
     m_pMoveList = nullptr;
     m_pBoardView = nullptr;

@@ -32,6 +32,8 @@ Answer ShowMessage(std::string_view text, MessageButtons buttons, MessageIcon ic
 
 bool PromptFile(FileRequest& request) { return g_handler != nullptr && g_handler->File(request); }
 
+bool PromptText(TextRequest& request) { return g_handler == nullptr || g_handler->Text(request); }
+
 ScriptedPrompts::ScriptedPrompts() : previous_(SetPromptHandler(this)) {}
 
 ScriptedPrompts::~ScriptedPrompts() { SetPromptHandler(previous_); }
@@ -49,8 +51,21 @@ bool ScriptedPrompts::File(FileRequest& request) {
   if (files_.empty()) return false;
   std::optional<std::string> name = std::move(files_.front());
   files_.pop_front();
+  const int filter = filters_.front();
+  filters_.pop_front();
   if (!name) return false;
   request.name = *name;
+  request.filter_index = filter;
+  return true;
+}
+
+bool ScriptedPrompts::Text(TextRequest& request) {
+  text_requests.push_back(request);
+  if (texts_.empty()) return true;
+  std::optional<std::string> text = std::move(texts_.front());
+  texts_.pop_front();
+  if (!text) return false;
+  request.value = *text;
   return true;
 }
 

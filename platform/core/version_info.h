@@ -50,8 +50,9 @@ struct VersionInfo {
   std::string StringValue(std::string_view name) const { return VersionStringValue(pairs, name); }
 };
 
-// Files larger than this are not searched.
-inline constexpr size_t kMaxVersionFileBytes = size_t{64} << 20;
+// Files larger than this are not searched (a sanitizer build of a test
+// program passes 64 MiB).
+inline constexpr size_t kMaxVersionFileBytes = size_t{128} << 20;
 
 // A block that starts at the first byte of data and lies wholly inside it,
 // with a valid signature; false (out unchanged) otherwise.

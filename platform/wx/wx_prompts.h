@@ -10,6 +10,7 @@ class WxPrompts : public PromptHandler {
  public:
   Answer Message(const MessageRequest& request) override;
   bool File(FileRequest& request) override;
+  bool Text(TextRequest& request) override;
 };
 
 }  // namespace platform

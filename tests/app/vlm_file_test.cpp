@@ -2,6 +2,8 @@
 // are damaged or refused, each ending as a fresh game untouched by the file.
 #include <gtest/gtest.h>
 
+#include "net/NetworkGame.h"
+
 #include "res/resource.h"
 #include "tests/app/file_bytes.h"
 #include "tests/app/saved_game_fixture.h"
@@ -258,6 +260,7 @@ TEST_F(VlmTest, ATimeGameIsRefusedInANetworkGameWithNothingApplied) {
   const std::vector<uint8_t> file = Store("n.vlm");
   GameFiles other;
   other.game->Settings().m_nGameFlags |= GF_NETWORK;
+  other.doc->NetGame()->m_nLastAck = 1;  // the peer has acknowledged
   EXPECT_FALSE(other.Load(file, "n.vlm"));
   EXPECT_EQ(other.Texts(), std::vector<std::string>{std::string(res::String(269))});
   EXPECT_EQ(other.game->Settings().m_countDownTime[1], 0);
@@ -272,6 +275,7 @@ TEST_F(VlmTest, ANetworkGameLoadsWithTwoHumansAndItsNetworkBit) {
   const std::vector<uint8_t> file = Store("n.vlm");
   GameFiles other;
   other.game->Settings().m_nGameFlags |= GF_NETWORK;
+  other.doc->NetGame()->m_nLastAck = 1;  // the peer has acknowledged
   ASSERT_TRUE(other.Load(file, "n.vlm"));
   EXPECT_TRUE(other.game->Settings().m_nGameFlags & GF_NETWORK);
   EXPECT_EQ(other.game->Settings().m_nPlayerType[0], 0);

@@ -11,6 +11,7 @@
 #include "engine/Armies.h"
 #include "engine/Genfuncs.h"
 #include "engine/Io.h"
+#include "engine/Label.h"
 #include "engine/M_go.h"
 #include "engine/Play.h"
 #include "engine/Prepare.h"
@@ -45,6 +46,9 @@ class MoveChoice : public ::testing::Test {
     fresh_board(9);
     initplay();
     saved_level = play_level;
+    // The opening book would answer some of these small positions and
+    // overrule the values the tests look at.
+    use_biasboard = 0;
     clear_int_board(JCP);
     clear_byte_board(must_try_board);
     stop_request = 0;
@@ -61,6 +65,7 @@ class MoveChoice : public ::testing::Test {
     // Switches some tests turn, back at their defaults even after a failed
     // assertion.
     use_manualtmbd = 0;
+    use_biasboard = 1;
     clear_byte_board(MTMBD);
     use_win_probability = 1;
     event_callback = nullptr;

@@ -1,0 +1,505 @@
+#include "net/DirectPlayLink.h"
+
+#include <chrono>
+#include <random>
+
+#include "platform/core/host_hooks.h"
+#include "platform/core/prompt.h"
+#include "platform/core/tcp_socket.h"
+
+const NetGuid ApplicationGuid = {{0x5e, 0x3a, 0x91, 0xc4, 0x27, 0x6b, 0x4f, 0x0d, 0xa8, 0x12, 0x7c, 0xe3, 0x49, 0xb0,
+                                  0x66, 0xd5}};
+
+using net::ByteReader;
+using net::PutString;
+using net::PutU32;
+
+namespace {
+
+// The layer's own frames: the first byte says which.
+enum : uint8_t {
+  OP_ENUM_QUERY = 1,  // guid of the application
+  OP_ENUM_REPLY = 2,  // the session and its players
+  OP_OPEN = 3,        // guid of the application, instance guid
+  OP_OPEN_OK = 4,     // host's player, the guest's new id
+  OP_OPEN_REFUSED = 5,
+  OP_PLAYER = 6,      // the guest's player: names and data
+  OP_KEEP_ALIVE = 7,
+};
+
+constexpr uint32_t kHostPlayerId = 0x4801;
+constexpr uint32_t kGuestPlayerId = 0x4802;
+constexpr size_t kMaxPending = 4;
+constexpr int64_t kPendingMs = 5000;
+constexpr size_t kMaxName = 255;
+constexpr uint16_t kDefaultPort = 47013;
+
+int64_t NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+NetGuid RandomGuid() {
+  std::random_device rd;
+  NetGuid g;
+  for (auto& b : g.bytes) b = static_cast<uint8_t>(rd());
+  return g;
+}
+
+void PutGuid(std::vector<uint8_t>& out, const NetGuid& g) {
+  for (uint8_t b : g.bytes) out.push_back(b);
+}
+
+void PutPlayer(std::vector<uint8_t>& out, const NetPlayerInfo& p) {
+  PutU32(out, p.id);
+  PutString(out, p.name.shortName);
+  PutString(out, p.name.longName);
+}
+
+bool ReadPlayer(ByteReader& r, NetPlayerInfo& p) {
+  return r.U32(p.id) && r.String(p.name.shortName, kMaxName) && r.String(p.name.longName, kMaxName);
+}
+
+// "address:port", "address" (the default port) or ":port".
+bool ParseAddress(const std::string& text, std::string& host, uint16_t& port, uint16_t default_port) {
+  std::string h = text;
+  port = default_port;
+  const size_t colon = text.rfind(':');
+  if (colon != std::string::npos) {
+    h = text.substr(0, colon);
+    const std::string digits = text.substr(colon + 1);
+    if (digits.empty() || digits.size() > 5) return false;
+    uint32_t value = 0;
+    for (char c : digits) {
+      if (c < '0' || c > '9') return false;
+      value = value * 10 + static_cast<uint32_t>(c - '0');
+    }
+    if (value > 65535) return false;
+    port = static_cast<uint16_t>(value);
+  }
+  while (!h.empty() && h.front() == ' ') h.erase(h.begin());
+  while (!h.empty() && h.back() == ' ') h.pop_back();
+  host = h.empty() ? "127.0.0.1" : h;
+  return true;
+}
+
+}  // namespace
+
+struct CDirectPlayLink::Peer {
+  std::unique_ptr<platform::TcpConnection> conn;
+  net::FrameDecoder decoder;
+  int64_t last_in = NowMs();
+  int64_t last_out = NowMs();
+  int64_t since = NowMs();
+};
+
+CDirectPlayLink::CDirectPlayLink() = default;
+CDirectPlayLink::~CDirectPlayLink() = default;
+
+bool CDirectPlayLink::Create() {
+  m_created = platform::SocketsAvailable();
+  if (m_created) m_port = SettingsPort();
+  return m_created;
+}
+
+uint16_t CDirectPlayLink::SettingsPort() {
+  const int32_t port = platform::HostProfile().GetInt("Network", "Port", kDefaultPort);
+  return port > 0 && port <= 65535 ? static_cast<uint16_t>(port) : kDefaultPort;
+}
+
+bool CDirectPlayLink::EnumConnections(uint32_t) {
+  m_connections.clear();
+  if (!m_created) return false;
+  m_connections.push_back("TCP/IP");
+  return true;
+}
+
+std::string CDirectPlayLink::GetConnectionName(int index) const {
+  if (index < 0 || static_cast<size_t>(index) >= m_connections.size()) return {};
+  return m_connections[static_cast<size_t>(index)];
+}
+
+bool CDirectPlayLink::InitializeConnection(int index) {
+  if (index < 0 || static_cast<size_t>(index) >= m_connections.size()) return false;
+  platform::TextRequest request;
+  request.text = "Address and port of the host (to host a game, only the port counts):";
+  request.value = m_address + ":" + std::to_string(m_port);
+  if (!platform::PromptText(request)) return false;
+  std::string host;
+  uint16_t port = 0;
+  if (!ParseAddress(request.value, host, port, m_port)) return false;
+  SetAddress(host, port);
+  return true;
+}
+
+void CDirectPlayLink::SetAddress(const std::string& host, uint16_t port) {
+  m_address = host;
+  m_port = port;
+}
+
+void CDirectPlayLink::SetTimings(int keep_alive_ms, int lost_after_ms, int wait_ms) {
+  m_keepAliveMs = keep_alive_ms;
+  m_lostAfterMs = lost_after_ms;
+  m_waitMs = wait_ms;
+}
+
+uint16_t CDirectPlayLink::ListeningPort() const { return m_listener ? m_listener->Port() : 0; }
+
+bool CDirectPlayLink::HasPeer() const { return m_peer && m_peer->conn && !m_peer->conn->Failed(); }
+
+bool CDirectPlayLink::SendLayer(Peer& peer, const std::vector<uint8_t>& payload) {
+  const std::vector<uint8_t> frame = net::EncodeFrame(net::FRAME_LAYER, payload.data(), payload.size());
+  if (frame.empty() || !peer.conn->Send(frame.data(), frame.size())) return false;
+  peer.last_out = NowMs();
+  return true;
+}
+
+// Waits for one layer frame of the connection (other frames are kept for
+// later); false on time-out, a bad stream or the end.
+static bool WaitLayerFrame(platform::TcpConnection& conn, net::FrameDecoder& decoder, int wait_ms,
+                           std::vector<uint8_t>& out) {
+  const int64_t end = NowMs() + wait_ms;
+  for (;;) {
+    uint8_t kind = 0;
+    const auto r = decoder.Next(kind, out);
+    if (r == net::FrameDecoder::Bad) return false;
+    if (r == net::FrameDecoder::Frame) {
+      if (kind == net::FRAME_LAYER && !out.empty()) return true;
+      return false;  // nothing else comes before the answer
+    }
+    const int64_t left = end - NowMs();
+    if (left <= 0) return false;
+    conn.WaitReadable(static_cast<int>(left));
+    std::vector<uint8_t> bytes;
+    const int n = conn.Receive(bytes);
+    if (n < 0) return false;
+    decoder.Feed(bytes.data(), bytes.size());
+  }
+}
+
+bool CDirectPlayLink::EnumSessions(const NetSessionDesc& desc, uint32_t) {
+  m_sessions.clear();
+  if (!m_created) return false;
+  auto conn = platform::TcpConnection::Connect(m_address, m_port, m_waitMs);
+  if (!conn) return true;  // nobody there: no session
+  std::vector<uint8_t> query{OP_ENUM_QUERY};
+  PutGuid(query, desc.guidApplication);
+  const std::vector<uint8_t> frame = net::EncodeFrame(net::FRAME_LAYER, query.data(), query.size());
+  if (!conn->Send(frame.data(), frame.size()) || !conn->FlushWait(m_waitMs)) return true;
+  net::FrameDecoder decoder;
+  std::vector<uint8_t> reply;
+  if (!WaitLayerFrame(*conn, decoder, m_waitMs, reply) || reply[0] != OP_ENUM_REPLY) return true;
+  ByteReader r(reply.data() + 1, reply.size() - 1);
+  SessionRecord s;
+  uint8_t count = 0;
+  r.Bytes(s.desc.guidInstance.bytes, 16);
+  r.Bytes(s.desc.guidApplication.bytes, 16);
+  r.U32(s.desc.dwMaxPlayers);
+  r.U32(s.desc.dwCurrentPlayers);
+  r.String(s.desc.sessionName, kMaxName);
+  r.U32(s.desc.dwUser1);
+  r.U32(s.desc.dwUser2);
+  r.U32(s.desc.dwUser3);
+  r.U32(s.desc.dwUser4);
+  r.U8(count);
+  for (uint8_t i = 0; i < count && r.Ok() && i < 8; ++i) {
+    NetPlayerInfo p;
+    if (ReadPlayer(r, p)) s.players.push_back(p);
+  }
+  if (!r.AtEnd() || !(s.desc.guidApplication == desc.guidApplication)) return true;
+  s.host = m_address;
+  s.port = m_port;
+  m_sessions.push_back(std::move(s));
+  return true;
+}
+
+std::string CDirectPlayLink::GetSessionName(int index) const {
+  if (index < 0 || static_cast<size_t>(index) >= m_sessions.size()) return {};
+  return m_sessions[static_cast<size_t>(index)].desc.sessionName;
+}
+
+NetSessionDesc* CDirectPlayLink::GetSession(int index) {
+  if (index < 0 || static_cast<size_t>(index) >= m_sessions.size()) return nullptr;
+  return &m_sessions[static_cast<size_t>(index)].desc;
+}
+
+bool CDirectPlayLink::EnumPlayers(const NetSessionDesc* session, uint32_t) {
+  m_players.clear();
+  if (session == nullptr) return false;
+  for (const SessionRecord& s : m_sessions) {
+    if (s.desc.guidInstance == session->guidInstance) {
+      m_players = s.players;
+      return true;
+    }
+  }
+  return false;
+}
+
+NetPlayerInfo* CDirectPlayLink::GetPlayer(int index) {
+  if (index < 0 || static_cast<size_t>(index) >= m_players.size()) return nullptr;
+  return &m_players[static_cast<size_t>(index)];
+}
+
+NetName* CDirectPlayLink::GetPlayerDpName(int index) {
+  NetPlayerInfo* p = GetPlayer(index);
+  return p ? &p->name : nullptr;
+}
+
+bool CDirectPlayLink::JoinSession(int index) {
+  if (index < 0 || static_cast<size_t>(index) >= m_sessions.size() || m_peer || m_listener) return false;
+  const SessionRecord& s = m_sessions[static_cast<size_t>(index)];
+  auto peer = std::make_unique<Peer>();
+  peer->conn = platform::TcpConnection::Connect(s.host, s.port, m_waitMs);
+  if (!peer->conn) return false;
+  std::vector<uint8_t> open{OP_OPEN};
+  PutGuid(open, s.desc.guidApplication);
+  PutGuid(open, s.desc.guidInstance);
+  if (!SendLayer(*peer, open) || !peer->conn->FlushWait(m_waitMs)) return false;
+  std::vector<uint8_t> reply;
+  if (!WaitLayerFrame(*peer->conn, peer->decoder, m_waitMs, reply) || reply[0] != OP_OPEN_OK) return false;
+  ByteReader r(reply.data() + 1, reply.size() - 1);
+  NetPlayerInfo host;
+  uint32_t my_id = 0;
+  if (!ReadPlayer(r, host) || !r.U32(my_id) || !r.AtEnd()) return false;
+  m_remote = host;
+  m_remoteCreated = true;
+  m_local.id = my_id;
+  m_session = s.desc;
+  peer->last_in = NowMs();
+  m_peer = std::move(peer);
+  return true;
+}
+
+bool CDirectPlayLink::CreateSession(const NetSessionDesc& desc) {
+  if (!m_created || m_listener || m_peer) return false;
+  m_listener = platform::TcpListener::Listen(m_port);
+  if (!m_listener) return false;
+  m_session = desc;
+  m_session.guidInstance = RandomGuid();
+  m_session.dwCurrentPlayers = 0;
+  return true;
+}
+
+bool CDirectPlayLink::CreatePlayer(NetPlayerInfo& player, const uint8_t* data, size_t size) {
+  if (m_localCreated || size > kMaxPlayerData) return false;
+  if (m_listener) {
+    player.id = kHostPlayerId;
+  } else if (HasPeer()) {
+    player.id = m_local.id;
+    std::vector<uint8_t> frame{OP_PLAYER};
+    PutPlayer(frame, player);
+    frame.push_back(static_cast<uint8_t>(size));
+    frame.insert(frame.end(), data, data + size);
+    if (!SendLayer(*m_peer, frame)) return false;
+  } else {
+    return false;
+  }
+  m_local = player;
+  m_localCreated = true;
+  return true;
+}
+
+bool CDirectPlayLink::SendGuaranteed(uint32_t, uint32_t, const uint8_t* data, size_t size) {
+  if (size < 4 || size > net::kMaxFramePayload) return false;
+  // Alone in the session (the host before the guest joins), nobody gets it.
+  if (!m_peer) return m_listener != nullptr;
+  if (!HasPeer()) return false;
+  const std::vector<uint8_t> frame = net::EncodeFrame(net::FRAME_GAME, data, size);
+  if (!m_peer->conn->Send(frame.data(), frame.size())) return false;
+  m_peer->last_out = NowMs();
+  return true;
+}
+
+bool CDirectPlayLink::SetReceiveHandler(Handler handler) {
+  m_handler = std::move(handler);
+  return true;
+}
+
+std::vector<uint8_t> CDirectPlayLink::EnumReply() const {
+  std::vector<uint8_t> out{OP_ENUM_REPLY};
+  PutGuid(out, m_session.guidInstance);
+  PutGuid(out, m_session.guidApplication);
+  std::vector<const NetPlayerInfo*> players;
+  if (m_localCreated) players.push_back(&m_local);
+  if (m_peer && m_remoteCreated) players.push_back(&m_remote);
+  PutU32(out, m_session.dwMaxPlayers);
+  PutU32(out, static_cast<uint32_t>(players.size() + (m_peer && !m_remoteCreated ? 1 : 0)));
+  PutString(out, m_session.sessionName);
+  PutU32(out, m_session.dwUser1);
+  PutU32(out, m_session.dwUser2);
+  PutU32(out, m_session.dwUser3);
+  PutU32(out, m_session.dwUser4);
+  out.push_back(static_cast<uint8_t>(players.size()));
+  for (const NetPlayerInfo* p : players) PutPlayer(out, *p);
+  return out;
+}
+
+void CDirectPlayLink::QueueSystem(uint32_t type) {
+  NetReceived m;
+  m.system = true;
+  m.type = type;
+  m_queue.push_back(std::move(m));
+}
+
+void CDirectPlayLink::LosePeer(uint32_t type) {
+  if (m_peer && m_peer->conn) m_peer->conn->Abort();
+  m_peer.reset();
+  const bool announce = m_remoteCreated || !m_listener;
+  m_remoteCreated = false;
+  if (announce) QueueSystem(type);
+}
+
+int CDirectPlayLink::ReadFrames(Peer& peer, const std::function<bool(uint8_t, std::vector<uint8_t>&)>& frame) {
+  std::vector<uint8_t> bytes;
+  const int n = peer.conn->Receive(bytes);
+  if (n > 0) {
+    peer.decoder.Feed(bytes.data(), bytes.size());
+    peer.last_in = NowMs();
+  }
+  for (;;) {
+    uint8_t kind = 0;
+    std::vector<uint8_t> payload;
+    const auto r = peer.decoder.Next(kind, payload);
+    if (r == net::FrameDecoder::Bad) return -1;
+    if (r == net::FrameDecoder::NeedMore) break;
+    if (!frame(kind, payload)) return -1;
+  }
+  return n == -1 ? 0 : n < 0 ? -1 : 1;
+}
+
+void CDirectPlayLink::PumpPending() {
+  while (auto conn = m_listener->Accept()) {
+    if (m_pending.size() >= kMaxPending) {
+      conn->Abort();
+      continue;
+    }
+    auto peer = std::make_unique<Peer>();
+    peer->conn = std::move(conn);
+    m_pending.push_back(std::move(peer));
+  }
+  for (size_t i = 0; i < m_pending.size();) {
+    Peer& p = *m_pending[i];
+    bool joined = false;
+    const bool ok = 1 == ReadFrames(p, [&](uint8_t kind, std::vector<uint8_t>& payload) {
+      if (joined) return true;  // the rest is read as the peer's
+      if (kind != net::FRAME_LAYER || payload.empty()) return false;
+      ByteReader r(payload.data() + 1, payload.size() - 1);
+      NetGuid app, instance;
+      if (payload[0] == OP_ENUM_QUERY) {
+        if (!r.Bytes(app.bytes, 16) || !r.AtEnd() || !(app == m_session.guidApplication)) return false;
+        return SendLayer(p, EnumReply());
+      }
+      if (payload[0] == OP_OPEN) {
+        if (!r.Bytes(app.bytes, 16) || !r.Bytes(instance.bytes, 16) || !r.AtEnd()) return false;
+        // One remote player only: a second join is refused.
+        if (m_peer || !(app == m_session.guidApplication) || !(instance == m_session.guidInstance) ||
+            !m_localCreated) {
+          SendLayer(p, {OP_OPEN_REFUSED});
+          p.conn->FlushWait(100);
+          return false;
+        }
+        std::vector<uint8_t> ok_frame{OP_OPEN_OK};
+        PutPlayer(ok_frame, m_local);
+        PutU32(ok_frame, kGuestPlayerId);
+        if (!SendLayer(p, ok_frame)) return false;
+        joined = true;
+        return true;
+      }
+      return false;
+    });
+    const bool expired = NowMs() - p.since > kPendingMs;
+    if (ok && joined) {
+      m_peer = std::move(m_pending[i]);
+      m_pending.erase(m_pending.begin() + static_cast<std::ptrdiff_t>(i));
+      m_peer->last_in = NowMs();
+      continue;
+    }
+    if (!ok || expired) {
+      p.conn->Abort();
+      m_pending.erase(m_pending.begin() + static_cast<std::ptrdiff_t>(i));
+      continue;
+    }
+    p.conn->Flush();
+    ++i;
+  }
+}
+
+void CDirectPlayLink::PumpPeer() {
+  Peer& p = *m_peer;
+  const int state = ReadFrames(p, [&](uint8_t kind, std::vector<uint8_t>& payload) {
+    if (kind == net::FRAME_GAME) {
+      // A host hears the guest's game messages once its player exists.
+      if (payload.size() < 4 || (m_listener && !m_remoteCreated)) return false;
+      NetReceived m;
+      m.from = m_remote.id;
+      m.payload = std::move(payload);
+      m_queue.push_back(std::move(m));
+      return true;
+    }
+    if (payload.empty()) return false;
+    if (payload[0] == OP_KEEP_ALIVE) return payload.size() == 1;
+    if (payload[0] == OP_PLAYER && m_listener && !m_remoteCreated) {
+      ByteReader r(payload.data() + 1, payload.size() - 1);
+      NetReceived m;
+      m.system = true;
+      m.type = NETSYS_CREATE_PLAYER;
+      uint8_t size = 0;
+      if (!ReadPlayer(r, m.player) || !r.U8(size) || size > kMaxPlayerData) return false;
+      m.player_data.resize(size);
+      if (!r.Bytes(m.player_data.data(), size) || !r.AtEnd()) return false;
+      m.player.id = kGuestPlayerId;
+      m_remote = m.player;
+      m_remoteCreated = true;
+      m_queue.push_back(std::move(m));
+      return true;
+    }
+    return false;  // nothing else belongs here
+  });
+  if (state != 1) {
+    // The peer closed it (it left), or the stream went wrong (lost).
+    LosePeer(state == 0 ? NETSYS_DESTROY_PLAYER : NETSYS_SESSION_LOST);
+    return;
+  }
+  const int64_t now = NowMs();
+  if (now - p.last_in > m_lostAfterMs) {
+    LosePeer(NETSYS_SESSION_LOST);
+    return;
+  }
+  if (now - p.last_out >= m_keepAliveMs) SendLayer(p, {OP_KEEP_ALIVE});
+  if (!p.conn->Flush()) LosePeer(NETSYS_SESSION_LOST);
+}
+
+void CDirectPlayLink::KeepAlive() {
+  if (!HasPeer() || m_receiving) return;
+  if (NowMs() - m_peer->last_out >= m_keepAliveMs) SendLayer(*m_peer, {OP_KEEP_ALIVE});
+  m_peer->conn->Flush();
+}
+
+void CDirectPlayLink::Pump() {
+  if (m_listener) PumpPending();
+  if (m_peer) PumpPeer();
+}
+
+int CDirectPlayLink::ReceiveMessages() {
+  if (!m_handler) return 0;
+  // A handler that shows a dialog may come back here: the outer call delivers.
+  if (m_receiving) return 1;
+  m_receiving = true;
+  Pump();
+  while (!m_queue.empty()) {
+    NetReceived m = std::move(m_queue.front());
+    m_queue.pop_front();
+    if (m_handler(m) == 0) {
+      m_receiving = false;
+      return 0;
+    }
+  }
+  m_receiving = false;
+  return 1;
+}
+
+void ProbeDirectXVersion(uint32_t& version, uint32_t& platform) {
+  const bool sockets = platform::SocketsAvailable();
+  version = sockets ? 0x501 : 0;
+  platform = sockets ? 2 : 0;
+}

@@ -1,0 +1,201 @@
+#include "platform/core/tcp_socket.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+namespace platform {
+namespace {
+
+bool SetNonBlocking(int fd) {
+  const int flags = fcntl(fd, F_GETFL, 0);
+  return flags >= 0 && fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
+}
+
+void Prepare(int fd) {
+  const int one = 1;
+  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+  fcntl(fd, F_SETFD, FD_CLOEXEC);
+}
+
+int PollOne(int fd, short events, int timeout_ms) {
+  pollfd p{fd, events, 0};
+  int r;
+  do r = poll(&p, 1, timeout_ms);
+  while (r < 0 && errno == EINTR);
+  return r > 0 ? p.revents : r;
+}
+
+}  // namespace
+
+TcpConnection::~TcpConnection() { Close(); }
+
+void TcpConnection::Close() {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+}
+
+std::unique_ptr<TcpConnection> TcpConnection::Connect(const std::string& host, uint16_t port, int timeout_ms) {
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  const std::string service = std::to_string(port);
+  if (getaddrinfo(host.c_str(), service.c_str(), &hints, &found) != 0 || found == nullptr) return nullptr;
+  std::unique_ptr<TcpConnection> result;
+  for (addrinfo* a = found; a != nullptr && !result; a = a->ai_next) {
+    const int fd = socket(a->ai_family, a->ai_socktype, a->ai_protocol);
+    if (fd < 0) continue;
+    Prepare(fd);
+    if (!SetNonBlocking(fd)) {
+      close(fd);
+      continue;
+    }
+    int r = connect(fd, a->ai_addr, a->ai_addrlen);
+    if (r != 0 && errno == EINPROGRESS) {
+      if (PollOne(fd, POLLOUT, timeout_ms) > 0) {
+        int err = 0;
+        socklen_t len = sizeof err;
+        getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len);
+        r = err == 0 ? 0 : -1;
+      }
+    }
+    if (r == 0) {
+      result.reset(new TcpConnection(fd));
+    } else {
+      close(fd);
+    }
+  }
+  freeaddrinfo(found);
+  return result;
+}
+
+bool TcpConnection::Send(const uint8_t* data, size_t size, size_t max_queued) {
+  if (fd_ < 0) return false;
+  if (Queued() + size > max_queued) return false;
+  if (out_pos_ == out_.size()) {
+    out_.clear();
+    out_pos_ = 0;
+  }
+  out_.insert(out_.end(), data, data + size);
+  return Flush();
+}
+
+bool TcpConnection::Flush() {
+  if (fd_ < 0) return false;
+  while (out_pos_ < out_.size()) {
+    const ssize_t n = send(fd_, out_.data() + out_pos_, out_.size() - out_pos_, MSG_NOSIGNAL);
+    if (n > 0) {
+      out_pos_ += static_cast<size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+    Close();
+    return false;
+  }
+  out_.clear();
+  out_pos_ = 0;
+  return true;
+}
+
+bool TcpConnection::FlushWait(int timeout_ms) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (Flush()) {
+    if (Queued() == 0) return true;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    PollOne(fd_, POLLOUT, static_cast<int>(left.count()));
+  }
+  return false;
+}
+
+int TcpConnection::Receive(std::vector<uint8_t>& out, size_t max_bytes) {
+  if (fd_ < 0) return -2;
+  size_t total = 0;
+  uint8_t buffer[4096];
+  while (total < max_bytes) {
+    const ssize_t n = recv(fd_, buffer, sizeof buffer, 0);
+    if (n > 0) {
+      out.insert(out.end(), buffer, buffer + n);
+      total += static_cast<size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+    const int result = n == 0 ? -1 : -2;
+    if (total > 0) return static_cast<int>(total);  // the end is seen on the next call
+    Close();
+    return result;
+  }
+  return static_cast<int>(total);
+}
+
+bool TcpConnection::WaitReadable(int timeout_ms) {
+  if (fd_ < 0) return true;
+  return PollOne(fd_, POLLIN, timeout_ms) != 0;
+}
+
+void TcpConnection::Abort() {
+  if (fd_ < 0) return;
+  linger l{1, 0};
+  setsockopt(fd_, SOL_SOCKET, SO_LINGER, &l, sizeof l);
+  Close();
+}
+
+TcpListener::~TcpListener() {
+  if (fd_ >= 0) close(fd_);
+}
+
+std::unique_ptr<TcpListener> TcpListener::Listen(uint16_t port) {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  if (fd < 0) return nullptr;
+  fcntl(fd, F_SETFD, FD_CLOEXEC);
+  const int one = 1;
+  setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_ANY);
+  addr.sin_port = htons(port);
+  socklen_t len = sizeof addr;
+  if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(fd, 8) != 0 ||
+      !SetNonBlocking(fd) || getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+    close(fd);
+    return nullptr;
+  }
+  return std::unique_ptr<TcpListener>(new TcpListener(fd, ntohs(addr.sin_port)));
+}
+
+std::unique_ptr<TcpConnection> TcpListener::Accept() {
+  for (;;) {
+    const int fd = accept(fd_, nullptr, nullptr);
+    if (fd < 0) {
+      if (errno == EINTR) continue;
+      return nullptr;
+    }
+    Prepare(fd);
+    if (!SetNonBlocking(fd)) {
+      close(fd);
+      continue;
+    }
+    return std::unique_ptr<TcpConnection>(new TcpConnection(fd));
+  }
+}
+
+bool SocketsAvailable() {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  if (fd < 0) return false;
+  close(fd);
+  return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,285 @@
+// Two copies in one network game: the join with and without nigiri, moves
+// and passes both ways (and an older version's short move), take back as
+// the sender sees it, go to, score marks, files in chunks, chat, and the
+// end of the session.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "res/resource.h"
+#include "tests/net/two_copies.h"
+
+namespace {
+
+using NetGameTest = TwoCopies;
+
+engine_move_record MoveAt(CGameController& g, int32_t x, int32_t y) {
+  return engine_move_record{0, make_stone_value(g.GetSideToMove()), NO_POINT_WORD, make_interface_point(x, y)};
+}
+
+// Plays on the side to move's own copy and lets the other see it.
+void Play(NetGameTest& t, Copy& side, Copy& other, int32_t x, int32_t y) {
+  engine_move_record r = MoveAt(side.game(), x, y);
+  ASSERT_EQ(side.net().LocalSide(), side.game().GetSideToMove());
+  ASSERT_TRUE(side.game().PlayPointMove(&r));
+  const int32_t count = side.game().GetMoveCount();
+  (void)t;
+  ASSERT_TRUE(PollUntil([&] { return other.game().GetMoveCount() == count; }, [&] {
+    side.net().ReceiveMessages();
+    other.net().ReceiveMessages();
+  }));
+}
+
+TEST_F(NetGameTest, AJoinWithoutNigiriGivesTheGuestTheOtherColourAndTheHostsGame) {
+  host.game().Settings().m_fKomi = 6.5f;
+  host.game().Settings().m_nHandicap = 0;
+  host.engine.command(ENGINE_CMD_SET_BOARD_SIZE, 1, 0);
+  Host({.host_black = true});
+  EXPECT_EQ(Join(), GuestOutcome::Playing);
+  for (Copy* c : {&host, &guest}) {
+    EXPECT_EQ(c->Name(1), "Alice");
+    EXPECT_EQ(c->Name(2), "Bob");
+    EXPECT_TRUE(c->game().IsNetworkGame());
+  }
+  EXPECT_EQ(host.net().LocalSide(), 1);
+  EXPECT_EQ(guest.net().LocalSide(), 2);
+  EXPECT_EQ(guest.engine.size_index, 1);
+  EXPECT_FLOAT_EQ(guest.game().Settings().m_fKomi, 6.5f);
+  EXPECT_EQ(guest.game().Settings().m_nGameFlags, GF_NETWORK);
+  EXPECT_EQ(host.windows.waiting_closed, 1);
+}
+
+TEST_F(NetGameTest, NigiriDecidesTheColoursTheSameOnBothSides) {
+  const struct {
+    const char* name;
+    bool host_black;
+    int stones_index;       // of the side holding the stones
+    platform::Answer odd;   // the other side's guess
+    int32_t host_side;
+    uint32_t guest_text, host_text;
+  } cases[] = {
+      {"host white holds 3, guest guesses odd", false, 2, platform::Answer::Yes, 2, 253, 255},
+      {"host white holds 3, guest guesses even", false, 2, platform::Answer::No, 1, 254, 256},
+      {"guest holds 2, host guesses odd", true, 1, platform::Answer::Yes, 2, 256, 254},
+      {"guest holds 2, host guesses even", true, 1, platform::Answer::No, 1, 255, 253},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Copy h("Alice"), g("Bob");
+    h.net().SetWindows(&h.windows);
+    ASSERT_TRUE(h.net().Create());
+    h.net().Link()->SetAddress("127.0.0.1", 0);
+    ASSERT_TRUE(HostFinish(*h.doc, h.net(), {.host_black = c.host_black, .nigiri = true, .stones_index = c.stones_index}));
+    ASSERT_TRUE(g.net().Create());
+    g.net().Link()->SetAddress("127.0.0.1", h.net().Link()->ListeningPort());
+    prompts.messages.clear();
+    prompts.QueueAnswer(c.odd);
+    GuestOutcome outcome = GuestOutcome::Failed;
+    std::atomic<bool> done{false};
+    std::thread t([&] {
+      ChooseHostOrJoin(g.net(), false);
+      GuestSessionLines(g.net());
+      outcome = GuestFinish(*g.doc, g.net(), 0, c.stones_index);
+      done = true;
+    });
+    while (!done) h.net().ReceiveMessages();
+    t.join();
+    EXPECT_EQ(outcome, c.host_black ? GuestOutcome::WaitingForNigiri : GuestOutcome::Playing);
+    ASSERT_TRUE(PollUntil([&] { return g.net().m_nLastAck == 1 && h.net().m_nLastAck == 1; }, [&] {
+      h.net().ReceiveMessages();
+      g.net().ReceiveMessages();
+    }));
+    PollUntil([] { return false; }, [&] {
+      h.net().ReceiveMessages();
+      g.net().ReceiveMessages();
+    }, 100);
+    EXPECT_EQ(h.net().LocalSide(), c.host_side);
+    EXPECT_EQ(g.net().LocalSide(), 3 - c.host_side);
+    const std::string host_colour = c.host_side == 1 ? "Alice" : "Bob";
+    for (Copy* side : {&h, &g}) {
+      EXPECT_EQ(side->Name(1), host_colour);
+      EXPECT_EQ(side->Name(2), c.host_side == 1 ? "Bob" : "Alice");
+    }
+    std::vector<std::string> texts;
+    for (const auto& m : prompts.messages) texts.push_back(m.text);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), std::string(res::String(c.guest_text))), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), std::string(res::String(c.host_text))), texts.end());
+    EXPECT_EQ(texts.front(), res::String(252));
+    if (c.host_black) {
+      EXPECT_EQ(g.windows.waiting, std::vector<std::string>{std::string(res::String(258))});
+    }
+  }
+}
+
+TEST_F(NetGameTest, MovesPassesAndAnOlderShortMoveArePlayedOnTheOtherSide) {
+  Host({.host_black = true});
+  Join();
+  Play(*this, host, guest, 3, 3);
+  Play(*this, guest, host, 4, 4);
+  EXPECT_EQ(guest.engine.StoneAt(3, 3), make_stone_value(1));
+  // A pass with its time.
+  now += 5;
+  ASSERT_TRUE(host.game().Pass());
+  ASSERT_TRUE(Until([&] { return guest.game().GetMoveCount() == 3; }));
+  EXPECT_EQ(guest.game().Moves().back().time, 5);
+  // An older version sends 32 bytes without times: the time is measured here.
+  host.doc->Clock().m_timeMoveStart = now;
+  now += 7;
+  std::vector<uint8_t> m(32, 0);
+  net::SetU32(m.data(), NETMSG_MOVE);
+  const engine_move_record r = MoveAt(guest.game(), 5, 5);
+  std::memcpy(m.data() + 4, &r, sizeof r);
+  ASSERT_TRUE(guest.net().Link()->SendGuaranteed(0, 0, m.data(), m.size()));
+  ASSERT_TRUE(Until([&] { return host.game().GetMoveCount() == 4; }));
+  EXPECT_EQ(host.engine.StoneAt(5, 5), make_stone_value(2));
+  EXPECT_EQ(host.game().Moves().back().time, 7);
+  // Not the peer's turn now: its move is dropped.
+  ASSERT_TRUE(guest.net().SendMove(MoveAt(guest.game(), 6, 6), MoveListEntry{}));
+  Settle();
+  EXPECT_EQ(host.game().GetMoveCount(), 4);
+}
+
+TEST_F(NetGameTest, TakeBackAndGoToFollowTheSendersView) {
+  Host({.host_black = true});
+  Join();
+  Play(*this, host, guest, 1, 1);
+  Play(*this, guest, host, 2, 2);
+  Play(*this, host, guest, 3, 3);
+  // White (the guest) to move; the guest takes back: as a local take back
+  // would, on both sides.
+  ASSERT_TRUE(guest.doc->RunCommand(CMD_GAME_TAKE_BACK));
+  ASSERT_TRUE(Until([&] { return host.game().CurrentMoveNumber() == guest.game().CurrentMoveNumber(); }));
+  const int32_t after = guest.game().CurrentMoveNumber();
+  EXPECT_EQ(after, 2);  // two steps: the other side was to move after the first
+  Settle();
+  EXPECT_EQ(host.game().CurrentMoveNumber(), after);
+  // Go to the end and to the start, from the side whose turn it is.
+  Copy& to_move = host.net().LocalSide() == host.game().GetSideToMove() ? host : guest;
+  Copy& other = &to_move == &host ? guest : host;
+  ASSERT_TRUE(to_move.doc->RunCommand(CMD_GAME_GO_TO_END));
+  ASSERT_TRUE(Until([&] { return other.game().CurrentMoveNumber() == 4; }));
+  EXPECT_EQ(to_move.game().CurrentMoveNumber(), 4);
+  ASSERT_TRUE(to_move.net().SendWord(NETMSG_GOTO_MOVE, 2));
+  to_move.game().GoToMove(2);
+  ASSERT_TRUE(Until([&] { return other.game().CurrentMoveNumber() == 2; }));
+}
+
+TEST_F(NetGameTest, ScoreMarksOfASmallBoardTravelInEightChunks) {
+  Host({.host_black = true});
+  Join();
+  for (int i = 0; i < 81; ++i) host.game().SetScoreMark(i, static_cast<uint8_t>(i % 7));
+  guest.game().SetScoreMark(360, 4);  // the last chunk's marks come too
+  guest.engine.phase = PHASE_ENDED;
+  prompts.messages.clear();
+  ASSERT_TRUE(host.net().SendScoreMarks());
+  ASSERT_TRUE(Until([&] { return guest.game().Settings().m_nGameFlags & GF_GAME_OVER; }));
+  EXPECT_EQ(guest.game().Marks().marks, host.game().Marks().marks);
+  EXPECT_FALSE(guest.game().Settings().m_nGameFlags & GF_MARKING);
+  EXPECT_EQ(prompts.messages.size(), 1u);  // the count
+  EXPECT_EQ(host.windows.progress, std::vector<std::string>{"Sending data ... 8"});
+  EXPECT_EQ(guest.windows.progress, std::vector<std::string>{std::string(res::String(249)) + " 7"});
+}
+
+TEST_F(NetGameTest, AReceivedGameFileIsLoadedAndABadOneIsRefused) {
+  Host({.host_black = true});
+  Join();
+  Play(*this, host, guest, 1, 1);
+  Play(*this, guest, host, 2, 2);
+  // Each format arrives padded with zeros to a whole chunk, and loads.
+  for (const auto& [name, kind] : {std::pair{"g.vlm", GAME_FILE_VLM}, {"g.sgf", GAME_FILE_SGF}, {"g.sav", GAME_FILE_SAV}}) {
+    SCOPED_TRACE(name);
+    platform::Archive ar = platform::Archive::ForStoring(name);
+    ASSERT_TRUE(host.doc->Serialize(ar));
+    guest.game().NewGame(1);
+    ASSERT_EQ(guest.game().GetMoveCount(), 0);
+    prompts.messages.clear();
+    ASSERT_TRUE(host.net().SendGameFile(ar.Bytes(), kind));
+    ASSERT_TRUE(Until([&] { return guest.game().GetMoveCount() == 2 || !prompts.messages.empty(); }));
+    EXPECT_EQ(Texts(), std::vector<std::string>{});
+    EXPECT_EQ(guest.engine.StoneAt(2, 2), make_stone_value(2));
+  }
+
+  // Bytes no reader takes: refused with the bad-format message, and the
+  // game parameters go to the peer (the refusing side resets).
+  prompts.messages.clear();
+  const int32_t host_moves = host.game().GetMoveCount();
+  std::vector<uint8_t> junk(120, 0xEE);
+  ASSERT_TRUE(host.net().SendGameFile(junk, GAME_FILE_SGF));
+  ASSERT_TRUE(Until([&] { return !prompts.messages.empty(); }));
+  ASSERT_EQ(Texts().size(), 1u);
+  EXPECT_EQ(Texts()[0].rfind("received.sgf has a bad format.", 0), 0u) << Texts()[0];
+  EXPECT_EQ(guest.game().GetMoveCount(), 0);
+  // The parameters reset the host's game too (as after a failed load).
+  ASSERT_TRUE(Until([&] { return host.game().GetMoveCount() != host_moves; }));
+}
+
+TEST_F(NetGameTest, ChatPastesAndDeletesMirrorTheEdit) {
+  Host({.host_black = true});
+  Join();
+  const std::string text(60, 'x');
+  std::string pasted = text;
+  for (size_t i = 0; i < pasted.size(); ++i) pasted[i] = static_cast<char>('a' + i % 26);
+  ASSERT_TRUE(host.net().SendChatEdit(pasted, 0, 0));
+  ASSERT_TRUE(Until([&] { return guest.net().ReceivedChat() == pasted; }));
+  EXPECT_TRUE(guest.windows.chat_open);
+  EXPECT_EQ(host.windows.progress, std::vector<std::string>{"Sending data ... 60"});
+  // A deletion at 10 of one character; an insertion in the middle.
+  ASSERT_TRUE(host.net().SendChatEdit("", 10, 1));
+  ASSERT_TRUE(host.net().SendChatEdit("HI", 0, 0));
+  std::string expected = pasted;
+  expected.erase(10, 1);
+  expected.insert(0, "HI");
+  ASSERT_TRUE(Until([&] { return guest.net().ReceivedChat() == expected; }));
+}
+
+TEST_F(NetGameTest, APeerThatLeavesEndsTheGameInsideTheReceivePass) {
+  Host({.host_black = true});
+  Join();
+  Play(*this, host, guest, 1, 1);
+  prompts.messages.clear();
+  guest.net().Disconnect(false);
+  ASSERT_TRUE(Until([&] { return host.net().Link() == nullptr; }));
+  EXPECT_EQ(Texts(), std::vector<std::string>{std::string(res::String(171))});
+  EXPECT_FALSE(host.game().IsNetworkGame());
+  EXPECT_EQ(host.game().GetMoveCount(), 0);
+  EXPECT_EQ(host.net().m_nLastAck, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NetworkSetupTest, TheWizardsRules) {
+  // A random entry of the list, for r from 0 to 32767.
+  for (int entries : {1, 5, 20})
+    for (int r : {0, 1, 16383, 32766, 32767}) {
+      const int i = RandomComboIndex(entries, r);
+      EXPECT_GE(i, 0);
+      EXPECT_LT(i, entries);
+    }
+  EXPECT_EQ(RandomComboIndex(20, 32767), 19);
+  EXPECT_EQ(RandomComboIndex(20, 1), 0);
+  // The guest holds the stones only when the host plays black with nigiri.
+  NetSessionDesc s;
+  s.dwUser3 = 0xF0030000;
+  EXPECT_TRUE(GuestComboEnabled(&s));
+  s.dwUser4 = 1;
+  EXPECT_FALSE(GuestComboEnabled(&s));
+  s.dwUser4 = 0;
+  s.dwUser3 = 1;
+  EXPECT_FALSE(GuestComboEnabled(&s));
+  EXPECT_FALSE(GuestComboEnabled(nullptr));
+  EXPECT_TRUE(HostComboEnabled(true, true));
+  EXPECT_FALSE(HostComboEnabled(true, false));
+  NetPlayerInfo p;
+  s.sessionName = "Velmora Go";
+  p.name = {16, 0, "Alice", "black"};
+  EXPECT_EQ(SessionLine(s, p), "Velmora Go -- Alice is playing black");
+  s.dwUser1 = 19 | 4 << 16;
+  s.dwUser2 = 13;
+  s.dwUser3 = 0;
+  const SessionDetails d = DescribeSession(s);
+  EXPECT_EQ(d.lines + " " + d.handicap + " " + d.komi + " " + d.setup, "19 4 6.5 No");
+}
+
+}  // namespace
