@@ -19,6 +19,7 @@
 #include "engine/Misc.h"
 #include "engine/Newpoke.h"
 #include "engine/options.h"
+#include "engine/mrtsrch.h"
 #include "engine/pending.h"
 #include "engine/run_state.h"
 #include "engine/sinks.h"

@@ -21,6 +21,8 @@
 #include "engine/Play.h"
 #include "engine/Prepare.h"
 #include "engine/Rs232.h"
+#include "engine/choiceboards.h"
+#include "engine/mrtsrch.h"
 #include "engine/tacl.h"
 #include "engine/trial.h"
 #include "engine/Valofpos.h"
@@ -618,7 +620,12 @@ bool reading_command(int32_t k, int32_t p, int32_t stone, int32_t own) {
       if (on_board(p)) TZDB[p] = static_cast<uint8_t>((TZDB[p] + 1) % 3);
       return true;
     case KEY_F8:
-      if (stone != EMPTY) build_tsume_zone(ARMYAT[p]);
+      // The zone's boards (TZDB, SWB, SFB, SFB2) stay for display; the
+      // game's position comes back at once.
+      if (stone != EMPTY && build_tsume_zone(GCBD, p)) {
+        refresh_display();
+        restore_tsume_zone();
+      }
       return true;
     default: return false;
   }

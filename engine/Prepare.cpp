@@ -30,6 +30,8 @@
 #include "engine/run_state.h"
 #include "engine/sinks.h"
 #include "engine/tacl.h"
+#include "engine/Twoply.h"
+#include "engine/mrtsrch.h"
 #include "engine/trial.h"
 #include "engine/Valofpos.h"
 #include "engine/window.h"
@@ -1723,4 +1725,36 @@ int32_t default_evaluation_workers() {
 void makevalmoveboard() {
   choose_move();
   vop_stop_allowed = 0;
+}
+
+// ---- The life-and-death search's candidate mode ------------------------------------
+
+void make_search_candidates() {
+  search_candidates_mode = 1;
+  val_of_pos(0);
+  maketrymoveboard();
+  search_candidates_mode = 0;
+  static int32_t area[BOARD_CELLS];
+  std::memset(area, 0, sizeof area);
+  std::memset(PSBD, 0, sizeof PSBD);
+  const int32_t t = search_target;
+  if (!on_board(t) || GCBD[t] == 0) return;
+  for (int32_t s = first_point; s <= last_point; ++s) {
+    if (!on_board(s) || GCBD[s] != GCBD[t] || BD[s] != BD[t]) continue;
+    for (int32_t dy = -3; dy <= 3; ++dy)
+      for (int32_t dx = -3; dx <= 3; ++dx) {
+        const int32_t q = window_point(s, 0, dx, dy);
+        if (q == 0) continue;
+        area[q] = std::min(100, area[q] + fan_cell(BLACK, s, q));
+      }
+  }
+  for (int32_t q = first_point; q <= last_point; ++q)
+    if (on_board(q) && BD[q] == EMPTY && area[q] > 0 && PATBD[q] > 0) PSBD[q] = PATBD[q];
+}
+
+int32_t eval_target_safety() {
+  val_of_pos(0);
+  const int32_t t = search_target;
+  if (!on_board(t)) return 0;
+  return (TSBD[t] + USBD[t]) / 2;
 }

@@ -14,6 +14,7 @@
 #include "engine/Misc.h"
 #include "engine/Newpoke.h"
 #include "engine/options.h"
+#include "engine/choiceboards.h"
 #include "engine/pending.h"
 #include "engine/run_state.h"
 #include "engine/sinks.h"
