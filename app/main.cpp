@@ -12,8 +12,8 @@
 #include "app/ui/ZentarApp.h"
 #include "platform/wx/app.h"
 
-namespace {
-
+// Outside an anonymous namespace: wxIMPLEMENT_APP declares wxGetApp() with
+// this type, and a function of internal linkage nothing calls is a warning.
 class ProgramApp : public platform::App {
  public:
   bool Start() override {
@@ -37,7 +37,5 @@ class ProgramApp : public platform::App {
  private:
   std::unique_ptr<CZentarApp> program_;
 };
-
-}  // namespace
 
 wxIMPLEMENT_APP(ProgramApp);

@@ -2,7 +2,8 @@
 // five levels, over positions of a game the engine played against itself
 // at Level 2 strength (fixed random opening, so the same game every run).
 // Stored values are dropped before every move, so each one is a full
-// search. The "median_ms" counter is the median over the positions. The
+// search. The "median_ms" counter is the median over the positions and
+// "max_ms" the slowest of them. The
 // third figure is the number of worker processes the chooser may use: 0,
 // and what the program itself takes on this machine.
 #include <benchmark/benchmark.h>
@@ -91,7 +92,10 @@ void BM_BestMove(benchmark::State& state) {
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
   std::sort(ms.begin(), ms.end());
-  if (!ms.empty()) state.counters["median_ms"] = ms[ms.size() / 2];
+  if (!ms.empty()) {
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["max_ms"] = ms.back();
+  }
   state.counters["game_moves"] = static_cast<double>(self_play_game(size).size());
   evaluation_workers = 0;
   play_level = 100;

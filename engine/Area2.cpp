@@ -9,18 +9,17 @@
 #include <vector>
 
 #include "engine/Armies.h"
+#include "engine/evalboards.h"
 #include "engine/Fan.h"
-#include "engine/Genfuncs.h"
 #include "engine/Grpeyes.h"
 #include "engine/Ladder.h"
 #include "engine/Loselad.h"
 #include "engine/Misc.h"
-#include "engine/Valofpos.h"
-#include "engine/engine_command.h"
-#include "engine/evalboards.h"
 #include "engine/pending.h"
+#include "engine/run_state.h"
 #include "engine/sinks.h"
 #include "engine/trial.h"
+#include "engine/Valofpos.h"
 #include "engine/window.h"
 
 int32_t area_spread = 3;
@@ -803,13 +802,6 @@ void proper_blackscore() {
 
 namespace {
 
-int32_t hash_of_board() {
-  int32_t h = 0;
-  for (int32_t p = first_point; p <= last_point; ++p)
-    if (on_board(p) && is_stone(p)) h ^= BD[p] == BLACK ? BHASH[p] : WHASH[p];
-  return h;
-}
-
 // Colours 1 and 2 exchanged on BD, prisoners and influence for an
 // evaluation from the other side. The hash follows the board, so the
 // readers' table never answers for the unswapped position; undo() puts
@@ -819,21 +811,14 @@ struct scoring_swap {
   bool active = false;
   void apply() {
     kept_hash = hashcode;
-    flip();
-    hashcode = hash_of_board();
+    edit_swap_colours();
     active = true;
   }
   void undo() {
     if (!active) return;
-    flip();
+    edit_swap_colours();
     hashcode = kept_hash;
     active = false;
-  }
-  static void flip() {
-    for (int32_t p = first_point; p <= last_point; ++p)
-      if (on_board(p) && is_stone(p)) BD[p] = static_cast<uint8_t>(3 - BD[p]);
-    std::swap(prisoners[BLACK], prisoners[WHITE]);
-    rebuild_influence();
   }
 };
 

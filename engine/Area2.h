@@ -10,8 +10,8 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/Io.h"
 #include "engine/boards.h"
+#include "engine/options.h"
 
 // ---- Area boards ---------------------------------------------------------------
 extern int32_t area_spread;                  // uncertainty of the last makeareaboards, at least 3

@@ -6,12 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/Fan.h"
-#include "engine/Misc.h"
-#include "engine/Rs232.h"
 #include "engine/boards.h"
-#include "engine/Rs232.h"
+#include "engine/evalboards.h"
+#include "engine/Misc.h"
 #include "engine/pending.h"
+#include "engine/Play.h"
 #include "engine/sinks.h"
 #include "engine/trial.h"
 
@@ -441,7 +440,7 @@ namespace {
                move_hash_stack[absdepth], hashcode);
   for (int32_t i = 1; i <= 50 && i <= MAX_ABSDEPTH; ++i)
     debug_printf("%2d %s %d\n", i, point_name(move_point_stack[i]), move_hash_stack[i]);
-  trace_point("Armies", 854);
+  trace_point(__FILE__, __LINE__);
   alert("error coming up!\n");
 }
 }  // namespace
@@ -558,7 +557,7 @@ void list_army_libs(int32_t point) {
 }
 
 void list_army_libs2(int32_t point) {
-  if (gather_libs(point, lib_list2) < ALIBSI[ARMYAT[point]]) trace_point("Armies", 1352);
+  if (gather_libs(point, lib_list2) < ALIBSI[ARMYAT[point]]) trace_point(__FILE__, __LINE__);
 }
 
 void list_libs_flag_atari(int32_t stone) {
@@ -745,4 +744,66 @@ bool check_board_consistency(std::string* why) {
   }
   if (why) *why = out;
   return out.empty();
+}
+
+// ---- Editing the position ------------------------------------------------------
+
+namespace {
+void check_edit(const char* what, int32_t point) {
+#if ENGINE_EXPENSIVE_CHECKS
+  check_after(what, point);
+#else
+  (void)what;
+  (void)point;
+#endif
+}
+}  // namespace
+
+void edit_place_stone(int32_t colour, int32_t point) {
+  update_influence(colour, point, 1);
+  BD[point] = static_cast<uint8_t>(colour);
+  rebuild_armies();
+  check_edit("edit_place_stone", point);
+}
+
+void edit_remove_stone(int32_t point) {
+  update_influence(BD[point], point, -1);
+  BD[point] = EMPTY;
+  rebuild_armies();
+  check_edit("edit_remove_stone", point);
+}
+
+void edit_swap_colours() {
+  int32_t h = 0;
+  for (int32_t p = first_point; p <= last_point; ++p)
+    if (BD[p] == BLACK || BD[p] == WHITE) {
+      BD[p] = static_cast<uint8_t>(3 - BD[p]);
+      h ^= stone_key(BD[p], p);
+    }
+  std::swap(prisoners[BLACK], prisoners[WHITE]);
+  rebuild_influence();
+  hashcode = h;
+  check_edit("edit_swap_colours", 0);
+}
+
+void edit_clear_board() {
+  hashcode = 0;
+  absdepth = 0;
+  capture_top = 0;
+  clear_army_arrays();
+  for (int32_t p = first_point; p <= last_point; ++p)
+    if (BD[p] != OFFBOARD) BD[p] = EMPTY;
+  check_edit("edit_clear_board", 0);
+}
+
+void edit_reset_frame() {
+  std::memset(BD, OFFBOARD, sizeof BD);
+  for (int32_t y = 1; y <= boardsize; ++y)
+    for (int32_t x = 1; x <= boardsize; ++x) BD[y * stride + x] = EMPTY;
+}
+
+void edit_show_stone_at(int32_t from, int32_t to) {
+  const uint8_t colour = BD[from];
+  BD[from] = EMPTY;
+  BD[to] = colour;
 }

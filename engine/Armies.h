@@ -73,3 +73,27 @@ void show_illegal_move(int32_t code);
 // when all agree; otherwise false with a description of the first
 // differences in *why (when why is not null).
 bool check_board_consistency(std::string* why);
+
+// ---- Editing the position ------------------------------------------------------
+// Besides make_move and take_back these are the only writers of BD. Each
+// leaves the armies, the hash and the influence matching the stones, and the
+// checked build (ENGINE_EXPENSIVE_CHECKS) verifies the board after it.
+// A set-up stone of colour on an empty point (legality is the caller's); the
+// armies are rebuilt from the board.
+void edit_place_stone(int32_t colour, int32_t point);
+// The stone at point taken off; the armies are rebuilt from the board.
+void edit_remove_stone(int32_t point);
+// Colours 1 and 2 exchanged on the board and in the prisoners, the influence
+// rebuilt and the hash made from the stones. The armies keep their shapes,
+// which do not depend on colour.
+void edit_swap_colours();
+// Every board point empty (the frame stays), no armies, empty stacks, hash
+// 0. The influence is the caller's: a replay that follows keeps it.
+void edit_clear_board();
+// A board-size change: BD all frame except the N x N interior, which is
+// empty. The caller rebuilds the point tables and the armies after it.
+void edit_reset_frame();
+// Display only: the stone at from shown at to (or back, called again with
+// the points exchanged). The armies are left as they are, so the caller puts
+// the stone back before anything reads the position.
+void edit_show_stone_at(int32_t from, int32_t to);

@@ -16,8 +16,8 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/Io.h"
 #include "engine/boards.h"
+#include "engine/options.h"
 #include "engine/tacl.h"
 
 // ---- Settings ------------------------------------------------------------------

@@ -8,9 +8,9 @@
 #include <cstring>
 
 #include "engine/Armies.h"
-#include "engine/Io.h"
+#include "engine/options.h"
 #include "engine/Play.h"
-#include "engine/engine_command.h"
+#include "engine/run_state.h"
 #include "engine/evalboards.h"
 #include "engine/sinks.h"
 #include "engine/window.h"

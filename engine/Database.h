@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/boards.h"
+#include "engine/evalboards.h"
 
 // ---- Region types ----------------------------------------------------------
 constexpr int32_t MAX_SHAPE_REGION_TYPES = 150;
@@ -105,9 +106,8 @@ int32_t shape_age_weight(int32_t av_moves);
 int32_t best_match(int32_t p);
 // Fills PGBS, PSM and the SDB boards (called by candidate preparation).
 void make_shape_suggestions();
-// Point -1 clears SSV everywhere, 0 nothing, any other point clears SSV
-// within 4 columns and 4 rows of it.
-void invalidate_shape_suggestions(int32_t point);
+// invalidate_shape_suggestions is declared with the shape boards in
+// evalboards.h: the game record calls it.
 
 // ---- Maintenance ----------------------------------------------------------------
 // One move of a game record: colour 1 or 2, point 0 a pass.

@@ -4,23 +4,22 @@
 #include <cstdlib>
 
 #include "engine/Armies.h"
+#include "engine/boards.h"
+#include "engine/choiceboards.h"
+#include "engine/evalboards.h"
 #include "engine/Fan.h"
 #include "engine/Grpeyes.h"
-#include "engine/Io.h"
 #include "engine/Ladder.h"
 #include "engine/Loselad.h"
-#include "engine/M_go.h"
 #include "engine/Misc.h"
+#include "engine/options.h"
+#include "engine/pending.h"
 #include "engine/Play.h"
 #include "engine/Prepare.h"
-#include "engine/choiceboards.h"
-#include "engine/engine_command.h"
-#include "engine/evalboards.h"
-#include "engine/Rs232.h"
-#include "engine/pending.h"
+#include "engine/run_state.h"
+#include "engine/sinks.h"
 #include "engine/tacl.h"
 #include "engine/trial.h"
-#include "engine/sinks.h"
 
 int32_t play_level = 100;
 int32_t maxmovestotry = 1000;
@@ -114,7 +113,7 @@ void libcheck(const char* tag) {
     if (BD[p] != BLACK && BD[p] != WHITE) continue;
     int32_t army = ARMYAT[p];
     if (army < 0 || army >= BOARD_CELLS || ALIBSI[army] != 0) continue;
-    trace_point("Genfuncs", 1680);
+    trace_point(__FILE__, __LINE__);
     debug_printf("_cls");
     debug_printf("libcheck failure!! (%s) elem %d \n", tag, p);
     getkey();
@@ -170,14 +169,7 @@ void invalidate_prevals(const char* tag) {
 namespace {
 
 // Colours 1 and 2 exchanged on BD and in the prisoners, influence rebuilt.
-void swap_board_colours() {
-  for (int32_t p = first_point; p <= last_point; ++p)
-    if (BD[p] == BLACK || BD[p] == WHITE) BD[p] = static_cast<uint8_t>(3 - BD[p]);
-  const int32_t t = prisoners[1];
-  prisoners[1] = prisoners[2];
-  prisoners[2] = t;
-  rebuild_influence();
-}
+void swap_board_colours() { edit_swap_colours(); }
 
 // The engine's whole position for the other side: board, prisoners,
 // influence and armies.
@@ -257,7 +249,7 @@ int32_t bestmove(int32_t colour) {
       chinese_rules = 1;
       debug_printf("Flipping to chinese rules\n");
       clear_prestat_status_bytes();
-      trace_point("Genfuncs", 1);
+      trace_point(__FILE__, __LINE__);
       status_line();
       continue;
     }

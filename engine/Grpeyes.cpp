@@ -5,12 +5,12 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/boards.h"
+#include "engine/evalboards.h"
 #include "engine/Eyevals.h"
 #include "engine/Fan.h"
 #include "engine/Ladder.h"
-#include "engine/M_go.h"
-#include "engine/boards.h"
-#include "engine/evalboards.h"
+#include "engine/options.h"
 #include "engine/sinks.h"
 #include "engine/window.h"
 

@@ -5,15 +5,15 @@
 #include <cstring>
 
 #include "engine/Avsaf.h"
+#include "engine/boards.h"
+#include "engine/evalboards.h"
 #include "engine/Eyepats.h"
 #include "engine/Grpeyes.h"
-#include "engine/Genfuncs.h"
 #include "engine/Ladder.h"
 #include "engine/Misc.h"
-#include "engine/boards.h"
-#include "engine/engine_command.h"
-#include "engine/evalboards.h"
+#include "engine/options.h"
 #include "engine/pending.h"
+#include "engine/run_state.h"
 #include "engine/sinks.h"
 
 int32_t group_us_first[MAX_GROUPS + 1];

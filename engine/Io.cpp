@@ -3,25 +3,29 @@
 #include "engine/Area2.h"
 #include "engine/Armies.h"
 #include "engine/Avsaf.h"
+#include "engine/boards.h"
+#include "engine/engine_command.h"
+#include "engine/evalboards.h"
 #include "engine/Eyeboards.h"
 #include "engine/Fan.h"
+#include "engine/Breed.h"
 #include "engine/Genfuncs.h"
 #include "engine/Grpeyes.h"
 #include "engine/Io.h"
+#include "engine/Label.h"
 #include "engine/Ladder.h"
 #include "engine/Loselad.h"
 #include "engine/M_go.h"
 #include "engine/Newpoke.h"
+#include "engine/pending.h"
 #include "engine/Play.h"
 #include "engine/Prepare.h"
-#include "engine/Valofpos.h"
 #include "engine/Rs232.h"
-#include "engine/boards.h"
-#include "engine/engine_command.h"
-#include "engine/evalboards.h"
-#include "engine/pending.h"
+#include "engine/choiceboards.h"
+#include "engine/mrtsrch.h"
 #include "engine/tacl.h"
 #include "engine/trial.h"
+#include "engine/Valofpos.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -31,6 +35,8 @@
 
 engine_alert_listener alert_listener = nullptr;
 engine_debug_listener debug_listener = nullptr;
+engine_key_source key_source = nullptr;
+engine_line_source line_source = nullptr;
 
 char console_line[CONSOLE_LINE_SIZE];
 int32_t console_line_length = 0;
@@ -52,8 +58,10 @@ void alert(const char* text) {
 uint32_t clock_ms() { return 0; }
 int32_t minute_clock(int32_t) { return 0; }
 int32_t show_progress(int32_t) { return 0; }
-int32_t console_getch() { return 0; }
-void console_gets(char*) {}
+int32_t console_getch() { return key_source ? key_source() : 0; }
+void console_gets(char* buffer) {
+  if (line_source && buffer) line_source(buffer, CONSOLE_LINE_SIZE);
+}
 void set_text_colour(int32_t) {}
 void restore_text_colour() {}
 void draw_point(int32_t) {}
@@ -112,9 +120,7 @@ int32_t serial_master = 0;               // Esc G M
 int32_t serial_slave = 0;                // Esc G S
 int32_t serial_test = 0;                 // Esc G T
 int32_t candidate_trace = 0;             // T: trace while preparing candidates
-int32_t breeder_trace = 0;               // F2: trace of the breeder hits
 int32_t thrash_trace = 0;                // Esc 1/2: trace of the thrash values
-int32_t breeder_statistics = 0;          // option T != -1
 int32_t console_file_switch = 0;         // Esc R: console-file switch for the call
 int32_t last_trial_point = -1;           // A: cursor point kept for trials; -1 none
 
@@ -201,6 +207,8 @@ int32_t speed_up_multiplier = 100;       // percent of Play Level for the speed 
 int32_t allow_flip_chinese_rules = 0;    // 0: Japanese rules
 
 // ---- Interpreter ---------------------------------------------------------------
+int32_t serial_link_x = 0;
+int32_t serial_link_y = 0;
 int32_t location_code = 0;        // numeric code stored before risky steps
 int32_t current_move_value = 0;   // value of the position from * and M
 text_menu_item text_menu[TEXT_MENU_SIZE];
@@ -262,7 +270,10 @@ void pointer_move() {
     const int32_t code = getkey();
     const int32_t c = 0, r = 0;
     int32_t x = 0, y = 0;
-    if (code == 777) {
+    if (code == SERIAL_LINK_POINTER) {
+      x = serial_link_x;
+      y = serial_link_y;
+    } else if (code == 777) {
       x = c;
       y = r;
     } else if ((c - 5) % 2 == 0) {
@@ -362,9 +373,7 @@ void place_setup_stone(int32_t colour) {
   edit_mode = 1;
   const int32_t code = legal_move(colour, p);
   if (code == MOVE_LEGAL) {
-    update_influence(colour, p, 1);
-    BD[p] = static_cast<uint8_t>(colour);
-    rebuild_armies();
+    edit_place_stone(colour, p);
   } else {
     show_illegal_move(code);
   }
@@ -375,9 +384,7 @@ void place_setup_stone(int32_t colour) {
 void erase_stone() {
   const int32_t p = cursor_point;
   if (!on_board(p) || (BD[p] != BLACK && BD[p] != WHITE)) return;
-  update_influence(BD[p], p, -1);
-  BD[p] = EMPTY;
-  rebuild_armies();
+  edit_remove_stone(p);
 }
 
 void new_game() {
@@ -414,14 +421,11 @@ void show_comment_alternative() {
     return;
   }
   // Only the display cells change, and they are put back before returning.
-  const uint8_t colour = BD[recorded];
-  BD[recorded] = EMPTY;
-  BD[alt] = colour;
+  edit_show_stone_at(recorded, alt);
   show_point(recorded);
   show_point(alt);
   getkey();
-  BD[alt] = EMPTY;
-  BD[recorded] = colour;
+  edit_show_stone_at(alt, recorded);
   show_point(alt);
   show_point(recorded);
 }
@@ -574,34 +578,32 @@ void esc_command(int32_t k) {
   }
 }
 
-// Main-table keys; returns 1 for '~'.
-int32_t main_command(int32_t k) {
-  const int32_t p = cursor_point;
-  const int32_t stone = on_board(p) ? BD[p] : EMPTY;
-  const int32_t own = stone == BLACK || stone == WHITE ? stone : BLACK;
+// The cursor keys move the console cursor; nothing else changes. False when the
+// key is not one of them.
+bool cursor_command(int32_t k) {
   switch (k) {
-    case KEY_CTRL_A: make_force_boards(); break;
-    case KEY_CTRL_C:
-    case KEY_ALT_B: {
-      clear_screen();
-      debug_printf("Are you sure? (Y/N)");
-      const int32_t answer = getkey();
-      if (answer == 'y' || answer == 'Y') quit_program();
-      break;
-    }
-    case KEY_ESC:
-      debug_printf("Command:          ");
-      esc_command(getkey());
-      break;
-    case ' ':
-      if (bias_after_cursor_move) dobias();
-      break;
+    case KEY_UP: cursor_step(0, -1); return true;
+    case KEY_DOWN: cursor_step(0, 1); return true;
+    case KEY_LEFT: cursor_step(-1, 0); return true;
+    case KEY_RIGHT: cursor_step(1, 0); return true;
+    case KEY_HOME: cursor_to(star_point_line, star_point_line); return true;
+    case KEY_PGUP: cursor_to(boardsize - star_point_line + 1, star_point_line); return true;
+    case KEY_END_KEY: cursor_to(star_point_line, boardsize - star_point_line + 1); return true;
+    case KEY_PGDN: cursor_to(boardsize - star_point_line + 1, boardsize - star_point_line + 1); return true;
+    default: return false;
+  }
+}
+
+// The readers run on the army under the cursor, for study at the console. False
+// when the key is not one of them.
+bool reading_command(int32_t k, int32_t p, int32_t stone, int32_t own) {
+  switch (k) {
     case '!':
       if (stone != EMPTY) loose_ladder(p, 3 - own);
-      break;
+      return true;
     case '|':
       if (stone != EMPTY) loose_ladder(p, own);
-      break;
+      return true;
     case '4':
     case '5':
       if (stone != EMPTY) {
@@ -609,12 +611,37 @@ int32_t main_command(int32_t k) {
         lookahead(p, k == '4' ? 3 - own : own);
         slime_on = 0;
       }
-      break;
-    case '$': clear_ishi_command_list(); break;
-    case '%': save_go_file(""); break;
-    case '&': eval_target_safety(); break;
-    case '(': bit_test(); break;
-    case ')': mdb(); break;
+      return true;
+    case 'L':
+      if (on_board(p)) group_connections();
+      return true;
+    case 'S': search_position(p, 2, 4); return true;
+    case KEY_F6:
+      if (on_board(p)) TZDB[p] = static_cast<uint8_t>((TZDB[p] + 1) % 3);
+      return true;
+    case KEY_F8:
+      // The zone's boards (TZDB, SWB, SFB, SFB2) stay for display; the
+      // game's position comes back at once.
+      if (stone != EMPTY && build_tsume_zone(GCBD, p)) {
+        refresh_display();
+        restore_tsume_zone();
+      }
+      return true;
+    default: return false;
+  }
+}
+
+// The evaluation stages run on their own, to show their boards. False when the
+// key is not one of them.
+bool evaluation_command(int32_t k, int32_t p) {
+  switch (k) {
+    case KEY_CTRL_A: make_force_boards(); return true;
+    case ' ':
+      if (bias_after_cursor_move) dobias();
+      return true;
+    case '&': eval_target_safety(); return true;
+    case '(': bit_test(); return true;
+    case ')': mdb(); return true;
     case '*':
     case 'M':
       location_code = 7700;
@@ -625,38 +652,21 @@ int32_t main_command(int32_t k) {
       location_code = 7703;
       make_ownership_marks();
       make_final_ownership();
-      break;
+      return true;
     case '/':
       if (on_board(p)) MTMBD[p] = !MTMBD[p];
       use_manualtmbd = 1;
-      break;
-    case '0':
-      initplay();
-      first_move = game_moves[0] + 1;
-      break;
-    case '1':
-      swapcolours();
-      rebuild_armies();
-      break;
-    case '2': bestmove(computer_colour); break;
-    case '3': remove_dead_stones_mode = !remove_dead_stones_mode; break;
+      return true;
+    case '2': bestmove(computer_colour); return true;
     case '6':
       debug_printf("\npat number ");
       pattern_number = read_number();
       val_of_pos(0);
       maketrymoveboard();
       pattern_number = 0;
-      break;
-    case '7': load_game(); break;
-    case '8': save_game(); break;
-    case '9': dobias(); break;
-    case '?': help_screen(); break;
-    case 'A': last_trial_point = p; break;
-    case 'B': place_setup_stone(BLACK); break;
-    case 'W': place_setup_stone(WHITE); break;
-    case 'C': change_board(""); break;
-    case 'D': storefanall(); break;
-    case 'E': erase_stone(); break;
+      return true;
+    case '9': dobias(); return true;
+    case 'D': storefanall(); return true;
     case 'F': {
       // The patches of the last eye level in which the group has a share.
       const int32_t g = on_board(p) ? GCBD[p] : 0;
@@ -667,46 +677,96 @@ int32_t main_command(int32_t k) {
           if (group_patch_matrix[g][j] != 0)
             debug_printf("%6d%6d%6d\n", j, group_patch_matrix[g][j], eye_patch_values[j]);
       getkey();
-      break;
+      return true;
     }
-    case 'H': calc_current_sente(0); break;
-    case 'K': line_input_mode = 1; break;
-    case 'L':
-      if (on_board(p)) group_connections();
-      break;
-    case 'O': options_menu(); break;
+    case 'H': calc_current_sente(0); return true;
     case 'Q':
       val_of_pos(0);
       storefanall();
       make_fan_boards();
       push_colour = 2;
       push_damage(p, 2, 1);
-      break;
+      return true;
     case 'R':
       push_colour = 1;
       push_damage(p, 1, 1);
-      break;
-    case 'S': search_position(p, 2, 4); break;
+      return true;
     case 'T':
       make_distance_board(p);
       candidate_trace = 1;
       prepare_for_choosing_move();
       candidate_trace = 0;
-      break;
-    case NEW_GAME_KEY: new_game(); break;
-    case '\\': exchange_record_colours(); break;
+      return true;
     case ']':
       storefanall();
       make_fan_boards();
-      break;
-    case 'j': show_comment_alternative(); break;
-    case '~':
-      next_board_size();
-      return 1;
-    case KEY_ALT_E: transform_record(0); break;
-    case KEY_ALT_X: transform_record(1); break;
-    case KEY_ALT_Y: transform_record(2); break;
-    case KEY_ALT_D: transform_record(3); break;
+      return true;
+    case KEY_ALT_A:
+      make_thick_board();
+      make_safth_board();
+      return true;
+    case KEY_F2:
+      breeder_trace = 1;
+      find_breeder_hits();
+      breeder_trace = 0;
+      return true;
+    case KEY_F4: f4_command(); return true;
+    default: return false;
+  }
+}
+
+// The game: record, set-up stones, new game, colours and transforms. False when
+// the key is not one of them.
+bool game_command(int32_t k, int32_t p) {
+  switch (k) {
+    case '$': clear_ishi_command_list(); return true;
+    case '%': save_go_file(""); return true;
+    case '0':
+      initplay();
+      first_move = game_moves[0] + 1;
+      return true;
+    case '1':
+      swapcolours();
+      rebuild_armies();
+      return true;
+    case '3': remove_dead_stones_mode = !remove_dead_stones_mode; return true;
+    case '7': load_game(); return true;
+    case '8': save_game(); return true;
+    case 'A': last_trial_point = p; return true;
+    case 'B': place_setup_stone(BLACK); return true;
+    case 'W': place_setup_stone(WHITE); return true;
+    case 'E': erase_stone(); return true;
+    case NEW_GAME_KEY: new_game(); return true;
+    case '\\': exchange_record_colours(); return true;
+    case 'j': show_comment_alternative(); return true;
+    case KEY_ALT_E: rotate_record_clockwise(); return true;
+    case KEY_ALT_X: rotate_record_anticlockwise(); return true;
+    case KEY_ALT_Y: mirror_record_left_right(); return true;
+    case KEY_ALT_D: mirror_record_top_bottom(); return true;
+    default: return false;
+  }
+}
+
+// The console itself: quitting, menus, help, boards shown and the trace file.
+// False when the key is not one of them.
+bool console_command(int32_t k) {
+  switch (k) {
+    case KEY_CTRL_C:
+    case KEY_ALT_B: {
+      clear_screen();
+      debug_printf("Are you sure? (Y/N)");
+      const int32_t answer = getkey();
+      if (answer == 'y' || answer == 'Y') quit_program();
+      return true;
+    }
+    case KEY_ESC:
+      debug_printf("Command:          ");
+      esc_command(getkey());
+      return true;
+    case '?': help_screen(); return true;
+    case 'C': change_board(""); return true;
+    case 'K': line_input_mode = 1; return true;
+    case 'O': options_menu(); return true;
     case KEY_ALT_R:
     case KEY_ALT_S:
       go_out_open = !go_out_open;
@@ -716,36 +776,31 @@ int32_t main_command(int32_t k) {
         go_out = nullptr;
       }
       if (k == KEY_ALT_S) close_go_out = 1;
-      break;
-    case KEY_ALT_A:
-      make_thick_board();
-      make_safth_board();
-      break;
-    case KEY_ALT_Q: alt_q_switch = !alt_q_switch; break;
-    case KEY_F2:
-      breeder_trace = 1;
-      find_breeder_hits();
-      breeder_trace = 0;
-      break;
-    case KEY_F4: f4_command(); break;
-    case KEY_F6:
-      if (on_board(p)) TZDB[p] = static_cast<uint8_t>((TZDB[p] + 1) % 3);
-      break;
-    case KEY_F7: evaluation_options_menu(); break;
-    case KEY_F8:
-      if (stone != EMPTY) build_tsume_zone(ARMYAT[p]);
-      break;
-    case KEY_F10: switch_menu(); break;
-    case KEY_UP: cursor_step(0, -1); break;
-    case KEY_DOWN: cursor_step(0, 1); break;
-    case KEY_LEFT: cursor_step(-1, 0); break;
-    case KEY_RIGHT: cursor_step(1, 0); break;
-    case KEY_HOME: cursor_to(star_point_line, star_point_line); break;
-    case KEY_PGUP: cursor_to(boardsize - star_point_line + 1, star_point_line); break;
-    case KEY_END_KEY: cursor_to(star_point_line, boardsize - star_point_line + 1); break;
-    case KEY_PGDN: cursor_to(boardsize - star_point_line + 1, boardsize - star_point_line + 1); break;
-    default: break;
+      return true;
+    case KEY_ALT_Q: alt_q_switch = !alt_q_switch; return true;
+    case KEY_F7: evaluation_options_menu(); return true;
+    case KEY_F10: switch_menu(); return true;
+    default: return false;
   }
+}
+
+// Main-table keys; returns 1 for '~'.
+int32_t main_command(int32_t k) {
+  const int32_t p = cursor_point;
+  const int32_t stone = on_board(p) ? BD[p] : EMPTY;
+  const int32_t own = stone == BLACK || stone == WHITE ? stone : BLACK;
+  // The board-size key re-initialises the engine, so the caller must know.
+  if (k == '~') {
+    next_board_size();
+    return 1;
+  }
+  // Each key belongs to one group; the groups keep the console's commands
+  // apart from the engine's, and F1 and the other keys do nothing.
+  if (cursor_command(k)) return 0;
+  if (reading_command(k, p, stone, own)) return 0;
+  if (evaluation_command(k, p)) return 0;
+  if (game_command(k, p)) return 0;
+  console_command(k);
   return 0;
 }
 
@@ -978,7 +1033,7 @@ int32_t options_menu() {
         *o.value = v;
       }
       if (o.value == &play_level) set_maxmovestotry();
-      if (o.value == &diagnosing_stat_generation_patnum) breeder_statistics = v != -1;
+      if (o.value == &diagnosing_stat_generation_patnum) stat_diagnosis_switch = v != -1;
       break;
     }
   }

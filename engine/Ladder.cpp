@@ -5,13 +5,13 @@
 #include <cstring>
 
 #include "engine/Armies.h"
-#include "engine/Genfuncs.h"
+#include "engine/boards.h"
+#include "engine/ladder_common.h"
 #include "engine/Loselad.h"
 #include "engine/Misc.h"
-#include "engine/engine_command.h"
-#include "engine/ladder_common.h"
-#include "engine/Rs232.h"
+#include "engine/options.h"
 #include "engine/pending.h"
+#include "engine/run_state.h"
 #include "engine/sinks.h"
 #include "engine/trial.h"
 

@@ -4,13 +4,13 @@
 #include <cstdint>
 
 #include "engine/Armies.h"
-#include "engine/Genfuncs.h"
+#include "engine/boards.h"
 #include "engine/Ladder.h"
-#include "engine/engine_command.h"
 #include "engine/ladder_common.h"
 #include "engine/mrtsrch.h"
-#include "engine/Rs232.h"
+#include "engine/options.h"
 #include "engine/pending.h"
+#include "engine/run_state.h"
 #include "engine/sinks.h"
 #include "engine/trial.h"
 

@@ -13,19 +13,21 @@
 #include <cstring>
 #include <ctime>
 
+#include "engine/Breed.h"
+#include "engine/boards.h"
+#include "engine/choiceboards.h"
+#include "engine/engine_command.h"
+#include "engine/evalboards.h"
 #include "engine/Fan.h"
 #include "engine/Genfuncs.h"
 #include "engine/Io.h"
+#include "engine/Label.h"
 #include "engine/Misc.h"
+#include "engine/mrtsrch.h"
+#include "engine/pending.h"
 #include "engine/Play.h"
 #include "engine/Rs232.h"
-#include "engine/boards.h"
-#include "engine/engine_command.h"
 #include "engine/Database.h"
-#include "engine/evalboards.h"
-#include "engine/mrtsrch.h"
-#include "engine/choiceboards.h"
-#include "engine/pending.h"
 #include "engine/sinks.h"
 
 uint8_t* fan_buffer = nullptr;
@@ -84,6 +86,7 @@ void print_settings() {
 void engine_startup() {
   init_shape_regions();
   load_shape_block();
+  load_breedpats();  // an absent "breed.dat" leaves the store empty
   boardsize = 19;
   set_maxmovestotry();
   boardsize = 0;
@@ -92,7 +95,7 @@ void engine_startup() {
   boardsize = 19;
   reinit_boardsize();
   change_board("   ");
-  trace_point("M_go", 0);
+  trace_point(__FILE__, __LINE__);
 }
 
 namespace {
@@ -157,10 +160,10 @@ void make_auto_game_comment(char* text, int32_t size) {
   const ssize_t n = readlink("/proc/self/exe", exe_path, sizeof exe_path - 1);
   exe_path[n > 0 ? n : 0] = 0;
   std::memcpy(module, exe_path, std::min(std::strlen(exe_path), sizeof module - 1));  // at most 78
-  char exe_info[96], pattern_info[96], pattern_name[260];
+  char exe_info[96], pattern_file_info[96], pattern_name[260];
   describe_file(exe_path, exe_info, sizeof exe_info);
   get_pattern_file_name(pattern_name);
-  describe_file(pattern_name, pattern_info, sizeof pattern_info);
+  describe_file(pattern_name, pattern_file_info, sizeof pattern_file_info);
   std::snprintf(text, static_cast<size_t>(size),
                 "Auto_game_comment\n"
                 "module[%s]\n"
@@ -172,7 +175,7 @@ void make_auto_game_comment(char* text, int32_t size) {
                 "%s: %s\n"
                 "End_auto_game_comment\n",
                 module, USE_COMPETITION_TIME_CONTROL, allow_tsume_saf_mods, exe_info, no_tenuki__quotient,
-                show_stones, pattern_name, pattern_info);
+                show_stones, pattern_name, pattern_file_info);
 }
 
 void point_names_copy() { make_point_tables(); }
@@ -277,8 +280,4 @@ void next_auto_game_name(char* text, int32_t size) {
   std::snprintf(text, static_cast<size_t>(size), "games/AUTO%03d.GO", static_cast<int>(largest + 1));
 }
 
-void empty_routine_1() {}
-void empty_routine_2() {}
-void empty_routine_3() {}
 int32_t keyboard_poll() { return 0; }
-int32_t return_one() { return 1; }

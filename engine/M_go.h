@@ -4,11 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 
-// Fan store of 50740 bytes, allocated by engine_init (or the first fan
-// layout) and freed by the shutdown command.
-extern uint8_t* fan_buffer;
-// Allocator of the fan store; tests replace it to see a failed allocation.
-extern void* (*fan_buffer_calloc)(size_t count, size_t size);
+#include "engine/evalboards.h"
+#include "engine/options.h"
+#include "engine/sinks.h"
+
 
 // Starts the engine: fan store, keys, shape knowledge, level settings, a
 // 19x19 board. Returns 1, or 0 when "randfile.dat" could not be loaded or
@@ -22,15 +21,8 @@ void clear_size_dependent_boards();
 void make_auto_game_comment(char* text, int32_t size);
 void point_names_copy();
 void print_settings();
-void clear_screen();
-void beep();
 // Ends the process with exit code 0 (the console's quit key).
 void quit_program();
-extern int32_t beep_flag;      // set only from "who.dat"
-extern int32_t random_opening; // RANDOPEN of "who.dat"
-extern char who_name[52];      // NAME of "who.dat"
-extern char who_grade[52];     // GRADE of "who.dat"
-extern char who_pc[52];        // PC of "who.dat"
 
 // Console routines nothing calls.
 void unquote_spaces(char* text, char c);
@@ -42,8 +34,4 @@ int32_t keep_file_times(int32_t restore);
 // "games/AUTOnnn.GO" after the largest number of "games/au*.go" into text
 // (size bytes).
 void next_auto_game_name(char* text, int32_t size);
-void empty_routine_1();
-void empty_routine_2();
-void empty_routine_3();
 int32_t keyboard_poll();  // 0: no key waiting
-int32_t return_one();

@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/Io.h"
-#include "engine/Rs232.h"
+#include "engine/Armies.h"
 #include "engine/boards.h"
 #include "engine/evalboards.h"
+#include "engine/options.h"
 #include "engine/sinks.h"
 
 namespace {
@@ -29,9 +29,7 @@ void init_board_frame() {
   std::memset(MAXQ, 0, sizeof MAXQ);
   std::memset(WFA, 0, sizeof WFA);
   // Everything is frame except the N x N interior.
-  std::memset(BD, OFFBOARD, sizeof BD);
-  for (int32_t y = 1; y <= boardsize; ++y)
-    for (int32_t x = 1; x <= boardsize; ++x) BD[y * stride + x] = EMPTY;
+  edit_reset_frame();
   for (int32_t p = first_point; p <= last_point; ++p) {
     if (BD[p] == OFFBOARD) continue;
     const int32_t x = p % stride, y = p / stride;
@@ -257,4 +255,131 @@ int32_t engine_rand() {
 
 float random_between(float a, float b) {
   return a + static_cast<float>(engine_rand()) * (b - a) / 32767.0f;
+}
+
+// ---- Opening book (9x9) --------------------------------------------------------
+
+int32_t opening_book_hit = 0;
+int32_t opening_book_code = -1;
+opening_check_list opening_list;
+int32_t opening_orientation = 0;
+
+// Lines by stone count, in the order they are tried.
+const opening_line opening_book[OPENING_LINES] = {
+    {1, "WC7", "G3"}, {1, "WC6", "G4"}, {1, "WC5", "F7"}, {1, "WD5", "F7"}, {1, "WD6", "G4"}, {1, "WE5", "G3"},
+    {2, "BG3 WC3", "C7"}, {2, "BG3 WD3", "C7"}, {2, "BG3 WE3", "C4"}, {2, "BG3 WF3", "G4"},
+    {2, "BG3 WC4", "C7"}, {2, "BG3 WD4", "C7"}, {2, "BG3 WE4", "C7"}, {2, "BG3 WF4", "G4"},
+    {2, "BG3 WC5", "C3"}, {2, "BG3 WD5", "D3"}, {2, "BG3 WE5", "G6"}, {2, "BG3 WC6", "G6"},
+    {2, "BG3 WD6", "G6"}, {2, "BG3 WC7", "G7"},
+    {3, "WC7 BG3 WC3", "F7"}, {3, "WC7 BG3 WD3", "F7"}, {3, "WC7 BG3 WE3", "F7"}, {3, "WC7 BG3 WC4", "F7"},
+    {3, "WC7 BG3 WD4", "G6"}, {3, "WC7 BG3 WE4", "G6"}, {3, "WC7 BG3 WC5", "G6"}, {3, "WC7 BG3 WD5", "G6"},
+    {3, "WC6 BG4 WC3", "F7"}, {3, "WC6 BG4 WD3", "F7"}, {3, "WC6 BG4 WC4", "G7"}, {3, "WC6 BG4 WD4", "F7"},
+    {3, "WC6 BG4 WF6", "D3"}, {3, "WC6 BG4 WG6", "C4"}, {3, "WC6 BG4 WF7", "D3"}, {3, "WC6 BG4 WG7", "C3"},
+    {3, "WC6 BG4 WE7", "E3"},
+    {3, "WC5 BF7 WF5", "F3"},
+    {3, "WD5 BF7 WD7", "G5"}, {3, "WD5 BF7 WF5", "C3"}, {3, "WD5 BF7 WC7", "G4"}, {3, "WD5 BF7 WC3", "G5"},
+    {3, "WD5 BF7 WD3", "G5"}, {3, "WD5 BF7 WF3", "G5"}, {3, "WD5 BF7 WG3", "G5"}, {3, "WD5 BF7 WG4", "D3"},
+    {3, "WD5 BF7 WF4", "D3"},
+    {3, "WD6 BG4 WC3", "F7"}, {3, "WD6 BG4 WD3", "F7"}, {3, "WD6 BG4 WC4", "F7"}, {3, "WD6 BG4 WD4", "F7"},
+    {3, "WD6 BG4 WF6", "D3"}, {3, "WD6 BG4 WG6", "D4"}, {3, "WD6 BG4 WF7", "D3"}, {3, "WD6 BG4 WG7", "D4"},
+    {3, "WD6 BG4 WE3", "F7"}, {3, "WD6 BG4 WE4", "F7"},
+    {3, "WE5 BG3 WE3", "G6"}, {3, "WE5 BG3 WD3", "G6"}, {3, "WE5 BG3 WC3", "C7"}, {3, "WE5 BG3 WC4", "C7"},
+    {3, "WE5 BG3 WC5", "G6"}, {3, "WE5 BG3 WC6", "D3"}, {3, "WE5 BG3 WC7", "D3"}, {3, "WE5 BG3 WF4", "C7"},
+    {4, "BG3 WC6 BG6 WD3", "E7"},
+    {5, "WC6 BG4 WF7 BD3 WB4", "H6"}, {5, "WC6 BG4 WF7 BD3 WB3", "H7"}, {5, "WC6 BG4 WF7 BD3 WH7", "B4"},
+    {5, "WC6 BG4 WF7 BD3 WC4", "C3"}, {5, "WC6 BG4 WF7 BD3 WG6", "B4"},
+    {6, "BG3 WC6 BG6 WD3 BE7 WC8", "D8"}, {6, "BG3 WC6 BG6 WD3 BE7 WD8", "E8"},
+    {6, "BG3 WC6 BG6 WD3 BE7 WF2", "C8"}, {6, "BG3 WC6 BG6 WD3 BE7 WD7", "E8"},
+    {8, "BG3 WC6 BG6 WD3 BE7 WC8 BD8 WD7", "D6"},
+    {10, "BG3 WC6 BG6 WD3 BE7 WC8 BD8 WD7 BD6 WC7", "D5"},
+    {12, "BG3 WC6 BG6 WD3 BE7 WC8 BD8 WD7 BD6 WC7 BD5 WC5", "D4"},
+    {14, "BG3 WC6 BG6 WD3 BE7 WC8 BD8 WD7 BD6 WC7 BD5 WC5 BD4 WC4", "E3"},
+    {16, "BG3 WC6 BG6 WD3 BE7 WC8 BD8 WD7 BD6 WC7 BD5 WC5 BD4 WC4 BE3 WD2", "E2"},
+};
+
+namespace {
+// Column and row (from the top) of a 9x9 name such as "C7".
+void book_coords(const char* name, int32_t& x, int32_t& y) {
+  const char c = name[0];
+  x = c < 'I' ? c - 'A' + 1 : c - 'A';
+  y = 10 - (name[1] - '0');
+}
+
+// Writes a book line into the check list under opening_orientation.
+void write_line(const opening_line& line) {
+  opening_list.count = 0;
+  for (const char* s = line.list; *s;) {
+    if (*s == ' ') {
+      ++s;
+      continue;
+    }
+    int32_t x, y;
+    book_coords(s + 1, x, y);
+    if (s[0] == 'B') add_opening_black(x, y);
+    else add_opening_white(x, y);
+    s += 3;
+  }
+  int32_t x, y;
+  book_coords(line.answer, x, y);
+  opening_list.candidate = symmetry_table[x][y][opening_orientation & 7];
+}
+
+void add_opening(int32_t x, int32_t y, int32_t colour) {
+  if (opening_list.count >= OPENING_LIST_SIZE || x < 0 || x > 19 || y < 0 || y > 19) return;
+  opening_list.point[opening_list.count] = symmetry_table[x][y][opening_orientation & 7];
+  opening_list.colour[opening_list.count] = colour;
+  ++opening_list.count;
+}
+}  // namespace
+
+void add_opening_black(int32_t x, int32_t y) { add_opening(x, y, BLACK); }
+void add_opening_white(int32_t x, int32_t y) { add_opening(x, y, WHITE); }
+
+int32_t opening_pattern_matches(int32_t count) {
+  for (int32_t i = 0; i < count && i < opening_list.count; ++i) {
+    const int32_t p = opening_list.point[i];
+    if (p < 0 || p >= BOARD_CELLS || BD[p] != opening_list.colour[i]) return 0;
+  }
+  const int32_t c = opening_list.candidate;
+  if (c < 0 || c >= BOARD_CELLS) return 0;
+  JOS[c] += 3000;
+  return 1;
+}
+
+void opening_book_move() {
+  int32_t n = 0;
+  for (int32_t p = first_point; p <= last_point; ++p) n += BD[p] == BLACK || BD[p] == WHITE;
+  static const char* const first_moves[4] = {"C3", "C4", "D3", "D4"};
+  for (int32_t t = 0; t < 8; ++t) {
+    opening_orientation = t;
+    bool drew = false;
+    int32_t r = 0;
+    if (movenumber <= 5) {
+      r = engine_rand() & 3;
+      drew = true;
+    }
+    bool hit = false;
+    if (n == 0) {
+      if (drew) {
+        int32_t x, y;
+        book_coords(first_moves[r], x, y);
+        JOS[symmetry_table[x][y][t]] += 3000;
+        hit = true;
+      }
+    } else {
+      for (const opening_line& line : opening_book) {
+        if (line.stones != n) continue;
+        write_line(line);
+        if (opening_pattern_matches(opening_list.count)) {
+          hit = true;
+          break;
+        }
+      }
+    }
+    if (hit) {
+      opening_book_hit = 1;
+      opening_book_code = 99;
+      return;
+    }
+  }
 }

@@ -29,3 +29,35 @@ float random_factor_next();
 void engine_srand(uint32_t seed);
 int32_t engine_rand();
 float random_between(float a, float b);  // a + rand * (b - a) / 32767
+
+// ---- Opening book (9x9) --------------------------------------------------------
+// The book's answer to the position gets 3000 on JOS (cleared by the caller);
+// on an empty board at move 5 or earlier one of four first moves at random.
+void opening_book_move();
+extern int32_t opening_book_hit;   // 1 after the book chose a point; cleared by dobias
+extern int32_t opening_book_code;  // 99 after a book move, -1 after dobias
+// The check list the book lines are written into, under the orientation
+// opening_orientation.
+constexpr int32_t OPENING_LIST_SIZE = 16;
+struct opening_check_list {
+  int32_t point[OPENING_LIST_SIZE];
+  int32_t colour[OPENING_LIST_SIZE];
+  int32_t count;
+  int32_t candidate;  // the answer of the current line
+};
+extern opening_check_list opening_list;
+extern int32_t opening_orientation;
+void add_opening_black(int32_t x, int32_t y);
+void add_opening_white(int32_t x, int32_t y);
+// 1, with 3000 added to JOS at the candidate, when each of the first count
+// entries has its colour on BD.
+int32_t opening_pattern_matches(int32_t count);
+// One book line: its stones as "Bxy" words ("B G3 W C7" style names of the
+// 9x9 board under the identity) and the answer.
+struct opening_line {
+  int32_t stones;
+  const char* list;
+  const char* answer;
+};
+constexpr int32_t OPENING_LINES = 80;
+extern const opening_line opening_book[OPENING_LINES];

@@ -14,11 +14,11 @@
 #include <algorithm>
 
 #include "engine/Armies.h"
+#include "engine/boards.h"
+#include "engine/evalboards.h"
 #include "engine/Fan.h"
 #include "engine/Ladder.h"
 #include "engine/Loselad.h"
-#include "engine/boards.h"
-#include "engine/evalboards.h"
 #include "engine/pending.h"
 #include "engine/trial.h"
 #include "engine/window.h"
@@ -94,164 +94,201 @@ void diagonal_rule(Reader& r) {
   }
 }
 
+// An enemy stone between: linked when it is captured, or on the second line
+// when the wedge is caught in a loose ladder.
+void jump_with_enemy_between(Reader& r, int32_t j, int32_t l0, int32_t lj, int32_t mid) {
+  if (!fan_of_trial_stone ? UDDBD[mid] == 1 : lookahead(mid, r.e) == 1) {
+    r.link(j, 100);
+    return;
+  }
+  if (r.line(1, -1) == 1 && r.empty(1, -1) && r.empty(1, 1) && r.empty(0, -1) &&
+      r.empty(2, -1) && !r.enemy(-1, -1) && !r.enemy(3, -1)) {
+    TrialMove tr;
+    if (tr.play(r.e, r.P(1, -1)) && tr.play(r.c, r.P(1, 1)) && r.L(1, 1) > 1 &&
+        loose_ladder(mid, r.e) == 1) {
+      int32_t v = l0 <= 3 ? 90 : 100;
+      if (lj <= 3) v = v * 90 / 100;
+      tr.undo_all();
+      r.link(j, v);
+    }
+  }
+}
+
+// The best the stones keep against the wedge at mid: every way to answer it
+// from either side, each with its cuts read out.
+int32_t wedge_value(Reader& r, int32_t mid) {
+  int32_t best = 0;
+  {
+    TrialMove wedge;
+    if (wedge.play(r.e, mid)) {
+      const int passes[2][4][2] = {{{1, 1}, {1, -1}, {0, 1}, {2, 1}},
+                                   {{1, -1}, {1, 1}, {0, -1}, {2, -1}}};
+      for (int pass = 0; pass < 2 && best < 100; ++pass) {
+        const int32_t a = r.P(passes[pass][0][0], passes[pass][0][1]);
+        const int32_t b = r.P(passes[pass][1][0], passes[pass][1][1]);
+        const int32_t cut[2] = {r.P(passes[pass][2][0], passes[pass][2][1]),
+                                r.P(passes[pass][3][0], passes[pass][3][1])};
+        TrialMove tr;
+        if (!tr.play(r.c, a)) continue;
+        const int32_t k = capture_makes_ko(mid) == 1 ? 1 : 0;
+        if (libs_at(a) == 0) continue;
+        int32_t v = 0;
+        if (tr.play(r.e, b) && libs_at(mid) < 2) {
+          v = 100;
+        } else if (BD[cut[0]] == r.e || BD[cut[1]] == r.e) {
+          v = 0;
+        } else {
+          int32_t l[2] = {0, 0}, rc[2] = {1, 1}, re[2] = {2, 2};
+          for (int i = 0; i < 2; ++i) {
+            TrialMove cutter;
+            if (!cutter.play(r.e, cut[i])) continue;
+            cutter.play(r.c, cut[1 - i]);
+            l[i] = libs_at(cut[i]);
+            rc[i] = lookahead(cut[i], r.c);
+            re[i] = lookahead(cut[i], r.e);
+          }
+          const int32_t l1 = l[0], l2 = l[1];
+          if (re[0] == 1 || re[1] == 1)
+            v = 100;
+          else if (rc[0] == 1 && rc[1] == 1)
+            v = 100;
+          else if (k == 1)
+            v = r.c == BLACK ? 25 : 75;
+          else if (rc[0] != 2 || rc[1] != 2)
+            v = 100;
+          else if (l1 == 2 && l2 == 2)
+            v = r.c == BLACK ? 50 : 90;
+          else if ((l1 == 2 && l2 >= 3) || (l1 <= 1 && l2 >= 3) || (l1 >= 3 && l2 <= 2))
+            v = r.c == BLACK ? 30 : 60;
+          else if (l1 >= 3 && l2 >= 3)
+            v = 0;
+          else
+            v = 100;  // (2, 1 or less) and (1 or less, 2 or less)
+        }
+        if (v > best) best = v;
+      }
+    }
+  }
+  return best;
+}
+
+// An open jump: sure under little enemy influence, else as good as the
+// answers to the wedge, and never below a floor that the influence sets.
+void open_jump(Reader& r, int32_t j, int32_t mid) {
+  const int32_t influence = influence_pair[r.e - 1][mid];
+  if (influence <= 4) {
+    r.link(j, 100);
+    return;
+  }
+  const int32_t floor = influence < 13 ? 90 : (influence < 19 ? 60 : 0);
+  const int32_t best = wedge_value(r, mid);
+  int32_t v = best > floor ? best : floor;
+  v = v * r.lsf(r.o, j) / 100;
+  if (OSJKN[mid]) v = v * 70 / 100;
+  r.link(j, v);
+}
+
+// An enemy stone on one side: the wedge and the diagonal answer decide.
+void jump_with_enemy_beside(Reader& r, int32_t j, int32_t mid, int32_t diag) {
+  if (r.own(0, -1) || r.own(2, -1)) {
+    r.link(j, 0);
+    return;
+  }
+  TrialMove tr;
+  if (!tr.play(r.e, mid) || !tr.play(r.c, diag)) return;
+  if (libs_at(diag) < 2) {
+    tr.undo_all();
+    r.link(j, 0);
+    return;
+  }
+  if (BD[mid] != r.e) {
+    tr.undo_all();
+    r.link(j, 100);
+    return;
+  }
+  const int32_t a1 = r.dlc(r.o, diag, r.P(0, -1), mid);
+  const int32_t a2 = a1 > 0 ? r.dlc(diag, j, mid, r.P(2, -1)) : 0;
+  const int32_t v = a1 < a2 ? a1 : a2;
+  if (v < 1) {
+    tr.undo_all();
+    r.link(j, 0);
+    return;
+  }
+  bool safe = false;
+  const int32_t probes[2] = {r.P(0, -1), r.P(2, -1)};
+  for (int32_t q : probes) {
+    if (BD[q] == r.c) {
+      safe = true;
+    } else if (BD[q] == EMPTY) {
+      TrialMove probe;
+      if (probe.play(r.e, q) && libs_at(q) < 2) safe = true;
+    }
+    if (safe) break;
+  }
+  const bool roomy = libs_at(diag) > 3;
+  tr.undo_all();
+  r.link(j, safe || roomy ? v : r.mul(v, 50, 75));
+}
+
+// The same on the first line, where the links around the diagonal decide.
+void edge_jump_with_enemy_beside(Reader& r, int32_t j, int32_t mid, int32_t diag) {
+  TrialMove tr;
+  int32_t v = 0;
+  if (tr.play(r.e, mid) && tr.play(r.c, diag) && libs_at(diag) > 1) {
+    const int32_t a1 = r.dlc(diag, j, mid, r.P(2, -1));
+    if (a1 != 0) {
+      const int32_t a2 = r.dlc(diag, r.o, r.P(0, -1), mid);
+      v = a1 < a2 ? a1 : a2;
+    }
+  }
+  tr.undo_all();
+  if (v > 0) r.link(j, v * liberty_shortage_factor(r.o, j, 99) / 100);
+}
+
+// A jump along the edge: linked unless the wedge makes a ko.
+void jump_along_the_edge(Reader& r, int32_t j, int32_t mid) {
+  TrialMove tr;
+  if (!tr.play(r.e, mid)) return;
+  int32_t v = 100;
+  if (capture_makes_ko(mid) == 1) v = r.c == BLACK ? 25 : 75;
+  tr.undo_all();
+  if (OSJDSP[mid]) v = v * 85 / 100;
+  r.link(j, v);
+}
+
 // Step 4: the one-point jump (2,0).
 void one_point_jump(Reader& r, bool rotation) {
   const int32_t j = r.P(2, 0);
   if (!r.own(2, 0) || r.L(2, 0) <= 1) return;
   const int32_t l0 = libs_at(r.o), lj = r.L(2, 0);
   const int32_t mid = r.P(1, 0);
+  // A stone between decides alone.
   if (r.enemy(1, 0)) {
-    if (!fan_of_trial_stone ? UDDBD[mid] == 1 : lookahead(mid, r.e) == 1) {
-      r.link(j, 100);
-      return;
-    }
-    if (r.line(1, -1) == 1 && r.empty(1, -1) && r.empty(1, 1) && r.empty(0, -1) &&
-        r.empty(2, -1) && !r.enemy(-1, -1) && !r.enemy(3, -1)) {
-      TrialMove tr;
-      if (tr.play(r.e, r.P(1, -1)) && tr.play(r.c, r.P(1, 1)) && r.L(1, 1) > 1 &&
-          loose_ladder(mid, r.e) == 1) {
-        int32_t v = l0 <= 3 ? 90 : 100;
-        if (lj <= 3) v = v * 90 / 100;
-        tr.undo_all();
-        r.link(j, v);
-      }
-    }
+    jump_with_enemy_between(r, j, l0, lj, mid);
     return;
   }
+  // Our own stone between is a solid link, made elsewhere.
   if (r.own(1, 0) || !r.empty(1, 0)) return;
+  // Nothing near the jump: only the wedge can cut it.
   if (rotation && r.empty(1, 1) && r.empty(1, -1) && !r.own(0, 1) && !r.own(2, 1) &&
       !r.own(0, -1) && !r.own(2, -1) && l0 > 2 && lj > 2) {
-    // Open jump.
-    const int32_t influence = influence_pair[r.e - 1][mid];
-    if (influence <= 4) {
-      r.link(j, 100);
-      return;
-    }
-    const int32_t floor = influence < 13 ? 90 : (influence < 19 ? 60 : 0);
-    int32_t best = 0;
-    {
-      TrialMove wedge;
-      if (wedge.play(r.e, mid)) {
-        const int passes[2][4][2] = {{{1, 1}, {1, -1}, {0, 1}, {2, 1}},
-                                     {{1, -1}, {1, 1}, {0, -1}, {2, -1}}};
-        for (int pass = 0; pass < 2 && best < 100; ++pass) {
-          const int32_t a = r.P(passes[pass][0][0], passes[pass][0][1]);
-          const int32_t b = r.P(passes[pass][1][0], passes[pass][1][1]);
-          const int32_t cut[2] = {r.P(passes[pass][2][0], passes[pass][2][1]),
-                                  r.P(passes[pass][3][0], passes[pass][3][1])};
-          TrialMove tr;
-          if (!tr.play(r.c, a)) continue;
-          const int32_t k = capture_makes_ko(mid) == 1 ? 1 : 0;
-          if (libs_at(a) == 0) continue;
-          int32_t v = 0;
-          if (tr.play(r.e, b) && libs_at(mid) < 2) {
-            v = 100;
-          } else if (BD[cut[0]] == r.e || BD[cut[1]] == r.e) {
-            v = 0;
-          } else {
-            int32_t l[2] = {0, 0}, rc[2] = {1, 1}, re[2] = {2, 2};
-            for (int i = 0; i < 2; ++i) {
-              TrialMove cutter;
-              if (!cutter.play(r.e, cut[i])) continue;
-              cutter.play(r.c, cut[1 - i]);
-              l[i] = libs_at(cut[i]);
-              rc[i] = lookahead(cut[i], r.c);
-              re[i] = lookahead(cut[i], r.e);
-            }
-            const int32_t l1 = l[0], l2 = l[1];
-            if (re[0] == 1 || re[1] == 1)
-              v = 100;
-            else if (rc[0] == 1 && rc[1] == 1)
-              v = 100;
-            else if (k == 1)
-              v = r.c == BLACK ? 25 : 75;
-            else if (rc[0] != 2 || rc[1] != 2)
-              v = 100;
-            else if (l1 == 2 && l2 == 2)
-              v = r.c == BLACK ? 50 : 90;
-            else if ((l1 == 2 && l2 >= 3) || (l1 <= 1 && l2 >= 3) || (l1 >= 3 && l2 <= 2))
-              v = r.c == BLACK ? 30 : 60;
-            else if (l1 >= 3 && l2 >= 3)
-              v = 0;
-            else
-              v = 100;  // (2, 1 or less) and (1 or less, 2 or less)
-          }
-          if (v > best) best = v;
-        }
-      }
-    }
-    int32_t v = best > floor ? best : floor;
-    v = v * r.lsf(r.o, j) / 100;
-    if (OSJKN[mid]) v = v * 70 / 100;
-    r.link(j, v);
+    open_jump(r, j, mid);
     return;
   }
   const int32_t diag = r.P(1, -1);
+  // Beside the jump, an enemy stone with room to cut.
   if (r.enemy(1, 1) && r.empty(1, -1) && r.line(1, -1) > 1) {
-    if (r.own(0, -1) || r.own(2, -1)) {
-      r.link(j, 0);
-      return;
-    }
-    TrialMove tr;
-    if (!tr.play(r.e, mid) || !tr.play(r.c, diag)) return;
-    if (libs_at(diag) < 2) {
-      tr.undo_all();
-      r.link(j, 0);
-      return;
-    }
-    if (BD[mid] != r.e) {
-      tr.undo_all();
-      r.link(j, 100);
-      return;
-    }
-    const int32_t a1 = r.dlc(r.o, diag, r.P(0, -1), mid);
-    const int32_t a2 = a1 > 0 ? r.dlc(diag, j, mid, r.P(2, -1)) : 0;
-    const int32_t v = a1 < a2 ? a1 : a2;
-    if (v < 1) {
-      tr.undo_all();
-      r.link(j, 0);
-      return;
-    }
-    bool safe = false;
-    const int32_t probes[2] = {r.P(0, -1), r.P(2, -1)};
-    for (int32_t q : probes) {
-      if (BD[q] == r.c) {
-        safe = true;
-      } else if (BD[q] == EMPTY) {
-        TrialMove probe;
-        if (probe.play(r.e, q) && libs_at(q) < 2) safe = true;
-      }
-      if (safe) break;
-    }
-    const bool roomy = libs_at(diag) > 3;
-    tr.undo_all();
-    r.link(j, safe || roomy ? v : r.mul(v, 50, 75));
+    jump_with_enemy_beside(r, j, mid, diag);
     return;
   }
+  // On the first line the enemy stone beside cuts only through the diagonal.
   if (r.enemy(1, 1) && r.empty(1, -1) && r.line(1, -1) == 1 && !r.enemy(-1, -1) &&
       !r.enemy(3, -1) && l0 > 1 && lj > 1) {
-    TrialMove tr;
-    int32_t v = 0;
-    if (tr.play(r.e, mid) && tr.play(r.c, diag) && libs_at(diag) > 1) {
-      const int32_t a1 = r.dlc(diag, j, mid, r.P(2, -1));
-      if (a1 != 0) {
-        const int32_t a2 = r.dlc(diag, r.o, r.P(0, -1), mid);
-        v = a1 < a2 ? a1 : a2;
-      }
-    }
-    tr.undo_all();
-    if (v > 0) r.link(j, v * liberty_shortage_factor(r.o, j, 99) / 100);
+    edge_jump_with_enemy_beside(r, j, mid, diag);
     return;
   }
-  if (diag == 0 && r.empty(1, 1)) {
-    TrialMove tr;
-    if (!tr.play(r.e, mid)) return;
-    int32_t v = 100;
-    if (capture_makes_ko(mid) == 1) v = r.c == BLACK ? 25 : 75;
-    tr.undo_all();
-    if (OSJDSP[mid]) v = v * 85 / 100;
-    r.link(j, v);
-  }
+  // Off the board on one side: only the wedge can cut.
+  if (diag == 0 && r.empty(1, 1)) jump_along_the_edge(r, j, mid);
 }
 
 // Step 5: the knight's move (2,1).

@@ -2,19 +2,19 @@
 // the record on an empty board; take_back is for readers only.
 #include "engine/Play.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/Armies.h"
-#include "engine/Genfuncs.h"
+#include "engine/boards.h"
+#include "engine/choiceboards.h"
+#include "engine/evalboards.h"
 #include "engine/M_go.h"
 #include "engine/Misc.h"
-#include "engine/Prepare.h"
-#include "engine/boards.h"
-#include "engine/Database.h"
-#include "engine/evalboards.h"
 #include "engine/mrtsrch.h"
-#include "engine/Rs232.h"
+#include "engine/options.h"
 #include "engine/pending.h"
+#include "engine/Prepare.h"
 #include "engine/sinks.h"
 
 namespace {
@@ -63,12 +63,7 @@ int32_t replay_record(bool mark_numbers) {
 // Puts the stones of a saved board back with make_move, in board order, the
 // point last (when it holds a stone) after all the others.
 void replay_board(const uint8_t* saved, int32_t last) {
-  clear_army_arrays();
-  hashcode = 0;
-  absdepth = 0;
-  capture_top = 0;
-  for (int32_t p = first_point; p <= last_point; ++p)
-    if (BD[p] != OFFBOARD) BD[p] = EMPTY;
+  edit_clear_board();
   for (int32_t p = first_point; p <= last_point; ++p)
     if (p != last && (saved[p] == BLACK || saved[p] == WHITE)) make_move(saved[p], p);
   if (last > 0 && (saved[last] == BLACK || saved[last] == WHITE)) make_move(saved[last], last);
@@ -88,12 +83,7 @@ void clear_army_arrays() {
 }
 
 void clearboards() {
-  hashcode = 0;
-  capture_top = 0;
-  absdepth = 0;
-  clear_army_arrays();
-  for (int32_t p = first_point; p <= last_point; ++p)
-    if (BD[p] != OFFBOARD) BD[p] = EMPTY;
+  edit_clear_board();
   std::memset(influence_pair, 0, sizeof influence_pair);
   clear_prestat_status();
   prisoners[0] = prisoners[1] = prisoners[2] = 0;
@@ -164,7 +154,7 @@ int32_t play_game_move(int32_t colour, int32_t point) {
     game_ko_point = ko_point;
   } else {
     set_cursor(stride + 1);
-    trace_point("Play", 1089);
+    trace_point(__FILE__, __LINE__);
     game_ko_point = 0;
   }
   ++movenumber;
@@ -205,17 +195,31 @@ void goto_move(int32_t n) {
   base_evaluation_valid = 0;
 }
 
+int32_t liberty_stats_switch = 0;
+int32_t liberty_change_move[BOARD_CELLS];
+
+int32_t stone_liberties_max5(int32_t point) {
+  if (point < 0 || point >= BOARD_CELLS) return 0;
+  return std::min(libs_at(point), 5);
+}
+
 void step_forward() {
   influence_tracking = 1;
   if (movenumber >= 1 && movenumber <= game_moves[0] && movenumber < GAME_RECORD_SIZE) {
     const int32_t p = game_moves[movenumber];
     int32_t ko = 0;
+    uint8_t libs_before[BOARD_CELLS];
+    if (liberty_stats_switch)
+      for (int32_t q = first_point; q <= last_point; ++q) libs_before[q] = static_cast<uint8_t>(stone_liberties_max5(q));
     if (p != 0 && playable(p) && make_move(game_colours[movenumber], p)) {
       MNBD[p] = movenumber;
       invalidate_shape_suggestions(p);
       ko = ko_point;
       remove_if_suicide(game_colours[movenumber], p);
     }
+    if (liberty_stats_switch)
+      for (int32_t q = first_point; q <= last_point; ++q)
+        if (stone_liberties_max5(q) != libs_before[q]) liberty_change_move[q] = movenumber;
     ++movenumber;
     game_ko_point = ko;
   }
@@ -350,7 +354,7 @@ void goto_commented_move(int32_t step) {
 }
 
 void save_go_file(const char*) {
-  trace_point("Play", 954);
+  trace_point(__FILE__, __LINE__);
   game_saved = 1;
 }
 

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/boards.h"
+
 void initplay();     // starts a record from the stones now on BD
 void clearboards();  // empties the board and the army state
 // Records and plays one game move (point 0 = pass). Returns 1, or 0 when the
@@ -12,6 +14,12 @@ int32_t play_game_move(int32_t colour, int32_t point);
 void game_takeback();
 void goto_move(int32_t n);  // position before entry first_move + n; -1 asks at the console
 void step_forward();
+// Liberty statistics of step_forward for the breeder: while the switch is
+// on, a point whose stone_liberties_max5 changes gets the entry number.
+extern int32_t liberty_stats_switch;
+extern int32_t liberty_change_move[BOARD_CELLS];
+// 0 for a point without a stone, else its army's liberties capped at 5.
+int32_t stone_liberties_max5(int32_t point);
 void rebuild_armies();
 void rebuild_armies_2();
 void rebuild_armies_3(int32_t count, const int32_t* points, const int32_t* colours);

@@ -15,23 +15,25 @@
 #include "engine/Area2.h"
 #include "engine/Armies.h"
 #include "engine/Avsaf.h"
+#include "engine/boards.h"
+#include "engine/choiceboards.h"
+#include "engine/evalboards.h"
 #include "engine/Fan.h"
 #include "engine/Genfuncs.h"
-#include "engine/Io.h"
+#include "engine/Label.h"
 #include "engine/Ladder.h"
-#include "engine/M_go.h"
 #include "engine/Misc.h"
-#include "engine/Play.h"
-#include "engine/Rs232.h"
-#include "engine/Valofpos.h"
-#include "engine/choiceboards.h"
-#include "engine/engine_command.h"
+#include "engine/options.h"
 #include "engine/Database.h"
-#include "engine/evalboards.h"
 #include "engine/pending.h"
+#include "engine/Play.h"
+#include "engine/run_state.h"
 #include "engine/sinks.h"
 #include "engine/tacl.h"
+#include "engine/Twoply.h"
+#include "engine/mrtsrch.h"
 #include "engine/trial.h"
+#include "engine/Valofpos.h"
 #include "engine/window.h"
 
 namespace {
@@ -266,7 +268,9 @@ uint8_t reach(int32_t e, int32_t f) {
 
 }  // namespace
 
-void pats() {
+namespace {
+
+void clear_pattern_boards() {
   clear_byte_board(BBE);
   clear_byte_board(WBE);
   clear_int_board(PATBM);
@@ -274,8 +278,9 @@ void pats() {
   clear_byte_board(BRZ);
   clear_byte_board(WRZ);
   clear_byte_board(TGBD);
-  const int32_t base = quick_material_score();
+}
 
+void make_reach_boards() {
   for (int32_t p = first_point; p <= last_point; ++p) {
     const bool empty = BD[p] == EMPTY;
     PBA[p] = empty && !orth_has(p, WHITE);
@@ -299,7 +304,39 @@ void pats() {
       BBE[p] = static_cast<uint8_t>(UMBEBD[p] - TMBEBD[p]);
       WBE[p] = static_cast<uint8_t>(UMWEBD[p] - TMWEBD[p]);
     }
+}
 
+// The terms of the shapes around p, in each of the four turns of the window.
+void add_window_terms(int32_t p, int32_t w, bool lonely) {
+  for (int t = 0; t < 4; ++t) {
+    const int32_t p10 = window_point(p, t, 1, 0), p11 = window_point(p, t, 1, 1);
+    const int32_t p01 = window_point(p, t, 0, 1), p20 = window_point(p, t, 2, 0);
+    if (MAXQ[p] == 1 && search_candidates_mode == 0 && BIBD[p] == 0 && WIBD[p] == 0 &&
+        window_point(p, t, -1, -1) == 0) {
+      const int32_t q = window_point(p, t, 2, 2);
+      if (q != 0 && MNQBD[q] == 3 && MAXQ[q] == 3) add_term(q, 256, 1000);
+    }
+    if (t == 0 && MNQBD[p] == 3 && BIBD[p] <= 3 && WIBD[p] <= 3 && search_candidates_mode == 0)
+      add_term(p, 512, 200);
+    if ((p10 && BBE[p10]) || (p11 && BBE[p11])) {
+      int32_t m = BRZ[p];
+      if (p10) m = max_i(m, BRZ[p10]);
+      if (p11) m = max_i(m, BRZ[p11]);
+      add_term(p, 1024, lonely ? 4 * m / 3 : 4 * m);
+    }
+    if (BEF[p] > 10 && ((p10 && WBE[p10]) || (p11 && WBE[p11]))) add_term(p, 2048, 4 * w);
+    if (BFBD[p] && WEF[p] && (!orth_has(p, WHITE) || neighbour_colours(p, BLACK, 0, 7) & 1) &&
+        search_candidates_mode == 0) {
+      int32_t v = p10 ? WAB[p10] : 0;
+      const bool e10 = p10 && BD[p10] == EMPTY, e01 = p01 && BD[p01] == EMPTY;
+      if ((e10 || e01) && p11) v += WAB[p11] / 4;
+      if (e10 && p20) v += WAB[p20] / 2;
+      if (BFBD[p] * v / 100) add_term(p, 16384, BFBD[p] * v / 100);
+    }
+  }
+}
+
+void add_point_terms() {
   for (int32_t p = first_point; p <= last_point; ++p) {
     if (BD[p] != EMPTY) continue;
     const int32_t b = BRZ[p], w = WRZ[p];
@@ -347,34 +384,12 @@ void pats() {
       if (v) add_term(p, 4096, v);
     }
 
-    for (int t = 0; t < 4; ++t) {
-      const int32_t p10 = window_point(p, t, 1, 0), p11 = window_point(p, t, 1, 1);
-      const int32_t p01 = window_point(p, t, 0, 1), p20 = window_point(p, t, 2, 0);
-      if (MAXQ[p] == 1 && search_candidates_mode == 0 && BIBD[p] == 0 && WIBD[p] == 0 &&
-          window_point(p, t, -1, -1) == 0) {
-        const int32_t q = window_point(p, t, 2, 2);
-        if (q != 0 && MNQBD[q] == 3 && MAXQ[q] == 3) add_term(q, 256, 1000);
-      }
-      if (t == 0 && MNQBD[p] == 3 && BIBD[p] <= 3 && WIBD[p] <= 3 && search_candidates_mode == 0)
-        add_term(p, 512, 200);
-      if ((p10 && BBE[p10]) || (p11 && BBE[p11])) {
-        int32_t m = BRZ[p];
-        if (p10) m = max_i(m, BRZ[p10]);
-        if (p11) m = max_i(m, BRZ[p11]);
-        add_term(p, 1024, lonely ? 4 * m / 3 : 4 * m);
-      }
-      if (BEF[p] > 10 && ((p10 && WBE[p10]) || (p11 && WBE[p11]))) add_term(p, 2048, 4 * w);
-      if (BFBD[p] && WEF[p] && (!orth_has(p, WHITE) || neighbour_colours(p, BLACK, 0, 7) & 1) &&
-          search_candidates_mode == 0) {
-        int32_t v = p10 ? WAB[p10] : 0;
-        const bool e10 = p10 && BD[p10] == EMPTY, e01 = p01 && BD[p01] == EMPTY;
-        if ((e10 || e01) && p11) v += WAB[p11] / 4;
-        if (e10 && p20) v += WAB[p20] / 2;
-        if (BFBD[p] * v / 100) add_term(p, 16384, BFBD[p] * v / 100);
-      }
-    }
+    // The corner, edge and link shapes seen from each of the four sides.
+    add_window_terms(p, w, lonely);
   }
+}
 
+void weigh_material_gain(int32_t base) {
   for (int32_t p = first_point; p <= last_point; ++p) {
     if (BD[p] != EMPTY) continue;
     int32_t empties = 0, edge = 0, empty_count = 0;
@@ -402,7 +417,9 @@ void pats() {
       if (whites == 1) PATBD[p] = PATBD[p] * 150 / 100;
     }
   }
+}
 
+void favour_replies_to_last_move() {
   if (movenumber > 1 && movenumber - 1 < GAME_RECORD_SIZE) {
     const int32_t last = game_moves[movenumber - 1];
     if (game_colours[movenumber - 1] == WHITE && on_board(last))
@@ -411,6 +428,26 @@ void pats() {
         if (BD[q] == EMPTY) PATBD[q] = PATBD[q] * 150 / 100;
       }
   }
+}
+
+}  // namespace
+
+void pats() {
+  // The pattern boards of an earlier position must not add to this one.
+  clear_pattern_boards();
+  const int32_t base = quick_material_score();
+
+  // The reach and eye-gain boards are what the point terms read.
+  make_reach_boards();
+
+  // Each empty point earns the terms of the eyes, links and weak stones around it.
+  add_point_terms();
+
+  // A point that wins stones or liberties keeps more of its pattern value.
+  weigh_material_gain(base);
+
+  // The points around the opponent's last stone usually want an answer.
+  favour_replies_to_last_move();
 }
 
 // ---- Candidate board -------------------------------------------------------------
@@ -472,14 +509,17 @@ void empty_corner_joseki() {
 
 }  // namespace
 
-void maketrymoveboard() {
-  engine_yield_point();
+namespace {
+
+void clear_candidate_boards() {
   clear_byte_board(TMBD);
   clear_byte_board(CLHBD);
   clear_byte_board(COMP);
   for (int32_t p = first_point; p <= last_point; ++p) AVSBD[p] = static_cast<uint8_t>((TSBD[p] + USBD[p]) / 2);
   engine_yield_point();
+}
 
+void mark_eye_and_link_points() {
   for (int32_t p = first_point; p <= last_point; ++p) {
     if (!on_board(p)) continue;
     bool mark = UBEBD[p] != 0 || is_three_three(p);
@@ -491,7 +531,9 @@ void maketrymoveboard() {
   std::memcpy(BOLBD, BGFBD, sizeof BOLBD);
   std::memcpy(WOLBD, WGFBD, sizeof WOLBD);
   make_safety_fan_sum();
+}
 
+void mark_fighting_points() {
   for (int32_t p = first_point; p <= last_point; ++p) {
     if (BD[p] != EMPTY) continue;
     uint8_t m = 0;
@@ -516,7 +558,9 @@ void maketrymoveboard() {
     TMBD[p] = m;
   }
   prune_own_eye_points();
+}
 
+void add_joseki_quarters() {
   for (uint8_t& q : quadrant_has_joseki) q = 0;
   for (int32_t p = first_point; p <= last_point; ++p)
     if (BD[p] == EMPTY && JOS[p] && CLBD[p] < 5) quadrant_has_joseki[CLBD[p]] = 1;
@@ -528,7 +572,9 @@ void maketrymoveboard() {
     for (const auto& q : pairs)
       if (WIBD[at(q[2], q[3])] == 0) TMBD[at(q[0], q[1])] = 0;
   }
+}
 
+void drop_pointless_points() {
   mark_pointless_points();
   for (int32_t p = first_point; p <= last_point; ++p) {
     if (!TMBD[p]) continue;
@@ -549,7 +595,9 @@ void maketrymoveboard() {
 
   if (boardsize == 9) drop_fixed_nine_by_nine_point();
   if (use_manualtmbd) std::memcpy(TMBD, MTMBD, sizeof TMBD);
+}
 
+void make_pattern_values() {
   engine_yield_point();
   quickfansaf_alternative = 1;
   quickfansaf();
@@ -558,7 +606,9 @@ void maketrymoveboard() {
   pats();
 
   if (boardsize != 9) empty_corner_joseki();
+}
 
+void scale_by_shape() {
   for (int32_t p = first_point; p <= last_point; ++p) {
     const int32_t g = PGBS[p];
     if (movenumber < 30) PATBD[p] = (g + 20) * PATBD[p] * 5 / 100 + g * 20;
@@ -571,7 +621,9 @@ void maketrymoveboard() {
       TMBD[p] = 1;
       PATBD[p] += 1000;
     }
+}
 
+void keep_to_joseki() {
   int32_t m = 0, s = 100;
   for (int32_t p = first_point; p <= last_point; ++p) {
     if (JOS[p] > m) m = JOS[p];
@@ -585,7 +637,9 @@ void maketrymoveboard() {
       if (!JOS[p]) TMBD[p] = 0;
   }
   engine_yield_point();
+}
 
+void first_move_and_ko() {
   if (movenumber < 2)
     for (int32_t p = first_point; p <= last_point; ++p)
       if (XORD[p] > boardsize / 2 + 1 || YORD[p] < boardsize / 2 + 1) remove_candidate_everything(p);
@@ -599,7 +653,9 @@ void maketrymoveboard() {
     }
   }
   engine_yield_point();
+}
 
+void manual_or_best_tries() {
   if (use_manualtmbd) {
     clear_int_board(PATBD);
     clear_byte_board(TMBD);
@@ -613,9 +669,52 @@ void maketrymoveboard() {
   engine_yield_point();
 }
 
+}  // namespace
+
+void maketrymoveboard() {
+  engine_yield_point();
+  // The candidates of the last search go; the marks read the average safety.
+  clear_candidate_boards();
+
+  // The candidate marks look at eye points, their neighbours and the fan
+  // owners.
+  mark_eye_and_link_points();
+
+  // A move is worth trying where fans meet, stones touch or armies run short
+  // of liberties.
+  mark_fighting_points();
+
+  // A quarter with a joseki point also tries its biased points; on 9x9 a 3-3
+  // point with no white influence beside it is left out.
+  add_joseki_quarters();
+
+  // Pointless points, joseki neighbours in empty areas and points with
+  // stored values need no try.
+  drop_pointless_points();
+
+  // The area boards and the pattern values rank the candidates.
+  make_pattern_values();
+
+  // The shape suggestions weigh the pattern values by the stage of the game;
+  // listed points are always tried.
+  scale_by_shape();
+
+  // With a strong joseki and safe stones only joseki points are tried.
+  keep_to_joseki();
+
+  // The first move goes to one quarter by symmetry; the ko point is tried
+  // only at the top level.
+  first_move_and_ko();
+
+  // A manual board replaces the candidates; the try list takes the best.
+  manual_or_best_tries();
+}
+
 // ---- Preparation ----------------------------------------------------------------------
 
-void prepare_for_choosing_move() {
+namespace {
+
+void store_base_before_last_move() {
   if (!base_evaluation_valid && movenumber > 1 && movenumber - 1 < GAME_RECORD_SIZE &&
       game_colours[movenumber - 1] == WHITE && on_board(game_moves[movenumber - 1]) &&
       absdepth > 0 && move_point_stack[absdepth] == game_moves[movenumber - 1]) {
@@ -630,7 +729,9 @@ void prepare_for_choosing_move() {
     make_move(WHITE, last);
     influence_tracking = 0;
   }
+}
 
+void clear_preparation_boards() {
   move_start_seconds = clock_seconds();
   clear_byte_board(TDTPS);
   clear_byte_board(BSE);
@@ -645,7 +746,9 @@ void prepare_for_choosing_move() {
   clear_int_board(TSPLIT);
   debug_printf("time for move %d\n", time_for_move());
   engine_yield_point();
+}
 
+void evaluate_position() {
   const int32_t saved_ko_test = ladder_ko_test_all;
   ladder_ko_test_all = 1;
   originalarea = val_of_pos(1);
@@ -657,7 +760,9 @@ void prepare_for_choosing_move() {
   // other position (or none): no area counts as lost to the opponent.
   for (int32_t p = first_point; p <= last_point; ++p) WME[p] = base_evaluation_valid ? BAB[p] - BWBAB[p] : 0;
   std::memcpy(BPTS, TSBD, sizeof BPTS);
+}
 
+void keep_position_copies() {
   if (use_win_probability) {
     int32_t certainty = 0;
     win_probability(&certainty, -1);
@@ -672,7 +777,9 @@ void prepare_for_choosing_move() {
   std::memcpy(OWSFW2P, WSFW2P, sizeof OWSFW2P);
   std::memcpy(OWCG3, WCG3, sizeof OWCG3);
   check_prestats();
+}
 
+void renew_best_stored_values() {
   if (play_level > 60)
     for (int k = 0; k < 6; ++k) {
       int32_t best = -1, value = 0;
@@ -687,7 +794,9 @@ void prepare_for_choosing_move() {
 
   for (int32_t p = first_point; p <= last_point; ++p)
     if (BD[p] == EMPTY && !prestat_valid(p)) record_prestat_neighbourhood(p);
+}
 
+void base_sente_and_bias() {
   clear_byte_board(OSENTE);
   clear_byte_board(ORSP);
   calc_current_sente(0);
@@ -700,7 +809,9 @@ void prepare_for_choosing_move() {
   for (uint8_t& q : quadrant_has_joseki) q = 0;
   dobias();
   if (opening_book_hit) clear_prestat_status();
+}
 
+void make_candidates() {
   engine_yield_point();
   make_shape_suggestions();
   engine_yield_point();
@@ -717,6 +828,34 @@ void prepare_for_choosing_move() {
   engine_yield_point();
   rank_patbd();
   engine_yield_point();
+}
+
+}  // namespace
+
+void prepare_for_choosing_move() {
+  // The base evaluation describes the position before the opponent's last move,
+  // which later searches compare with.
+  store_base_before_last_move();
+
+  // The values of the last search must not leak into this one.
+  clear_preparation_boards();
+
+  // Each candidate is worth the area it adds to the position as it stands.
+  evaluate_position();
+
+  // The win probability, the forced liberties and copies of the boards are what
+  // the candidates are measured against.
+  keep_position_copies();
+
+  // Above level 60 the six best stored values are evaluated again; the others
+  // keep their neighbourhood's record.
+  renew_best_stored_values();
+
+  // The sente values and the bias of the position weigh every candidate alike.
+  base_sente_and_bias();
+
+  // The shape suggestions and the candidate board give the ranked candidates.
+  make_candidates();
 }
 
 // ---- Move chooser loop ------------------------------------------------------------------
@@ -974,8 +1113,7 @@ bool worker_measure(int32_t p, candidate_measure& m) {
   return true;
 }
 
-// Steps of one candidate's evaluation; p is an empty board point.
-void evaluate_candidate(int32_t p) {
+void take_area_value(int32_t p) {
   candidate_measure m;
   if (!worker_measure(p, m)) measure_candidate(p, m);
   take_measure(m);
@@ -1000,7 +1138,9 @@ void evaluate_candidate(int32_t p) {
   ATOB[p] = tries_made;
   show_point(p);
   if (show_statusline_throughout) status_line();
+}
 
+void weigh_by_shape(int32_t p) {
   if (BSE[p]) SHAPE[p] = 0;
   if (SHAPE[p] != 0 && FVMBD[p] > 0) {
     FVMBD[p] = FVMBD[p] * 4 / 5;
@@ -1011,7 +1151,9 @@ void evaluate_candidate(int32_t p) {
     FVMBDM[p] |= 1;
   }
   engine_stage_text("I am here Stage 5\n");
+}
 
+void add_later_potential(int32_t p) {
   if (prestat_valid(p)) {
     if (prestat[p].dtps > DTPS[p]) DTPS[p] = static_cast<uint8_t>(prestat[p].dtps);
     if (prestat[p].tdtps > TDTPS[p]) TDTPS[p] = static_cast<uint8_t>(prestat[p].tdtps);
@@ -1031,7 +1173,9 @@ void evaluate_candidate(int32_t p) {
   rescan(best_value_so_far, false, true);
   engine_stage_text("I am here Stage 6\n");
   engine_yield_point();
+}
 
+void add_sente_value(int32_t p) {
   if (FVMBD[p] > 0) {
     const int32_t s = pattern_detected_non_sente[p] ? 0 : new_stone_safety(p);
     int32_t c = 0;
@@ -1071,7 +1215,9 @@ void evaluate_candidate(int32_t p) {
   FVIKT[p] = FVMBD[p];
   if (FSV[p] > 0) FVIKT[p] = USENTE[p] - FSV[p] + FVMBD[p];
   engine_yield_point();
+}
 
+void keep_useful_moves_positive(int32_t p) {
   if (!remove_dead_stones_mode && FVMBD[p] >= 0) {
     if (FAB[p]) FVMBD[p] = max_i(FVMBD[p], 2);
     bool open = false;
@@ -1080,7 +1226,9 @@ void evaluate_candidate(int32_t p) {
     if (open) FVMBD[p] = max_i(FVMBD[p], 1);
     else SDBD[p] = 1;
   }
+}
 
+void store_prestat(int32_t p) {
   PREVAL[p] = PRS[p] = FVMBD[p];
   prestat_record& r = prestat[p];
   r.status = 1;
@@ -1090,7 +1238,9 @@ void evaluate_candidate(int32_t p) {
   r.sente_bonus = FSV[p];
   r.swh = SWH[p];
   r.tdtps = TDTPS[p];
+}
 
+void rank_candidate(int32_t p) {
   if (FVMBD[p] > 0) FVMBD[p] = (NTF[p] * no_tenuki__quotient / 100 + 100) * FVMBD[p] / 100;
   if (BD[p] == EMPTY && TRIED[p] && FVMBD[p] > best_value_so_far) {
     bestpossofar = p;
@@ -1098,6 +1248,31 @@ void evaluate_candidate(int32_t p) {
     if (!is_game_ko(p)) best_nonko_value = FVMBD[p];
   }
   engine_yield_point();
+}
+
+// Steps of one candidate's evaluation; p is an empty board point.
+void evaluate_candidate(int32_t p) {
+  // A candidate is worth the area it wins over the position before it; a strong
+  // bias may stand in for a low value.
+  take_area_value(p);
+
+  // Bad shape costs a fifth of a good value, and the shape suggestions scale what is left.
+  weigh_by_shape(p);
+
+  // A move that keeps more to follow earns a share of it, and the bias boards adjust the value.
+  add_later_potential(p);
+
+  // A move the opponent must answer is worth a share of its follow-up.
+  add_sente_value(p);
+
+  // A move that keeps an enemy short of liberties, or has room, must not turn into a pass.
+  keep_useful_moves_positive(p);
+
+  // The value serves the next search while the neighbourhood stays as it is.
+  store_prestat(p);
+
+  // The no-tenuki factor applies to this search only, then the candidate competes for best.
+  rank_candidate(p);
 }
 
 // The loop ran out of candidates: perhaps look again around the best move
@@ -1131,9 +1306,7 @@ void exhausted() {
     }
 }
 
-// Steps after the loop: sente re-check, win probability, two-ply re-check,
-// shape links, unsafe moves, ties.
-void after_the_loop() {
+void recheck_sente_bonus() {
   for (;;) {
     if (best_value_so_far <= 0 || bestpossofar <= 0) break;
     const int32_t b = bestpossofar;
@@ -1162,9 +1335,9 @@ void after_the_loop() {
     }
     rescan(-9999, false, false);
   }
-  engine_yield_point();
-  rescan(-9999, false, false);
+}
 
+void add_win_probability() {
   if (use_win_probability && bestpossofar > 0) {
     const float w = PWB[bestpossofar];
     const float k = static_cast<float>(CIWL[bestpossofar]) * static_cast<float>(best_value_so_far) * 0.01f;
@@ -1176,7 +1349,9 @@ void after_the_loop() {
     }
   }
   std::memcpy(FVB2P, FVMBD, sizeof FVB2P);
+}
 
+void two_ply_recheck() {
   if (play_level > 80 && bestpossofar > 0) {
     clear_byte_board(ME2);
     clear_int_board(FG2PM);
@@ -1236,22 +1411,26 @@ void after_the_loop() {
       if (!ME2[q]) FVMBD[q] = -9999;
     vop_lookahead_flag = 0;
   }
-  engine_yield_point();
-  rescan(-9999, false, false);
+}
 
+void follow_shape_links() {
   for (int32_t q = first_point; q <= last_point; ++q) {
     const int32_t to = BTBD[q];
     if (to != 0 && to >= first_point && to <= last_point && TRIED[q] && (FVMBD[q] > 0 || positive_recheck_seen))
       FVMBD[q] = FVMBD[to] + 1;
   }
+}
 
+void penalise_unsafe_moves() {
   if (!remove_dead_stones_mode) {
     for (int32_t q = first_point; q <= last_point; ++q)
       if (prestat_valid(q)) SWH[q] = prestat[q].swh;
     for (int32_t q = first_point; q <= last_point; ++q)
       if (TRIED[q] && SWH[q] < 10 && !ME2[q] && FVMBD[q] < 10) FVMBD[q] -= 10;
   }
+}
 
+void break_ties_by_material() {
   best_value_so_far = best_nonko_value = -999;
   for (int32_t q = first_point; q <= last_point; ++q) {
     if (BD[q] != EMPTY || TRIED[q] == 0 || TRIED[q] == PREVIOUS_EVALUATION) continue;
@@ -1281,7 +1460,9 @@ void after_the_loop() {
       FVMBDM[gainer] |= 8;
     }
   }
+}
 
+void report_and_take_best() {
   if (bestpossofar > 0) show_point(bestpossofar);
   if (!silence) debug_printf("%c", 7);
   engine_time_used += move_overhead + (clock_seconds() - move_start_seconds);
@@ -1295,10 +1476,38 @@ void after_the_loop() {
     }
 }
 
-// The search proper; makevalmoveboard clears vop_stop_allowed on every way
-// out, so a later val_of_pos (a score query, the base evaluation of the move
-// just played) is never cut short by a stop request left set.
-void choose_move() {
+// Steps after the loop: sente re-check, win probability, two-ply re-check,
+// shape links, unsafe moves, ties.
+void after_the_loop() {
+  // A sente bonus stands only when the reply it expects costs our stones no safety.
+  recheck_sente_bonus();
+  engine_yield_point();
+  rescan(-9999, false, false);
+
+  // Near-equal moves are told apart by how they move the chance of winning.
+  add_win_probability();
+
+  // The upper levels look one reply deeper at the best moves, at the threats
+  // they leave.
+  two_ply_recheck();
+  engine_yield_point();
+  rescan(-9999, false, false);
+
+  // A move linked to a better one by shape takes that move's value.
+  follow_shape_links();
+
+  // A stone that would stand weak is worth less than its value says.
+  penalise_unsafe_moves();
+
+  // Among equal best moves the one that gains the most material wins.
+  break_ties_by_material();
+
+  // The host sees the choice and the clock counts the move; the best value
+  // decides.
+  report_and_take_best();
+}
+
+void clear_search_boards() {
   for (int32_t p = first_point; p <= last_point; ++p)
     if (prestat_valid(p)) PRS[p] = PRS[p] * 105 / 100;
   clear_int_board(NTF);
@@ -1335,14 +1544,9 @@ void choose_move() {
   search_count = 0;
   vop_stop_allowed = 0;
   vop_count = 0;
+}
 
-  maxmovestotry = 1000;
-  prepare_for_choosing_move();
-  search_count = 0;
-  vop_stop_allowed = 1;
-  if (stop_request) return;
-  std::memcpy(DLGS, LGS, sizeof DLGS);
-
+void set_candidate_budget() {
   engine_yield_point();
   speed_up_factor = play_level * speed_up_multiplier / 100;
   min_tries = 1;
@@ -1361,7 +1565,9 @@ void choose_move() {
   if (maxmovestotry <= min_tries) maxmovestotry = min_tries;
   suggested_maxmovestotry = maxmovestotry;
   maxmovestotry = 60;
+}
 
+void reuse_stored_values() {
   clear_byte_board(prestat_used);
   for (int32_t p = first_point; p <= last_point; ++p)
     if (BD[p] == EMPTY && !is_game_ko(p) && prestat_valid(p)) {
@@ -1374,7 +1580,9 @@ void choose_move() {
   numchecked_excluding_compulsory_additions = 0;
   tries_made = 0;
   engine_yield_point();
+}
 
+void note_root_threats() {
   if (play_level > 80) {
     two_ply_test_find_threats(0);
     std::memcpy(TPT_before, TPT, sizeof TPT_before);
@@ -1382,7 +1590,9 @@ void choose_move() {
     for (int32_t p = first_point; p <= last_point; ++p)
       if (BD[p] == EMPTY && VSW[p] < -5 && !evaluated_marks[p]) add_to_rethink_list(p, "the root defence");
   }
+}
 
+void seed_best_from_stored_values() {
   engine_yield_point();
   best_value_so_far = -1000;
   best_nonko_value = -1000;
@@ -1401,13 +1611,9 @@ void choose_move() {
     }
   engine_yield_point();
   pass_banned_for_this_move = 0;
+}
 
-  struct pool_guard {
-    ~pool_guard() { stop_workers(); }
-  } guard;
-  // Below this level a search is too short to be worth the processes.
-  if (evaluation_workers > 0 && play_level > 50 && debug_listener == nullptr && !stop_request)
-    start_workers(evaluation_workers);
+bool run_candidate_loop() {
   while (!best_move_throughly_evaluated) {
     only_forced_tries = 0;
     if (numchecked_excluding_compulsory_additions > maxmovestotry) {
@@ -1426,23 +1632,24 @@ void choose_move() {
         PATBD[p] * (play_level * 120 / 100) / 100 < best_nonko_value - 15)
       p = -1;
     if (stop_request) {
-      if (stop_mode == 2) return;
+      if (stop_mode == 2) return false;
       if (stop_mode == 1 && best_nonko_value >= -10) {
         level_adjustment = -10;
-        return;
+        return false;
       }
       if (stop_mode == 0 && best_nonko_value > 10) {
         level_adjustment = -5;
-        return;
+        return false;
       }
     }
     if (p < 0) exhausted();
     else evaluate_candidate(p);
     engine_yield_point();
   }
-  const int32_t last = pool.last_from_worker;
-  stop_workers();
-  if (stop_request) return;
+  return true;
+}
+
+void remeasure_last_candidate(int32_t last) {
   if (last > 0) {
     // The boards are left as the serial loop leaves them: describing the
     // last candidate's position. Its figures are known; only the boards.
@@ -1454,6 +1661,55 @@ void choose_move() {
     text_callback = texts;
     vop_count = vops;
   }
+}
+
+// The search proper; makevalmoveboard clears vop_stop_allowed on every way
+// out, so a later val_of_pos (a score query, the base evaluation of the move
+// just played) is never cut short by a stop request left set.
+void choose_move() {
+  // Every search starts from clean boards; stored values of unchanged points
+  // age a little.
+  clear_search_boards();
+
+  // The candidate board and its pattern values; a stop during it leaves the
+  // choice by pattern.
+  maxmovestotry = 1000;
+  prepare_for_choosing_move();
+  search_count = 0;
+  vop_stop_allowed = 1;
+  if (stop_request) return;
+  std::memcpy(DLGS, LGS, sizeof DLGS);
+
+  // The number of candidates follows the level and how many the patterns call good.
+  set_candidate_budget();
+
+  // Points whose neighbourhood did not change keep their last value without
+  // a new evaluation.
+  reuse_stored_values();
+
+  // Above level 80 the opponent's threats in the position itself must be
+  // answered or weighed.
+  note_root_threats();
+
+  // The best stored value is the one to beat before any candidate is evaluated.
+  seed_best_from_stored_values();
+
+  struct pool_guard {
+    ~pool_guard() { stop_workers(); }
+  } guard;
+  // Below this level a search is too short to be worth the processes.
+  if (evaluation_workers > 0 && play_level > 50 && debug_listener == nullptr && !stop_request)
+    start_workers(evaluation_workers);
+  // Candidates are evaluated until the best one is evaluated thoroughly, the
+  // budget ends or a stop comes.
+  if (!run_candidate_loop()) return;
+  const int32_t last = pool.last_from_worker;
+  stop_workers();
+  if (stop_request) return;
+  // Workers leave the boards of another position; later stages read the
+  // boards the serial loop would leave.
+  remeasure_last_candidate(last);
+  // The re-checks of the best moves and the final choice.
   after_the_loop();
 }
 
@@ -1469,4 +1725,36 @@ int32_t default_evaluation_workers() {
 void makevalmoveboard() {
   choose_move();
   vop_stop_allowed = 0;
+}
+
+// ---- The life-and-death search's candidate mode ------------------------------------
+
+void make_search_candidates() {
+  search_candidates_mode = 1;
+  val_of_pos(0);
+  maketrymoveboard();
+  search_candidates_mode = 0;
+  static int32_t area[BOARD_CELLS];
+  std::memset(area, 0, sizeof area);
+  std::memset(PSBD, 0, sizeof PSBD);
+  const int32_t t = search_target;
+  if (!on_board(t) || GCBD[t] == 0) return;
+  for (int32_t s = first_point; s <= last_point; ++s) {
+    if (!on_board(s) || GCBD[s] != GCBD[t] || BD[s] != BD[t]) continue;
+    for (int32_t dy = -3; dy <= 3; ++dy)
+      for (int32_t dx = -3; dx <= 3; ++dx) {
+        const int32_t q = window_point(s, 0, dx, dy);
+        if (q == 0) continue;
+        area[q] = std::min(100, area[q] + fan_cell(BLACK, s, q));
+      }
+  }
+  for (int32_t q = first_point; q <= last_point; ++q)
+    if (on_board(q) && BD[q] == EMPTY && area[q] > 0 && PATBD[q] > 0) PSBD[q] = PATBD[q];
+}
+
+int32_t eval_target_safety() {
+  val_of_pos(0);
+  const int32_t t = search_target;
+  if (!on_board(t)) return 0;
+  return (TSBD[t] + USBD[t]) / 2;
 }

@@ -15,6 +15,7 @@
 #include "engine/engine_command.h"
 #include "engine/Database.h"
 #include "engine/evalboards.h"
+#include "engine/mrtsrch.h"
 #include "engine/pending.h"
 #include "engine/sinks.h"
 
@@ -118,15 +119,15 @@ const named_board named_board_table[NAMED_BOARD_COUNT] = {
     {"BME", BME},
     {"NTF", NTF},
     {"HH", HH},
-    {"HH10", nullptr},
-    {"HH100", nullptr},
+    {"HH10", HH10},
+    {"HH100", HH100},
     {"HH1B", HH1B},
-    {"HH1B10", nullptr},
-    {"HH1B100", nullptr},
+    {"HH1B10", HH1B10},
+    {"HH1B100", HH1B100},
     {"HH1W", HH1W},
-    {"HH1W10", nullptr},
-    {"HH1W100", nullptr},
-    {"SRR", nullptr},
+    {"HH1W10", HH1W10},
+    {"HH1W100", HH1W100},
+    {"SRR", SRR},
     {"EEB", nullptr},
     {"NWFG", NWFG},
     {"BWBAB", BWBAB},
@@ -172,9 +173,9 @@ const named_board named_board_table[NAMED_BOARD_COUNT] = {
     {"MXSF", MXSF},
     {"BWSF", BWSF},
     {"BWGC", BWGC},
-    {"SFB", nullptr},
-    {"SFB2", nullptr},
-    {"SFB2A", nullptr},
+    {"SFB", SFB},
+    {"SFB2", SFB2},
+    {"SFB2A", SFB2A},
     {"TZDB", TZDB},
     {"PBDT", PBDT},
     {"EKBD", EKBD},
@@ -450,7 +451,7 @@ const named_board named_board_table[NAMED_BOARD_COUNT] = {
     {"TBEBD", TBEBD},
     {"TWEBD", TWEBD},
     {"GEC", GEC},
-    {"PSBD", nullptr},
+    {"PSBD", PSBD},
     {"PSBD10", nullptr},
     {"UMBEBD", UMBEBD},
     {"UMWEBD", UMWEBD},

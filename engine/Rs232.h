@@ -5,11 +5,8 @@
 #include <cstdint>
 
 #include "engine/boards.h"
+#include "engine/sinks.h"
 
-// 1 when a stone of colour at point would capture: an orthogonal neighbour
-// holds a stone of the other colour whose army has one liberty. Set-up
-// editing (legal_move with edit_mode on) refuses such a stone.
-int32_t edit_capture_test(int32_t colour, int32_t point);
 
 // ---- Keys ----------------------------------------------------------------------
 // Console keys: the character code, or 1000 + scan code for an extended key.
@@ -17,11 +14,6 @@ constexpr int32_t KEY_QUEUE_SIZE = 10;
 constexpr int32_t KEY_END = -1;
 extern int32_t key_queue[KEY_QUEUE_SIZE];  // pending keys ended by KEY_END; at most 9 keys
 
-// The first queued key (the rest move down), else the console's key (0).
-int32_t getkey();
-// Three blanks, then keys until Enter or six characters; the value of the
-// leading digits (0 when there are none). Key 0 (a silent console) ends it.
-int32_t read_number();
 // Asks for coordinates ("D4") until an empty point of the board is named;
 // an empty answer gives the pass point 0.
 int32_t read_coords();
@@ -56,13 +48,9 @@ extern int32_t display_enabled;             // per-point drawing on (1) or off
 // Selects the board the console shows; an empty name asks for one. An
 // unknown name asks again; an empty answer leaves the display as it was.
 void change_board(const char* name);
-// Draws point p (0: the whole board) while drawing is enabled; returns
-// display_enabled.
-int32_t show_point(int32_t p);
 // Draws the points whose BD differs from shown_board.
 void redraw_changes();
 void comment_indicator();
-void status_line();
 // Prints the value of the named board at point (console diagnostics), for
 // the boards of its fixed list only.
 void show_named_int_board(const char* name, int32_t point);
@@ -76,14 +64,9 @@ void dos_shell();
 // Edits text (size bytes with its zero) from the keys: Enter adds a line
 // end, Backspace deletes, Esc or key 0 ends.
 void line_editor(char* text, int32_t size);
-void trace_point(const char* file, int32_t line);
 void show_cursor();
 
 // ---- Moves --------------------------------------------------------------------
-extern uint8_t PROX[BOARD_CELLS];  // |dx| + |dy| from the last move; 2N - 2 everywhere after a pass
-
-// PROX from point p (p <= 0: every point 2N - 2).
-void make_distance_board(int32_t p);
 // The console human's move at p and, unless two humans play, the reply.
 void human_move_and_reply(int32_t p);
 // The handicap option's stones as recorded black moves (2..9, else none).

@@ -1,15 +1,23 @@
-// Position hash keys, the transposition table and its small companions.
+// Position hash keys, the transposition table and its small companions; the
+// life-and-death search over a tsume zone, the zone builder and the weak-army
+// verdicts it feeds to the safety boards.
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/Misc.h"
+#include "engine/Armies.h"
 #include "engine/boards.h"
+#include "engine/Misc.h"
 #include "engine/mrtsrch.h"
-#include "engine/Rs232.h"
 #include "engine/pending.h"
 #include "engine/sinks.h"
+#include "engine/choiceboards.h"
+#include "engine/evalboards.h"
+#include "engine/options.h"
+#include "engine/window.h"
 
 namespace {
 constexpr uint32_t kBucketMask = 0x1ffff;
@@ -48,6 +56,8 @@ uint32_t ladder_kind(int32_t flag, int32_t colour) {
 
 uint32_t ladder_hits = 0;  // ladder table hits, counted for the trace only
 }  // namespace
+
+void clear_reply_history();
 
 int32_t load_randfile() {
   engine_srand(1);
@@ -93,6 +103,7 @@ void tt_clear() {
   std::memset(HH, 0, sizeof HH);
   std::memset(HH1B, 0, sizeof HH1B);
   std::memset(HH1W, 0, sizeof HH1W);
+  clear_reply_history();
 }
 
 void tt_store(int32_t key_point, int32_t colour, int32_t score, int32_t best_move, int32_t depth_to_go,
@@ -258,4 +269,1057 @@ int32_t army_status_probe(int32_t point, int32_t colour) {
       static_cast<int32_t>(e.key_point) != ARMYAT[point] || static_cast<int32_t>(e.cn) != colour)
     return -1;
   return static_cast<int32_t>(e.result);
+}
+
+// ==== Life-and-death search ===========================================================
+
+int32_t search_mode = 4;
+int32_t tsume_window = 1;
+int32_t search_window = 1;
+int32_t tsume_zone_hints = 1;
+int32_t search_display = 1;
+int32_t search_trace = 0;
+int32_t tsume_leaf_history = 1;
+int32_t search_target = 0;
+int32_t search_target_colour = 0;
+int32_t search_attacker = 0;
+int32_t tne = 0;
+int32_t deepest_actually_gone = 0;
+int32_t maxd = 0;
+int32_t search_effort_slack = 0;
+int32_t search_abort = 0;
+int32_t search_ply_colour[MAX_SEARCH_PLIES + 2];
+search_move_record search_moves[MAX_SEARCH_PLIES + 2][MAX_SEARCH_MOVES];
+int32_t search_move_count[MAX_SEARCH_PLIES + 2];
+int32_t search_move_index[MAX_SEARCH_PLIES + 2];
+int32_t search_excluded_point[MAX_SEARCH_PLIES + 2];
+int32_t search_try_weight[MAX_SEARCH_PLIES + 2];
+int32_t search_line_probability[MAX_SEARCH_PLIES + 2];
+int32_t HH10[BOARD_CELLS], HH100[BOARD_CELLS];
+int32_t HH1B10[BOARD_CELLS], HH1B100[BOARD_CELLS];
+int32_t HH1W10[BOARD_CELLS], HH1W100[BOARD_CELLS];
+
+namespace {
+constexpr int32_t kNoScore = -9999999;
+constexpr int32_t kAlive = 5000;
+constexpr int32_t kDead = -9000;
+constexpr int32_t kMixed = 3000;
+constexpr int32_t kUndecided = 1000;
+constexpr int32_t kNoPoint = -99;  // leaf value without a move point
+
+// Reply history: [colour of the previous move - 1][previous move][reply].
+int32_t reply_history[2][BOARD_CELLS][BOARD_CELLS];
+int32_t search_key_point = 0;  // table key: the target's army id at the root
+std::FILE* trace_file = nullptr;
+int32_t per_move_display = 0;  // switched on past depth 33 (console only)
+
+int32_t history_bonus(int32_t depth) {
+  static constexpr int32_t near_root[7] = {20, 15, 10, 7, 4, 3, 2};
+  if (depth < 0) return 0;
+  if (depth < 7) return near_root[depth];
+  return depth <= 30 ? 1 : 0;
+}
+
+bool verdict_score(int32_t s) { return s == kAlive || s == kDead; }
+
+// The colour that moves at the node of depth d.
+int32_t mover_at(int32_t d) { return search_ply_colour[d + 1]; }
+
+// The record of the move into the node of depth d, null at the root.
+search_move_record* move_into(int32_t d) {
+  if (d < 1) return nullptr;
+  const int32_t i = search_move_index[d];
+  return i >= 0 && i < search_move_count[d] ? &search_moves[d][i] : nullptr;
+}
+
+bool in_zone(int32_t q) { return on_board(q) && TZDB[q] != 0; }
+
+void trace_line(const char* format, int32_t a, int32_t b, int32_t c, int32_t d) {
+  if (trace_file) std::fprintf(trace_file, format, a, b, c, d);
+}
+
+// Table value of the position after a stone (the other colour to move, t - 1),
+// from the target's view; false without an exact entry.
+bool exact_child_value(int32_t child_mover, int32_t t, int32_t* target_view) {
+  int32_t mv = 0, sc = 0, bc = 0;
+  if (tt_probe(search_key_point, child_mover, t - 1, &mv, &sc, &bc) != 2 || bc != BOUNDCODE_EXACT) return false;
+  *target_view = child_mover == search_target_colour ? sc : -sc;
+  return true;
+}
+
+// The leaf a node scores; stores it in the record and the table.
+int32_t leaf(int32_t d, const char* tag, int32_t end_flag, int32_t verdict) {
+  int32_t s = evaluate_position(d, end_flag, verdict);
+  if (search_ply_colour[d] == search_target_colour) s = -s;
+  if ((s > 10000 || s < -10000) && s != kNoScore) alert("Not sensible! see text");
+  if (search_move_record* r = move_into(d)) {
+    r->score = s;
+    std::snprintf(r->tag, sizeof r->tag, "%s", tag);
+  }
+  if (!search_abort) tt_store(search_key_point, mover_at(d), s, 0, 0, BOUNDCODE_EXACT);
+  return s;
+}
+
+void take_back_search_move(int32_t point) {
+  if (point != 0) take_back();
+}
+
+void refresh_history_boards() {
+  for (int32_t q = 0; q < BOARD_CELLS; ++q) {
+    int64_t b = 0, w = 0;
+    for (int32_t prev = 0; prev < BOARD_CELLS; ++prev) {
+      b += reply_history[0][prev][q];
+      w += reply_history[1][prev][q];
+    }
+    HH1B[q] = static_cast<int32_t>(std::min<int64_t>(b, INT32_MAX));
+    HH1W[q] = static_cast<int32_t>(std::min<int64_t>(w, INT32_MAX));
+    HH10[q] = HH[q] / 10;
+    HH100[q] = HH[q] / 100;
+    HH1B10[q] = HH1B[q] / 10;
+    HH1B100[q] = HH1B[q] / 100;
+    HH1W10[q] = HH1W[q] / 10;
+    HH1W100[q] = HH1W[q] / 100;
+  }
+}
+}  // namespace
+
+void clear_reply_history() { std::memset(reply_history, 0, sizeof reply_history); }
+
+int64_t ets(int32_t d) {
+  constexpr int64_t kCap = int64_t{1} << 50;
+  const int64_t s = size_of_tsume_zone;
+  int64_t r = s;
+  for (int32_t i = 2; i <= d; i += 2) {
+    const int64_t q = (s - i) / 3;
+    r *= (i < s && q > 1) ? q : 2;
+    if (r > kCap) return kCap;
+  }
+  return r;
+}
+
+void add_search_move(int32_t point, int32_t order, int32_t ply, int32_t index) {
+  if (ply < 0 || ply > MAX_SEARCH_PLIES + 1 || index < 0 || index >= MAX_SEARCH_MOVES) return;
+  search_move_record& r = search_moves[ply][index];
+  r.point = point;
+  r.order = order;
+  r.score = kNoScore;
+  r.tag[0] = 0;
+}
+
+namespace {
+// Appends a generated record (the hint, at index 0, is not added twice).
+// Records past the last slot are dropped.
+void conditional_add_move(int32_t ply, int32_t point, int32_t order, int32_t hint, int32_t verdict) {
+  if (hint >= 0 && point == hint) {
+    debug_printf("CONDITIONAL_ADD_MOVE did not add!\n");
+    return;
+  }
+  int32_t& n = search_move_count[ply];
+  if (n >= MAX_SEARCH_MOVES) return;
+  add_search_move(point, order, ply, n);
+  if (search_mode == 4 && verdict_score(verdict)) search_moves[ply][n].score = verdict;
+  ++n;
+}
+
+int32_t tsume_generate(int32_t ply, int32_t t, int32_t hint) {
+  const int32_t mover = search_ply_colour[ply];
+  const int32_t other = 3 - mover;
+  const bool target_moves = mover == search_target_colour;
+  bool pass_banned = false;
+  for (int32_t z = 0; z < size_of_tsume_zone; ++z) {
+    const int32_t q = tsume_zone_points[z];
+    if (!on_board(q) || BD[q] != EMPTY) continue;
+    if (!target_moves && !attacker_move_allowed(q)) continue;
+    if (target_moves && !defender_move_allowed(q)) continue;
+    if (make_move(mover, q) == 0) continue;
+    if (libs_at(q) == 0) {
+      take_back();
+      continue;
+    }
+    if (target_moves && libs_at(q) > 1)
+      for (int k = 0; k < 4; ++k)
+        if (BD[q + nb_offsets[k]] == search_attacker) pass_banned = true;
+    int32_t tv;
+    if (!exact_child_value(other, t, &tv)) tv = evaluate_tsume_leaf(q);
+    take_back();
+    conditional_add_move(ply, q, target_moves ? tv : -tv, hint, tv);
+    if (target_moves ? tv == kAlive : tv == kDead) return search_move_count[ply];
+  }
+  if (hint != 0 && !(target_moves && pass_banned)) {
+    int32_t tv;
+    if (!exact_child_value(other, t, &tv)) tv = evaluate_tsume_leaf(0);
+    conditional_add_move(ply, 0, target_moves ? tv : -tv, hint, tv);
+  }
+  return search_move_count[ply];
+}
+}  // namespace
+
+int32_t generate_search_moves(int32_t d, int32_t t, int32_t hint) {
+  const int32_t ply = d + 1;
+  search_move_count[ply] = hint >= 0 ? 1 : 0;
+  switch (search_mode) {
+    case 0:
+      for (int32_t row = 1; row <= 4; ++row) {
+        const int32_t q = row * stride + std::min(d + 1, boardsize);
+        if (on_board(q) && BD[q] == EMPTY) conditional_add_move(ply, q, engine_rand() % 100, hint, 0);
+      }
+      break;
+    case 1: {
+      if (!on_board(search_target) || BD[search_target] == EMPTY) break;
+      const int32_t now = libs_at(search_target);
+      list_army_libs(search_target);
+      int32_t libs[BOARD_CELLS];
+      const int32_t count = lib_count;
+      for (int32_t i = 1; i <= count; ++i) libs[i] = lib_list[i];
+      for (int32_t i = 1; i <= count; ++i) {
+        int32_t after = now;
+        if (make_move(BLACK, libs[i])) {
+          after = libs_at(search_target);
+          take_back();
+        }
+        conditional_add_move(ply, libs[i], after - now, hint, 0);
+      }
+      break;
+    }
+    case 2:
+      make_search_candidates();
+      for (int32_t q = first_point; q <= last_point; ++q)
+        if (on_board(q) && PSBD[q] > 0) conditional_add_move(ply, q, PSBD[q], hint, 0);
+      break;
+    case 4: tsume_generate(ply, t, hint); break;
+    default: break;
+  }
+  return search_move_count[ply];
+}
+
+int32_t pick_next_move(int32_t ply, int32_t* point) {
+  const int32_t i = search_move_index[ply];
+  const int32_t n = search_move_count[ply];
+  if (i < 0 || i >= n) return 0;
+  int32_t best = i;
+  for (int32_t j = i + 1; j < n; ++j)
+    if (search_moves[ply][j].order > search_moves[ply][best].order) best = j;
+  if (best != i) std::swap(search_moves[ply][i], search_moves[ply][best]);
+  const int32_t p = search_moves[ply][i].point;
+  const int32_t mover = search_ply_colour[ply];
+  *point = p;
+  if (p == 0) {
+    search_excluded_point[ply + 1] = -1;
+    return 1;
+  }
+  if (mover == BLACK && p == search_excluded_point[ply]) return 0;
+  if (!on_board(p) || BD[p] != EMPTY || make_move(mover, p) == 0) return 0;
+  if (libs_at(p) == 0 || (mover == BLACK && repetition_flag)) {
+    take_back();
+    return 0;
+  }
+  search_excluded_point[ply + 1] = ko_point;
+  return 1;
+}
+
+int32_t evaluate_position(int32_t d, int32_t end_flag, int32_t verdict) {
+  ++tne;
+  switch (search_mode) {
+    case 1: return libs_at(search_target);
+    case 0: return 99;
+    case 2: return eval_target_safety();
+    case 4: {
+      if (verdict == 1) return kAlive;
+      if (verdict == -1) return kDead;
+      const search_move_record* r = move_into(d);
+      if (r && verdict_score(r->score)) return r->score;
+      if (tsume_dead()) return kDead;
+      if (tsume_alive()) return kAlive;
+      if (end_flag)
+        for (int32_t z = 0; z < size_of_tsume_zone; ++z) {
+          const int32_t q = tsume_zone_points[z];
+          if (TZDB[q] == 1 && BD[q] == search_attacker) return kMixed;
+        }
+      return evaluate_tsume_leaf(r ? r->point : kNoPoint);
+    }
+    default: return 0;
+  }
+}
+
+int32_t alphabetasearch(int32_t d, int32_t t, int32_t lower, int32_t upper) {
+  if (tne > tsume_hurry_up_factor * 500 || search_abort) {
+    search_abort = 1;
+    return kUndecided;
+  }
+  if (d > deepest_actually_gone) deepest_actually_gone = d;
+  if (d > 33) per_move_display = 1;
+  if (d >= MAX_SEARCH_PLIES) return leaf(d, "BOT", 0, 0);
+  const int32_t ply = d + 1;
+  const int32_t mover = mover_at(d);
+  const search_move_record* into = move_into(d);
+  if (d >= 2 && into && into->point == 0) {
+    const search_move_record* before = move_into(d - 1);
+    if (before && before->point == 0) return leaf(d, "PP", 1, 0);
+  }
+  if (t <= 0) return leaf(d, "BOT", 0, 0);
+  if (search_mode == 4) {
+    const bool hinted = d >= 1 && search_move_index[d] == 0 && search_moves[d][0].order == 9999;
+    if (into && !hinted && verdict_score(into->score)) {
+      return into->score == kDead ? leaf(d, "DTH", 1, -1) : leaf(d, "LIV", 1, 1);
+    }
+    if (d == 0 || hinted) {
+      if (tsume_dead()) return leaf(d, "DTH", 1, -1);
+      if (tsume_alive()) return leaf(d, "LIV", 1, 1);
+    }
+  }
+  trace_line("alphabetasearch: depth_from_root %d depth_to_go %d lower %d upper %d\r\n", d, t, lower, upper);
+
+  int32_t best = -99999, best_move = -1;
+  bool tried = false, table_hit = false, exact_hit = false;
+  int32_t table_score = 0;
+  int32_t n = 1;
+  bool generated = false;
+  search_move_count[ply] = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    const int32_t k = (n + 1) / 2;
+    const int32_t p = i < k ? (k - i) * 8500 / k + 1000 : 1000;
+    int32_t line = ply <= 2 ? p : static_cast<int32_t>(int64_t{search_line_probability[ply - 2]} * p / 10000);
+    if (ply >= 2) line = std::max(line, search_line_probability[ply - 1]);
+    search_try_weight[ply] = p;
+    search_line_probability[ply] = line;
+    const int64_t effort = ets(d) * (10000 - line) / 10000;
+    if (tne + effort > int64_t{max_extra_search_effort} + search_effort_slack) {
+      search_effort_slack /= 2;
+      return kUndecided;
+    }
+    if (i == 0) {
+      int32_t hint = -1;
+      int32_t mv = 0, sc = 0, bc = 0;
+      const int32_t found = tt_probe(search_key_point, mover, t, &mv, &sc, &bc);
+      if (found) {
+        const bool usable = mv >= first_point && mv <= last_point && on_board(mv) && BD[mv] == EMPTY &&
+                            !(mover == BLACK && mv == search_excluded_point[ply]);
+        if (!usable) {
+          if (mv != 0) debug_printf("!!! # mv (%d) not empty or off board !!\n", mv);
+        } else if (found == 2) {
+          hint = mv;
+          if (bc == BOUNDCODE_EXACT || sc >= upper) {
+            table_hit = true;
+            exact_hit = bc == BOUNDCODE_EXACT;
+            table_score = sc;
+          }
+        } else if (tsume_zone_hints && in_zone(mv)) {
+          hint = mv;
+        }
+      }
+      if (hint >= 0) {
+        search_move_count[ply] = 1;
+        add_search_move(hint, 9999, ply, 0);
+      }
+      if (!generated) {
+        generated = true;
+        n = generate_search_moves(d, t, hint);
+        if (n == 0) {
+          debug_printf("No moves generated!\r\n");
+          break;
+        }
+      }
+      if (hint < 0) table_hit = exact_hit = false;
+    }
+    search_move_index[ply] = i;
+    int32_t point = 0;
+    if (!pick_next_move(ply, &point)) continue;
+    const bool from_table = i == 0 && table_hit;
+    int32_t score;
+    if (from_table) {
+      score = table_score;
+    } else if (search_window) {
+      score = -alphabetasearch(d + 1, t - 1, -upper, -std::max(best, lower));
+    } else {
+      score = -alphabetasearch(d + 1, t - 1, -10000, 10000);
+    }
+    take_back_search_move(point);
+    search_move_index[ply] = i;
+    tried = true;
+    if (score > best) {
+      best = score;
+      best_move = point;
+    }
+    if (best >= upper || (from_table && exact_hit)) {
+      if (search_move_record* r = move_into(d)) r->score = best;
+      if (best_move > 0 && !search_abort) {
+        HH[best_move] += history_bonus(d);
+        const search_move_record* prev = move_into(d);
+        const int32_t prev_colour = search_ply_colour[d];
+        if (prev && (prev_colour == BLACK || prev_colour == WHITE) && prev->point >= 0 && prev->point < BOARD_CELLS)
+          reply_history[prev_colour - 1][prev->point][best_move] += history_bonus(d);
+      }
+      if (!search_abort) tt_store(search_key_point, mover, best, std::max(best_move, 0), t, BOUNDCODE_LOWERBOUND);
+      return best;
+    }
+    if (search_mode == 2 && i + 1 >= (mover == BLACK ? 1 : 2)) break;
+  }
+  if (!tried) return leaf(d, "", 0, 0);
+  if (search_move_record* r = move_into(d)) r->score = best;
+  if (best > lower && best < upper && !table_hit && !search_abort)
+    tt_store(search_key_point, mover, best, std::max(best_move, 0), t, BOUNDCODE_EXACT);
+  return best;
+}
+
+int32_t search_position(int32_t point, int32_t first_colour, int32_t depth) {
+  if (!on_board(point) || (BD[point] != BLACK && BD[point] != WHITE) || (first_colour != BLACK && first_colour != WHITE))
+    return kUndecided;
+  // Every ply index up to depth + 1 must fit the per-ply arrays.
+  depth = std::clamp(depth, 1, MAX_SEARCH_PLIES - 2);
+  search_target = point;
+  search_target_colour = BD[point];
+  search_attacker = 3 - search_target_colour;
+  search_key_point = ARMYAT[point];
+  tne = 0;
+  search_effort_slack = 0;
+  search_abort = 0;
+  deepest_actually_gone = 0;
+  per_move_display = 0;
+  maxd = depth;
+  tsume_attacker_two_eyes = 0;
+  for (int32_t i = 0; i < MAX_SEARCH_PLIES + 2; ++i) {
+    search_ply_colour[i] = (i % 2 == 1) ? first_colour : 3 - first_colour;
+    search_excluded_point[i] = -1;
+    search_move_count[i] = 0;
+    search_move_index[i] = 0;
+    search_line_probability[i] = 0;
+    search_try_weight[i] = 0;
+  }
+  int32_t lower = -10000, upper = 10000;
+  if (search_mode == 4 && tsume_window) {
+    lower = -9000;
+    upper = 5000;
+    if (first_colour == search_attacker) {
+      lower = -5000;
+      upper = 9000;
+    }
+  }
+  if (search_trace) {
+    trace_file = std::fopen("search.dat", "wb");
+    if (!trace_file) alert("cannot open search.dat!");
+  }
+  const int32_t kept_tracking = influence_tracking;
+  influence_tracking = 0;
+  const int32_t score = alphabetasearch(0, depth, lower, upper);
+  influence_tracking = kept_tracking;
+  if (trace_file) {
+    std::fclose(trace_file);
+    trace_file = nullptr;
+  }
+  if (score == kAlive || score == -kAlive) tsume_attacker_two_eyes = find_two_eyes();
+  refresh_history_boards();
+  return score;
+}
+
+// ==== Tsume zones and weak-army verdicts =================================================
+
+int32_t tsume_zone_points[BOARD_CELLS];
+int32_t size_of_tsume_zone = 0;
+int32_t empties_INSIDE_tsume_zone = 0;
+int32_t tsume_wall_points[BOARD_CELLS];
+int32_t tsume_wall_count = 0;
+int32_t wall_army_point = 0;
+int32_t weakness_quotient = 0;
+int32_t too_complex_list[TOO_COMPLEX_SIZE];
+int32_t tsume_attacker_two_eyes = 0;
+
+uint8_t SFB[BOARD_CELLS];
+uint8_t SFB2[BOARD_CELLS];
+uint8_t SFB2A[BOARD_CELLS];
+uint8_t SRR[BOARD_CELLS];
+
+namespace {
+constexpr int32_t kOutsideRegion = 200;  // a region above this size is the outside
+
+// The position the zone replaced, for restore_tsume_zone.
+struct saved_position {
+  int32_t prisoners[3];
+  int32_t hashcode;
+  int32_t absdepth;
+  int32_t ko_point;
+  int32_t repetition_flag;
+  int32_t points[MAX_ABSDEPTH + 1];
+  int32_t colours[MAX_ABSDEPTH + 1];
+};
+saved_position zone_saved;
+int32_t zone_group = 0;   // group number of the searched group on GCS
+int32_t zone_target = 0;  // target colour of the zone
+
+void save_position() {
+  std::memcpy(zone_saved.prisoners, prisoners, sizeof zone_saved.prisoners);
+  zone_saved.hashcode = hashcode;
+  zone_saved.absdepth = absdepth;
+  zone_saved.ko_point = ko_point;
+  zone_saved.repetition_flag = repetition_flag;
+  for (int32_t i = 1; i <= absdepth; ++i) {
+    zone_saved.points[i - 1] = move_point_stack[i];
+    zone_saved.colours[i - 1] = move_colour_stack[i];
+  }
+}
+
+bool group_stone(int32_t q) { return on_board(q) && GCS[q] == zone_group && zone_group != 0 && BD[q] == zone_target; }
+
+void zone_add(int32_t q, uint8_t mark) {
+  if (!on_board(q)) return;
+  if (TZDB[q] == 0 && size_of_tsume_zone < BOARD_CELLS) tsume_zone_points[size_of_tsume_zone++] = q;
+  TZDB[q] = mark;
+}
+
+void zone_remove_unmarked() {
+  int32_t kept = 0;
+  for (int32_t i = 0; i < size_of_tsume_zone; ++i)
+    if (TZDB[tsume_zone_points[i]] != 0) tsume_zone_points[kept++] = tsume_zone_points[i];
+  size_of_tsume_zone = kept;
+}
+
+bool touches_outside(int32_t q) {
+  for (int k = 0; k < 4; ++k)
+    if (SFB[q + nb_offsets[k]] == 99) return true;
+  return false;
+}
+
+// Orthogonal flood from seed over the points pass() accepts, marking them
+// in marks with value; returns the count.
+template <typename Pass>
+int32_t flood(int32_t seed, uint8_t* marks, uint8_t value, Pass pass) {
+  static int32_t stack[BOARD_CELLS];
+  int32_t top = 0, count = 0;
+  marks[seed] = value;
+  stack[top++] = seed;
+  while (top > 0) {
+    const int32_t q = stack[--top];
+    ++count;
+    for (int k = 0; k < 4; ++k) {
+      const int32_t r = q + nb_offsets[k];
+      if (!on_board(r) || marks[r] == value || !pass(r)) continue;
+      marks[r] = value;
+      stack[top++] = r;
+    }
+  }
+  return count;
+}
+
+// Steps 3-6: the outside region, the zone and its flood point; 0 refuses.
+int32_t find_zone(int32_t p) {
+  bool outside = false;
+  auto region_point = [](int32_t q) { return !group_stone(q) && AFB[q] == 0 && SFB[q] == 0; };
+  for (int32_t q = first_point; q <= last_point && !outside; ++q) {
+    if (!on_board(q) || !region_point(q)) continue;
+    static uint8_t region[BOARD_CELLS];
+    std::memset(region, 0, sizeof region);
+    const int32_t size = flood(q, region, 1, region_point);
+    const uint8_t mark = size > kOutsideRegion ? 99 : 1;
+    for (int32_t r = first_point; r <= last_point; ++r)
+      if (region[r]) SFB[r] = mark;
+    outside = mark == 99;
+  }
+  if (!outside) {
+    debug_printf("No big flood zone found\n");
+    return 0;
+  }
+  for (int32_t q = first_point; q <= last_point; ++q)
+    if (on_board(q) && SFB[q] != 99 && !group_stone(q)) zone_add(q, 1);
+  int32_t seed = 0, nearest = INT32_MAX;
+  empties_INSIDE_tsume_zone = 0;
+  for (int32_t z = 0; z < size_of_tsume_zone; ++z) {
+    const int32_t q = tsume_zone_points[z];
+    if (BD[q] != EMPTY) continue;
+    ++empties_INSIDE_tsume_zone;
+    if (AFB[q] && touches_outside(q)) continue;
+    if (std::abs(q - p) < nearest) {
+      nearest = std::abs(q - p);
+      seed = q;
+    }
+  }
+  for (int32_t z = 0, n = size_of_tsume_zone; z < n; ++z) {
+    const int32_t q = tsume_zone_points[z];
+    if (!AFB[q] || !touches_outside(q)) continue;
+    TZDB[q] = 2;
+    for (int k = 0; k < 4; ++k) {
+      const int32_t r = q + nb_offsets[k];
+      if (!on_board(r) || SFB[r] != 99 || BD[r] != EMPTY) continue;
+      zone_add(r, 2);
+      const int32_t further = r + nb_offsets[k];
+      if (on_board(further) && BD[further] == EMPTY) zone_add(further, 2);
+    }
+  }
+  if (seed == 0 || size_of_tsume_zone == 0 || empties_INSIDE_tsume_zone >= TZ_MAX_INTERNAL_EMPTIES) return 0;
+  return seed;
+}
+
+// Step 9: an attacker stone on an added point that would stand in atari
+// away from other target groups brings its stones and its liberty in.
+void add_atari_points() {
+  const int32_t attacker = 3 - zone_target;
+  for (int32_t z = 0, n = size_of_tsume_zone; z < n; ++z) {
+    const int32_t q = tsume_zone_points[z];
+    if (TZDB[q] != 2 || BD[q] != EMPTY) continue;
+    if (make_move(attacker, q) == 0) continue;
+    bool joins = libs_at(q) == 1;
+    for (int32_t s = ARMYAT[q]; s && joins; s = NEXTM[s])
+      for (int k = 0; k < 4; ++k) {
+        const int32_t r = s + nb_offsets[k];
+        if (BD[r] == zone_target && !group_stone(r)) joins = false;
+      }
+    if (joins) {
+      list_army_libs(q);
+      const int32_t liberty = lib_count >= 1 ? lib_list[1] : 0;
+      for (int32_t s = ARMYAT[q]; s; s = NEXTM[s])
+        if (s != q) zone_add(s, 3);
+      if (liberty) {
+        zone_add(liberty, 3);
+        for (int k = 0; k < 4; ++k)
+          if (BD[liberty + nb_offsets[k]] == EMPTY) zone_add(liberty + nb_offsets[k], 3);
+      }
+    }
+    take_back();
+  }
+  for (int32_t z = 0; z < size_of_tsume_zone; ++z)
+    if (TZDB[tsume_zone_points[z]] == 3) TZDB[tsume_zone_points[z]] = 2;
+}
+
+// Replays board in board order from an empty position.
+void set_position(const uint8_t* board) {
+  edit_clear_board();
+  for (int32_t q = first_point; q <= last_point; ++q)
+    if (board[q] == BLACK || board[q] == WHITE) make_move(board[q], q);
+}
+
+bool wall_is_one_army(int32_t attacker) {
+  int32_t army = 0;
+  for (int32_t q = first_point; q <= last_point; ++q) {
+    if (!on_board(q) || BD[q] != attacker || TZDB[q] != 0) continue;
+    if (army == 0) army = ARMYAT[q];
+    else if (ARMYAT[q] != army) return false;
+  }
+  return true;
+}
+
+bool wall_army_stone(int32_t q) {
+  return wall_army_point != 0 && BD[q] == BD[wall_army_point] && BD[q] != EMPTY &&
+         ARMYAT[q] == ARMYAT[wall_army_point];
+}
+}  // namespace
+
+int32_t points_adjacent(int32_t a, int32_t b) {
+  for (int k = 0; k < 4; ++k)
+    if (a + nb_offsets[k] == b) return 1;
+  return 0;
+}
+
+int32_t build_tsume_zone(const uint8_t* group_board, int32_t p) {
+  if (!group_board || !on_board(p) || (BD[p] != BLACK && BD[p] != WHITE) || group_board[p] == 0) return 0;
+  zone_group = group_board[p];
+  zone_target = BD[p];
+  const int32_t attacker = 3 - zone_target;
+  for (int32_t q = 0; q < BOARD_CELLS; ++q) GCS[q] = group_board[q] == zone_group ? zone_group : 0;
+  std::memset(SWB, 0, sizeof SWB);
+  std::memset(SFB, 0, sizeof SFB);
+  std::memset(SFB2, 0, sizeof SFB2);
+  std::memset(SFB2A, 0, sizeof SFB2A);
+  std::memset(TZDB, 0, sizeof TZDB);
+  std::memset(AFB, 0, sizeof AFB);
+  size_of_tsume_zone = 0;
+  tsume_wall_count = 0;
+  wall_army_point = 0;
+  const int32_t kept_tracking = influence_tracking;
+  influence_tracking = 0;
+  save_position();
+
+  for (int32_t q = first_point; q <= last_point; ++q) {
+    if (!on_board(q) || BD[q] != EMPTY || MNQBD[q] != 1) continue;
+    for (int k = 0; k < 4; ++k) {
+      const int32_t r = q + nb_offsets[k];
+      if (group_stone(r) && MNQBD[r] == 2) AFB[q] = 1;
+    }
+  }
+  const int32_t seed = find_zone(p);
+  if (seed == 0) {
+    influence_tracking = kept_tracking;
+    return 0;
+  }
+  auto first_pass = [](int32_t q) { return BD[q] == zone_target || TZDB[q] == 1; };
+  flood(seed, SFB2A, 1, first_pass);
+  auto second_pass = [](int32_t q) { return BD[q] == zone_target || TZDB[q] == 1 || TZDB[q] == 2; };
+  flood(seed, SFB2, 1, second_pass);
+  if (!SFB2[p]) {
+    debug_printf("Stone at seed corrd dissapears!\n");
+    influence_tracking = kept_tracking;
+    return 0;
+  }
+  for (int32_t z = 0; z < size_of_tsume_zone; ++z)
+    if (!SFB2[tsume_zone_points[z]]) TZDB[tsume_zone_points[z]] = 0;
+  zone_remove_unmarked();
+
+  for (int32_t q = first_point; q <= last_point; ++q) {
+    if (!group_stone(q) || !SFB2[q] || ARMYAT[q] != q) continue;
+    tsume_wall_points[tsume_wall_count++] = q;
+    for (int32_t s = q; s; s = NEXTM[s])
+      for (int k = 0; k < 4; ++k) {
+        const int32_t r = s + nb_offsets[k];
+        if (on_board(r) && BD[r] == EMPTY && TZDB[r] == 0) zone_add(r, 2);
+      }
+  }
+  add_atari_points();
+  if (size_of_tsume_zone >= MAX_TSUME_ZONE_SIZE) {
+    debug_printf("size_of_tsume_zone >= MAX_TSUME_ZONE_SIZE\n");
+    influence_tracking = kept_tracking;
+    return 0;
+  }
+  int32_t kept_walls = 0;
+  for (int32_t w = 0; w < tsume_wall_count; ++w) {
+    const int32_t army = tsume_wall_points[w];
+    bool enclosed = true;
+    for (int32_t s = army; s && enclosed; s = NEXTM[s])
+      for (int k = 0; k < 4; ++k) {
+        const int32_t r = s + nb_offsets[k];
+        if (BD[r] != OFFBOARD && BD[r] != zone_target && TZDB[r] != 1) enclosed = false;
+      }
+    if (enclosed) {
+      for (int32_t s = army; s; s = NEXTM[s]) zone_add(s, 1);
+    } else {
+      tsume_wall_points[kept_walls++] = army;
+    }
+  }
+  tsume_wall_count = kept_walls;
+
+  // The isolated problem: the interior, attacker stones on added points and
+  // a solid wall of attacker stones.
+  static uint8_t problem[BOARD_CELLS];
+  std::memcpy(problem, BD, sizeof problem);
+  for (int32_t q = first_point; q <= last_point; ++q) {
+    if (!on_board(q)) continue;
+    const bool keep = SFB2[q] && SFB[q] != 99;
+    const bool added_attacker = TZDB[q] == 2 && BD[q] == attacker;
+    if (!keep && !added_attacker) problem[q] = EMPTY;
+  }
+  for (int32_t q = first_point; q <= last_point; ++q) {
+    if (!on_board(q)) continue;
+    const bool group_outside = problem[q] == zone_target && group_stone(q) && TZDB[q] == 0;
+    const bool added_empty = TZDB[q] == 2 && problem[q] == EMPTY;
+    if (!group_outside && !added_empty) continue;
+    for (int k = 0; k < 8; ++k) {
+      const int32_t r = q + nb_offsets[k];
+      if (!on_board(r) || problem[r] != EMPTY || TZDB[r] != 0) continue;
+      const bool diagonal = k >= 4;
+      SWB[r] |= added_empty ? (diagonal ? 1 : 4) : (diagonal ? 2 : 8);
+    }
+  }
+  for (int32_t q = first_point; q <= last_point; ++q)
+    if (SWB[q]) {
+      problem[q] = static_cast<uint8_t>(attacker);
+      wall_army_point = q;
+    }
+  set_position(problem);
+
+  int32_t proper = 0;
+  for (int32_t z = 0; z < size_of_tsume_zone; ++z) proper += TZDB[tsume_zone_points[z]] == 1;
+  if (proper > 1 && wall_is_one_army(attacker)) {
+    influence_tracking = kept_tracking;
+    return 1;
+  }
+  debug_printf("internal_libs_found < 2 or not wrapped with single army\n");
+  restore_tsume_zone();
+  influence_tracking = kept_tracking;
+  return 0;
+}
+
+void restore_tsume_zone() {
+  const int32_t kept_tracking = influence_tracking;
+  influence_tracking = 0;
+  edit_clear_board();
+  for (int32_t i = 0; i < zone_saved.absdepth; ++i) make_move(zone_saved.colours[i], zone_saved.points[i]);
+  std::memcpy(prisoners, zone_saved.prisoners, sizeof prisoners);
+  hashcode = zone_saved.hashcode;
+  ko_point = zone_saved.ko_point;
+  repetition_flag = zone_saved.repetition_flag;
+  influence_tracking = kept_tracking;
+}
+
+int32_t eye_candidate(int32_t q, int32_t c) {
+  for (int k = 0; k < 4; ++k)
+    if (BD[q + nb_offsets[k]] == c) return 0;
+  int32_t diagonal = 0;
+  for (int k = 4; k < 8; ++k)
+    if (BD[q + nb_offsets[k]] == c) ++diagonal;
+  return MNQBD[q] == 1 ? diagonal == 0 : diagonal <= 1;
+}
+
+int32_t tsume_dead() {
+  for (int32_t w = 0; w < tsume_wall_count; ++w)
+    if (BD[tsume_wall_points[w]] == EMPTY) return 1;
+  int32_t first = 0, count = 0;
+  for (int32_t z = 0; z < size_of_tsume_zone; ++z) {
+    const int32_t q = tsume_zone_points[z];
+    if (BD[q] == search_attacker && !wall_army_stone(q)) return 0;
+    if (BD[q] != EMPTY || !eye_candidate(q, search_attacker)) continue;
+    ++count;
+    if (count == 1) first = q;
+    else if (count == 2 && !points_adjacent(first, q)) return 0;
+    else if (count >= 3) return 0;
+  }
+  return 1;
+}
+
+int32_t tsume_alive() {
+  const int32_t attacker = search_attacker, target = search_target_colour;
+  const int32_t captured_before = prisoners[target];
+  int32_t played = 0;
+  bool captured = false;
+  for (bool filled = true; filled && !captured;) {
+    filled = false;
+    for (int32_t z = 0; z < size_of_tsume_zone && !captured; ++z) {
+      const int32_t q = tsume_zone_points[z];
+      if (BD[q] != EMPTY || eye_candidate(q, target)) continue;
+      if (make_move(attacker, q) == 0) continue;
+      if (libs_at(q) == 0) {
+        take_back();
+        continue;
+      }
+      ++played;
+      filled = true;
+      if (prisoners[target] > captured_before) captured = true;
+    }
+  }
+  while (played-- > 0) take_back();
+  return captured ? 0 : 1;
+}
+
+int32_t find_two_eyes() {
+  int32_t first = 0, count = 0;
+  for (int32_t z = 0; z < size_of_tsume_zone; ++z) {
+    const int32_t q = tsume_zone_points[z];
+    if (BD[q] != EMPTY || !eye_candidate(q, search_target_colour)) continue;
+    ++count;
+    if (count == 1) {
+      first = q;
+    } else if ((count == 2 && !points_adjacent(first, q)) || count >= 3) {
+      debug_printf("eyes at %s and %s\n", point_name(first), point_name(q));
+      return 1;
+    }
+  }
+  return 0;
+}
+
+int32_t attacker_move_allowed(int32_t q) {
+  const int32_t target = search_target_colour, attacker = search_attacker;
+  int32_t empty_orthogonal = 0;
+  for (int k = 0; k < 8; ++k) {
+    const int32_t r = q + nb_offsets[k];
+    if (BD[r] == target) return 1;
+    if (BD[r] == attacker && !wall_army_stone(r)) return 1;
+    if (BD[r] == EMPTY) {
+      if (k >= 4) return 1;
+      ++empty_orthogonal;
+    }
+  }
+  return empty_orthogonal >= 2;
+}
+
+int32_t defender_move_allowed(int32_t) { return 1; }
+
+int32_t evaluate_tsume_leaf(int32_t point) {
+  if (tsume_dead()) {
+    search_effort_slack += 20;
+    return kDead;
+  }
+  const int32_t bit = position_bit_get();
+  if (bit == 1) return kAlive;
+  if (bit == -1) {
+    if (tsume_alive()) {
+      search_effort_slack += 20;
+      position_bit_set(1);
+      return kAlive;
+    }
+    position_bit_set(0);
+  }
+  const int32_t target = search_target_colour, attacker = search_attacker;
+  int32_t a[5] = {}, t[5] = {}, ea[5] = {}, ta[5] = {}, w[5] = {};
+  for (int32_t z = 0; z < size_of_tsume_zone; ++z) {
+    const int32_t q = tsume_zone_points[z];
+    if (BD[q] == EMPTY && TZDB[q] == 1) {
+      if (make_move(attacker, q)) {
+        ++a[std::min(libs_at(q), 4)];
+        take_back();
+      }
+      if (make_move(target, q)) {
+        if (ASIZEI[ARMYAT[q]] == 1) ++t[std::min(libs_at(q), 4)];
+        take_back();
+      }
+    }
+  }
+  const int32_t stamp_after = next_army_stamp();
+  for (int32_t z = 0; z < size_of_tsume_zone; ++z) {
+    const int32_t q = tsume_zone_points[z];
+    if (BD[q] != BLACK && BD[q] != WHITE) continue;
+    const int32_t army = ARMYAT[q];
+    if (army_stamp_board[army] == stamp_after) continue;
+    army_stamp_board[army] = stamp_after;
+    const int32_t libs = std::min(ALIBSI[army], 4);
+    if (BD[q] == attacker) ++ea[libs];
+    else ++ta[libs];
+  }
+  for (int32_t i = 0; i < tsume_wall_count; ++i) ++w[std::min(libs_at(tsume_wall_points[i]), 4)];
+  int32_t value = 20 * (a[0] - t[0]) + 10 * (a[1] - t[1]) + 2 * a[2] + 7 * ea[1] - 25 * ta[1] - 50 * w[1] - w[2];
+  if (tsume_leaf_history && point != kNoPoint && on_board(point)) {
+    const int32_t sign = BD[point] == target ? 1 : BD[point] == attacker ? -1 : 0;
+    int32_t largest = 0;
+    for (int32_t z = 0; z < size_of_tsume_zone; ++z) {
+      const int32_t q = tsume_zone_points[z];
+      if (BD[q] == EMPTY) largest = std::max(largest, HH[q]);
+    }
+    if (largest > 50) value += sign * HH[point] * 5 / largest;
+    if (absdepth >= 2 && move_point_stack[absdepth] == point) {
+      const int32_t prev = move_point_stack[absdepth - 1];
+      const int32_t prev_colour = move_colour_stack[absdepth - 1];
+      if ((prev_colour == BLACK || prev_colour == WHITE) && prev > 0 && prev < BOARD_CELLS) {
+        const int32_t* row = reply_history[prev_colour - 1][prev];
+        int32_t most = 0;
+        for (int32_t q = first_point; q <= last_point; ++q) most = std::max(most, row[q]);
+        if (most > 5) value += sign * row[point] * 5 / most;
+      }
+    }
+  }
+  return value + 1000;
+}
+
+int32_t defender_order(int32_t point) {
+  if (point == 0) return evaluate_tsume_leaf(0);
+  if (!on_board(point) || BD[point] != EMPTY || make_move(search_target_colour, point) == 0) return 0;
+  const int32_t v = evaluate_tsume_leaf(point);
+  take_back();
+  return v;
+}
+
+int32_t attacker_order(int32_t point) {
+  if (point == 0) return -evaluate_tsume_leaf(0);
+  if (!on_board(point) || BD[point] != EMPTY || make_move(search_attacker, point) == 0) return 0;
+  const int32_t v = evaluate_tsume_leaf(point);
+  take_back();
+  return -v;
+}
+
+int32_t find_too_complex(int32_t hash) {
+  for (int32_t i = 0; i < too_complex_count && i < TOO_COMPLEX_SIZE; ++i)
+    if (too_complex_list[i] == hash) return 1;
+  return 0;
+}
+
+void add_too_complex(int32_t hash) {
+  if (too_complex_count >= TOO_COMPLEX_SIZE) {
+    debug_printf("[COM]ALERT! WARNING! !!! 'too_complex_list' is full!! ");
+    return;
+  }
+  too_complex_list[too_complex_count++] = hash;
+}
+
+void wall_weakness(int32_t c) {
+  const uint8_t* fans = c == BLACK ? BGFBD : WGFBD;
+  for (int32_t z = 0; z < size_of_tsume_zone; ++z) {
+    const int32_t q = tsume_zone_points[z];
+    if (TZDB[q] == 2 && BD[q] == EMPTY && fans[q] == 255) {
+      debug_printf("abort cos can con to outside at %s\n", point_name(q));
+      weakness_quotient = 0;
+      return;
+    }
+  }
+  int32_t sum = 0, weakest = 100;
+  const int32_t stamp = next_army_stamp();
+  for (int32_t q = first_point; q <= last_point && sum < 100; ++q) {
+    if (!on_board(q) || !SWB[q]) continue;
+    const bool by_added = (SWB[q] & 4) != 0;
+    if (BD[q] == c) {
+      sum += by_added ? 97 : 10;
+    } else if (BD[q] == 3 - c) {
+      const int32_t army = ARMYAT[q];
+      if (army_stamp_board[army] == stamp) continue;
+      army_stamp_board[army] = stamp;
+      const int32_t libs = ALIBSI[army];
+      sum += libs == 1 ? 100 : libs == 2 ? (c == WHITE ? 25 : 8) : libs == 3 ? 2 : 0;
+      weakest = std::min<int32_t>(weakest, AVSBD[q]);
+    } else if (BD[q] == EMPTY && by_added) {
+      sum += c == WHITE ? 40 : 20;
+    }
+  }
+  sum = std::min(sum, 100);
+  weakness_quotient = 100 - std::max(sum, 100 - weakest);
+}
+
+void apply_tsume_verdict(int32_t score, int32_t p) {
+  const int32_t s = std::abs(score);
+  if (!on_board(p) || GCS[p] == 0) {
+    alert("goof x5675 see text");
+    return;
+  }
+  const int32_t group = GCS[p];
+  const int32_t target = BD[p];
+  const int32_t attacker = 3 - target;
+  const int32_t w = weakness_quotient;
+  for (int32_t q = first_point; q <= last_point; ++q) {
+    if (!on_board(q) || !SFB2[q]) continue;
+    const uint8_t before = AVSBD[q];
+    if (s == kAlive && !tsume_attacker_two_eyes && BD[q] == attacker) {
+      MBT[q] = 1;
+      AVSBD[q] = TSBD[q] = USBD[q] = 0;
+      SRDB[q] = 'D';
+    } else if (BD[q] == target && GCS[q] == group) {
+      MBT[q] = 1;
+      if (s == kAlive) {
+        SRDB[q] = 'A';
+        AVSBD[q] = 100;
+        USBD[q] = 100;
+        if (target == BLACK) TSBD[q] = 100;
+      } else if (s == kMixed || s == -kDead) {
+        if (s == kMixed) {
+          SRDB[q] = 'S';
+          if (AVSBD[q] > 74) {
+            SRR[q] = static_cast<uint8_t>(w);
+            AVSBD[q] = static_cast<uint8_t>(w * 24 / 32 + (100 - w) * AVSBD[q] / 100);
+          } else {
+            AVSBD[q] = 75;
+          }
+        } else {
+          SRDB[q] = 'D';
+          SRR[q] = static_cast<uint8_t>(w);
+          AVSBD[q] = static_cast<uint8_t>((100 - w) * AVSBD[q] / 100);
+        }
+        if (target == BLACK) {
+          TSBD[q] = AVSBD[q];
+          USBD[q] = std::max(USBD[q], AVSBD[q]);
+        } else {
+          USBD[q] = AVSBD[q];
+        }
+      } else {
+        SRDB[q] = 'X';
+      }
+    }
+    if (AVSBD[q] != before) tsume_changed_safety = 1;
+  }
+}
+
+void tsume_weak_armies(int32_t) {
+  std::memset(MBT, 0, sizeof MBT);
+  std::memset(SRDB, 0, sizeof SRDB);
+  std::memset(SRR, 101, sizeof SRR);
+  for (int32_t p = first_point; p <= last_point; ++p) {
+    if (!on_board(p) || (BD[p] != BLACK && BD[p] != WHITE) || ARMYAT[p] != p || MBT[p] || GCBD[p] == 0) continue;
+    if (!build_tsume_zone(GCBD, p)) continue;
+    const int32_t target = BD[p];
+    if (AVSBD[p] == 100) {
+      restore_tsume_zone();
+      wall_weakness(target);
+      if (weakness_quotient == 0 || !build_tsume_zone(GCBD, p)) continue;
+    }
+    int32_t score = kUndecided;
+    tsume_attacker_two_eyes = 0;
+    if (!find_too_complex(hashcode)) score = search_position(p, WHITE, max_tsume_search_depth_in_game_play);
+    const int32_t s = std::abs(score);
+    const bool verdict = s == kAlive || s == kMixed || s == -kDead;
+    if (!verdict && !find_too_complex(hashcode)) add_too_complex(hashcode);
+    for (int32_t q = first_point; q <= last_point; ++q)
+      if (GCS[q] != 0 && GCS[q] == GCS[p]) MBT[q] = 1;
+    restore_tsume_zone();
+    if (verdict) wall_weakness(target);
+    apply_tsume_verdict(score, p);
+  }
 }

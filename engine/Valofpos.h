@@ -9,8 +9,8 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/Io.h"
 #include "engine/boards.h"
+#include "engine/options.h"
 
 extern int32_t vop_lookahead_flag;  // set while val_of_pos runs inside a trial sequence
 extern int32_t vop_stop_allowed;    // set by the move chooser: with stop_request, val_of_pos stops early

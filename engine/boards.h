@@ -173,3 +173,45 @@ extern uint32_t move_clock_start;  // engine clock at the start of the game
 extern uint8_t base_evaluation_valid;  // base copies of the evaluation are current
 extern int32_t game_saved;  // 1 at start and after the save hook ran, 0 after a console move; written only
 extern int32_t save_after_each_move;   // switch: save the console game after the computer's move
+
+// ---- Small routines of the board that every floor uses -----------------------------
+// Declared here with the boards they read; defined in Genfuncs.cpp (and
+// make_distance_board in Rs232.cpp).
+// Line of a point from the nearer edge (1 = edge line), as MNQBD holds it;
+// alerts when bisect or boardsize is 0.
+int32_t line_of_point(int32_t point);
+// The larger of the two line values, as MAXQ holds it.
+int32_t max_line_of_point(int32_t point);
+
+// Whole per-point boards to 0.
+template <typename T>
+  requires(sizeof(T) == 1)
+void clear_byte_board(T (&board)[BOARD_CELLS]) {
+  for (T& cell : board) cell = 0;
+}
+template <typename T>
+  requires(sizeof(T) == 4)
+void clear_int_board(T (&board)[BOARD_CELLS]) {
+  for (T& cell : board) cell = 0;
+}
+
+// Piecewise-linear curve: 16 increasing x values then 16 y values. The
+// result for v interpolates between the last x at most v and the next one
+// (integer arithmetic); a v at or beyond the last x gives the last y.
+constexpr int CURVE_POINTS = 16;
+int32_t lookup_curve(const int32_t (&table)[2 * CURVE_POINTS], int32_t v);
+
+// Over nb_offsets[first..last] around point: bit 0 when a stone of colour
+// is found, bit 1 when one of the other colour is.
+int32_t neighbour_colours(int32_t point, int32_t colour, int32_t first, int32_t last);
+
+// Corners in the order top left, top right, bottom left, bottom right, and
+// the neighbour of each along the edge.
+extern int32_t corner_points[4];       // (1,1), (N,1), (1,N), (N,N)
+extern int32_t corner_neighbour_a[4];  // (2,1), (N,2), (2,N), (N-1,N)
+extern int32_t corner_neighbour_b[4];  // (1,2), (N-1,1), (1,N-1), (N,N-1)
+
+extern uint8_t PROX[BOARD_CELLS];  // |dx| + |dy| from the last move; 2N - 2 everywhere after a pass
+
+// PROX from point p (p <= 0: every point 2N - 2).
+void make_distance_board(int32_t p);

@@ -66,3 +66,14 @@ int32_t search_count;
 int32_t USE_COMPETITION_TIME_CONTROL;
 int32_t no_tenuki__quotient = 5;
 int32_t show_stones = 1;
+
+int32_t threat_count = 0;
+int32_t threat_point[MAX_TWOPLY_THREATS];
+int32_t threat_strength[MAX_TWOPLY_THREATS];
+int32_t threat_kind[MAX_TWOPLY_THREATS];
+int32_t threat_target[MAX_TWOPLY_THREATS];
+int32_t threat_response_count[MAX_TWOPLY_THREATS];
+int32_t threat_responses[MAX_TWOPLY_THREATS][MAX_TWOPLY_RESPONSES];
+int32_t patch_up_score = 0;
+int32_t original_simplified_val_of_pos = 0;
+int32_t twoply_eval_count = 0;

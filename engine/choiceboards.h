@@ -36,6 +36,10 @@ struct prestat_record {
   uint8_t swh;             // SWH of that evaluation
 };
 extern prestat_record prestat[BOARD_CELLS];  // one record per point
+// Clears SSV and every prestat record's status; tag names the caller. The
+// game record calls it when the position changes behind the search's back.
+// Defined in Genfuncs.cpp.
+void invalidate_prevals(const char* tag);
 
 extern int32_t PATRD[BOARD_CELLS];   // PATR below 100, else 0
 extern uint8_t TGBD[BOARD_CELLS];    // 100 where UBEBD is set and BAB below 50
@@ -109,3 +113,32 @@ extern int32_t search_count;            // cleared at the start and after the pr
 extern int32_t USE_COMPETITION_TIME_CONTROL;  // switch: competition time rules (initial 0)
 extern int32_t no_tenuki__quotient;     // percent weight of the no-tenuki factor (initial 5)
 extern int32_t show_stones;             // console display switch (initial 1)
+
+// ---- The two-ply threat list ------------------------------------------------
+// Filled by two_ply_test_find_threats (Twoply.cpp). The position value below
+// the choice floor values one listed threat through try_threat_and_defence,
+// which Twoply.cpp defines.
+constexpr int32_t MAX_TWOPLY_THREATS = 200;  // threats beyond it are ignored
+constexpr int32_t MAX_TWOPLY_RESPONSES = 10; // answers beyond it are ignored
+extern int32_t threat_count;                                  // threats listed
+extern int32_t threat_point[MAX_TWOPLY_THREATS];              // where colour 2 would play
+extern int32_t threat_strength[MAX_TWOPLY_THREATS];           // percent weight
+extern int32_t threat_kind[MAX_TWOPLY_THREATS];               // 1 for the atari threat "at", else 0
+extern int32_t threat_target[MAX_TWOPLY_THREATS];             // "at": the colour-1 stone attacked, else 0
+extern int32_t threat_response_count[MAX_TWOPLY_THREATS];     // answers listed
+extern int32_t threat_responses[MAX_TWOPLY_THREATS][MAX_TWOPLY_RESPONSES];  // colour 1's answers, no point twice
+extern int32_t patch_up_score;                  // result of the last try_threat_and_defence
+extern int32_t original_simplified_val_of_pos;  // val_of_pos(0) before the threat is tried
+extern int32_t twoply_eval_count;               // answers evaluated by the last threat phase
+// Values threat number threat (colour 2 plays it, colour 1's best answer
+// against original_simplified_val_of_pos, weighted by its strength) into
+// patch_up_score; every stone is taken back. 0 for a number not listed, an
+// occupied threat point or a void threat.
+void try_threat_and_defence(int32_t threat);
+
+// ---- What the life-and-death search reaches of the choice floor ------------
+// Defined by Prepare.cpp. make_search_candidates sets PSBD for the candidate
+// mode of the search; eval_target_safety is the mean of TSBD and USBD at the
+// search target after val_of_pos(0).
+void make_search_candidates();
+int32_t eval_target_safety();

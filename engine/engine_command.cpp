@@ -5,15 +5,16 @@
 
 #include "engine/Area2.h"
 #include "engine/Armies.h"
+#include "engine/boards.h"
+#include "engine/evalboards.h"
 #include "engine/Fan.h"
 #include "engine/Genfuncs.h"
 #include "engine/Io.h"
+#include "engine/Label.h"
 #include "engine/M_go.h"
-#include "engine/Play.h"
-#include "engine/boards.h"
-#include "engine/evalboards.h"
-#include "engine/Rs232.h"
 #include "engine/pending.h"
+#include "engine/Play.h"
+#include "engine/Rs232.h"
 #include "engine/sinks.h"
 
 // ---- State -----------------------------------------------------------------
@@ -125,9 +126,7 @@ engine_move_record make_engine_move_record(int32_t colour, int32_t p, int32_t n)
 }
 
 void NewSwapColours() {
-  for (int32_t p = first_point; p <= last_point; ++p)
-    if (BD[p] == BLACK || BD[p] == WHITE) BD[p] = static_cast<uint8_t>(3 - BD[p]);
-  rebuild_influence();
+  edit_swap_colours();
   for (int32_t i = 1; i <= game_moves[0] && i < GAME_RECORD_SIZE; ++i)
     if (game_colours[i] == BLACK || game_colours[i] == WHITE) game_colours[i] = 3 - game_colours[i];
   invalidate_prevals("NewSwapColours");
@@ -446,27 +445,17 @@ int32_t cmd_set_stone(intptr_t a, intptr_t b) {
   colour = convert_colour(colour);
   int32_t p = point_from_interface(where, boardsize);
   const int32_t removed = BD[p] == BLACK || BD[p] == WHITE ? BD[p] : EMPTY;
-  if (removed != EMPTY) {
-    update_influence(removed, p, -1);
-    BD[p] = EMPTY;
-    rebuild_armies();
-  }
+  if (removed != EMPTY) edit_remove_stone(p);
   if (colour == 0) return 0;
   edit_mode = 1;
   int32_t code = legal_move(colour, p);
   edit_mode = 0;
   if (code != MOVE_LEGAL) {
     // A refused stone leaves the point as it was.
-    if (removed != EMPTY) {
-      update_influence(removed, p, 1);
-      BD[p] = static_cast<uint8_t>(removed);
-      rebuild_armies();
-    }
+    if (removed != EMPTY) edit_place_stone(removed, p);
     return engine_error_from_legal(code);
   }
-  update_influence(colour, p, 1);
-  BD[p] = static_cast<uint8_t>(colour);
-  rebuild_armies();
+  edit_place_stone(colour, p);
   return 0;
 }
 

@@ -1,6 +1,7 @@
 // Evaluation boards shared between the evaluation stages. Colour pairs keep
 // colour 1's board first with colour 2's directly after it.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include "engine/boards.h"
 
@@ -25,6 +26,12 @@ extern uint8_t (&TWEBD)[BOARD_CELLS];  // colour 2
 extern int32_t influence_pair[2][BOARD_CELLS];       // influence sums, uncapped
 extern int32_t (&BIBD)[BOARD_CELLS];  // colour-1 influence
 extern int32_t (&WIBD)[BOARD_CELLS];  // colour-2 influence
+// Adds (sign 1) or removes (sign -1) the influence of one stone; the
+// armies call it for every stone change while influence_tracking is set.
+// Defined in Fan.cpp.
+void update_influence(int32_t colour, int32_t point, int32_t sign);
+// BIBD/WIBD from the stones alone. Defined in Genfuncs.cpp.
+void rebuild_influence();
 
 // ---- Connection fans and influence ------------------------------------------
 extern uint8_t liberty_after_pair[2][BOARD_CELLS];   // empty point: liberties (low byte) of a stone played there; 0 on stones
@@ -193,15 +200,20 @@ extern uint8_t PATD[BOARD_CELLS];        // kept zero until its stage is built
 extern uint8_t PDT[BOARD_CELLS];         // kept zero until its stage is built
 extern uint8_t PGBS[BOARD_CELLS];        // shape suggestion score 0..100 of an empty point (Database)
 extern uint8_t PSM[BOARD_CELLS];         // PGBS + 100 on empty points, 0 elsewhere
+// Point -1 clears SSV everywhere, 0 nothing, any other point clears SSV
+// within 4 columns and 4 rows of it; the game record calls it when stones
+// change. Defined in Database.cpp.
+void invalidate_shape_suggestions(int32_t point);
 extern uint8_t SCOREB[BOARD_CELLS];      // score marks of score information type 3 (1 black, 2 white territory, 9 show the stone); nothing fills it
 extern int32_t SDBGN[BOARD_CELLS];       // shape database group number of a point, 0..32000
 extern uint8_t TMBD[BOARD_CELLS];        // candidate marks of the move chooser
 extern int32_t VSW[BOARD_CELLS];         // value of a candidate move; the sanity check wants at most 30000
 extern uint8_t WABA[BOARD_CELLS];        // kept zero until its stage is built
 extern uint8_t TRIED[BOARD_CELLS];       // candidates already tried
-extern uint8_t TZDB[BOARD_CELLS];        // kept zero until its stage is built
+extern int32_t PSBD[BOARD_CELLS];        // candidate values of the search's candidate mode
+extern uint8_t TZDB[BOARD_CELLS];        // tsume zone: 1 a zone point, 2 an added outside point, 0 not in the zone
 extern uint8_t SENTEP[BOARD_CELLS];      // black's threat value on each point
-extern uint8_t TPT[BOARD_CELLS];         // kept zero until its stage is built
+extern uint8_t TPT[BOARD_CELLS];         // 1 at every two-ply threat point
 extern uint8_t RSP[BOARD_CELLS];         // white's threat value on each point (response needed)
 extern int32_t FSV[BOARD_CELLS];         // sente bonus added to FVMBD
 extern int32_t FVIKT[BOARD_CELLS];       // value of the candidate as a ko threat
@@ -211,20 +223,20 @@ extern uint8_t NEAR[BOARD_CELLS];        // Chebyshev distance 1..7 to the neare
 extern uint8_t OSENTE[BOARD_CELLS];      // copy of SENTEP after the sente stage
 extern uint8_t TDTPS[BOARD_CELLS];       // kept zero until its stage is built
 extern int32_t PRS[BOARD_CELLS];         // stored value, grown by 5% every search it stays valid
-extern uint8_t SRDB[BOARD_CELLS];        // kept zero until its stage is built
+extern uint8_t SRDB[BOARD_CELLS];        // life-and-death verdict letter of a stone: 'A', 'S', 'D' or 'X'
 
 extern int32_t JNB[BOARD_CELLS];         // kept zero until its stage is built
 extern int32_t SENTEV[BOARD_CELLS];      // sente value of the candidate
 extern uint8_t SSV[BOARD_CELLS];         // shape suggestion still valid; only ever cleared
 extern uint8_t SWI[BOARD_CELLS];         // used to detect new threat points cheaply
-extern uint8_t AFB[BOARD_CELLS];         // kept zero until its stage is built
+extern uint8_t AFB[BOARD_CELLS];         // first-line points next to a second-line stone of the tsume group
 extern uint8_t BPPGH[BOARD_CELLS];       // kept zero until its stage is built
 extern uint8_t BRZ[BOARD_CELLS];         // colour-1 reach value of an empty point
 extern uint8_t FET[BOARD_CELLS];         // rethink marks (forced tries)
 extern int32_t FRSV[BOARD_CELLS];        // response-sente bonus
 extern int32_t FUS[BOARD_CELLS];         // kept zero until its stage is built
 extern int32_t LGS[BOARD_CELLS];         // BIAS + PATBD: the order candidates are taken in
-extern uint8_t MBT[BOARD_CELLS];         // kept zero until its stage is built
+extern uint8_t MBT[BOARD_CELLS];         // stones the life-and-death stage has handled in this pass
 extern uint8_t ME2[BOARD_CELLS];         // moves the two-ply re-check examined
 extern uint8_t SENTEPR[BOARD_CELLS];     // new stone's safety weighing the sente value
 extern uint8_t TSM[BOARD_CELLS];         // 1 on the point with the largest local sum of new threats and on its 20 nearest neighbours
@@ -237,7 +249,7 @@ extern int32_t PATR[BOARD_CELLS];        // rank by PATBD, 1 = highest
 extern float PWB[BOARD_CELLS];           // win probability after the trial move
 extern uint8_t RES[BOARD_CELLS];         // white's capturing threats against short-of-liberty black armies
 extern uint8_t SDB[BOARD_CELLS];         // shape + 1, 0 when none
-extern uint8_t SWB[BOARD_CELLS];         // kept zero until its stage is built
+extern uint8_t SWB[BOARD_CELLS];         // the tsume zone wall to be filled (bits: 1, 4 diagonal/orthogonal to an added point; 2, 8 to a group stone)
 extern int32_t TSPLIT[BOARD_CELLS];      // material gain of each tied best move
 extern int32_t USENTE[BOARD_CELLS];      // unweighed sente value
 extern int32_t WME[BOARD_CELLS];         // BAB - BWBAB: colour-1 area change since the base evaluation
@@ -255,3 +267,14 @@ extern uint8_t MXSF[BOARD_CELLS];        // highest AVSBD seen after a trial mov
 extern uint8_t NHH[BOARD_CELLS];         // kept zero until its stage is built
 extern int32_t PATBM[BOARD_CELLS];       // display: bits of the pattern terms that applied
 extern uint8_t WBE[BOARD_CELLS];         // UMWEBD - TMWEBD on empty points (8-bit difference)
+
+// ---- Fan store (allocated by M_go.cpp's engine_init) ----------------------------
+// Fan store of 50740 bytes, allocated by engine_init (or the first fan
+// layout) and freed by the shutdown command.
+extern uint8_t* fan_buffer;
+// Allocator of the fan store; tests replace it to see a failed allocation.
+extern void* (*fan_buffer_calloc)(size_t count, size_t size);
+
+// The shape database's suggestions, as the game record reaches them (defined
+// by Database.cpp): all of them invalid for -1, else those near point.
+void invalidate_shape_suggestions(int32_t point);

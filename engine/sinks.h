@@ -42,3 +42,30 @@ using engine_alert_listener = void (*)(const char* text);
 using engine_debug_listener = void (*)(const char* text);
 extern engine_alert_listener alert_listener;  // receives every alert; null discards
 extern engine_debug_listener debug_listener;  // receives every debug line; null discards
+// Optional console input: keys for console_getch and lines for console_gets.
+// Null means the silent console (key 0, the buffer left as it is).
+using engine_key_source = int32_t (*)();
+using engine_line_source = void (*)(char* buffer, int32_t size);
+extern engine_key_source key_source;
+extern engine_line_source line_source;  // gets the 132-byte console line
+
+// ---- The console, as the lower floors reach it -------------------------------------
+// Defined by the console units (Rs232.cpp, M_go.cpp); a unit below them
+// reaches the console only through these.
+// The first queued key (the rest move down), else the console's key (0).
+int32_t getkey();
+// Three blanks, then keys until Enter or six characters; the value of the
+// leading digits (0 when there are none). Key 0 (a silent console) ends it.
+int32_t read_number();
+// Draws point p (0: the whole board) while drawing is enabled; returns
+// display_enabled.
+int32_t show_point(int32_t p);
+void status_line();
+// A point of interest for a console trace (callers pass __FILE__, __LINE__).
+void trace_point(const char* file, int32_t line);
+// 1 when a stone of colour at point would capture: an orthogonal neighbour
+// holds a stone of the other colour whose army has one liberty. Set-up
+// editing (legal_move with edit_mode on) refuses such a stone.
+int32_t edit_capture_test(int32_t colour, int32_t point);
+void clear_screen();
+void beep();

@@ -8,10 +8,11 @@
 #include <utility>
 
 #include "engine/Armies.h"
-#include "engine/Fan.h"
-#include "engine/Genfuncs.h"
-#include "engine/Ladder.h"
+#include "engine/boards.h"
 #include "engine/evalboards.h"
+#include "engine/Fan.h"
+#include "engine/Ladder.h"
+#include "engine/options.h"
 #include "engine/pending.h"
 #include "engine/sinks.h"
 #include "engine/window.h"

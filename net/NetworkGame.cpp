@@ -323,18 +323,18 @@ void CNetworkGame::NewGameForPeer() {
 }
 
 bool CNetworkGame::OnGameParams(const uint8_t* p) {
-  const int32_t handicap = GetI32(p + 4);
+  const int32_t peer_handicap = GetI32(p + 4);
   double komi = 0;
   std::memcpy(&komi, p + 8, sizeof komi);
   const int32_t size = GetI32(p + 16);
-  if (size < 0 || size > 2 || handicap < 0 || handicap > 9) return false;
+  if (size < 0 || size > 2 || peer_handicap < 0 || peer_handicap > 9) return false;
   if (!std::isfinite(komi) || komi < 0 || komi > 9.5 || std::floor(komi * 2) != komi * 2) return false;
   SendWord(NETMSG_ACK, 1);
   CGameController& g = m_doc.Game();
   g.Settings().m_fKomi = static_cast<float>(komi);
   if (m_doc.EngineCommand(ENGINE_CMD_GET_STATUS) != STATUS_SETUP) m_doc.EngineCommand(ENGINE_CMD_SET_GAME_MODE, 1);
   m_doc.EngineCommand(ENGINE_CMD_SET_BOARD_SIZE, size);
-  g.Settings().m_nHandicap = handicap;
+  g.Settings().m_nHandicap = peer_handicap;
   g.Settings().m_nGameFlags = GF_NETWORK;
   NewGameForPeer();
   return true;

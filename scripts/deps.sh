@@ -8,8 +8,8 @@ packages=(build-essential cmake ninja-build pkg-config
           libwxgtk3.2-dev libgtk-3-dev libsdl2-dev libx11-dev libfreetype-dev
           libfluidsynth-dev timgm6mb-soundfont
           fonts-dejavu-core fonts-dejavu-extra
-          xvfb xauth xdotool sox
-          gnugo clang libclang-rt-dev nodejs python3)
+          xvfb xauth xdotool openbox sox
+          gnugo socat clang libclang-rt-dev nodejs python3)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

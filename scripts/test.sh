@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Builds everything twice and runs every test: an optimised build, then a
-# build with AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer.
-# Warnings are errors in both builds. Then the fuzz targets (saved games,
-# WAV, MIDI, the shape table, network messages) run, FUZZ_SECONDS (20) seconds each.
+# Builds everything twice and runs every test: an optimised build (the
+# system compiler), then a build with AddressSanitizer, LeakSanitizer and
+# UndefinedBehaviorSanitizer by clang, so both compilers' warnings are
+# errors (the project's default). Then the fuzz targets (saved games, WAV,
+# MIDI, the shape table, network messages, the modem link, the console files,
+# the breeder store, the move dictionary) run, FUZZ_SECONDS (20) seconds each.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/deps.sh
@@ -23,15 +25,17 @@ run() {
   fi
 }
 
-run build/release -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-Werror
+run build/release -DCMAKE_BUILD_TYPE=Release
 # A leak of ours fails the test that made it; scripts/lsan.supp lists the
 # toolkit libraries whose leaks are not ours.
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$PWD/scripts/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
-  run build/sanitize -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON -DWITH_BENCH=OFF -DCMAKE_CXX_FLAGS=-Werror
+  run build/sanitize -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON -DWITH_BENCH=OFF
 # One libFuzzer target per saved-game reader, one for the WAV reader, one
-# for the MIDI file check, one for the shape table and one for network
-# messages, each for a bounded time.
+# for the MIDI file check, one for the shape table, one for network messages and one each for the modem
+# link, the console files, "breed.dat" and the move dictionary and one for the joseki library,
+# each for a bounded time.
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DFUZZ=ON -DWITH_GUI=OFF -DWITH_BENCH=OFF -DFUZZ_SECONDS="${FUZZ_SECONDS:-20}"
-cmake --build build/fuzz -j "$jobs" --target vlm_fuzz sav_fuzz sgf_fuzz wave_fuzz midi_fuzz shape_fuzz net_fuzz
+cmake --build build/fuzz -j "$jobs" --target vlm_fuzz sav_fuzz sgf_fuzz wave_fuzz midi_fuzz shape_fuzz net_fuzz \
+  gmp_fuzz console_files_fuzz breed_fuzz gox_fuzz joseki_fuzz
 ctest --test-dir build/fuzz -L fuzz --output-on-failure -j 6

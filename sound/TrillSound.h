@@ -41,7 +41,9 @@ class CMMTimer {
  private:
   Callback m_callback;
   uintptr_t m_user;
-  uint32_t m_nPeriod, m_nResolution;
+  uint32_t m_nPeriod;
+  // Kept as asked for; our periodic timer has one resolution.
+  [[maybe_unused]] uint32_t m_nResolution;
   uint32_t m_nId = 0;
   platform::PeriodicTimer m_timer;
 };

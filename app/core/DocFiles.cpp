@@ -2,6 +2,9 @@
 // read, the failed load's reset, the replacing save and the steps after a
 // load.
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <iterator>
 #include <cstring>
 #include <exception>
 #include <filesystem>
@@ -34,24 +37,76 @@ std::string BadFormatText(const std::string& file_name) {
   return file_name + (kBadFormatMessage + 2);
 }
 
+namespace {
+
+// The formats Serialize knows, by extension (compared ignoring case).
+constexpr const char* kFormatExtensions[] = {".vlm", ".sgf", ".sav"};
+
+bool IsFormatExtension(std::string ext) {
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  return std::find(std::begin(kFormatExtensions), std::end(kFormatExtensions), ext) != std::end(kFormatExtensions);
+}
+
+// The extension of the name's last part; a name that is only an extension
+// (".vlm") has none.
+std::string ExtensionOf(const std::string& name) {
+  return std::filesystem::path(name).filename().extension().string();
+}
+
+// Where the last prompt's file was chosen, for the next prompt of this run.
+std::string& LastPromptFolder() {
+  static std::string folder;
+  return folder;
+}
+
+}  // namespace
+
+std::string PromptStartFolder(const std::string& name) {
+  const std::filesystem::path offered(name);
+  if (offered.has_parent_path()) return offered.parent_path().string();
+  if (!LastPromptFolder().empty()) return LastPromptFolder();
+  const char* home = std::getenv("HOME");
+  return home != nullptr && *home != '\0' ? home : "/";
+}
+
+void ForgetPromptFolder() { LastPromptFolder().clear(); }
+
 bool PromptDocFileName(std::string& name, uint32_t title, bool open) {
   const std::string ext(res::StringField(IDS_DOCUMENT, DOC_FILTER_EXT));
-  auto ends_in_ext = [&] {
-    return name.size() >= ext.size() && name.compare(name.size() - ext.size(), ext.size(), ext) == 0;
-  };
-  if (ends_in_ext()) name.erase(name.size() - ext.size());
+  if (name.size() >= ext.size() && name.compare(name.size() - ext.size(), ext.size(), ext) == 0)
+    name.erase(name.size() - ext.size());
   platform::FileRequest request;
   request.open = open;
   request.title = std::string(res::String(title));
   request.filter_name = std::string(res::StringField(IDS_DOCUMENT, DOC_FILTER_NAME));
   request.pattern = "*" + ext;
-  request.name = name;
+  request.more_filters = {{kSgfFilterName, "*.sgf"}, {kSavFilterName, "*.sav"}};
+  // Never the program's own folder, where it runs from: the game's folder,
+  // else the last one chosen, else home.
+  const std::filesystem::path folder(PromptStartFolder(name));
+  const std::string file_part = std::filesystem::path(name).filename().string();
+  request.name = file_part.empty() ? (folder / "").string() : (folder / file_part).string();
   request.overwrite_prompt = true;
   request.path_must_exist = true;
   const bool ok = platform::PromptFile(request);
-  if (ok) name = request.name;
-  // The extension itself is no name: ".vlm" becomes ".vlm.vlm".
-  if (name.size() <= ext.size() || !ends_in_ext()) name += ext;
+  if (ok) {
+    name = request.name;
+    LastPromptFolder() = std::filesystem::path(name).parent_path().string();
+  }
+  // A name typed with one of the formats' extensions keeps it and is saved
+  // in that format; one without gets the chosen filter's (the program's
+  // own when cancelled).
+  const std::string typed_ext = ExtensionOf(name);
+  if (typed_ext.empty()) {
+    const int filter = ok ? request.filter_index : 0;
+    name += filter == 1 ? ".sgf" : filter == 2 ? ".sav" : ext;
+    return ok;
+  }
+  if (ok && !IsFormatExtension(typed_ext)) {
+    // Refused before anything is read or written.
+    platform::ShowMessage(BadFormatText(name), platform::MessageButtons::Ok, platform::MessageIcon::Warning);
+    return false;
+  }
   return ok;
 }
 
@@ -204,7 +259,7 @@ bool CZentarDoc::Load(platform::Archive& ar, bool opened) {
       kind = ar.HasExtension(".sgf") ? GAME_FILE_SGF : GAME_FILE_VLM;
       // Before the peer's acknowledgement an opened file could not reach it.
       if (opened && m_game.IsNetworkGame() && !PeerAcknowledged()) {
-        platform::ShowMessage(res::String(244));
+        platform::ShowMessage(res::String(IDS_REMOTE_TOO_OLD));
         ResetAfterFailedLoad(before);
         return false;
       }
@@ -274,7 +329,7 @@ void CZentarDoc::OnGameLoaded() {
   }
   m_game.CopyBoard();
   m_pHost->SyncShownBoard();
-  if (m_game.Settings().m_nGameFlags & GF_MARKING) platform::ShowMessage(res::String(142));
+  if (m_game.Settings().m_nGameFlags & GF_MARKING) platform::ShowMessage(res::String(IDS_END_MARKING_HINT));
 }
 
 // ---- steps the readers share ------------------------------------------------

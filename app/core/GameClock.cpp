@@ -78,7 +78,7 @@ bool CGameController::CheckTimeOut(TimeSeconds elapsed) {
     }
   }
   if (m_settings.m_nGameFlags & GF_STOPPED) {
-    platform::ShowMessage(res::String(s == 1 ? 271 : 272));
+    platform::ShowMessage(res::String(s == 1 ? IDS_BLACK_TIME_OUT : IDS_WHITE_TIME_OUT));
     return true;
   }
   return false;
@@ -158,7 +158,7 @@ void CGameController::OnUpdatePausePlay(platform::CommandUI& ui) {
   const bool players = IsComputer(1) || IsComputer(2) || !IsNetworkGame();
   ui.Enable(clock_known && moves && players && Cmd(ENGINE_CMD_GET_PHASE) != PHASE_ENDED &&
             !(m_settings.m_nGameFlags & (GF_STOPPED | GF_RESIGNED)));
-  ui.SetText(std::string(res::String(m_settings.m_nClockState == CLOCK_STOPPED ? 208 : 209)));
+  ui.SetText(std::string(res::String(m_settings.m_nClockState == CLOCK_STOPPED ? IDS_PLAY : IDS_PAUSE)));
   if (ui.source() == platform::CommandUI::Source::Toolbar && m_settings.m_nClockState != m_nShownClockState) {
     m_pHost->ReloadToolbarImages(m_settings.m_nClockState == CLOCK_STOPPED ? IDR_PLAYBAR : IDR_PAUSEBAR);
     m_nShownClockState = m_settings.m_nClockState;

@@ -73,9 +73,9 @@ void CGameController::GetPlayerName(int32_t colour, std::string& out) const {
   const int i = colour == 1 ? 0 : 1;
   if (m_settings.m_nPlayerType[i] == 1) {
     if (m_settings.m_countDownTime[i] != 0) {
-      out = res::String(129);
+      out = res::String(IDS_COMPUTER);
     } else {
-      out = res::String(276 + std::clamp(m_settings.m_nLevel[i], 1, 5) - 1);
+      out = res::String(IDS_LEVEL_1 + std::clamp(m_settings.m_nLevel[i], 1, 5) - 1);
     }
   } else {
     out = i == 0 ? m_settings.m_strBlackName : m_settings.m_strWhiteName;
@@ -129,16 +129,16 @@ void CGameController::CutMoveList(size_t keep) {
 
 bool CGameController::IsBoardTooComplex() {
   const ComplexityCounts c = m_engine.complexity_counts();
-  return c.empty_regions > 70 || c.chains >= 96 || c.big_army != 0 || c.capture_top > 2490;
+  return c.empty_regions > 70 || c.chains >= 96 || c.big_army != 0 || c.capture_top > COMPLEX_CAPTURE_TOP;
 }
 
 bool CGameController::PlayMove(engine_move_record* move, MoveListEntry* entry) {
   if (Cmd(ENGINE_CMD_TEST_MOVE, reinterpret_cast<intptr_t>(move)) != 0) {
-    Show(133);
+    Show(IDS_INVALID_MOVE);
     return false;
   }
   if (IsBoardTooComplex()) {
-    Show(275);
+    Show(IDS_BOARD_TOO_COMPLEX);
     if (IsComputer(GetSideToMove())) StopClock();
     return false;
   }
@@ -210,7 +210,7 @@ bool CGameController::ComputerMove() {
   platform::HostIdle(-1);
   if (IsThinking()) return true;
   if (CurrentMoveNumber() >= MOVE_LIMIT) {
-    Show(274);
+    Show(IDS_NO_STONES_LEFT);
     StopClock();
     return true;
   }
@@ -251,7 +251,7 @@ bool CGameController::ComputerMove() {
   if (!PlayPointMove(&move)) return false;
   const bool pass = (move.flags & MOVE_FLAG_PASS) != 0;
   if (pass && !(IsComputer(1) && IsComputer(2))) {
-    Show(131);
+    Show(IDS_PASS);
   } else {
     m_pHost->ShowMove(move, has_previous ? &previous : nullptr, 2);
   }
@@ -272,7 +272,7 @@ void CGameController::RecordResignation(TimeSeconds time_used, bool send) {
   m_usedTime[s - 1] += entry.time;
   m_pHost->MoveListAddResign(s, entry);
   m_pHost->MoveListRedraw();
-  Show(s == 1 ? 259 : 260);
+  Show(s == 1 ? IDS_BLACK_RESIGNS : IDS_WHITE_RESIGNS);
 }
 
 bool CGameController::Resign() {

@@ -85,17 +85,17 @@ void CGameController::ClearMoveList() {
 
 void CGameController::LoadGameSettings(bool set_size) {
   platform::ProfileStore& p = platform::HostProfile();
-  const int32_t black = p.GetInt(kSection, res::String(190), 255);
-  const int32_t white = p.GetInt(kSection, res::String(191), 255);
+  const int32_t black = p.GetInt(kSection, res::String(IDS_KEY_BLACK_PLAYER), 255);
+  const int32_t white = p.GetInt(kSection, res::String(IDS_KEY_WHITE_PLAYER), 255);
   m_settings.m_nPlayerType[0] = black == 0 || black == 1 ? black : 0;
   m_settings.m_nPlayerType[1] = white == 0 || white == 1 ? white : 1;
-  m_settings.m_nLevel[0] = InRange(p.GetInt(kSection, res::String(196), 255), 1, 5, 1);
-  m_settings.m_nLevel[1] = InRange(p.GetInt(kSection, res::String(197), 255), 1, 5, 1);
-  m_settings.m_nBoardSizeSetting = InRange(p.GetInt(kSection, res::String(192), 255), 0, 2, 2);
+  m_settings.m_nLevel[0] = InRange(p.GetInt(kSection, res::String(IDS_KEY_BLACK_LEVEL), 255), 1, 5, 1);
+  m_settings.m_nLevel[1] = InRange(p.GetInt(kSection, res::String(IDS_KEY_WHITE_LEVEL), 255), 1, 5, 1);
+  m_settings.m_nBoardSizeSetting = InRange(p.GetInt(kSection, res::String(IDS_KEY_BOARD_SIZE), 255), 0, 2, 2);
   if (set_size) Cmd(ENGINE_CMD_SET_BOARD_SIZE, m_settings.m_nBoardSizeSetting);
-  m_settings.m_fKomi = static_cast<float>(InRange(p.GetInt(kSection, res::String(193), 255), 0, 20, 11)) * 0.5f;
-  m_settings.m_strBlackName = p.GetString(kSection, res::String(194), "Human1");
-  m_settings.m_strWhiteName = p.GetString(kSection, res::String(195), "Human2");
+  m_settings.m_fKomi = static_cast<float>(InRange(p.GetInt(kSection, res::String(IDS_KEY_KOMI), 255), 0, 20, 11)) * 0.5f;
+  m_settings.m_strBlackName = p.GetString(kSection, res::String(IDS_KEY_BLACK_NAME), "Human1");
+  m_settings.m_strWhiteName = p.GetString(kSection, res::String(IDS_KEY_WHITE_NAME), "Human2");
   m_settings.m_nHandicap = InRange(p.GetInt(kSection, "Handicap", 0), 0, 9, 0);
   m_settings.m_mainTime[0] = p.GetInt(kSection, "BlackTotalTime", 0);
   m_settings.m_mainTime[1] = p.GetInt(kSection, "WhiteTotalTime", 0);
@@ -105,14 +105,14 @@ void CGameController::LoadGameSettings(bool set_size) {
 
 void CGameController::SaveGameSettings() {
   platform::ProfileStore& p = platform::HostProfile();
-  p.WriteInt(kSection, res::String(190), m_settings.m_nPlayerType[0]);
-  p.WriteInt(kSection, res::String(191), m_settings.m_nPlayerType[1]);
-  p.WriteInt(kSection, res::String(196), m_settings.m_nLevel[0]);
-  p.WriteInt(kSection, res::String(197), m_settings.m_nLevel[1]);
-  p.WriteInt(kSection, res::String(192), Cmd(ENGINE_CMD_GET_BOARD_SIZE));
-  p.WriteInt(kSection, res::String(193), static_cast<int32_t>(m_settings.m_fKomi * 2));
-  p.WriteString(kSection, res::String(194), m_settings.m_strBlackName);
-  p.WriteString(kSection, res::String(195), m_settings.m_strWhiteName);
+  p.WriteInt(kSection, res::String(IDS_KEY_BLACK_PLAYER), m_settings.m_nPlayerType[0]);
+  p.WriteInt(kSection, res::String(IDS_KEY_WHITE_PLAYER), m_settings.m_nPlayerType[1]);
+  p.WriteInt(kSection, res::String(IDS_KEY_BLACK_LEVEL), m_settings.m_nLevel[0]);
+  p.WriteInt(kSection, res::String(IDS_KEY_WHITE_LEVEL), m_settings.m_nLevel[1]);
+  p.WriteInt(kSection, res::String(IDS_KEY_BOARD_SIZE), Cmd(ENGINE_CMD_GET_BOARD_SIZE));
+  p.WriteInt(kSection, res::String(IDS_KEY_KOMI), static_cast<int32_t>(m_settings.m_fKomi * 2));
+  p.WriteString(kSection, res::String(IDS_KEY_BLACK_NAME), m_settings.m_strBlackName);
+  p.WriteString(kSection, res::String(IDS_KEY_WHITE_NAME), m_settings.m_strWhiteName);
   p.WriteInt(kSection, "Handicap", m_settings.m_nHandicap);
   p.WriteInt(kSection, "BlackTotalTime", m_settings.m_mainTime[0]);
   p.WriteInt(kSection, "WhiteTotalTime", m_settings.m_mainTime[1]);
@@ -275,7 +275,7 @@ bool CGameController::PlaceHandicapStones() {
 
 bool CGameController::SetupClick(engine_move_record* move, uint32_t* board_word) {
   if (Cmd(ENGINE_CMD_NOP_40) != 0) {
-    platform::ShowMessage(res::String(140));
+    platform::ShowMessage(res::String(IDS_BAD_SETUP));
     return false;
   }
   if (Cmd(ENGINE_CMD_GET_STATUS) != STATUS_SETUP) Cmd(ENGINE_CMD_SET_GAME_MODE, 1);
@@ -288,7 +288,7 @@ bool CGameController::SetupClick(engine_move_record* move, uint32_t* board_word)
   }
   if (cell != 0) return false;
   if (IsBoardTooComplex()) {
-    platform::ShowMessage(res::String(275));
+    platform::ShowMessage(res::String(IDS_BOARD_TOO_COMPLEX));
     return false;
   }
   move->stone = 0x10001;
@@ -299,7 +299,7 @@ bool CGameController::SetupClick(engine_move_record* move, uint32_t* board_word)
   // A stone the engine refuses (a capture or a suicide in set-up) is no
   // stone: the colour stays for the next click.
   if (Cmd(ENGINE_CMD_SET_STONE, move->point, stone) != 0) {
-    platform::ShowMessage(res::String(140));
+    platform::ShowMessage(res::String(IDS_BAD_SETUP));
     return false;
   }
   if (alternate) m_settings.m_nGameFlags ^= GF_TOOL_BLACK | GF_TOOL_WHITE;
@@ -319,7 +319,7 @@ void CGameController::EndSetup() {
   m_settings.m_nGameFlags &= ~GF_SETUP_MODE;
   const int32_t main[2] = {m_settings.m_mainTime[0], m_settings.m_mainTime[1]};
   const int32_t count_down[2] = {m_settings.m_countDownTime[0], m_settings.m_countDownTime[1]};
-  const platform::Answer a = platform::ShowMessage(res::String(143), platform::MessageButtons::YesNo);
+  const platform::Answer a = platform::ShowMessage(res::String(IDS_ASK_BLACK_FIRST), platform::MessageButtons::YesNo);
   const int32_t first = a == platform::Answer::Yes ? 1 : 2;
   NewGame(first);
   if (!(m_settings.m_nGameFlags & GF_RUN_WIZARD)) {
@@ -342,7 +342,7 @@ void CGameController::EndSetup() {
 
 void CGameController::ResetBoard() {
   const platform::Answer a =
-      platform::ShowMessage(res::String(247), platform::MessageButtons::YesNo, platform::MessageIcon::Question);
+      platform::ShowMessage(res::String(IDS_ASK_RESET_BOARD), platform::MessageButtons::YesNo, platform::MessageIcon::Question);
   if (a != platform::Answer::Yes) return;
   Cmd(ENGINE_CMD_NEW_GAME);
   m_pHost->RedrawBoard(true);

@@ -40,10 +40,10 @@ bool CGameController::StartScoring() {
   InitScoreMarks();
   m_pHost->RedrawBoard(true);
   const platform::Answer a =
-      platform::ShowMessage(res::String(141), platform::MessageButtons::YesNo, platform::MessageIcon::Question);
+      platform::ShowMessage(res::String(IDS_ASK_MARK_SCORE), platform::MessageButtons::YesNo, platform::MessageIcon::Question);
   if (a == platform::Answer::Yes) {
     m_settings.m_nGameFlags |= GF_MARKING;
-    platform::ShowMessage(res::String(142));
+    platform::ShowMessage(res::String(IDS_END_MARKING_HINT));
     m_pHost->RedrawBoard(true);
   } else {
     CountScore();
@@ -113,11 +113,11 @@ bool CGameController::CountScore() {
   const float black = static_cast<float>(b), white = static_cast<float>(w) + k;
   std::string text;
   if (black > white) {
-    text = FormatWinner(res::String(136), black, white, res::String(134), static_cast<float>(b - w) - k);
+    text = FormatWinner(res::String(IDS_SCORE_RESULT), black, white, res::String(IDS_BLACK_PLAYER), static_cast<float>(b - w) - k);
   } else if (black < white) {
-    text = FormatWinner(res::String(136), black, white, res::String(135), static_cast<float>(w - b) + k);
+    text = FormatWinner(res::String(IDS_SCORE_RESULT), black, white, res::String(IDS_WHITE_PLAYER), static_cast<float>(w - b) + k);
   } else {
-    text = Format(res::String(130), black, black);
+    text = Format(res::String(IDS_GAME_DRAWN), black, black);
   }
   platform::ShowMessage(text);
   m_fResult = static_cast<float>(b - w) - k;

@@ -172,7 +172,7 @@ bool CZentarDoc::ReadVlmFile(platform::Archive& ar) {
   VlmGame file;
   const Parse parsed = ParseVlm(ar, g.IsNetworkGame(), file);
   if (parsed == Parse::TimeGameInNetwork) {
-    platform::ShowMessage(res::String(269));
+    platform::ShowMessage(res::String(IDS_NO_TIME_GAME_IN_NETWORK));
     m_bRefusalShown = true;
     return false;
   }

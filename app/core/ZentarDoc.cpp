@@ -33,7 +33,7 @@ int32_t EngineLines() {
 }
 
 bool AskNewGame() {
-  return platform::ShowMessage(res::String(132), platform::MessageButtons::YesNo,
+  return platform::ShowMessage(res::String(IDS_NO_GAME_START_NEW), platform::MessageButtons::YesNo,
                                platform::MessageIcon::Question) == platform::Answer::Yes;
 }
 
@@ -148,7 +148,7 @@ bool CZentarDoc::OnNewDocument() {
 
 void CZentarDoc::LoadDocSettings() {
   platform::ProfileStore& p = platform::HostProfile();
-  const int32_t stored = p.GetInt(kSection, res::String(198), -1);
+  const int32_t stored = p.GetInt(kSection, res::String(IDS_KEY_DOC_FLAGS), -1);
   if (stored != -1) m_nDocFlags = (stored & ~DF_NETWORK_AVAILABLE) | (m_nDocFlags & DF_NETWORK_AVAILABLE);
   m_nDocFlags |= DF_ALWAYS | DF_COORDINATES | DF_ANALOGUE_CLOCK;
   m_nDocFlags &= ~DF_HINT;
@@ -161,15 +161,15 @@ void CZentarDoc::LoadDocSettings() {
 
 void CZentarDoc::SaveDocSettings() {
   platform::ProfileStore& p = platform::HostProfile();
-  p.WriteInt(kSection, res::String(198), m_nDocFlags);
-  p.WriteInt(kSection, res::String(199), m_nSpeed);
-  p.WriteInt(kSection, res::String(200), static_cast<int32_t>(m_crText));
-  p.WriteInt(kSection, res::String(201), static_cast<int32_t>(m_crHiText));
-  p.WriteInt(kSection, res::String(202), static_cast<int32_t>(m_crBackground));
-  p.WriteInt(kSection, res::String(264), m_nBlackCursorIndex);
-  p.WriteInt(kSection, res::String(265), m_nWhiteCursorIndex);
-  p.WriteInt(kSection, res::String(203), m_graphics.BackdropID);
-  p.WriteInt(kSection, res::String(266), m_graphics.BoardID);
+  p.WriteInt(kSection, res::String(IDS_KEY_DOC_FLAGS), m_nDocFlags);
+  p.WriteInt(kSection, res::String(IDS_KEY_SPEED), m_nSpeed);
+  p.WriteInt(kSection, res::String(IDS_KEY_TEXT_COLOUR), static_cast<int32_t>(m_crText));
+  p.WriteInt(kSection, res::String(IDS_KEY_HI_TEXT_COLOUR), static_cast<int32_t>(m_crHiText));
+  p.WriteInt(kSection, res::String(IDS_KEY_BG_COLOUR), static_cast<int32_t>(m_crBackground));
+  p.WriteInt(kSection, res::String(IDS_KEY_BLACK_CURSOR), m_nBlackCursorIndex);
+  p.WriteInt(kSection, res::String(IDS_KEY_WHITE_CURSOR), m_nWhiteCursorIndex);
+  p.WriteInt(kSection, res::String(IDS_KEY_BACKDROP_ID), m_graphics.BackdropID);
+  p.WriteInt(kSection, res::String(IDS_KEY_BOARD_ID), m_graphics.BoardID);
 }
 
 // ---- update rules ----
@@ -236,7 +236,7 @@ std::string CZentarDoc::LevelText() const {
   const CGameController& g = m_game;
   const bool black = g.IsComputer(1), white = g.IsComputer(2);
   if (!black && !white) return {};
-  if ((black && g.HasCountDown(1)) || (white && g.HasCountDown(2))) return std::string(res::String(270));
+  if ((black && g.HasCountDown(1)) || (white && g.HasCountDown(2))) return std::string(res::String(IDS_LEVEL_TIME_CONTROL));
   if (black && white) return Format(res::FindString(105), g.Settings().m_nLevel[0], g.Settings().m_nLevel[1]);
   return Format(res::FindString(ID_PANE_LEVEL), black ? g.Settings().m_nLevel[0] : g.Settings().m_nLevel[1]);
 }
@@ -260,7 +260,7 @@ void CZentarDoc::OnStopGame() {
     OnPass();
     return;
   }
-  if (platform::ShowMessage(res::String(175), platform::MessageButtons::YesNo, platform::MessageIcon::Question) !=
+  if (platform::ShowMessage(res::String(IDS_ASK_FORCE_END), platform::MessageButtons::YesNo, platform::MessageIcon::Question) !=
       platform::Answer::Yes)
     return;
   engine_move_record last{};
@@ -272,7 +272,7 @@ void CZentarDoc::OnStopGame() {
 void CZentarDoc::OnResign() {
   const bool timed = m_game.AnyCountDown();
   if (timed) m_clock.Pause();
-  if (platform::ShowMessage(res::String(139), platform::MessageButtons::YesNo) == platform::Answer::Yes)
+  if (platform::ShowMessage(res::String(IDS_ASK_RESIGN), platform::MessageButtons::YesNo) == platform::Answer::Yes)
     m_game.Resign();
   if (timed) m_clock.Resume();
 }
@@ -291,7 +291,7 @@ void CZentarDoc::OnHint() {
   }
   if (found) {
     if (hint.flags & MOVE_FLAG_PASS)
-      platform::ShowMessage(res::String(263), platform::MessageButtons::Ok, platform::MessageIcon::Information);
+      platform::ShowMessage(res::String(IDS_COMPUTER_SUGGESTS_PASS), platform::MessageButtons::Ok, platform::MessageIcon::Information);
     else
       m_pWindows->ShowHint(hint, 3);
   }
@@ -381,7 +381,7 @@ void CZentarDoc::OnOptions() {
 }
 
 void CZentarDoc::OnDisconnect() {
-  if (platform::ShowMessage(res::String(172), platform::MessageButtons::YesNo) == platform::Answer::Yes)
+  if (platform::ShowMessage(res::String(IDS_ASK_DISCONNECT), platform::MessageButtons::YesNo) == platform::Answer::Yes)
     m_pWindows->NetworkDisconnect(true);
 }
 

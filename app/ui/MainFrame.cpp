@@ -22,7 +22,6 @@ constexpr char kToolbars[] = "Toolbars";
 constexpr int kFrameTimerMs = 1500;
 // No size event for this long: the user has let go of the edge.
 constexpr int kSettleMs = 300;
-constexpr uint32_t IDS_QUIT_QUESTION = 177;
 
 platform::ProfileStore* Profile() {
   platform::App* app = platform::App::Get();
@@ -296,8 +295,20 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
       event.Veto();
       return;
     }
-    if (platform::ShowMessage(res::String(IDS_QUIT_QUESTION), platform::MessageButtons::YesNo,
-                              platform::MessageIcon::Question) != platform::Answer::Yes) {
+    // A second close while the questions are up (the session's end during
+    // the quit question) waits for their answers.
+    if (m_bAsking) {
+      event.Veto();
+      return;
+    }
+    m_bAsking = true;
+    const bool quit = m_bSessionEnding ||
+                      platform::ShowMessage(res::String(IDS_QUIT_QUESTION), platform::MessageButtons::YesNo,
+                                            platform::MessageIcon::Question) == platform::Answer::Yes;
+    // Closing closes the document, which offers to keep a modified game.
+    const bool closes = quit && (!m_services.save_modified || m_services.save_modified());
+    m_bAsking = false;
+    if (!closes) {
       event.Veto();
       return;
     }
@@ -314,6 +325,12 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
   m_settleTimer.Stop();
   if (platform::App* app = platform::App::Get()) app->OnMessage(WM_MUSIC_STREAM_END, [](intptr_t, intptr_t) {});
   Destroy();
+}
+
+void CMainFrame::EndSession() {
+  m_bSessionEnding = true;
+  Close();
+  m_bSessionEnding = false;
 }
 
 void CMainFrame::OnActivate(wxActivateEvent& event) {

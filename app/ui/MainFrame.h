@@ -39,6 +39,10 @@ struct MainFrameServices {
   std::function<int32_t()> engine_phase;
   // The local colour of a network game.
   std::function<int32_t()> local_side;
+  // The document's question before a modified game goes ("Save changes
+  // to ...?"): false when the game is to stay (Cancel, or a save that did
+  // not happen).
+  std::function<bool()> save_modified;
 };
 
 // Posted by the sound layer when a streamed track ends (slot in wparam).
@@ -70,6 +74,10 @@ class CMainFrame : public platform::Frame {
 
   // The frame's style: no maximize box.
   static long PreCreateWindow(long style);
+
+  // The session is ending: closes as the close box does, but asks only
+  // the document's save question (Cancel keeps the program running).
+  void EndSession();
 
   bool RedrawMenuBar(bool flag);
   bool EnableTopMenus(bool enable) { return Frame::EnableTopMenus(enable, 3); }
@@ -124,4 +132,6 @@ class CMainFrame : public platform::Frame {
   FrameRect m_rectSettled;        // the rectangle the last snap saw
   int32_t m_nAllowedHeight = 0;   // tallest window allowed, recomputed at each snap
   bool m_bSnapping = false;       // our own resize is under way
+  bool m_bSessionEnding = false;  // the close comes from the session's end
+  bool m_bAsking = false;         // a close is asking its questions
 };

@@ -15,8 +15,6 @@ CMoveList* CMoveList::s_pCurrent = nullptr;
 
 namespace {
 
-constexpr uint32_t IDS_MOVES_HEADER = 176;
-constexpr uint32_t IDS_PASS = 131;
 constexpr int kGameClockMs = 1000;
 // Selected lines: yellow.
 constexpr PaletteEntry kSelectedText{255, 255, 0};
@@ -99,12 +97,15 @@ void CMoveListBox::SetTopIndex(int32_t top) {
 
 void CMoveListBox::SetCurSel(int32_t line) {
   m_nSelected = line >= 0 && line < GetCount() ? line : -1;
-  if (m_nSelected >= 0) {
-    if (m_nSelected < m_nTop) SetTopIndex(m_nSelected);
-    else if (m_nSelected >= m_nTop + VisibleLines()) SetTopIndex(m_nSelected - VisibleLines() + 1);
-  }
+  ScrollToSelection();
   UpdateScrollBar();
   if (m_bRedraw) Refresh(false);
+}
+
+void CMoveListBox::ScrollToSelection() {
+  if (m_nSelected < 0) return;
+  if (m_nSelected < m_nTop) SetTopIndex(m_nSelected);
+  else if (m_nSelected >= m_nTop + VisibleLines()) SetTopIndex(m_nSelected - VisibleLines() + 1);
 }
 
 void CMoveListBox::SetRedraw(bool redraw) {
@@ -124,8 +125,14 @@ void CMoveListBox::OnResize(wxSizeEvent& event) {
   event.Skip();
   const wxSize size = GetClientSize();
   const int bar = m_pScroll->GetBestSize().GetWidth();
-  m_pScroll->SetSize(size.GetWidth() - bar, 0, bar, size.GetHeight());
+  // A scroll bar shorter than its arrows makes the toolkit complain.
+  const int bar_height = m_pScroll->GetBestSize().GetHeight();
+  m_pScroll->Show(size.GetHeight() >= bar_height);
+  m_pScroll->SetSize(size.GetWidth() - bar, 0, bar, std::max(size.GetHeight(), bar_height));
+  // The list is sized after the lines came (a file from the command line,
+  // a new window size): the current line stays in view.
   SetTopIndex(m_nTop);
+  ScrollToSelection();
   UpdateScrollBar();
   Refresh(false);
 }
@@ -304,9 +311,11 @@ void CMoveList::ShowPlayerPictures(bool computer, int32_t side) {
   m_pPlayer->SetBitmap(computer ? IDB_PLAYER_COMPUTER : IDB_PLAYER_HUMAN);
   m_pPlayer->SetSize(ToWx(m_layout.player_half));
   m_pPlayer->Show();
+  m_pPlayer->Refresh(false);
   m_pSide->SetBitmap(side == 1 ? IDB_SIDE_BLACK : IDB_SIDE_WHITE);
   m_pSide->SetSize(ToWx(m_layout.side_half));
   m_pSide->Show();
+  m_pSide->Refresh(false);
 }
 
 void CMoveList::PutSelectionBack() { m_pList->SetCurSel(CurrentLine()); }
@@ -377,7 +386,13 @@ void CMoveList::OnPaint(wxPaintEvent&) {
   if (game == nullptr) return;
   if (CSplashWnd::Window() != nullptr) game->Clock().StartMoveNow();
   const int32_t side = game->GetSideToMove();
-  ShowPlayerPictures(game->IsComputer(side), side);
+  const bool computer = game->IsComputer(side);
+  // Windows shown from inside a paint miss their own first paint under
+  // GTK (the pictures stayed blank): they are shown once this paint is done.
+  const bool wanted_shown = m_pSide->IsShown() && m_pPlayer->IsShown() &&
+                            m_pSide->BitmapId() == (side == 1 ? IDB_SIDE_BLACK : IDB_SIDE_WHITE) &&
+                            m_pPlayer->BitmapId() == (computer ? IDB_PLAYER_COMPUTER : IDB_PLAYER_HUMAN);
+  if (!wanted_shown) CallAfter([this, computer, side] { ShowPlayerPictures(computer, side); });
   if (game->Settings().m_nClockState == CLOCK_RUNNING || game->Settings().m_nClockState == CLOCK_STOPPED) {
     if (m_pList->GetCurSel() != CurrentLine()) m_pList->SetCurSel(CurrentLine());
     const bool clock_runs = game->Settings().m_nClockState == CLOCK_RUNNING &&

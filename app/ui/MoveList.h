@@ -67,6 +67,8 @@ class CMoveListBox : public platform::CanvasWindow {
   void OnScroll(wxScrollEvent& event);
   void OnResize(wxSizeEvent& event);
   void UpdateScrollBar();
+  // The selected line scrolled into view.
+  void ScrollToSelection();
   const CDibBitmap* Backdrop();
 
   CMoveList& m_owner;

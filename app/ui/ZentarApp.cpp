@@ -69,6 +69,7 @@ CZentarApp::CZentarApp(platform::App& app, EngineSeam& engine) : m_app(app), m_e
 
 CZentarApp::~CZentarApp() {
   m_app.SetAfterMessageHook({});
+  m_app.SetSessionEndHook({});
   if (m_pDoc) m_recent.Save(m_app.Profile());
   // The network game's dialogs live on the frame: they are forgotten first.
   if (m_pDoc && m_pDoc->NetGame()) m_pDoc->NetGame()->SetWindows(nullptr);
@@ -167,6 +168,10 @@ bool CZentarApp::InitInstance(const std::vector<std::string>& args) {
   InstallSoundSettingsDialog();
   m_pDoc->m_sound.Init(m_pFrame);
   m_app.SetAfterMessageHook([this] { AfterMessage(); });
+  m_app.SetSessionEndHook([this] {
+    if (auto* frame = static_cast<CMainFrame*>(m_pFrame)) frame->EndSession();
+    else m_app.Quit(0);
+  });
   // The shell's print route: the board printed as the program starts.
   if (!m_printTo.empty() && !PrintBoardToFile(m_printTo))
     platform::ShowMessage(kPrintFailed, platform::MessageButtons::Ok, platform::MessageIcon::Error);
@@ -221,7 +226,9 @@ void CZentarApp::OnFileLoad() {
     m_pDoc->OpenFile(name);
     return;
   }
+  // The prompt starts in the current game's folder.
   std::string name;
+  if (!m_pDoc->PathName().empty()) name = (std::filesystem::path(m_pDoc->PathName()).parent_path() / "").string();
   if (!PromptFileName(name, IDS_OPEN_TITLE, true)) return;
   m_pDoc->OpenFile(name);
 }
@@ -250,7 +257,7 @@ void CZentarApp::RegisterCommands() {
   c.OnCommand(CMD_FILE_PRINT_SETUP, [this] { OnFilePrintSetup(); });
   c.OnCommand(CMD_HELP_ONLINE, [this] { OnHelp(); });
   c.OnCommand(CMD_HELP_HOME_PAGE, [] {
-    if (platform::ShowMessage(res::String(174), platform::MessageButtons::YesNo, platform::MessageIcon::Question) ==
+    if (platform::ShowMessage(res::String(IDS_ASK_HOME_PAGE), platform::MessageButtons::YesNo, platform::MessageIcon::Question) ==
         platform::Answer::Yes)
       ShellOpen(CAboutDialog::WebAddress());
   });

@@ -42,6 +42,7 @@ bool CZentarApp::CreateMainFrame() {
   services.send_go_to_move = [this](int32_t move) {
     if (m_pDoc != nullptr && m_pDoc->NetGame() != nullptr) m_pDoc->NetGame()->SendWord(NETMSG_GOTO_MOVE, move);
   };
+  services.save_modified = [this] { return m_pDoc == nullptr || m_pDoc->SaveModified(); };
   CMainFrame* frame = CMainFrame::Create(std::move(services));
   if (frame == nullptr) return false;
   m_pFrame = frame;

@@ -491,7 +491,7 @@ void CZentarView::OnLButtonDown(PixelPoint click) {
   const int32_t phase = m_doc.EngineCommand(ENGINE_CMD_GET_PHASE);
   if ((phase == PHASE_ENDED && !(f & GF_MARKING)) || (f & GF_RESIGNED) || ((f & GF_STOPPED) && !(f & GF_MARKING)) ||
       (f & GF_GAME_OVER)) {
-    if (platform::ShowMessage(res::String(132), platform::MessageButtons::YesNo, platform::MessageIcon::Question) ==
+    if (platform::ShowMessage(res::String(IDS_NO_GAME_START_NEW), platform::MessageButtons::YesNo, platform::MessageIcon::Question) ==
         platform::Answer::Yes)
       m_doc.Windows().SendToMainWindow(CMD_FILE_NEW);
     if (platform::App* app = platform::App::Get()) app->Idle(-1);
@@ -502,7 +502,7 @@ void CZentarView::OnLButtonDown(PixelPoint click) {
     return;
   }
   if (m_doc.EngineCommand(ENGINE_CMD_GET_MOVE_NUMBER) >= MOVE_LIMIT) {
-    platform::ShowMessage(res::String(274));
+    platform::ShowMessage(res::String(IDS_NO_STONES_LEFT));
     return;
   }
   const int32_t side = m_doc.SideToMove();

@@ -16,6 +16,8 @@
 #include <wx/statbmp.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
+#include <wx/time.h>
+#include <wx/utils.h>
 
 #include "platform/core/bmp8.h"
 #include "app/core/file_version_reader.h"
@@ -352,10 +354,22 @@ CInitEngineDialog::CInitEngineDialog(wxWindow* parent)
   top->Add(new wxStaticText(this, wxID_ANY, "Initializing engine ..."), 0, wxALIGN_CENTRE | wxALL, 8);
   top->AddStretchSpacer();
   Finish(this, top, 196, 38);
+  Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
+    m_bPainted = true;
+    event.Skip();
+  });
   Show();
   // The engine starts without returning to the event loop: let the notice
-  // draw itself first, taking no input.
-  if (wxTheApp) wxTheApp->SafeYieldFor(this, wxEVT_CATEGORY_UI);
+  // draw itself first, taking no input. Under a window manager it maps
+  // only once the manager has framed it, so its first paint is waited for
+  // (a moment at most); it stood unpainted through the engine's start.
+  if (wxTheApp == nullptr) return;
+  const wxLongLong end = wxGetLocalTimeMillis() + 500;
+  do {
+    wxTheApp->SafeYieldFor(this, wxEVT_CATEGORY_UI);
+    if (m_bPainted) break;
+    wxMilliSleep(5);
+  } while (wxGetLocalTimeMillis() < end);
 }
 
 void CInitEngineDialog::Close() {
@@ -468,7 +482,7 @@ void CBackdrop::OnColourButton(int id) {
 
 COptionsSheet::COptionsSheet(wxWindow* parent, const DisplayOptions& values,
                              std::function<bool(const DisplayOptions&)> apply)
-    : wxDialog(parent, wxID_ANY, wxString::FromUTF8(std::string(res::String(210)))), m_applyFn(std::move(apply)) {
+    : wxDialog(parent, wxID_ANY, wxString::FromUTF8(std::string(res::String(IDS_OPTIONS)))), m_applyFn(std::move(apply)) {
   auto* book = new wxNotebook(this, wxID_ANY);
   m_page = new CBackdrop(book, values);
   book->AddPage(m_page, "Display", true);

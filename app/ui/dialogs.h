@@ -117,6 +117,9 @@ class CInitEngineDialog : public wxDialog {
   explicit CInitEngineDialog(wxWindow* parent);
   // Enables the parent window, when there is one, and destroys the dialog.
   void Close();
+
+ private:
+  bool m_bPainted = false;  // its first paint has come
 };
 
 // The display page of the options sheet: coordinates, the move list's

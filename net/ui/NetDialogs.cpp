@@ -333,14 +333,14 @@ CMessageWindow::CMessageWindow(wxWindow* parent, CNetworkGame& net)
   m_typing->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnTyping(); });
   Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
     const wxSize c = GetClientSize();
-    Layout(c.GetWidth(), c.GetHeight());
+    LayoutPanes(c.GetWidth(), c.GetHeight());
     e.Skip();
   });
   const wxSize c = GetClientSize();
-  Layout(c.GetWidth(), c.GetHeight());
+  LayoutPanes(c.GetWidth(), c.GetHeight());
 }
 
-void CMessageWindow::Layout(int w, int h) {
+void CMessageWindow::LayoutPanes(int w, int h) {
   const int left = 10, top = 10;
   const int width = std::max(1, w - 2 * left), height = std::max(1, (h - 120) / 2);
   m_typing->SetSize(left, top, width, height);

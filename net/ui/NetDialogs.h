@@ -65,7 +65,7 @@ class CMessageWindow : public wxDialog {
   CMessageWindow(wxWindow* parent, CNetworkGame& net);
   void ApplyRemoteEdit(const std::string& text, size_t position, size_t count);
   // The layout for a client size (also used on every resize).
-  void Layout(int w, int h);
+  void LayoutPanes(int w, int h);
   wxTextCtrl* Typing() { return m_typing; }
   wxTextCtrl* Received() { return m_received; }
 

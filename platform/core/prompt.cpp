@@ -51,8 +51,11 @@ bool ScriptedPrompts::File(FileRequest& request) {
   if (files_.empty()) return false;
   std::optional<std::string> name = std::move(files_.front());
   files_.pop_front();
+  const int filter = filters_.front();
+  filters_.pop_front();
   if (!name) return false;
   request.name = *name;
+  request.filter_index = filter;
   return true;
 }
 

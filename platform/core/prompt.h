@@ -23,12 +23,21 @@ struct MessageRequest {
   MessageIcon icon = MessageIcon::Plain;
 };
 
+struct FileFilter {
+  std::string name;     // e.g. "SGF Files (*.sgf)"
+  std::string pattern;  // e.g. "*.sgf"
+};
+
 struct FileRequest {
   bool open = true;              // an open prompt, else a save prompt
   std::string title;
   std::string filter_name;       // e.g. "Velmora Go Files (*.vlm)"
   std::string pattern;           // e.g. "*.vlm"
-  std::string name;              // in: the name offered; out after OK: the chosen path
+  std::vector<FileFilter> more_filters;  // offered after the first
+  int filter_index = 0;          // out after OK: the filter chosen (0: the first)
+  // In: the name offered, with the folder the prompt starts in (a name
+  // ending in '/' is the folder alone); out after OK: the chosen path.
+  std::string name;
   bool overwrite_prompt = false; // save: ask before replacing a file
   bool path_must_exist = false;  // the chosen folder must exist
   bool file_must_exist = false;  // open: the chosen file must exist
@@ -78,8 +87,11 @@ class ScriptedPrompts : public PromptHandler {
   ScriptedPrompts& operator=(const ScriptedPrompts&) = delete;
 
   void QueueAnswer(Answer answer) { answers_.push_back(answer); }
-  // A file name to choose, or nothing to cancel.
-  void QueueFile(std::optional<std::string> name) { files_.push_back(std::move(name)); }
+  // A file name to choose (with the filter chosen), or nothing to cancel.
+  void QueueFile(std::optional<std::string> name, int filter = 0) {
+    files_.push_back(std::move(name));
+    filters_.push_back(filter);
+  }
   // A text to answer, or nothing to cancel; with none queued the value
   // offered is taken.
   void QueueText(std::optional<std::string> text) { texts_.push_back(std::move(text)); }
@@ -97,6 +109,7 @@ class ScriptedPrompts : public PromptHandler {
   std::deque<Answer> answers_;
   std::deque<std::optional<std::string>> files_;
   std::deque<std::optional<std::string>> texts_;
+  std::deque<int> filters_;
 };
 
 }  // namespace platform

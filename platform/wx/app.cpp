@@ -5,6 +5,9 @@
 #include <wx/timer.h>
 #include <wx/utils.h>
 
+#include <glib-unix.h>
+#include <signal.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <exception>
@@ -48,8 +51,35 @@ App::App() {
 }
 
 App::~App() {
+  SetSessionEndHook({});
   SetMessagePoster({});
   if (m_mainLoop == own_loop_.get()) m_mainLoop = nullptr;
+}
+
+namespace {
+
+gboolean OnSessionSignal(gpointer app) {
+  static_cast<App*>(app)->EndSession();
+  return G_SOURCE_CONTINUE;
+}
+
+}  // namespace
+
+void App::SetSessionEndHook(std::function<void()> hook) {
+  session_end_ = std::move(hook);
+  if (session_end_ && session_sources_.empty()) {
+    // The main loop's own watch: the handler runs as one of its events,
+    // never inside the signal.
+    for (int signal : {SIGTERM, SIGHUP}) session_sources_.push_back(g_unix_signal_add(signal, OnSessionSignal, this));
+  } else if (!session_end_) {
+    for (unsigned id : session_sources_) g_source_remove(id);
+    session_sources_.clear();
+  }
+}
+
+void App::EndSession() {
+  if (session_end_) session_end_();
+  else Quit(0);
 }
 
 App* App::Get() { return dynamic_cast<App*>(wxApp::GetInstance()); }

@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "platform/core/command.h"
 #include "platform/core/document.h"
@@ -97,6 +98,13 @@ class App : public wxApp {
   void PostMessage(uint32_t message, intptr_t wparam, intptr_t lparam);
   void OnMessage(uint32_t message, std::function<void(intptr_t, intptr_t)> handler);
 
+  // The session is ending (SIGTERM or SIGHUP, as a desktop's log-out or a
+  // closed terminal sends): the hook runs on the main thread, between
+  // messages. Without a hook the signals keep their default and end the
+  // program at once.
+  void SetSessionEndHook(std::function<void()> hook);
+  void EndSession();
+
   // The settings store (company key and profile name set by the program).
   ProfileStore& Profile() { return profile_; }
 
@@ -134,6 +142,8 @@ class App : public wxApp {
   bool running_ = false;
   std::function<void()> after_message_;
   std::function<bool(long)> idle_hook_;
+  std::function<void()> session_end_;
+  std::vector<unsigned> session_sources_;  // the signal watches
   std::map<uint32_t, std::function<void(intptr_t, intptr_t)>> message_handlers_;
   ProfileStore profile_;
   WxPrompts prompts_;

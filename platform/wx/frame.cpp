@@ -89,6 +89,13 @@ Frame::Frame(const ResourceTables& resources, const wxString& title, const wxSiz
   Bind(wxEVT_MENU_OPEN, &Frame::OnMenuOpen, this);
 }
 
+bool Frame::Show(bool show) {
+#ifdef __WXGTK__
+  if (show && !IsShown()) m_deferShow = false;
+#endif
+  return wxFrame::Show(show);
+}
+
 void Frame::AnswerBarCommand(uint32_t command, int window_id) {
   OnCommand(command, [this, window_id] { ToggleBar(window_id); });
   OnUpdate(command, [this, window_id](CommandUI& ui) { ui.SetCheck(IsBarVisible(window_id)); });

@@ -107,6 +107,13 @@ class Frame : public wxFrame, public CommandTarget {
   // the key text after a tab kept for display only.
   static wxString MenuLabel(const char* text);
 
+  // Shown at once, in the size and place last set. (GTK's frame otherwise
+  // waits for the window manager's border sizes before it maps, and under
+  // a window manager a frame sized while hidden came up as its border
+  // alone, its bars laid out in a client of 2 x 1 pixels, and placed where
+  // the manager chose.)
+  bool Show(bool show = true) override;
+
  private:
   struct ToolBarInfo {
     uint32_t toolbar_id;

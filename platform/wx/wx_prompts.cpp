@@ -10,6 +10,9 @@
 #include <wx/sizer.h>
 #include <wx/msgdlg.h>
 #include <wx/textdlg.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -20,36 +23,74 @@ wxWindow* Parent() {
   return top != nullptr && top->IsShown() ? top : nullptr;
 }
 
-// An open prompt that takes the name typed into it, existing or not: the
-// desktop's own chooser refuses a name it cannot see ("game" beside
-// game.vlm, or a file not made yet). Return in the name field or OK
-// chooses; Escape or Cancel cancels.
-class OpenPrompt : public wxDialog {
+wxTextCtrl* NameField(wxWindow* w) {
+  if (auto* text = dynamic_cast<wxTextCtrl*>(w)) return text;
+  for (wxWindow* child : w->GetChildren())
+    if (wxTextCtrl* text = NameField(child)) return text;
+  return nullptr;
+}
+
+// The one file prompt of the program, for opening and saving alike: it
+// takes the name typed into it, existing or not (the desktop's own chooser
+// refuses a name it cannot see, "game" beside game.vlm, or a file not made
+// yet). Return in the name field or OK chooses; Escape or Cancel cancels.
+// Saving asks before replacing a file when asked to.
+class FilePrompt : public wxDialog {
  public:
-  OpenPrompt(wxWindow* parent, const wxString& title, const wxString& folder, const wxString& name,
+  FilePrompt(wxWindow* parent, const FileRequest& request, const wxString& folder, const wxString& name,
              const wxString& wildcard)
-      : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxSize(560, 420),
-                 wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER) {
-    files_ = new wxGenericFileCtrl(this, wxID_ANY, folder, name, wildcard, wxFC_OPEN);
+      : wxDialog(parent, wxID_ANY, wxString::FromUTF8(request.title), wxDefaultPosition, wxSize(560, 420),
+                 wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+        request_(request) {
+    files_ = new wxGenericFileCtrl(this, wxID_ANY, folder, name, wildcard, request.open ? wxFC_OPEN : wxFC_SAVE);
     auto* box = new wxBoxSizer(wxVERTICAL);
     box->Add(files_, 1, wxEXPAND | wxALL, 8);
     if (wxSizer* buttons = CreateStdDialogButtonSizer(wxOK | wxCANCEL)) box->Add(buttons, 0, wxEXPAND | wxALL, 8);
     SetSizer(box);
     Bind(wxEVT_FILECTRL_FILEACTIVATED, [this](wxFileCtrlEvent&) { Choose(); });
+    // Typing goes into the name field, over the name offered.
+    Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent& event) {
+      event.Skip();
+      CallAfter([this] {
+        if (wxTextCtrl* field = NameField(files_)) {
+          field->SetFocus();
+          field->SelectAll();
+        }
+      });
+    });
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Choose(); }, wxID_OK);
   }
   const wxString& Chosen() const { return chosen_; }
+  int FilterIndex() const { return filter_; }
 
  private:
   void Choose() {
     const wxString name = files_->GetFilename();
     if (name.empty()) return;
     const wxFileName typed(name);
-    chosen_ = typed.IsAbsolute() ? name : wxFileName(files_->GetDirectory(), name).GetFullPath();
+    const wxFileName path = typed.IsAbsolute() ? typed : wxFileName(files_->GetDirectory(), name);
+    if (request_.path_must_exist && !path.DirExists()) {
+      wxMessageDialog(this, "The folder " + path.GetPath() + " does not exist.", GetTitle(), wxOK | wxICON_WARNING)
+          .ShowModal();
+      return;
+    }
+    if (request_.open && request_.file_must_exist && !path.FileExists()) {
+      wxMessageDialog(this, path.GetFullPath() + " does not exist.", GetTitle(), wxOK | wxICON_WARNING).ShowModal();
+      return;
+    }
+    if (!request_.open && request_.overwrite_prompt && path.FileExists() &&
+        wxMessageDialog(this, path.GetFullPath() + " already exists.\nDo you want to replace it?", GetTitle(),
+                        wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION)
+                .ShowModal() != wxID_YES)
+      return;
+    chosen_ = path.GetFullPath();
+    filter_ = std::max(files_->GetFilterIndex(), 0);
     EndModal(wxID_OK);
   }
+  const FileRequest& request_;
   wxGenericFileCtrl* files_ = nullptr;
   wxString chosen_;
+  int filter_ = 0;
 };
 
 }  // namespace
@@ -82,26 +123,17 @@ Answer WxPrompts::Message(const MessageRequest& request) {
 }
 
 bool WxPrompts::File(FileRequest& request) {
-  long style = request.open ? wxFD_OPEN : wxFD_SAVE;
-  if (request.overwrite_prompt && !request.open) style |= wxFD_OVERWRITE_PROMPT;
-  if (request.file_must_exist && request.open) style |= wxFD_FILE_MUST_EXIST;
   const wxFileName offered(wxString::FromUTF8(request.name));
   wxString wildcard;
   if (!request.pattern.empty())
     wildcard = wxString::FromUTF8(request.filter_name) + "|" + wxString::FromUTF8(request.pattern);
+  for (const FileFilter& f : request.more_filters)
+    wildcard += (wildcard.empty() ? "" : "|") + wxString::FromUTF8(f.name) + "|" + wxString::FromUTF8(f.pattern);
   if (wildcard.empty()) wildcard = wxFileSelectorDefaultWildcardStr;
-  const wxString title = wxString::FromUTF8(request.title);
-  wxString chosen;
-  if (request.open && !request.file_must_exist) {
-    OpenPrompt dialog(Parent(), title, offered.GetPath(), offered.GetFullName(), wildcard);
-    if (dialog.ShowModal() != wxID_OK) return false;
-    chosen = dialog.Chosen();
-  } else {
-    wxFileDialog dialog(Parent(), title, offered.GetPath(), offered.GetFullName(), wildcard, style);
-    if (dialog.ShowModal() != wxID_OK) return false;
-    chosen = dialog.GetPath();
-  }
-  request.name = chosen.utf8_string();
+  FilePrompt dialog(Parent(), request, offered.GetPath(), offered.GetFullName(), wildcard);
+  if (dialog.ShowModal() != wxID_OK) return false;
+  request.name = dialog.Chosen().utf8_string();
+  request.filter_index = dialog.FilterIndex();
   return true;
 }
 

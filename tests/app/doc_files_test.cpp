@@ -6,9 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "net/NetworkGame.h"
+#include "res/resource.h"
 #include "tests/app/file_bytes.h"
 #include "tests/app/saved_game_fixture.h"
 
@@ -266,31 +269,63 @@ TEST_F(DocFilesTest, OpenedAndSavedFilesGoOnTheRecentList) {
   EXPECT_EQ(windows.recent, (std::vector<std::string>{sgf, good}));
 }
 
-// Save As offers the file's name, or the title, without the extension,
-// and what is typed always ends in it.
-TEST_F(DocFilesTest, SaveAsAlwaysEndsInTheProgramsExtension) {
+// Save As offers the file's name, or the title, without the program's
+// extension, and the three formats. A typed name keeps a format's
+// extension and is saved in that format; a name without one gets the
+// chosen filter's; any other extension is refused before anything is
+// written.
+TEST_F(DocFilesTest, SaveAsWritesTheFormatOfTheTypedExtension) {
   FileWindows windows;
   doc->SetWindows(&windows);
   const struct {
     const char* typed;
-    const char* written;
-  } cases[] = {{"game", "game.vlm"}, {"game.vlm", "game.vlm"}, {"game.sgf", "game.sgf.vlm"}};
+    int filter;
+    const char* written;  // nothing when refused
+    char first;           // the format's first byte
+  } cases[] = {
+      {"game", 0, "game.vlm", '\xFF'},    {"game.vlm", 0, "game.vlm", '\xFF'}, {"game.sgf", 0, "game.sgf", '('},
+      {"GAME.SGF", 0, "GAME.SGF", '('},  {"game", 1, "game.sgf", '('},       {"game.sav", 0, "game.sav", 0},
+      {"game", 2, "game.sav", 0},        {"game.vlm", 1, "game.vlm", '\xFF'}, {"notes.txt", 0, nullptr, 0},
+      {"game.sgf.bak", 1, nullptr, 0},
+  };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.typed);
+    SCOPED_TRACE(std::string(c.typed) + " with filter " + std::to_string(c.filter));
     StartGame(0, 0, 0);
     PlayMoves(2);
+    doc->SetModified(true);
     prompts.file_requests.clear();
-    prompts.QueueFile(Path(c.typed));
-    ASSERT_TRUE(doc->DoSave({}));
+    prompts.messages.clear();
+    prompts.QueueFile(Path(c.typed), c.filter);
+    ASSERT_EQ(doc->DoSave({}), c.written != nullptr);
     ASSERT_EQ(prompts.file_requests.size(), 1u);
     const platform::FileRequest& asked = prompts.file_requests[0];
     EXPECT_FALSE(asked.open);
     EXPECT_EQ(asked.title, "Save As");
     EXPECT_EQ(asked.pattern, "*.vlm");
     EXPECT_EQ(asked.filter_name, "Velmora Go Files (*.vlm)");
+    ASSERT_EQ(asked.more_filters.size(), 2u);
+    EXPECT_EQ(asked.more_filters[0].pattern, "*.sgf");
+    EXPECT_EQ(asked.more_filters[1].pattern, "*.sav");
+    if (c.written == nullptr) {
+      EXPECT_EQ(Texts(), std::vector<std::string>{Path(c.typed) + " has a bad format."});
+      EXPECT_FALSE(std::filesystem::exists(Path(c.typed)));
+      EXPECT_TRUE(doc->IsModified());
+      EXPECT_EQ(doc->PathName(), "");
+      continue;
+    }
+    EXPECT_TRUE(Texts().empty());
     EXPECT_EQ(doc->PathName(), Path(c.written));
     EXPECT_EQ(windows.recent.back(), Path(c.written));
-    EXPECT_EQ(ReadBytes(Path(c.written)).at(0), 0xFF);
+    EXPECT_FALSE(doc->IsModified());
+    const std::vector<uint8_t> bytes = ReadBytes(Path(c.written));
+    ASSERT_FALSE(bytes.empty());
+    if (c.first != 0) {
+      EXPECT_EQ(bytes.at(0), static_cast<uint8_t>(c.first));
+    }
+    // Read back in its own format: the same two moves.
+    GameFiles reader;
+    ASSERT_TRUE(reader.doc->OpenFile(Path(c.written)));
+    EXPECT_EQ(reader.game->Moves().size(), 2u);
     std::filesystem::remove(Path(c.written));
     doc->SetPathName("");
   }
@@ -301,11 +336,104 @@ TEST_F(DocFilesTest, SaveAsAlwaysEndsInTheProgramsExtension) {
   prompts.QueueFile(std::nullopt);
   EXPECT_FALSE(doc->DoSave({}));
   ASSERT_EQ(prompts.file_requests.size(), 2u);
-  EXPECT_EQ(prompts.file_requests[0].name, "Untitled");
+  EXPECT_EQ(std::filesystem::path(prompts.file_requests[0].name).filename(), "Untitled");
   EXPECT_EQ(prompts.file_requests[1].name, Path("first"));
   // Cancelled: nothing written, nothing listed, the name kept.
   EXPECT_EQ(windows.recent.back(), Path("first.vlm"));
   EXPECT_EQ(doc->PathName(), Path("first.vlm"));
+  // A game from an SGF file is offered under its own name, and kept SGF.
+  prompts.file_requests.clear();
+  doc->SetPathName(Path("loaded.sgf"));
+  prompts.QueueFile(Path("loaded.sgf"));
+  ASSERT_TRUE(doc->DoSave({}));
+  EXPECT_EQ(prompts.file_requests.at(0).name, Path("loaded.sgf"));
+  EXPECT_EQ(ReadBytes(Path("loaded.sgf")).at(0), '(');
+}
+
+// The prompts start in the game's folder, else in the folder last chosen,
+// else in the user's home; never in the program's own folder.
+TEST_F(DocFilesTest, ThePromptStartsInTheGamesFolderElseTheLastOneElseHome) {
+  ForgetPromptFolder();
+  const char* home = std::getenv("HOME");
+  ASSERT_NE(home, nullptr);
+  EXPECT_EQ(PromptStartFolder("Untitled"), home);
+  EXPECT_EQ(PromptStartFolder("/games/old/first.sgf"), "/games/old");
+  StartGame(0, 0, 0);
+  PlayMoves(1);
+  prompts.QueueFile(Path("kept"));
+  ASSERT_TRUE(doc->DoSave({}));
+  EXPECT_EQ(std::filesystem::path(prompts.file_requests.at(0).name), std::filesystem::path(home) / "Untitled");
+  EXPECT_EQ(PromptStartFolder("Untitled"), dir_.string());
+  // Load of a game with no file: the last folder, the name left to type.
+  std::string name;
+  prompts.QueueFile(std::nullopt);
+  EXPECT_FALSE(PromptDocFileName(name, IDS_OPEN_TITLE, true));
+  EXPECT_EQ(prompts.file_requests.at(1).name, (dir_ / "").string());
+  EXPECT_TRUE(prompts.file_requests.at(1).open);
+  ForgetPromptFolder();
+}
+
+// Closing asks to keep a modified game: Cancel keeps it, No drops it, Yes
+// saves it (naming an untitled game first) and closes only once saved.
+TEST_F(DocFilesTest, TheSaveQuestionBeforeAModifiedGameGoes) {
+  const struct {
+    const char* what;
+    bool modified;
+    platform::Answer answer;
+    std::optional<std::string> typed;  // for the Save As prompt
+    bool closes;
+    bool written;
+  } cases[] = {
+      {"unmodified", false, platform::Answer::Yes, std::nullopt, true, false},
+      {"cancel", true, platform::Answer::Cancel, std::nullopt, false, false},
+      {"no", true, platform::Answer::No, std::nullopt, true, false},
+      {"yes, named", true, platform::Answer::Yes, "kept", true, true},
+      {"yes, prompt cancelled", true, platform::Answer::Yes, std::nullopt, false, false},
+      {"yes, a name no format has", true, platform::Answer::Yes, "kept.txt", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartGame(0, 0, 0);
+    PlayMoves(2);
+    doc->SetModified(c.modified);
+    doc->SetPathName("");
+    prompts.messages.clear();
+    prompts.file_requests.clear();
+    const bool prompted = c.answer == platform::Answer::Yes && c.modified;
+    if (c.modified) prompts.QueueAnswer(c.answer);
+    if (prompted) prompts.QueueFile(c.typed ? std::optional<std::string>(Path(*c.typed)) : std::nullopt);
+    EXPECT_EQ(doc->SaveModified(), c.closes);
+    const std::vector<std::string> texts = Texts();
+    if (c.modified) {
+      ASSERT_FALSE(texts.empty());
+      EXPECT_EQ(texts[0], "Save changes to Untitled?");
+      EXPECT_EQ(prompts.messages[0].buttons, platform::MessageButtons::YesNoCancel);
+    } else {
+      EXPECT_TRUE(texts.empty());
+    }
+    EXPECT_EQ(prompts.file_requests.size(), prompted ? 1u : 0u);
+    EXPECT_EQ(std::filesystem::exists(Path("kept.vlm")), c.written);
+    EXPECT_FALSE(std::filesystem::exists(Path("kept.txt")));
+    // Only a save makes the game unmodified.
+    EXPECT_EQ(doc->IsModified(), c.modified && !c.written);
+    if (c.written) {
+      EXPECT_EQ(doc->PathName(), Path("kept.vlm"));
+      GameFiles reader;
+      ASSERT_TRUE(reader.doc->OpenFile(Path("kept.vlm")));
+      EXPECT_EQ(reader.game->Moves().size(), 2u);
+      std::filesystem::remove(Path("kept.vlm"));
+    }
+  }
+  // A game with a file is saved there without a prompt.
+  StartGame(0, 0, 0);
+  PlayMoves(3);
+  doc->SetPathName(Path("named.sgf"));
+  doc->SetModified(true);
+  prompts.file_requests.clear();
+  prompts.QueueAnswer(platform::Answer::Yes);
+  EXPECT_TRUE(doc->SaveModified());
+  EXPECT_TRUE(prompts.file_requests.empty());
+  EXPECT_EQ(ReadBytes(Path("named.sgf")).at(0), '(');
 }
 
 // Save on a read-only file asks for another name, and the read-only file
@@ -386,8 +514,10 @@ TEST_F(DocFilesTest, EveryFuzzSeedLoads) {
   int seeds = 0;
   for (const auto& entry :
        std::filesystem::recursive_directory_iterator(std::string(TEST_SOURCE_ROOT) + "/fuzz/corpus")) {
-    // The sound reader's seeds have a test of their own.
-    if (!entry.is_regular_file() || entry.path().parent_path().filename() == "wav") continue;
+    // The sound reader's and the joseki library's seeds are no saved games
+    // (the sound seeds have a test of their own).
+    const auto folder = entry.path().parent_path().filename();
+    if (!entry.is_regular_file() || folder == "wav" || folder == "joseki") continue;
     SCOPED_TRACE(entry.path().string());
     GameFiles f;
     EXPECT_TRUE(f.Load(ReadBytes(entry.path().string()), entry.path().filename().string()));

@@ -32,7 +32,7 @@ class AgainstComputer : public EndToEnd {
   // A key that opens or closes a dialog, and the wait for it.
   bool KeyShowsWindow(unsigned long window, const std::string& key, const std::string& name, bool shown) {
     if (!Key(window, key)) return false;
-    return WaitFor([&] { return VisibleWindows("^" + name + "$").empty() != shown; });
+    return WaitFor([&] { return shown ? !VisibleWindows("^" + name + "$").empty() : NoneVisible("^" + name + "$"); });
   }
   // Black by clicks, `turns` times, each click waited on until its stone
   // and exactly one white reply show (no capture can happen in so few
@@ -169,6 +169,48 @@ TEST_F(AgainstComputer, NewGameSetByKeysThenTheComputerAnswersEachClick) {
     gone += after_three[i] != '.' && last[i] == '.';
   }
   EXPECT_EQ(gone, 2);
+}
+
+// Against the computer at level 1 on 9x9, stored.
+class LevelChoice : public AgainstComputer {
+ protected:
+  std::string Settings() const override {
+    return "[Game Settings]\nBlackPlayer=0\nWhitePlayer=1\nBlackLevel=1\nWhiteLevel=1\nBoardSize=0\n";
+  }
+};
+
+// The level chosen in New Game is kept: in the settings at once, and
+// offered again by the dialog of the next run, which keeps it when
+// confirmed unchanged.
+TEST_F(LevelChoice, TheLevelChosenInNewGameIsKeptBetweenRuns) {
+  Launch({}, {});
+  auto found = FindMainWindow(9, 30s);
+  ASSERT_TRUE(found.has_value()) << "no main window; " << Report();
+  unsigned long dialog = OpenNewGameDialog(found->first);
+  ASSERT_NE(dialog, 0u) << "Ctrl+N opened no New Game dialog";
+  // Past black, its list button, white and its list button to the level
+  // buttons; level 3; past Options to OK.
+  for (const char* key : {"Tab", "Tab", "Tab", "Tab", "Right", "Right", "Tab", "Tab"})
+    ASSERT_TRUE(KeyChangesWindow(dialog, key)) << "no change from key " << key;
+  ASSERT_TRUE(KeyShowsWindow(dialog, "space", "New Game", false)) << "OK did not close the dialog";
+  ASSERT_TRUE(WaitFor([&] { return ReadSection(SettingsFile(), "Game Settings")["WhiteLevel"] == "3"; }))
+      << "the level chosen is not in the settings";
+  EXPECT_EQ(ReadSection(SettingsFile(), "Game Settings")["BlackLevel"], "3");
+  ASSERT_EQ(Quit(found->first), 0);
+
+  Launch();
+  found = FindMainWindow(9, 30s);
+  ASSERT_TRUE(found.has_value()) << "no main window in the second run; " << Report();
+  dialog = OpenNewGameDialog(found->first);
+  ASSERT_NE(dialog, 0u);
+  const auto written = fs::last_write_time(SettingsFile());
+  ASSERT_TRUE(KeyShowsWindow(dialog, "Return", "New Game", false)) << "Return did not confirm the dialog";
+  // Written again from the dialog's values: still level 3.
+  ASSERT_TRUE(WaitFor([&] { return fs::last_write_time(SettingsFile()) != written; })) << "no settings written";
+  const auto chosen = ReadSection(SettingsFile(), "Game Settings");
+  EXPECT_EQ(chosen.at("WhiteLevel"), "3");
+  EXPECT_EQ(chosen.at("BlackLevel"), "3");
+  ASSERT_EQ(Quit(found->first), 0);
 }
 
 // Started without arguments on a 9x9 game against Level 1: the splash

@@ -1,6 +1,8 @@
 // End to end with saved games: Ctrl+S into the real save prompt, quitting
 // by the window's close, the recent-file list in the settings, and files
 // given on the command line, whole or damaged.
+#include <signal.h>
+
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -65,15 +67,22 @@ TEST_F(SavedGames, SavedByKeysListedAtExitAndShownAgainFromTheCommandLine) {
   ASSERT_TRUE(Key(prompt, "ctrl+a"));
   ASSERT_TRUE(Xdo("type --delay 20 '" + typed.string() + "'"));
   ASSERT_TRUE(Key(prompt, "Return"));
-  ASSERT_TRUE(WaitFor([&] { return fs::exists(file) && VisibleWindows("^Save As$").empty(); }, 20s))
+  ASSERT_TRUE(WaitFor([&] { return fs::exists(file) && NoneVisible("^Save As$"); }, 20s))
       << "no " << file << " written";
   // Nothing else was made there (no file without the extension).
   EXPECT_EQ(std::distance(fs::directory_iterator(home_ / "games"), {}), 1);
 
   // Quitting keeps the recent-file list: the saved game comes first; and
   // the window's place, moved first.
-  ASSERT_TRUE(Xdo("windowmove --sync " + std::to_string(main) + " 40 30"));
-  ASSERT_TRUE(WaitFor([&] { return WindowPosition(main) == std::make_pair(40, 30); }));
+  // (The window manager puts its frame there, the window inside it.)
+  const auto start = WindowPosition(main);
+  ASSERT_TRUE(Xdo("windowmove " + std::to_string(main) + " 40 30"));
+  std::optional<std::pair<int, int>> moved;
+  ASSERT_TRUE(WaitFor([&] {
+    moved = WindowPosition(main);
+    return moved && moved != start && moved->first >= 40 && moved->first < 60 && moved->second >= 30 &&
+           moved->second < 80;
+  })) << "the window is at " << (moved ? std::to_string(moved->first) + ", " + std::to_string(moved->second) : "?");
   ASSERT_EQ(Quit(main), 0) << "the program did not quit";
   const auto recent = ReadSection(SettingsFile(), "Recent File List");
   ASSERT_TRUE(recent.contains("File1")) << "no recent-file list in the settings";
@@ -92,7 +101,7 @@ TEST_F(SavedGames, SavedByKeysListedAtExitAndShownAgainFromTheCommandLine) {
   }, 20s)) << "no main window with the loaded 9x9 board; " << Report();
   EXPECT_FALSE(splash);
   const unsigned long main2 = again->first;
-  EXPECT_EQ(WindowPosition(main2), std::make_pair(40, 30));
+  EXPECT_EQ(WindowPosition(main2), moved);
   const Grid g2 = again->second;
   std::string shown;
   EXPECT_TRUE(WaitFor([&] {
@@ -109,6 +118,128 @@ TEST_F(SavedGames, SavedByKeysListedAtExitAndShownAgainFromTheCommandLine) {
   // name (the list was emptied before this start).
   ASSERT_EQ(Quit(main2), 0) << "the program did not quit";
   EXPECT_EQ(ReadSection(SettingsFile(), "Recent File List").at("File1"), file.string());
+}
+
+// GNU Go, where Debian puts it or on the path; empty when missing.
+std::string GnuGo() {
+  if (fs::exists("/usr/games/gnugo")) return "/usr/games/gnugo";
+  std::string path = Shell("command -v gnugo");
+  while (!path.empty() && path.back() == '\n') path.pop_back();
+  return path;
+}
+
+// The stones GNU Go reads from an SGF file, as "C7 G3 ..." per colour.
+std::string GnuGoStones(const fs::path& file, const char* colour) {
+  const std::string out = Shell("printf 'loadsgf " + file.string() + "\\nlist_stones " + colour +
+                                "\\nquit\\n' | " + GnuGo() + " --mode gtp 2>/dev/null");
+  // The second answer: "= C7 G3".
+  const size_t first = out.find("=");
+  const size_t second = out.find("=", first + 1);
+  if (first == std::string::npos || second == std::string::npos) return "?";
+  std::string stones = out.substr(second + 1, out.find('\n', second) - second - 1);
+  while (!stones.empty() && stones.front() == ' ') stones.erase(0, 1);
+  return stones;
+}
+
+// Quitting with a modified game asks to save it, by every way of closing
+// the window: Cancel keeps the program and the game; No quits without
+// writing; Yes asks for a name (typed with ".sgf": an SGF file that GNU Go
+// reads to the same position) and quits once saved.
+TEST_F(SavedGames, QuittingWithAModifiedGameOffersToSaveIt) {
+  if (GnuGo().empty()) GTEST_SKIP() << "gnugo is not installed (scripts/deps.sh installs it)";
+  fs::create_directories(home_ / "games");
+  auto start_game = [&](unsigned long& main, Grid& g) {
+    Launch();
+    const auto found = FindMainWindow();
+    ASSERT_TRUE(found.has_value()) << "no main window; " << Report();
+    main = found->first;
+    g = found->second;
+    const auto before = Capture(main);
+    ASSERT_TRUE(before.has_value());
+    const int empty = DiscBrightness(*before, g, 5, 3);
+    ClickAt(main, g.X(5), g.Y(5));
+    ASSERT_TRUE(AnswerBoxAndConfirmNewGame(main)) << "no new game from the offer";
+    ASSERT_TRUE(PlayAt(main, g, 3, 3, true, empty));
+    ASSERT_TRUE(PlayAt(main, g, 7, 7, false, empty));
+    ASSERT_TRUE(PlayAt(main, g, 3, 7, true, empty));
+  };
+  // "Do you really want to quit?" answered Yes, then the save question.
+  auto save_question = [&](unsigned long main) -> unsigned long {
+    const unsigned long quit = FindMessageBox(main);
+    if (quit == 0 || !AnswerMessageBox(quit)) return 0;
+    return FindMessageBox(main);
+  };
+  auto answer = [&](unsigned long box, const std::string& key) { return AnswerMessageBox(box, key); };
+  unsigned long main = 0;
+  Grid g;
+  start_game(main, g);
+  if (HasFatalFailure()) return;
+  // Alt+F4 (the window manager's close): Cancel keeps everything.
+  ASSERT_TRUE(Key(main, "alt+F4"));
+  unsigned long box = save_question(main);
+  ASSERT_NE(box, 0u) << "no save question; " << Report();
+  ASSERT_TRUE(answer(box, "Escape"));
+  EXPECT_FALSE(WaitForExit(1s).has_value()) << "Cancel quit the program";
+  const auto kept = CaptureSettled(main);
+  ASSERT_TRUE(kept.has_value());
+  EXPECT_LT(DiscBrightness(*kept, g, 3, 7), DiscBrightness(*kept, g, 5, 3) - 30) << "the game is gone";
+  // The close button: No quits, writing nothing.
+  ASSERT_TRUE(RequestClose(main));
+  box = save_question(main);
+  ASSERT_NE(box, 0u) << "no save question; " << Report();
+  ASSERT_TRUE(answer(box, "alt+n"));
+  EXPECT_EQ(WaitForExit(), 0);
+  EXPECT_TRUE(fs::is_empty(home_ / "games"));
+
+  // Yes: Save As with a typed SGF name, and the program ends.
+  start_game(main, g);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(RequestClose(main));
+  box = save_question(main);
+  ASSERT_NE(box, 0u) << "no save question; " << Report();
+  ASSERT_TRUE(answer(box, "Return"));
+  const unsigned long prompt = FindWindow("Save As", 20s);
+  ASSERT_NE(prompt, 0u) << "Yes showed no save prompt";
+  const fs::path file = home_ / "games" / "x.sgf";
+  ASSERT_TRUE(Key(prompt, "ctrl+a"));
+  ASSERT_TRUE(Xdo("type --delay 20 '" + file.string() + "'"));
+  ASSERT_TRUE(Key(prompt, "Return"));
+  EXPECT_EQ(WaitForExit(), 0) << "the program did not quit after saving";
+  ASSERT_TRUE(fs::exists(file));
+  EXPECT_EQ(std::distance(fs::directory_iterator(home_ / "games"), {}), 1) << "more than x.sgf was written";
+  // Columns from the left, rows counted from the bottom: (3, 3) is C7.
+  EXPECT_EQ(GnuGoStones(file, "black"), "C7 C3");
+  EXPECT_EQ(GnuGoStones(file, "white"), "G3");
+}
+
+// The session ending (the signal a log-out sends) asks only the save
+// question: Cancel keeps the program and the game, No ends it unsaved.
+TEST_F(SavedGames, TheSessionEndingOffersToSaveAModifiedGame) {
+  Launch();
+  const auto found = FindMainWindow();
+  ASSERT_TRUE(found.has_value()) << "no main window; " << Report();
+  const unsigned long main = found->first;
+  const Grid g = found->second;
+  const auto before = Capture(main);
+  ASSERT_TRUE(before.has_value());
+  const int empty = DiscBrightness(*before, g, 5, 3);
+  ClickAt(main, g.X(5), g.Y(5));
+  ASSERT_TRUE(AnswerBoxAndConfirmNewGame(main)) << "no new game from the offer";
+  ASSERT_TRUE(PlayAt(main, g, 3, 3, true, empty));
+  for (const char* key : {"Escape", "alt+n"}) {
+    SCOPED_TRACE(key);
+    ASSERT_EQ(kill(pid_, SIGTERM), 0);
+    const unsigned long box = FindMessageBox(main);
+    ASSERT_NE(box, 0u) << "no save question; " << Report();
+    ASSERT_TRUE(AnswerMessageBox(box, key)) << "the question stayed";
+    // No second question came: the quit question is not asked.
+    if (std::string(key) == "Escape") {
+      EXPECT_FALSE(WaitForExit(1s).has_value()) << "Cancel ended the program";
+      EXPECT_EQ(FindMessageBox(main, 500ms), 0u) << "another question came";
+    }
+  }
+  EXPECT_EQ(WaitForExit(), 0);
+  EXPECT_FALSE(fs::exists(home_ / "Untitled.vlm"));
 }
 
 // A game opened from an SGF file is saved back to that file as SGF by

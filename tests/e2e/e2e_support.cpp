@@ -1,5 +1,7 @@
 #include "tests/e2e/e2e_support.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +16,7 @@
 #include <thread>
 
 // Last: Xlib's macros clash with other names.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -313,18 +316,129 @@ bool RequestClose(unsigned long window) {
   return sent;
 }
 
+bool WindowManagerRuns(void* display) {
+  Display* d = static_cast<Display*>(display);
+  const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+  Atom type = None;
+  int format = 0;
+  unsigned long n = 0, after = 0;
+  unsigned char* data = nullptr;
+  const bool read = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format, &n,
+                                       &after, &data) == Success;
+  const bool found = read && data != nullptr && n == 1;
+  if (data != nullptr) XFree(data);
+  return found;
+}
+
+namespace {
+
+// Waits up to the limit for a child to end; true when it has.
+bool Reap(pid_t pid, std::chrono::milliseconds limit) {
+  return WaitFor([&] { return waitpid(pid, nullptr, WNOHANG) == pid; }, limit);
+}
+
+void Stop(pid_t& pid) {
+  if (pid <= 0) return;
+  kill(pid, SIGTERM);
+  if (!Reap(pid, 5s)) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+  pid = -1;
+}
+
+// Output of a child to a file (appended), the rest of its descriptors closed.
+void RedirectTo(const fs::path& file, int target) {
+  const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+  if (fd >= 0) {
+    dup2(fd, target);
+    close(fd);
+  }
+}
+
+}  // namespace
+
 // ---- the fixture ----
+
+bool EndToEnd::StartDisplay(std::string& skip) {
+  if (!Shell("command -v Xvfb").empty()) {
+    // The server picks a free display and writes its number once ready.
+    int ready[2];
+    if (pipe(ready) != 0) {
+      skip = "no pipe for the X server";
+      return false;
+    }
+    server_ = fork();
+    if (server_ == 0) {
+      close(ready[0]);
+      RedirectTo(home_ / "xvfb.log", 1);
+      RedirectTo(home_ / "xvfb.log", 2);
+      const std::string fd = std::to_string(ready[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+             "-noreset", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(ready[1]);
+    std::string number;
+    pollfd p{ready[0], POLLIN, 0};
+    char c = 0;
+    while (poll(&p, 1, 10000) > 0 && read(ready[0], &c, 1) == 1 && c != '\n') number += c;
+    close(ready[0]);
+    if (number.empty()) {
+      skip = "Xvfb did not start";
+      return false;
+    }
+    setenv("DISPLAY", (":" + number).c_str(), 1);
+  } else if (!std::getenv("DISPLAY")) {
+    skip = "no display";
+    return false;
+  }
+  // The previous test's clients may just have left: a shared server may be
+  // resetting for a moment.
+  if (!WaitFor([&] { return (display_ = XOpenDisplay(nullptr)) != nullptr; })) {
+    skip = "cannot connect to the display";
+    return false;
+  }
+  if (WindowManagerRuns(display_)) return true;
+  if (Shell("command -v openbox").empty()) {
+    skip = "openbox is not installed (scripts/deps.sh installs it)";
+    return false;
+  }
+  window_manager_ = fork();
+  if (window_manager_ == 0) {
+    RedirectTo(home_ / "openbox.log", 1);
+    RedirectTo(home_ / "openbox.log", 2);
+    // Its default configuration, whatever the user has.
+    setenv("XDG_CONFIG_HOME", home_.c_str(), 1);
+    execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  if (!WaitFor([&] { return WindowManagerRuns(display_); })) {
+    skip = "openbox did not start";
+    return false;
+  }
+  return true;
+}
+
+void EndToEnd::StopDisplay() {
+  if (display_) XCloseDisplay(static_cast<Display*>(display_));
+  display_ = nullptr;
+  Stop(window_manager_);
+  Stop(server_);
+}
 
 void EndToEnd::SetUp() {
   if (Shell("command -v xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-  // The previous test's clients may just have left: the server may be
-  // resetting for a moment.
-  ASSERT_TRUE(WaitFor([&] { return (display_ = XOpenDisplay(nullptr)) != nullptr; }))
-      << "cannot connect to the display";
   static int made = 0;
   home_ = fs::temp_directory_path() / ("velmora-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(++made));
   fs::create_directories(SettingsFile().parent_path());
+  std::string failed;
+  if (!StartDisplay(failed)) {
+    // Without Xvfb or a display there is nothing to run on; everything
+    // else missing is a broken set-up.
+    if (failed == "no display") GTEST_SKIP() << failed;
+    FAIL() << failed;
+  }
   // Steady pictures: no blinking text cursor or fading in the dialogs, so
   // a changed picture means the key took effect.
   fs::create_directories(home_ / "gtk-3.0");
@@ -335,19 +449,31 @@ void EndToEnd::SetUp() {
 
 void EndToEnd::TearDown() {
   Kill();
+  if (!home_.empty()) {
+    std::string complaints;
+    for (const std::string& line : ToolkitComplaints()) complaints += "\n  " + line;
+    EXPECT_TRUE(complaints.empty()) << "the toolkit complained on standard error:" << complaints;
+  }
+  StopDisplay();
   if (!home_.empty()) fs::remove_all(home_);
-  if (display_) XCloseDisplay(static_cast<Display*>(display_));
-  display_ = nullptr;
+}
+
+std::vector<std::string> EndToEnd::ToolkitComplaints() const {
+  std::vector<std::string> lines;
+  std::ifstream in(ErrorLog());
+  std::string line;
+  while (std::getline(in, line))
+    if (line.find("Gtk-CRITICAL") != std::string::npos || line.find("Gtk-WARNING") != std::string::npos)
+      lines.push_back(line);
+  return lines;
 }
 
 void EndToEnd::Kill() {
   if (pid_ <= 0) return;
-  // A modal loop may keep the program from ending on SIGTERM.
-  kill(pid_, SIGTERM);
-  if (!WaitForExit(5s)) {
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-  }
+  // Whatever the program was doing is of no interest now; a SIGTERM is the
+  // session ending, which may ask about the game first.
+  kill(pid_, SIGKILL);
+  waitpid(pid_, nullptr, 0);
   pid_ = -1;
 }
 
@@ -364,6 +490,7 @@ void EndToEnd::Launch(const std::vector<std::string>& args, const fs::path& fold
   argv.insert(argv.end(), args.begin(), args.end());
   pid_ = fork();
   if (pid_ == 0) {
+    RedirectTo(ErrorLog(), 2);
     setenv("XDG_CONFIG_HOME", home_.c_str(), 1);
     setenv("XDG_DATA_HOME", (home_ / "share").c_str(), 1);
     setenv("NO_AT_BRIDGE", "1", 1);
@@ -419,12 +546,26 @@ std::string EndToEnd::Report() {
   return out;
 }
 
+std::optional<Grid> SteadyGrid(unsigned long window, int lines) {
+  // The window manager may still be sizing the window: the same grid in
+  // two pictures a moment apart.
+  const auto first = Capture(window);
+  const std::optional<Grid> grid = first ? FindGrid(*first, lines) : std::nullopt;
+  if (!grid) return std::nullopt;
+  std::this_thread::sleep_for(300ms);
+  const auto second = Capture(window);
+  const std::optional<Grid> again = second ? FindGrid(*second, lines) : std::nullopt;
+  if (!again || again->left != grid->left || again->top != grid->top || again->cell != grid->cell)
+    return std::nullopt;
+  return grid;
+}
+
 std::optional<std::pair<unsigned long, Grid>> EndToEnd::FindMainWindow(int lines, std::chrono::milliseconds limit) {
   unsigned long main = 0;
   std::optional<Grid> grid;
   if (!WaitFor([&] {
         for (unsigned long id : VisibleWindows("^Velmora Go$"))
-          if (const auto s = Capture(id); s && (grid = FindGrid(*s, lines))) {
+          if ((grid = SteadyGrid(id, lines))) {
             main = id;
             return true;
           }
@@ -450,8 +591,12 @@ unsigned long EndToEnd::FindMessageBox(unsigned long main, std::chrono::millisec
     for (unsigned long id : VisibleWindows("^Velmora Go$")) {
       if (id == main) continue;
       // Boxes are small; the main window (board and status bar) is not.
+      // A window still being painted (the engine's notice as it comes up)
+      // can look like one: the same picture twice, a moment apart.
       const auto s = Capture(id);
-      if (s && s->height < 300 && ShowsButtonRow(*s)) {
+      if (!s || s->height >= 300 || !ShowsButtonRow(*s)) continue;
+      std::this_thread::sleep_for(150ms);
+      if (const auto again = Capture(id); again && *again == *s) {
         box = id;
         return true;
       }
@@ -461,15 +606,29 @@ unsigned long EndToEnd::FindMessageBox(unsigned long main, std::chrono::millisec
   return box;
 }
 
-bool EndToEnd::AnswerMessageBox(unsigned long box) {
+bool WindowGone(unsigned long window, const std::string& name_pattern) {
   auto shown = [&] {
-    const std::vector<unsigned long> ids = VisibleWindows("^Velmora Go$");
-    return std::find(ids.begin(), ids.end(), box) != ids.end();
+    const std::vector<unsigned long> ids = VisibleWindows(name_pattern);
+    return std::find(ids.begin(), ids.end(), window) != ids.end();
   };
+  // The window manager takes a window off the screen for a moment as it
+  // frames it: gone means gone twice, a while apart.
+  if (shown()) return false;
+  std::this_thread::sleep_for(250ms);
+  return !shown();
+}
+
+bool NoneVisible(const std::string& name_pattern) {
+  if (!VisibleWindows(name_pattern).empty()) return false;
+  std::this_thread::sleep_for(250ms);
+  return VisibleWindows(name_pattern).empty();
+}
+
+bool EndToEnd::AnswerMessageBox(unsigned long box, const std::string& key) {
   for (int attempt = 0; attempt < 10; ++attempt) {
-    if (!shown()) return true;
-    if (Xdo("windowfocus --sync " + std::to_string(box))) Xdo("key Return");
-    if (WaitFor([&] { return !shown(); }, 2s)) return true;
+    if (WindowGone(box)) return true;
+    if (Xdo("windowfocus --sync " + std::to_string(box))) Xdo("key " + key);
+    if (WaitFor([&] { return WindowGone(box); }, 2s)) return true;
   }
   return false;
 }
@@ -495,8 +654,7 @@ unsigned long EndToEnd::CloseSplashWithAKey(int lines, std::optional<Grid>& grid
         const std::vector<unsigned long> ids = VisibleWindows("^Velmora Go$");
         if (ids.empty()) return false;
         main = ids.front();
-        const auto s = Capture(main);
-        return s && (grid = FindGrid(*s, lines));
+        return (grid = SteadyGrid(main, lines)).has_value();
       }))
     return 0;
   closed_after = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - shown);
@@ -535,9 +693,9 @@ bool EndToEnd::AnswerBoxAndConfirmNewGame(unsigned long main) {
   const unsigned long dialog = FindWindow("New Game");
   if (dialog == 0) return false;
   return WaitFor([&] {
-    if (VisibleWindows("^New Game$").empty()) return true;
+    if (NoneVisible("^New Game$")) return true;
     if (Xdo("windowfocus --sync " + std::to_string(dialog))) Xdo("key Return");
-    return WaitFor([] { return VisibleWindows("^New Game$").empty(); }, 2s);
+    return WaitFor([] { return NoneVisible("^New Game$"); }, 2s);
   }, 20s);
 }
 

@@ -34,6 +34,11 @@ bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit 
 
 // Visible windows whose name matches the pattern (xdotool's regex).
 std::vector<unsigned long> VisibleWindows(const std::string& name_pattern);
+// The window is not among them, nor a moment later (the window manager
+// hides a window briefly while it frames it).
+bool WindowGone(unsigned long window, const std::string& name_pattern = "^Velmora Go$");
+// No window of that name shows, nor a moment later.
+bool NoneVisible(const std::string& name_pattern);
 
 struct Rgb {
   int r = 0, g = 0, b = 0;
@@ -65,6 +70,8 @@ struct Grid {
   int Y(int row) const { return top + (row - 1) * cell; }
 };
 std::optional<Grid> FindGrid(const Shot& s, int lines);
+// The grid of a window once it has stopped changing.
+std::optional<Grid> SteadyGrid(unsigned long window, int lines);
 
 // Mean brightness of the disc around an intersection (a third of a cell).
 int DiscBrightness(const Shot& s, const Grid& g, int x, int y);
@@ -106,8 +113,15 @@ bool SplashShown();
 // What the window manager sends when its close button is pressed.
 bool RequestClose(unsigned long window);
 
+// Every test gets an X server of its own (Xvfb, 1280 x 1024) with a window
+// manager (openbox) running on it, as a desktop has: the program's windows
+// are placed, framed and sized by the manager. Without Xvfb the display
+// in DISPLAY is used, and openbox is started there unless a manager runs.
+//
 // The program started with a settings folder of its own; the test's
 // Settings() are written to its game profile first (none when empty).
+// Its standard error is kept: a test fails when the toolkit complained
+// there ("Gtk-CRITICAL", "Gtk-WARNING") in any of its runs.
 class EndToEnd : public testing::Test {
  protected:
   void SetUp() override;
@@ -141,9 +155,9 @@ class EndToEnd : public testing::Test {
   // A message box of the program (not `main`) that shows a button row,
   // waited for up to the limit; 0 when none came.
   unsigned long FindMessageBox(unsigned long main, std::chrono::milliseconds limit = 20s);
-  // Answers the message box with Return, sent again should it be lost,
-  // until the box is gone.
-  bool AnswerMessageBox(unsigned long box);
+  // Answers the message box with the key (Return: its default button),
+  // sent again should it be lost, until the box is gone.
+  bool AnswerMessageBox(unsigned long box, const std::string& key = "Return");
   // Answers the message box a click raised with Return and then confirms
   // the New Game dialog it leads to with Return.
   bool AnswerBoxAndConfirmNewGame(unsigned long main);
@@ -170,11 +184,28 @@ class EndToEnd : public testing::Test {
   // Clicks the point and waits until a stone of that colour shows there.
   bool PlayAt(unsigned long main, const Grid& g, int x, int y, bool black, int empty);
 
+  // What the program wrote to its standard error, all runs of the test.
+  fs::path ErrorLog() const { return home_ / "stderr.log"; }
+  // The toolkit's complaints in it ("Gtk-CRITICAL", "Gtk-WARNING" lines).
+  std::vector<std::string> ToolkitComplaints() const;
+
   fs::path home_;
   pid_t pid_ = -1;
+  pid_t server_ = -1;          // our Xvfb
+  pid_t window_manager_ = -1;  // our openbox
   // A connection to the X server held for the whole test: with no client
   // left the server resets, and a program starting then cannot connect.
   void* display_ = nullptr;
+
+ private:
+  // A server and a window manager of the test's own; false (with the
+  // reason in skip) when neither can be had.
+  bool StartDisplay(std::string& skip);
+  void StopDisplay();
 };
+
+// Whether a window manager runs on the display (it has announced itself
+// on the root window).
+bool WindowManagerRuns(void* display);
 
 }  // namespace e2e

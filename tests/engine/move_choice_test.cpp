@@ -11,6 +11,7 @@
 #include "engine/Armies.h"
 #include "engine/Genfuncs.h"
 #include "engine/Io.h"
+#include "engine/Label.h"
 #include "engine/M_go.h"
 #include "engine/Play.h"
 #include "engine/Prepare.h"
@@ -45,6 +46,9 @@ class MoveChoice : public ::testing::Test {
     fresh_board(9);
     initplay();
     saved_level = play_level;
+    // The opening book would answer some of these small positions and
+    // overrule the values the tests look at.
+    use_biasboard = 0;
     clear_int_board(JCP);
     clear_byte_board(must_try_board);
     stop_request = 0;
@@ -61,6 +65,7 @@ class MoveChoice : public ::testing::Test {
     // Switches some tests turn, back at their defaults even after a failed
     // assertion.
     use_manualtmbd = 0;
+    use_biasboard = 1;
     clear_byte_board(MTMBD);
     use_win_probability = 1;
     event_callback = nullptr;
@@ -232,15 +237,15 @@ TEST_F(MoveChoice, PrestatRecordSurvivesSmallFanChangesOnly) {
     void (*change)(int32_t q, int sign);
     bool keeps;
   } cases[] = {
-      {"BFBD by 3", [](int32_t q, int s) { BFBD[q] = uint8_t(BFBD[q] + 3 * s); }, true},
-      {"BFBD by 4", [](int32_t q, int s) { BFBD[q] = uint8_t(BFBD[q] + 4 * s); }, false},
-      {"WFBD by 3", [](int32_t q, int s) { WFBD[q] = uint8_t(WFBD[q] + 3 * s); }, true},
-      {"WFBD by 4", [](int32_t q, int s) { WFBD[q] = uint8_t(WFBD[q] + 4 * s); }, false},
-      {"TMBEBD by 1", [](int32_t q, int s) { TMBEBD[q] = uint8_t(TMBEBD[q] + s); }, false},
-      {"UMWEBD by 1", [](int32_t q, int s) { UMWEBD[q] = uint8_t(UMWEBD[q] + s); }, false},
-      {"TSBD by 1", [](int32_t q, int s) { TSBD[q] = uint8_t(TSBD[q] + s); }, false},
-      {"BIBD by 3", [](int32_t q, int s) { BIBD[q] += 3 * s; }, true},
-      {"WIBD by 4", [](int32_t q, int s) { WIBD[q] += 4 * s; }, false},
+      {"BFBD by 3", [](int32_t at, int s) { BFBD[at] = uint8_t(BFBD[at] + 3 * s); }, true},
+      {"BFBD by 4", [](int32_t at, int s) { BFBD[at] = uint8_t(BFBD[at] + 4 * s); }, false},
+      {"WFBD by 3", [](int32_t at, int s) { WFBD[at] = uint8_t(WFBD[at] + 3 * s); }, true},
+      {"WFBD by 4", [](int32_t at, int s) { WFBD[at] = uint8_t(WFBD[at] + 4 * s); }, false},
+      {"TMBEBD by 1", [](int32_t at, int s) { TMBEBD[at] = uint8_t(TMBEBD[at] + s); }, false},
+      {"UMWEBD by 1", [](int32_t at, int s) { UMWEBD[at] = uint8_t(UMWEBD[at] + s); }, false},
+      {"TSBD by 1", [](int32_t at, int s) { TSBD[at] = uint8_t(TSBD[at] + s); }, false},
+      {"BIBD by 3", [](int32_t at, int s) { BIBD[at] += 3 * s; }, true},
+      {"WIBD by 4", [](int32_t at, int s) { WIBD[at] += 4 * s; }, false},
   };
   for (const auto& c : cases) {
     BFBD[q] = WFBD[q] = 50;

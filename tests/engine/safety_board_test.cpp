@@ -16,6 +16,7 @@
 #include "engine/Newpoke.h"
 #include "engine/engine_command.h"
 #include "engine/evalboards.h"
+#include "engine/mrtsrch.h"
 #include "engine/pending.h"
 #include "tests/engine/safety_support.h"
 #include "tests/engine/state_snapshot.h"
@@ -90,17 +91,18 @@ TEST_F(SafetyBoardTest, StagesByPlayLevel) {
     int stage6, stage8;   // "mas Stage 6" and "mas Stage 8" texts
     int32_t safchains;    // use_safchains after the run
     bool thick, chase;    // SAFTH and CHASE1 rebuilt
-    int local, tsume;     // local_shapes and tsume_weak_armies calls
+    int local;            // local_shapes calls
+    bool tsume;           // the life-and-death stage ran (SRR reset to 101)
     bool push_save;       // the second push run saved the fans
   };
   const gate_row rows[] = {
-      {5, 1, 0, 0, false, false, 0, 0, false},    {10, 1, 0, 0, false, false, 0, 0, false},
-      {11, 1, 0, 0, true, false, 0, 0, false},    {20, 1, 0, 0, true, false, 0, 0, false},
-      {21, 1, 1, 0, true, true, 0, 0, false},     {30, 1, 1, 0, true, true, 0, 0, false},
-      {31, 1, 1, 1, true, true, 1, 0, false},     {70, 1, 1, 1, true, true, 1, 0, false},
-      {71, 1, 1, 1, true, true, 1, 0, true},      {80, 1, 1, 1, true, true, 1, 0, true},
-      {81, 5, 1, 1, true, true, 1, 0, true},      {99, 5, 1, 1, true, true, 1, 0, true},
-      {100, 5, 1, 1, true, true, 1, 1, true},
+      {5, 1, 0, 0, false, false, 0, false, false},    {10, 1, 0, 0, false, false, 0, false, false},
+      {11, 1, 0, 0, true, false, 0, false, false},    {20, 1, 0, 0, true, false, 0, false, false},
+      {21, 1, 1, 0, true, true, 0, false, false},     {30, 1, 1, 0, true, true, 0, false, false},
+      {31, 1, 1, 1, true, true, 1, false, false},     {70, 1, 1, 1, true, true, 1, false, false},
+      {71, 1, 1, 1, true, true, 1, false, true},      {80, 1, 1, 1, true, true, 1, false, true},
+      {81, 5, 1, 1, true, true, 1, false, true},      {99, 5, 1, 1, true, true, 1, false, true},
+      {100, 5, 1, 1, true, true, 1, true, true},
   };
   // The gates show on the boards' first cell, whatever the stones.
   fresh_eval_board(9);
@@ -110,7 +112,8 @@ TEST_F(SafetyBoardTest, StagesByPlayLevel) {
     std::memset(SAFTH, 0xEE, sizeof SAFTH);
     std::memset(CHASE1, 0xEE, sizeof CHASE1);
     std::memset(saved_push_fan, 0xEE, sizeof saved_push_fan);
-    const int32_t local_before = local_shapes_calls, tsume_before = tsume_weak_armies_calls;
+    const int32_t local_before = local_shapes_calls;
+    std::memset(SRR, 0xEE, sizeof SRR);
     run(r.level);
     EXPECT_EQ(count_of("mas Stage 6\n"), r.stage6) << r.level;
     EXPECT_EQ(count_of("mas Stage 8\n"), r.stage8) << r.level;
@@ -118,7 +121,7 @@ TEST_F(SafetyBoardTest, StagesByPlayLevel) {
     EXPECT_EQ(SAFTH[first_point] != 0xEE, r.thick) << r.level;
     EXPECT_EQ(CHASE1[first_point] != 0xEE, r.chase) << r.level;
     EXPECT_EQ(local_shapes_calls - local_before, r.local) << r.level;
-    EXPECT_EQ(tsume_weak_armies_calls - tsume_before, r.tsume) << r.level;
+    EXPECT_EQ(SRR[0] == 101, r.tsume) << r.level;
     EXPECT_EQ(saved_push_fan[first_point] != 0xEE, r.push_save) << r.level;
     if (r.push_save) {
       EXPECT_EQ(std::memcmp(saved_push_fan, WEFW2, sizeof WEFW2), 0) << r.level;
@@ -136,9 +139,9 @@ TEST_F(SafetyBoardTest, SafchainsStaysOffAfterALowLevelRun) {
 
 TEST_F(SafetyBoardTest, TsumeStageNeedsItsSwitch) {
   allow_tsume_saf_mods = 0;
-  const int32_t before = tsume_weak_armies_calls;
+  std::memset(SRR, 0xEE, sizeof SRR);
   run(100);
-  EXPECT_EQ(tsume_weak_armies_calls, before);
+  EXPECT_EQ(SRR[0], 0xEE);
   EXPECT_EQ(count_of("mas Stage 6\n"), 5);
 }
 

@@ -12,6 +12,7 @@
 #include "engine/Ladder.h"
 #include "engine/Valofpos.h"
 #include "engine/engine_command.h"
+#include "engine/choiceboards.h"
 #include "engine/evalboards.h"
 #include "engine/pending.h"
 #include "engine/trial.h"

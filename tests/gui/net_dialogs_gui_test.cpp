@@ -82,7 +82,7 @@ TEST_F(NetWindowTest, TheChatWindowKeepsItsLayoutAndMinimumSize) {
   chat->Show();
   chat->SetClientSize(300, 400);
   ASSERT_TRUE(WaitUntil([&] { return chat->GetClientSize() == wxSize(300, 400); }));
-  chat->Layout(300, 400);
+  chat->LayoutPanes(300, 400);
   const wxRect typing = chat->Typing()->GetRect(), received = chat->Received()->GetRect();
   EXPECT_EQ(typing, wxRect(10, 10, 280, 140));
   EXPECT_EQ(received.GetSize(), typing.GetSize());

@@ -49,8 +49,8 @@ class ProgramFrameTest : public testing::Test {
     program.reset();
     std::filesystem::remove_all(config_);
   }
-  void Start(EngineSeam& engine, const std::vector<std::string>& args = {}, bool splash = false) {
-    program = std::make_unique<FrameProgram>(engine);
+  void Start(EngineSeam& seam, const std::vector<std::string>& args = {}, bool splash = false) {
+    program = std::make_unique<FrameProgram>(seam);
     program->m_bSplashWanted = splash;
     ASSERT_TRUE(program->InitInstance(args));
     frame = static_cast<CMainFrame*>(program->MainFrame());

@@ -218,32 +218,44 @@ TEST_F(ProgramSearchTest, AFileDroppedDuringASearchOpensAfterIt) {
   EXPECT_EQ(program->dialogs, dialogs);
 }
 
-TEST(ProgramFilePrompt, TheLoadPromptForcesTheProgramsExtension) {
+// The Load prompt offers the three formats; a typed name keeps a format's
+// extension, gets the program's when it has none, and any other extension
+// is refused with the bad-format message.
+TEST(ProgramFilePrompt, TheLoadPromptKeepsAFormatsExtension) {
   FakeEngine engine;
   CZentarApp program(app(), engine);
   program.m_strDefaultExt = ".vlm";
   program.m_strFilterName = "Velmora Go Files (*.vlm)";
   const struct {
     const char* typed;
-    const char* result;
-  } cases[] = {{"game", "game.vlm"}, {"game.vlm", "game.vlm"}, {"game.sgf", "game.sgf.vlm"},
-               {"GAME.VLM", "GAME.VLM.vlm"}, {".vlm", ".vlm.vlm"}};
+    const char* result;  // nothing: refused
+  } cases[] = {{"game", "game.vlm"},         {"game.vlm", "game.vlm"}, {"game.sgf", "game.sgf"},
+               {"GAME.VLM", "GAME.VLM"},     {".vlm", ".vlm.vlm"},     {"game.sav", "game.sav"},
+               {"notes.txt", nullptr}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
     platform::ScriptedPrompts prompts;
     prompts.QueueFile(c.typed);
     std::string name;
-    EXPECT_TRUE(program.PromptFileName(name, IDS_OPEN_TITLE, true));
-    EXPECT_EQ(name, c.result) << c.typed;
+    EXPECT_EQ(program.PromptFileName(name, IDS_OPEN_TITLE, true), c.result != nullptr);
     ASSERT_EQ(prompts.file_requests.size(), 1u);
     EXPECT_EQ(prompts.file_requests[0].pattern, "*.vlm");
+    EXPECT_EQ(prompts.file_requests[0].more_filters.size(), 2u);
     EXPECT_EQ(prompts.file_requests[0].title, "Open");
+    if (c.result != nullptr) {
+      EXPECT_EQ(name, c.result);
+      EXPECT_TRUE(prompts.messages.empty());
+    } else {
+      ASSERT_EQ(prompts.messages.size(), 1u);
+      EXPECT_EQ(prompts.messages[0].text, std::string(c.typed) + " has a bad format.");
+    }
   }
   // The offered name loses the extension; a cancelled prompt still ends in it.
   platform::ScriptedPrompts prompts;
   prompts.QueueFile(std::nullopt);
   std::string name = "old.vlm";
   EXPECT_FALSE(program.PromptFileName(name, IDS_OPEN_TITLE, true));
-  EXPECT_EQ(prompts.file_requests[0].name, "old");
+  EXPECT_EQ(std::filesystem::path(prompts.file_requests[0].name).filename(), "old");
   EXPECT_EQ(name, "old.vlm");
 }
 

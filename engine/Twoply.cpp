@@ -1,0 +1,565 @@
+// Two-ply threat test: the opponent's threats of the next move and the
+// value of colour 1's best answer to each.
+#include "engine/Twoply.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/Armies.h"
+#include "engine/Ladder.h"
+#include "engine/Loselad.h"
+#include "engine/Valofpos.h"
+#include "engine/boards.h"
+#include "engine/evalboards.h"
+#include "engine/options.h"
+#include "engine/sinks.h"
+#include "engine/trial.h"
+#include "engine/window.h"
+
+namespace {
+
+constexpr int32_t kShapeStrength = 85;
+
+// Strength of an atari threat by the size of the army it attacks.
+int32_t atari_strength(int32_t size) {
+  static constexpr int32_t by_size[8] = {0, 20, 50, 65, 80, 85, 90, 95};
+  return size >= 1 && size <= 7 ? by_size[size] : 100;
+}
+
+// The cells of one shape around p seen through one TWIST table. Cells off the
+// board read as OFFBOARD at point 0, whose boards hold 0.
+struct shape_view {
+  point_window w;
+  int t;
+  int32_t pt(int dx, int dy) const { return w.point(t, dx, dy); }
+  int cell(int dx, int dy) const { return w.cell(t, dx, dy); }
+  bool B(int dx, int dy) const { return cell(dx, dy) == BLACK; }
+  bool W(int dx, int dy) const { return cell(dx, dy) == WHITE; }
+  bool E(int dx, int dy) const { return cell(dx, dy) == EMPTY; }
+  int32_t S(int dx, int dy) const { return AVSBD[pt(dx, dy)]; }
+  int32_t L(int dx, int dy) const { return libs_at(pt(dx, dy)); }
+  int32_t size(int dx, int dy) const {
+    const int32_t q = pt(dx, dy);
+    return BD[q] == BLACK || BD[q] == WHITE ? ASIZEI[ARMYAT[q]] : 0;
+  }
+  int32_t line(int dx, int dy) const { return MNQBD[pt(dx, dy)]; }
+  int32_t maxq(int dx, int dy) const { return MAXQ[pt(dx, dy)]; }
+};
+
+struct cell_offset {
+  int dx, dy;
+};
+
+template <size_t N>
+bool all_empty(const shape_view& v, const cell_offset (&cells)[N]) {
+  for (const cell_offset& c : cells)
+    if (!v.E(c.dx, c.dy)) return false;
+  return true;
+}
+
+// Records the threat and its answers; answers off the board are dropped.
+template <size_t N>
+void record(const shape_view& v, int tx, int ty, const char* name, const cell_offset (&answers)[N]) {
+  const int32_t n = add_twoply_threat(v.pt(tx, ty), name, kShapeStrength, 0, 0);
+  if (n < 0) return;
+  for (const cell_offset& a : answers) add_twoply_response(n, v.pt(a.dx, a.dy));
+}
+
+void add_if_empty(int32_t n, int32_t q) {
+  if (BD[q] == EMPTY) add_twoply_response(n, q);
+}
+
+// 1 "at": a colour-1 army of two liberties next to p.
+void shape_at(const shape_view& v) {
+  if (v.t > 3 || !v.B(1, 0) || v.L(1, 0) != 2) return;
+  const int32_t target = v.pt(1, 0);
+  const int32_t p = v.pt(0, 0);
+  const int32_t n = add_twoply_threat(p, "at", atari_strength(v.size(1, 0)), 1, target);
+  if (n < 0) return;
+  TrialMove threat;
+  if (!threat.play(WHITE, p)) return;
+  if (BD[target] != BLACK) return;  // the threat captured it
+  int32_t answers[BOARD_CELLS];
+  int32_t count = 0;
+  for (int32_t s = ARMYAT[target]; s; s = NEXTM[s])
+    for (int k = 0; k < 4; ++k) {
+      const int32_t q = s + nb_offsets[k];
+      if (BD[q] == EMPTY) answers[count++] = q;
+    }
+  for (int32_t s = ARMYAT[target]; s; s = NEXTM[s])
+    for (int k = 0; k < 4; ++k) {
+      const int32_t q = s + nb_offsets[k];
+      if (BD[q] == WHITE && libs_at(q) == 1) {
+        list_army_libs(q);
+        if (lib_count >= 1) answers[count++] = lib_list[1];
+      }
+    }
+  threat.undo();
+  for (int32_t i = 0; i < count; ++i) add_twoply_response(n, answers[i]);
+}
+
+void shape_edat(const shape_view& v) {
+  static constexpr cell_offset empties[] = {{2, 1}, {2, 0}, {3, 0}};
+  if (v.line(0, 0) != 1 || v.line(1, 1) != 2 || v.maxq(0, 0) <= 3) return;
+  if (!v.B(1, 1) || !v.B(2, 2) || !v.B(1, 0) || !v.W(0, 1) || !v.W(1, 2)) return;
+  if (v.S(1, 1) <= 50 || v.S(2, 2) <= 50 || v.S(0, 1) <= 50 || v.S(1, 2) <= 50) return;
+  if (!all_empty(v, empties)) return;
+  bool works;
+  {
+    TrialMove threat;
+    if (!threat.play(WHITE, v.pt(0, 0))) return;
+    works = v.L(0, 0) >= 2 && v.B(1, 0) && lookahead(v.pt(1, 0), WHITE) == 1 && v.W(0, 1) &&
+            lookahead(v.pt(0, 1), BLACK) == 2 && v.W(1, 2) && lookahead(v.pt(1, 2), BLACK) == 2;
+  }
+  static constexpr cell_offset answers[] = {{2, 1}, {3, 1}, {2, 0}, {3, 0}};
+  if (works) record(v, 0, 0, "edat", answers);
+}
+
+void shape_wed(const shape_view& v) {
+  static constexpr cell_offset empties[] = {{2, -1}, {-1, 0}, {0, 1}};
+  if (!v.B(1, 0) || v.S(1, 0) <= 50 || !v.B(1, 1) || v.L(1, 1) != 2) return;
+  if (!v.B(0, -1) || v.size(0, -1) != 1 || v.L(0, -1) != 2 || v.S(0, -1) <= 50) return;
+  if (!v.W(1, -1) || v.S(1, -1) <= 50 || !all_empty(v, empties)) return;
+  static constexpr cell_offset answers[] = {{2, -1}, {0, 1}, {-1, 0}, {-1, -1}};
+  record(v, 0, 0, "wed", answers);
+}
+
+void shape_wlesc(const shape_view& v) {
+  static constexpr cell_offset empties[] = {{-1, 0}, {-1, 1}, {0, 1}};
+  if (!v.W(0, -1) || v.S(0, -1) >= 50 || v.L(0, -1) != 1) return;
+  if (!v.B(1, 0) || v.S(1, 0) <= 50 || !v.B(-1, -1) || v.S(-1, -1) <= 50) return;
+  if (!all_empty(v, empties)) return;
+  if (!v.W(-2, 0) && !v.W(-2, 1) && !v.W(-1, 2) && !v.W(0, 2)) return;
+  static constexpr cell_offset answers[] = {{0, 1}, {-1, 0}, {-1, 1}, {1, 1}};
+  record(v, 0, 0, "wlesc", answers);
+}
+
+void shape_cornpat(const shape_view& v) {
+  static constexpr cell_offset empties[] = {{0, 1},  {0, 2},  {3, 1},  {1, 0},  {2, 0},
+                                            {3, 0},  {0, -1}, {1, -1}, {2, -1}, {3, -1}};
+  if (v.line(0, 0) != 1 || v.line(1, -1) != 1 || v.maxq(1, 0) != 2) return;
+  if (!v.B(2, 1) || v.L(2, 1) != 4 || v.S(2, 1) <= 30 || !v.B(1, 1) || !v.W(1, 2)) return;
+  if (!all_empty(v, empties)) return;
+  static constexpr cell_offset answers[] = {{0, 0}, {1, 0}};
+  record(v, 0, 1, "cornpat", answers);
+}
+
+void shape_osjkn(const shape_view& v) {
+  if (!v.B(-1, 1) || !v.B(1, 0) || !v.B(-1, -1)) return;
+  if (v.S(-1, 1) <= 30 || v.S(1, 0) <= 30 || v.S(-1, -1) <= 30) return;
+  if (!v.W(0, -1) || !v.E(0, 1) || !v.E(-1, 0)) return;
+  static constexpr cell_offset answers[] = {{-1, 0}, {0, 1}, {1, 1}, {-2, 0}, {-2, 1}, {0, 2}};
+  record(v, 0, 0, "osjkn", answers);
+}
+
+void shape_twoknt(const shape_view& v) {
+  static constexpr cell_offset empties[] = {{-1, 1}, {0, 1}, {0, -1}, {-1, -1}, {1, 0}};
+  if (!v.B(-1, 0) || !v.B(1, 1) || !v.B(0, -2)) return;
+  if (v.S(-1, 0) <= 30 || v.S(1, 1) <= 30 || v.S(0, -2) <= 30 || !v.W(1, -1)) return;
+  if (!v.W(-2, -2) && !v.W(-1, -2) && !v.W(-2, -1)) return;
+  if (!all_empty(v, empties)) return;
+  static constexpr cell_offset answers[] = {{-1, 1}, {0, 1}, {-1, -1}, {0, -1}};
+  record(v, 0, 0, "twoknt", answers);
+}
+
+void shape_diag(const shape_view& v) {
+  if (!v.B(0, -1) || !v.B(1, 0) || v.S(0, -1) <= 30 || v.S(1, 0) <= 30 || v.B(0, 1)) return;
+  if (!v.W(-1, 0) && !v.W(-1, 1) && !v.W(0, 1)) return;
+  if (!v.W(1, -2) && !v.W(2, -2) && !v.W(2, -1)) return;
+  if (!v.E(1, -1) || !v.E(1, 1)) return;
+  if (!(v.B(0, 2) && v.S(0, 2) > 30) && !(v.B(1, 2) && v.S(1, 2) > 30)) return;
+  static constexpr cell_offset answers[] = {{1, -1}, {2, -1}, {0, 1}, {1, 1}};
+  record(v, 0, 0, "diag", answers);
+}
+
+void shape_diagkt(const shape_view& v) {
+  static constexpr cell_offset empties[] = {{-1, 1}, {-1, -1}, {0, -1}};
+  if (!v.B(0, 1) || !v.B(-1, 0) || !v.B(1, -1) || !v.W(1, 0) || !all_empty(v, empties)) return;
+  static constexpr cell_offset answers[] = {{0, -1}, {-1, -1}, {-1, 1}};
+  record(v, 0, 0, "diagkt", answers);
+}
+
+void shape_diagkt2(const shape_view& v) {
+  if (!v.B(0, 1) || !v.B(-1, 0) || !v.B(1, -1) || !v.B(-1, -1) || !v.W(1, 0)) return;
+  if (!v.E(-1, 1) || !v.E(0, -1)) return;
+  static constexpr cell_offset answers[] = {{0, -1}, {-1, 1}};
+  record(v, 0, 0, "diagkt2", answers);
+}
+
+void shape_cross(const shape_view& v) {
+  if (!v.B(-1, 0) || v.S(-1, 0) <= 5 || v.L(-1, 0) <= 2) return;
+  if (!v.B(0, -1) || v.S(0, -1) <= 5 || v.L(0, -1) != 2) return;
+  if (!v.W(-1, -1) || v.L(-1, -1) <= 1 || !v.E(0, 1) || !v.E(1, 0)) return;
+  int32_t first_liberty = 0;
+  {
+    TrialMove threat;
+    if (!threat.play(WHITE, v.pt(0, 0))) return;
+    const int32_t b = v.pt(0, -1);
+    if (BD[b] != BLACK) return;
+    for (int32_t s = ARMYAT[b]; s; s = NEXTM[s])
+      for (int k = 0; k < 4; ++k) {
+        const int32_t q = s + nb_offsets[k];
+        if (BD[q] == WHITE && libs_at(q) == 1) return;
+      }
+    list_army_libs(b);
+    if (lib_count >= 1) first_liberty = lib_list[1];
+  }
+  const int32_t n = add_twoply_threat(v.pt(0, 0), "cross", kShapeStrength, 0, 0);
+  if (n < 0) return;
+  if (first_liberty) add_twoply_response(n, first_liberty);
+  add_twoply_response(n, v.pt(0, 1));
+  add_twoply_response(n, v.pt(1, 0));
+  add_twoply_response(n, v.pt(1, 1));
+}
+
+void shape_hane(const shape_view& v) {
+  static constexpr cell_offset empties[] = {{-1, -1}, {0, -1}, {0, -2}, {1, -2}, {-1, -2}, {0, -3}};
+  if (!v.B(-1, 0) || !v.B(1, -1) || v.S(-1, 0) <= 50 || v.S(1, -1) <= 50 || !v.B(2, -1)) return;
+  if (!v.W(0, 1) || !v.W(1, 0) || !all_empty(v, empties)) return;
+  static constexpr cell_offset answers[] = {{0, 0}};
+  record(v, 0, -1, "hane", answers);
+}
+
+void shape_fullt(const shape_view& v) {
+  static constexpr cell_offset empties[] = {{-1, 0}, {-1, -1}, {0, -1}, {1, -1}, {-1, -2}, {0, -2}, {1, -2}};
+  if (v.line(0, 0) != 3 || v.line(0, -1) != 2) return;
+  if (!v.W(0, 1) || !v.W(1, 1) || !v.B(1, 0) || v.S(1, 0) <= 30 || !v.B(2, 0)) return;
+  if (!all_empty(v, empties)) return;
+  static constexpr cell_offset answers[] = {{0, -1}, {-1, -1}};
+  record(v, 0, 0, "fullt", answers);
+}
+
+void shape_fatdi(const shape_view& v) {
+  if (v.t > 3 || !v.B(-1, 1) || !v.B(1, -1)) return;
+  const bool w_near = v.W(-1, -1) || v.W(-1, 0) || v.W(0, -1);
+  if (!w_near && !(WFBD[v.pt(0, -1)] > 50 && WFBD[v.pt(-1, 0)] > 50)) return;
+  if (v.B(-1, -1) || v.B(-1, 0) || v.B(0, -1)) return;
+  if (!v.E(0, 1) || !v.E(1, 1) || !v.E(1, 0)) return;
+  const int32_t n = add_twoply_threat(v.pt(0, 0), "fatdi", kShapeStrength, 0, 0);
+  if (n < 0) return;
+  add_twoply_response(n, v.pt(0, 1));
+  add_twoply_response(n, v.pt(1, 1));
+  add_twoply_response(n, v.pt(1, 0));
+  add_if_empty(n, v.pt(1, 2));
+  add_if_empty(n, v.pt(2, 1));
+  if (!w_near) {
+    add_if_empty(n, v.pt(-1, -1));
+    add_if_empty(n, v.pt(-1, 0));
+    add_if_empty(n, v.pt(0, -1));
+  }
+}
+
+void shape_dog(const shape_view& v) {
+  if (v.t > 3 || !v.B(-1, 1) || !v.B(1, -1) || !v.B(1, 1)) return;
+  if (!v.W(-1, -1) && !v.W(-1, 0) && !v.W(0, -1)) return;
+  if (v.B(-1, -1) || v.B(-1, 0) || v.B(0, -1)) return;
+  if (!v.E(0, 1) || !v.E(1, 0)) return;
+  const int32_t n = add_twoply_threat(v.pt(0, 0), "dog", kShapeStrength, 0, 0);
+  if (n < 0) return;
+  add_twoply_response(n, v.pt(0, 1));
+  add_twoply_response(n, v.pt(1, 0));
+  add_if_empty(n, v.pt(1, 2));
+  add_if_empty(n, v.pt(2, 1));
+}
+
+void shape_bigdog(const shape_view& v) {
+  static constexpr cell_offset empties[] = {{0, 1}, {1, 1}, {1, 0}, {2, 0}};
+  if (!v.B(-1, 1) || !v.B(2, -1) || !v.B(2, 1) || WEF[v.pt(1, 0)] == 0) return;
+  if (!v.W(-1, -1) && !v.W(0, -1) && !v.W(1, -1)) return;
+  if (!all_empty(v, empties)) return;
+  static constexpr cell_offset answers[] = {{2, 0}, {3, 1}, {2, 2}, {3, 2}, {1, 2}, {1, 1}};
+  record(v, 1, 0, "bigdog", answers);
+}
+
+void shape_dubkt(const shape_view& v) {
+  static constexpr cell_offset empties[] = {{0, 1}, {1, 1}, {0, -1}, {1, -1}, {1, -2}};
+  if (!v.B(-1, 1) || !v.B(1, 0) || !v.B(0, -2) || !v.W(-1, 0) || !all_empty(v, empties)) return;
+  static constexpr cell_offset answers[] = {{0, 1}, {1, 1}, {1, -1}};
+  record(v, 0, 0, "dubkt", answers);
+}
+
+void shape_peep(const shape_view& v) {
+  static constexpr cell_offset empties[] = {{1, 1}, {2, 1}, {1, 0}, {1, -1}, {2, -1}};
+  if (v.t > 3 || !v.W(-1, 0) || !v.B(0, 1) || !v.B(0, -1) || !all_empty(v, empties)) return;
+  static constexpr cell_offset answers[] = {{1, 0}, {1, 1}, {1, -1}};
+  record(v, 0, 0, "peep", answers);
+}
+
+void shape_eye(const shape_view& v) {
+  if (v.line(0, -1) != 1 || v.line(0, 0) != 2) return;
+  if (!v.B(-1, 1) || !v.B(-2, 0) || v.S(-1, 1) <= 30 || v.S(-2, 0) <= 30) return;
+  if (!v.E(-1, 0) || !v.E(0, -1)) return;
+  bool works = false;
+  {
+    TrialMove stones;
+    if (!stones.play(WHITE, v.pt(0, 0))) return;
+    if (v.size(0, 0) != 1 || v.L(0, 0) <= 2) return;
+    if (!stones.play(WHITE, v.pt(-1, 0))) return;
+    if (v.B(-2, 0) && loose_ladder(v.pt(-2, 0), BLACK) == 1) works = true;
+    if (!works && v.B(-1, 1) && loose_ladder(v.pt(-1, 1), BLACK) == 1) works = true;
+    if (!works && v.B(-1, -1) && loose_ladder(v.pt(-1, -1), BLACK) == 1) works = true;
+  }
+  if (!works) return;
+  const int32_t n = add_twoply_threat(v.pt(0, 0), "eye", kShapeStrength, 0, 0);
+  if (n < 0) return;
+  add_if_empty(n, v.pt(-1, 0));
+  add_if_empty(n, v.pt(0, 1));
+  add_if_empty(n, v.pt(1, 0));
+  add_if_empty(n, v.pt(0, -1));
+}
+
+void shape_virt(const shape_view& v) {
+  static constexpr cell_offset empties[] = {{0, 1},   {-1, 0}, {1, 0},  {-1, -1}, {1, -1},
+                                            {-1, -2}, {0, -2}, {0, -3}, {1, -3}};
+  if (v.line(0, -1) != 3 || v.line(0, -2) != 2) return;
+  if (!v.B(0, -1) || !v.B(1, -2) || !v.B(1, 1) || !v.W(2, -2) || !v.W(2, -1)) return;
+  if (!all_empty(v, empties)) return;
+  static constexpr cell_offset answers[] = {{1, 0}, {1, -1}};
+  record(v, 0, 0, "virt", answers);
+}
+
+void shape_edkt(const shape_view& v) {
+  static constexpr cell_offset empties[] = {{-1, 1},  {1, 1}, {2, 1},  {2, 0},  {3, 0},
+                                            {-1, -1}, {0, -1}, {1, -1}, {2, -1}, {3, -1}};
+  if (v.line(0, 1) != 3 || v.line(0, 0) != 2) return;
+  if (!v.W(0, 1) || !v.B(3, 1) || !v.B(-1, 0) || !v.B(1, 0) || !all_empty(v, empties)) return;
+  static constexpr cell_offset answers[] = {{0, -1}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+  record(v, 0, 0, "edkt", answers);
+}
+
+void shape_osjdiag(const shape_view& v) {
+  static constexpr cell_offset empties[] = {{0, -1}, {1, -1}, {0, 1}, {2, 0}};
+  if (!v.B(1, 0) || !v.B(-1, 0) || !v.B(2, -1)) return;
+  if (!v.W(1, -2) || v.L(1, -2) <= 2 || !v.W(-1, 1) || v.L(-1, 1) <= 2) return;
+  if (!all_empty(v, empties)) return;
+  static constexpr cell_offset answers[] = {{2, 0}, {0, 0}, {2, 1}, {0, -1}};
+  record(v, 1, -1, "osjdiag", answers);
+}
+
+void shape_ataridiag(const shape_view& v) {
+  if (!v.B(0, 1) || !v.B(-1, 0) || !v.B(1, 0) || !v.B(1, -2) || !v.B(0, -1)) return;
+  if (!v.W(1, 1) || v.L(1, 1) <= 1 || !v.W(2, 0) || v.L(2, 0) <= 1) return;
+  if (!v.W(2, -1) || !v.W(-1, -1) || !v.W(-1, -2) || !v.E(1, -1) || !v.E(0, -2)) return;
+  static constexpr cell_offset answers[] = {{0, 0}, {0, -2}};
+  record(v, 1, -1, "ataridiag", answers);
+}
+
+void shape_crosskt(const shape_view& v) {
+  if (v.line(0, 0) != 1 || v.line(0, -1) != 2) return;
+  if (!v.B(-1, 0) || v.L(-1, 0) <= 1 || !v.B(2, 0) || v.L(2, 0) <= 1) return;
+  if (!v.B(0, -1) || v.L(0, -1) != 2 || !v.W(-1, -1) || v.L(-1, -1) <= 1) return;
+  if (!v.W(2, -1) || v.L(2, -1) <= 2 || !v.E(1, 0) || !v.E(1, -1)) return;
+  static constexpr cell_offset answers[] = {{0, 0}, {1, 0}};
+  record(v, 1, -1, "crosskt", answers);
+}
+
+void shape_moyokt(const shape_view& v) {
+  static constexpr cell_offset empties[] = {{0, 3},  {-1, 2}, {0, 2},   {0, 1},  {1, 1},
+                                            {-2, 0}, {-1, 0}, {-2, -1}, {-1, -1}};
+  if (!v.B(-1, 1) || !v.B(1, 2) || !v.B(0, -1) || !v.W(-1, 3) || !v.W(1, 0)) return;
+  if (!all_empty(v, empties)) return;
+  static constexpr cell_offset answers[] = {{-1, 0}, {-1, -1}, {0, 2}, {0, 1}};
+  record(v, 0, 0, "moyokt", answers);
+}
+
+void shape_collapse(const shape_view& v) {
+  static constexpr cell_offset empties[] = {{1, 2}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {1, 0}};
+  if (!v.B(0, 2) || !v.B(2, 1) || !v.B(0, -1)) return;
+  if (!(v.W(1, 3) && v.L(1, 3) > 1) && !(v.E(2, 2) && v.W(2, 3) && v.L(2, 3) > 1)) return;
+  if (v.W(2, 2) || (!v.W(1, -1) && !v.W(2, -1)) || !all_empty(v, empties)) return;
+  static constexpr cell_offset answers[] = {{-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {1, 2}, {1, 0}};
+  record(v, 0, 0, "collapse", answers);
+}
+
+void shape_x3rd(const shape_view& v) {
+  static constexpr cell_offset empties[] = {{-1, -1}, {0, -1},  {-1, -2}, {0, -2},
+                                            {1, -2},  {-1, -3}, {0, -3},  {1, -3}};
+  if (v.line(0, -1) != 3 || v.line(0, -2) != 2) return;
+  if (!v.W(1, 0) || !v.B(1, -1) || !v.B(-1, 0) || v.S(1, -1) <= 50 || v.S(-1, 0) <= 50) return;
+  if (!v.B(2, -1) || !all_empty(v, empties)) return;
+  static constexpr cell_offset answers[] = {{0, 0}, {-1, -1}, {0, -2}, {-1, -2}};
+  record(v, 0, -1, "x3rd", answers);
+}
+
+void shape_osjsp(const shape_view& v) {
+  static constexpr cell_offset empties[] = {{-1, 1}, {-1, 0}, {-1, -1}, {1, 1}, {1, 0}, {1, -1}};
+  if (!v.B(0, 1) || !v.B(0, -1) || v.S(0, 1) <= 50 || v.S(0, -1) <= 50) return;
+  if (!v.W(-2, 1) || !v.W(-2, -1) || !v.W(2, -1) || v.B(2, 1) || !all_empty(v, empties)) return;
+  static constexpr cell_offset answers[] = {{1, 0}, {-1, 0}};
+  record(v, 0, 0, "osjsp", answers);
+}
+
+void shape_xat3(const shape_view& v) {
+  static constexpr cell_offset empties[] = {{-1, 1},  {-2, 0}, {-1, 0},  {-2, -1}, {-1, -1}, {0, -1},
+                                            {1, -1},  {-2, -2}, {-1, -2}, {0, -2},  {1, -2}};
+  if (v.line(0, 0) != 3 || v.line(0, -1) != 2) return;
+  if (!v.W(1, 1) || !v.B(0, 1) || v.L(0, 1) != 3 || v.S(0, 1) <= 50) return;
+  if (!v.B(1, 0) || v.S(1, 0) <= 50 || !v.B(2, 0) || !all_empty(v, empties)) return;
+  static constexpr cell_offset answers[] = {{-1, 1}, {-1, 0}, {0, -1}, {-1, -1}};
+  record(v, 0, 0, "xat3-III", answers);
+}
+
+using shape_test = void (*)(const shape_view&);
+constexpr shape_test shapes[29] = {
+    shape_at,      shape_edat,     shape_wed,   shape_wlesc,   shape_cornpat, shape_osjkn,
+    shape_twoknt,  shape_diag,     shape_diagkt, shape_diagkt2, shape_cross,  shape_hane,
+    shape_fullt,   shape_fatdi,    shape_dog,   shape_bigdog,  shape_dubkt,   shape_peep,
+    shape_eye,     shape_virt,     shape_edkt,  shape_osjdiag, shape_ataridiag, shape_crosskt,
+    shape_moyokt,  shape_collapse, shape_x3rd,  shape_osjsp,   shape_xat3,
+};
+
+// Answers evaluated and the best of them; 0 for a suicide answer.
+int32_t best_answer(int32_t i) {
+  int32_t best = -32000;
+  bool evaluated = false;
+  for (int32_t r = 0; r < threat_response_count[i]; ++r) {
+    const int32_t q = threat_responses[i][r];
+    if (BD[q] != EMPTY) continue;
+    TrialMove answer;
+    if (!answer.play(BLACK, q)) continue;
+    if (libs_at(q) == 0) {
+      best = 0;
+      break;
+    }
+    const int32_t v = val_of_pos(0) - original_simplified_val_of_pos;
+    ++twoply_eval_count;
+    evaluated = true;
+    best = std::max(best, v);
+    answer.undo();
+    if (BD[q] != EMPTY) alert("Error, coord should be empty!\n");
+  }
+  return evaluated ? best : 0;
+}
+
+}  // namespace
+
+void add_twoply_response(int32_t threat, int32_t point) {
+  if (threat < 0 || threat >= threat_count || !on_board(point)) return;
+  int32_t& n = threat_response_count[threat];
+  for (int32_t i = 0; i < n; ++i)
+    if (threat_responses[threat][i] == point) return;
+  if (n < MAX_TWOPLY_RESPONSES) threat_responses[threat][n++] = point;
+}
+
+int32_t add_twoply_threat(int32_t point, const char*, int32_t strength, int32_t kind, int32_t target) {
+  if (!on_board(point)) return -1;
+  int32_t n;
+  if (TPT[point] == 1) {
+    n = SWI[point];
+  } else {
+    if (threat_count >= MAX_TWOPLY_THREATS) return -1;
+    n = threat_count++;
+    TPT[point] = 1;
+    SWI[point] = static_cast<uint8_t>(n);
+    threat_point[n] = point;
+    threat_strength[n] = strength;
+    threat_kind[n] = kind;
+    threat_target[n] = target;
+    threat_response_count[n] = 0;
+  }
+  TrialMove stone;
+  if (stone.play(WHITE, point)) {
+    const int32_t libs = libs_at(point);
+    if (libs >= 1 && libs <= 3) {
+      list_army_libs(point);
+      int32_t libs_list[4];
+      const int32_t count = std::min<int32_t>(lib_count, 3);
+      for (int32_t i = 0; i < count; ++i) libs_list[i] = lib_list[i + 1];
+      stone.undo();
+      for (int32_t i = 0; i < count; ++i) add_twoply_response(n, libs_list[i]);
+    }
+  }
+  return n;
+}
+
+void try_threat_and_defence(int32_t i) {
+  patch_up_score = 0;
+  if (i < 0 || i >= threat_count || i >= MAX_TWOPLY_THREATS) return;
+  const int32_t p = threat_point[i];
+  if (!on_board(p) || BD[p] != EMPTY) return;
+  const int32_t kept_tracking = influence_tracking;
+  influence_tracking = 1;
+  {
+    TrialMove threat;
+    if (threat.play(WHITE, p)) {
+      const int32_t target = threat_target[i];
+      const bool atari_gone = threat_kind[i] == 1 && on_board(target) && BD[target] == BLACK && libs_at(target) != 1;
+      if (!atari_gone && libs_at(p) > 1) {
+        const int32_t best = best_answer(i);
+        patch_up_score = threat_strength[i] * best / 100;
+      }
+    }
+  }
+  influence_tracking = kept_tracking;
+}
+
+void two_ply_test_find_threats(int32_t only_mark) {
+  std::memset(TPT, 0, sizeof TPT);
+  std::memset(SWI, 0, sizeof SWI);
+  std::memset(VSW, 0, sizeof VSW);
+  twoply_eval_count = 0;
+  const int32_t kept_flag = vop_lookahead_flag;
+  vop_lookahead_flag = 1;
+  original_simplified_val_of_pos = val_of_pos(0);
+  threat_count = 0;  // below level 60 the list stays empty
+  if (play_level >= 60) {
+    for (int32_t p = first_point; p <= last_point; ++p) {
+      if (!on_board(p) || BD[p] != EMPTY) continue;
+      const point_window w(p);
+      for (int t = 0; t < 8; ++t) {
+        const shape_view v{w, t};
+        for (shape_test s : shapes) s(v);
+      }
+    }
+    for (int32_t i = 0; i < threat_count; ++i) {
+      const int32_t q = threat_point[i];
+      TPT[q] = 1;
+      if (!only_mark) {
+        try_threat_and_defence(i);
+        VSW[q] = patch_up_score;
+      }
+    }
+    debug_printf("Two ply phase finished, tot evals = %d\n", twoply_eval_count);
+  }
+  vop_lookahead_flag = kept_flag;
+}
+
+namespace {
+// The pairs collect_atari_threats found: a point next to a two-liberty
+// colour-2 army and that army's other liberty.
+constexpr int32_t kMaxPairs = BOARD_CELLS * 4;
+int32_t pair_point[kMaxPairs], pair_other[kMaxPairs];
+int32_t pair_count = 0;
+}  // namespace
+
+void collect_atari_threats() {
+  pair_count = 0;
+  for (int32_t p = first_point; p <= last_point; ++p) {
+    if (!on_board(p) || BD[p] != EMPTY) continue;
+    for (int k = 0; k < 4; ++k) {
+      const int32_t q = p + nb_offsets[k];
+      if (BD[q] != WHITE || libs_at(q) != 2) continue;
+      list_army_libs(q);
+      for (int32_t l = 1; l <= lib_count; ++l)
+        if (lib_list[l] != p && pair_count < kMaxPairs) {
+          pair_point[pair_count] = p;
+          pair_other[pair_count++] = lib_list[l];
+        }
+    }
+  }
+  double_threat_detection();
+}
+
+void double_threat_detection() {
+  for (int32_t i = 0; i < pair_count; ++i) {
+    for (int32_t j = i + 1; j < pair_count; ++j)
+      if (pair_point[j] == pair_point[i] && pair_other[j] != pair_other[i]) {
+        char text[96];
+        std::snprintf(text, sizeof text, "Double threat detected at %s, defnce at %s AND %s",
+                      point_names[pair_point[i]], point_names[pair_other[i]], point_names[pair_other[j]]);
+        alert(text);
+      }
+    display_label("label %s=F,%s=R", point_names[pair_point[i]], point_names[pair_other[i]]);
+  }
+}

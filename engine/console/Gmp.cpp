@@ -1,0 +1,344 @@
+// Go Modem Protocol link.
+#include "engine/console/Gmp.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "engine/Armies.h"
+#include "engine/Io.h"
+#include "engine/Play.h"
+#include "engine/boards.h"
+#include "engine/console/Comms.h"
+#include "engine/options.h"
+#include "engine/sinks.h"
+
+int32_t GMP_our_sequence_ID = 0;
+int32_t GMP_their_sequence_ID = 0;
+int32_t gmp_we_play_white = 0;
+int32_t gmp_we_play_black = 0;
+int32_t gmp_white_bit = 0;
+int32_t gmp_we_passed = 0;
+int32_t gmp_they_passed = 0;
+int32_t gmp_our_move_pending = 0;
+int32_t gmp_unfinished_games = 0;
+FILE* gmp_log = nullptr;
+
+namespace {
+// The log goes to the debug sink and, when one is set, to the log stream.
+void gmp_say(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void gmp_say(const char* format, ...) {
+  char text[256];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  debug_printf("%s", text);
+  if (gmp_log) {
+    std::fputs(text, gmp_log);
+    std::fflush(gmp_log);
+  }
+}
+
+bool start_byte(uint8_t b) { return (b & 0xFC) == 0; }
+
+void send_packet(int32_t command, int32_t value) {
+  // Every command but "ok" takes the next sequence bit.
+  if (command != GMP_OK) ++GMP_our_sequence_ID;
+  uint8_t bytes[4];
+  gmp_encode({GMP_our_sequence_ID & 1, GMP_their_sequence_ID & 1, command, value}, bytes);
+  for (uint8_t b : bytes) gmp_send_byte(b);
+}
+}  // namespace
+
+void gmp_encode(const gmp_packet& packet, uint8_t out[4]) {
+  out[0] = static_cast<uint8_t>((packet.sequence & 1) | (packet.their_sequence & 1) << 1);
+  out[2] = static_cast<uint8_t>(0x80 | (packet.command & 7) << 4 | (packet.value >> 7 & 7));
+  out[3] = static_cast<uint8_t>(0x80 | (packet.value & 0x7F));
+  out[1] = static_cast<uint8_t>(0x80 | ((out[0] + out[2] + out[3]) & 0x7F));
+}
+
+int32_t gmp_decode_byte(gmp_decoder& decoder, uint8_t byte, gmp_packet* packet) {
+  if (start_byte(byte)) {
+    const bool broken = decoder.count > 0;
+    decoder.bytes[0] = byte;
+    decoder.count = 1;
+    return broken ? GMP_DROPPED : GMP_MORE;
+  }
+  if (decoder.count == 0) return GMP_TEXT;
+  if (!(byte & 0x80)) {
+    // Text inside a packet: the packet is lost.
+    decoder.count = 0;
+    return GMP_DROPPED;
+  }
+  decoder.bytes[decoder.count++] = byte;
+  if (decoder.count < 4) return GMP_MORE;
+  decoder.count = 0;
+  const uint8_t* b = decoder.bytes;
+  if (b[1] != (0x80 | ((b[0] + b[2] + b[3]) & 0x7F))) return GMP_DROPPED;
+  if (packet) {
+    packet->sequence = b[0] & 1;
+    packet->their_sequence = b[0] >> 1 & 1;
+    packet->command = b[2] >> 4 & 7;
+    packet->value = (b[2] & 7) << 7 | (b[3] & 0x7F);
+  }
+  return GMP_PACKET;
+}
+
+int32_t gmp_point_value(int32_t point) {
+  if (point <= 0 || stride == 0) return 0;
+  const int32_t x = point % stride, y = point / stride;
+  return boardsize * (boardsize - y) + x;
+}
+
+int32_t gmp_value_point(int32_t value) {
+  if (value == 0) return 0;
+  if (value < 0 || value > boardsize * boardsize) return -1;
+  const int32_t x = (value - 1) % boardsize + 1;
+  const int32_t row_from_bottom = (value - 1) / boardsize + 1;
+  return (boardsize - row_from_bottom + 1) * stride + x;
+}
+
+void gmp_send_byte(uint8_t byte) {
+  gmp_say("sending %d %x\n", byte, byte);
+  comms_write_byte(byte);
+}
+
+int32_t gmp_read_byte() { return comms_read_byte(); }
+
+void gmp_send_ok() {
+  gmp_say("sending ok (GMP_their_sequence_ID = %d)\n", GMP_their_sequence_ID);
+  send_packet(GMP_OK, 0x3FF);
+  gmp_say("sent ok\n");
+}
+
+void gmp_send_deny() {
+  gmp_say("sending deny\n");
+  send_packet(GMP_DENY, 0);
+  gmp_say("sent deny\n");
+}
+
+void gmp_send_newgame() {
+  gmp_say("sending newgame\n");
+  gmp_white_bit = 0;
+  send_packet(GMP_NEWGAME, 0);
+  gmp_say("sent newgame\n");
+}
+
+void gmp_send_move() {
+  gmp_say("sending move\n");
+  const int32_t n = game_moves[0];
+  const int32_t point = n >= 1 && n < GAME_RECORD_SIZE ? game_moves[n] : 0;
+  gmp_we_passed = point == 0;
+  send_packet(GMP_MOVE, gmp_point_value(point) | (gmp_white_bit ? GMP_WHITE_MOVE : 0));
+  gmp_say("sent move\n");
+}
+
+void gmp_send_answer_unknown() {
+  gmp_say("sending don't know\n");
+  send_packet(GMP_ANSWER, 0);
+  gmp_say("sent don't know\n");
+}
+
+void gmp_send_answer_colour(int32_t colour) {
+  gmp_say("sending - my colour is %d\n", colour);
+  send_packet(GMP_ANSWER, 3 - colour);
+  gmp_say("sent colour\n");
+}
+
+int32_t select_comms_port(int32_t port, int32_t rate) {
+  if (port != 0 && port != 1) {
+    alert("Bad port");
+    return 0;
+  }
+  return open_comms_port(port + 1, rate);
+}
+
+namespace {
+constexpr int32_t kFinalOkWaitMs = 5000;  // the peer's "ok" to our last pass
+
+enum class step { go_on, game_over, failed };
+
+void take_colour(int32_t colour) {
+  computer_colour = colour;
+  human_colour = 3 - colour;
+}
+
+// Their move (point 0: a pass) and our reply.
+step their_move(const gmp_packet& p) {
+  const int32_t point = gmp_value_point(p.value & 0x1FF);
+  if (point < 0 || (point > 0 && (BD[point] != EMPTY || legal_move(human_colour, point) != MOVE_LEGAL))) {
+    gmp_say("move %d refused\n", p.value & 0x1FF);
+    gmp_send_deny();
+    return step::go_on;
+  }
+  const int32_t before = game_moves[0];
+  gmp_send_ok();
+  if (point == 0) {
+    gmp_they_passed = 1;
+    if (gmp_we_passed) {
+      gmp_say("They have just passed in responce to my pass.\n");
+      play_game_move(human_colour, 0);
+      gmp_we_play_white = gmp_we_play_black = 0;
+      return step::game_over;
+    }
+    inject_key('P');
+  } else {
+    gmp_they_passed = 0;
+    serial_link_x = point % stride;
+    serial_link_y = point / stride;
+    inject_keys2('I', SERIAL_LINK_POINTER);
+  }
+  if (game_moves[0] != before + 2) {
+    alert("The game record holds no reply");
+    return step::failed;
+  }
+  const bool we_pass = game_moves[game_moves[0]] == 0;
+  if (gmp_they_passed && we_pass) {
+    gmp_say("I have decided to pass in responce to their pass.\n");
+    gmp_send_move();
+    return step::game_over;
+  }
+  gmp_send_move();
+  return step::go_on;
+}
+}  // namespace
+
+int32_t gmp_game_loop() {
+  gmp_decoder decoder;
+  int32_t last_command_sequence = -1;  // none yet: the first command is new
+  bool may_proceed = true;
+  bool awaiting_final_ok = false;
+  gmp_we_passed = gmp_they_passed = 0;
+  gmp_our_move_pending = 0;
+  take_colour(gmp_we_play_black ? BLACK : WHITE);
+  if (gmp_we_play_white) {
+    gmp_say("Is your opponant going to send a newgame command? y/n");
+    const int32_t k = getkey();
+    if (k == 'N' || k == 'n') {
+      gmp_we_passed = gmp_they_passed = 0;
+      gmp_white_bit = 1;
+      inject_key(NEW_GAME_KEY);
+    }
+  } else if (gmp_we_play_black) {
+    // Black starts: the peer may wait for us as long as we for it.
+    inject_key(NEW_GAME_KEY);
+    gmp_send_newgame();
+    gmp_our_move_pending = 1;
+    may_proceed = false;
+  }
+  for (;;) {
+    const int32_t b = awaiting_final_ok ? comms_read_byte_within(kFinalOkWaitMs) : gmp_read_byte();
+    if (b < 0) {
+      if (awaiting_final_ok) return 0;
+      alert("The serial link is lost");
+      return 1;
+    }
+    gmp_packet p{};
+    switch (gmp_decode_byte(decoder, static_cast<uint8_t>(b), &p)) {
+      case GMP_TEXT: gmp_say("received text [%c=%d]\n", b >= 32 && b < 127 ? b : '?', b); continue;
+      case GMP_DROPPED: gmp_say("dropped a broken packet\n"); continue;
+      case GMP_MORE: continue;
+      default: break;
+    }
+    GMP_their_sequence_ID = p.sequence;
+    gmp_say("got start byte %d, thir SEQID is %d\n", p.sequence | p.their_sequence << 1, GMP_their_sequence_ID);
+    if (p.command != GMP_OK) {
+      if (p.sequence == last_command_sequence) {
+        gmp_say("repeated packet\n");
+        gmp_send_ok();
+        continue;
+      }
+      last_command_sequence = p.sequence;
+    }
+    step s = step::go_on;
+    switch (p.command) {
+      case GMP_OK:
+        gmp_say("received ok\n");
+        may_proceed = true;
+        if (awaiting_final_ok) return 0;
+        break;
+      case GMP_DENY:
+        gmp_say("received deny\n");
+        alert("I can't handle denials!!");
+        return 1;
+      case GMP_NEWGAME:
+        gmp_say("received newgame\n");
+        if (playing_rival_program_us_black) {
+          inject_key(NEW_GAME_KEY);
+          break;
+        }
+        {
+          char name[40];
+          std::snprintf(name, sizeof name, "games\\unfin%03d.go", ++gmp_unfinished_games % 1000);
+          save_go_file(name);
+        }
+        gmp_we_passed = gmp_they_passed = 0;
+        if (!gmp_we_play_black) {
+          gmp_white_bit = 1;
+          gmp_we_play_white = 1;
+        }
+        take_colour(gmp_we_play_black ? BLACK : WHITE);
+        inject_key(NEW_GAME_KEY);
+        gmp_send_ok();
+        // Only black moves first.
+        gmp_our_move_pending = gmp_we_play_black;
+        may_proceed = true;
+        break;
+      case GMP_QUERY:
+        gmp_say("received query\n");
+        if (p.value == GMP_QUERY_COLOUR)
+          gmp_send_answer_colour(computer_colour);
+        else
+          gmp_send_answer_unknown();
+        break;
+      case GMP_MOVE:
+        gmp_say("received move\n");
+        if (gmp_our_move_pending) break;
+        s = their_move(p);
+        break;
+      case GMP_TAKEBACK:
+        gmp_say("received takeback\n");
+        gmp_send_deny();
+        break;
+      default:
+        gmp_say("received command %d\n", p.command);
+        gmp_send_deny();
+        break;
+    }
+    if (s == step::failed) return 1;
+    if (s == step::game_over) {
+      // Our last pass still wants its "ok"; a peer that hangs up is done too.
+      if (game_colours[game_moves[0]] != computer_colour) return 0;
+      awaiting_final_ok = true;
+      continue;
+    }
+    if (gmp_our_move_pending && may_proceed) {
+      const int32_t before = game_moves[0];
+      inject_key(KEY_F5);
+      gmp_our_move_pending = 0;
+      if (game_moves[0] != before + 1) {
+        alert("The game record holds no move of ours");
+        return 1;
+      }
+      gmp_send_move();
+      may_proceed = false;
+    }
+  }
+}
+
+void gmp_test_mode() {
+  gmp_say("GMP testmode");
+  for (;;) {
+    const int32_t k = getkey();
+    if (k <= 0) return;
+    if (k == 'S') {
+      const int32_t n = read_number();
+      gmp_say("About to send [%d]\n", n);
+      comms_write_byte(static_cast<uint8_t>(n));
+    } else if (k == 'G') {
+      const int32_t b = comms_read_byte();
+      if (b < 0) return;
+      gmp_say("%d\n", b);
+    }
+  }
+}

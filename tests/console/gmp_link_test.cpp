@@ -1,0 +1,360 @@
+// The modem link over a socat pty pair: a scripted peer that misbehaves in
+// the ways the loop must survive, and whole games against GNU Go.
+#include <gtest/gtest.h>
+#include <poll.h>
+
+#include <cstdio>
+#include <fstream>
+#include <future>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/console/termios_port.h"
+#include "engine/M_go.h"
+#include "engine/boards.h"
+#include "engine/console/Gmp.h"
+#include "engine/mrtsrch.h"
+#include "engine/options.h"
+#include "engine/sinks.h"
+#include "tests/console/pty_pair.h"
+
+namespace {
+std::vector<std::string> alerts;
+void keep_alert(const char* text) { alerts.emplace_back(text); }
+
+void engine_on_9x9(bool black) {
+  static const bool keys = load_randfile() == 1;
+  ASSERT_TRUE(keys) << "randfile.dat must sit beside the test executable";
+  boardsize = 9;
+  reinit_boardsize();
+  play_level = 10;
+  set_maxmovestotry();
+  alerts.clear();
+  alert_listener = keep_alert;
+  key_source = [] { return int32_t{'y'}; };
+  gmp_we_play_black = black;
+  gmp_we_play_white = !black;
+  gmp_white_bit = 0;
+  GMP_our_sequence_ID = GMP_their_sequence_ID = 0;
+  game_moves[0] = 0;
+}
+
+// The engine's end of the line on COM1.
+bool open_engine_end(const pty_pair& line) {
+  close_comms_port();
+  platform::set_serial_device("COM1", line.near_end());
+  comms_port = termios_comms_port();
+  return select_comms_port(0, 9600) == 1;
+}
+
+// The scripted far end.
+class peer {
+ public:
+  explicit peer(const std::string& path) : fd_(open_raw(path)) {}
+  ~peer() { close(); }
+  peer(const peer&) = delete;
+  peer& operator=(const peer&) = delete;
+  bool ok() const { return fd_ >= 0; }
+  void close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+  void send_bytes(const std::vector<uint8_t>& bytes) {
+    ASSERT_EQ(::write(fd_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  // A command takes the next sequence bit; an "ok" keeps it.
+  void send(int32_t command, int32_t value) {
+    if (command != GMP_OK) seq_ ^= 1;
+    send_bytes(bytes_of(command, value));
+  }
+  std::vector<uint8_t> bytes_of(int32_t command, int32_t value) const {
+    uint8_t b[4];
+    gmp_encode({seq_, their_, command, value}, b);
+    return {b, b + 4};
+  }
+  // The next whole packet within ms; false when none came.
+  bool receive(gmp_packet* p, int ms = 10000) {
+    for (;;) {
+      pollfd f{fd_, POLLIN, 0};
+      if (::poll(&f, 1, ms) <= 0) return false;
+      uint8_t b;
+      if (::read(fd_, &b, 1) != 1) return false;
+      if (gmp_decode_byte(decoder_, b, p) == GMP_PACKET) {
+        their_ = p->sequence;
+        return true;
+      }
+    }
+  }
+  int32_t next_command(int ms = 10000) {
+    gmp_packet p{};
+    return receive(&p, ms) ? p.command : -1;
+  }
+  int32_t seq_ = 0;
+  int32_t their_ = 0;
+
+ private:
+  int fd_;
+  gmp_decoder decoder_;
+};
+
+class GmpLink : public ::testing::Test {
+ protected:
+  // Starts the loop on its own thread with the engine on the near end.
+  void start(bool black) {
+    ASSERT_TRUE(line_.ready()) << "socat must be installed";
+    engine_on_9x9(black);
+    ASSERT_TRUE(open_engine_end(line_));
+    far_ = std::make_unique<peer>(line_.far_end());
+    ASSERT_TRUE(far_->ok());
+    result_ = std::async(std::launch::async, [] { return gmp_game_loop(); });
+  }
+  // The loop's result; the line is hung up first when it has not ended in time.
+  int32_t finish(int ms = 10000) {
+    if (result_.wait_for(std::chrono::milliseconds(ms)) != std::future_status::ready) {
+      ADD_FAILURE() << "the loop did not end in time";
+      line_.hang_up();
+    }
+    const int32_t r = result_.get();
+    close_comms_port();
+    return r;
+  }
+  void TearDown() override {
+    if (result_.valid()) {
+      line_.hang_up();
+      result_.wait();
+    }
+    close_comms_port();
+    alert_listener = nullptr;
+    key_source = nullptr;
+  }
+  pty_pair line_;
+  std::unique_ptr<peer> far_;
+  std::future<int32_t> result_;
+};
+
+bool alerted(const char* text) {
+  for (const auto& a : alerts)
+    if (a.find(text) != std::string::npos) return true;
+  return false;
+}
+
+TEST_F(GmpLink, DenyFromThePeerEndsTheLoopWithAnError) {
+  start(false);
+  far_->send(GMP_DENY, 0);
+  EXPECT_EQ(finish(), 1);
+  EXPECT_TRUE(alerted("I can't handle denials!!"));
+}
+
+TEST_F(GmpLink, UnknownCommandIsDenied) {
+  start(false);
+  far_->send(7, 0);
+  EXPECT_EQ(far_->next_command(), GMP_DENY);
+  line_.hang_up();
+  EXPECT_EQ(finish(), 1);
+}
+
+TEST_F(GmpLink, WhiteWaitsAfterNewgameAndARepeatedMoveIsOnlyAcknowledged) {
+  start(false);
+  far_->send(GMP_NEWGAME, 0);
+  EXPECT_EQ(far_->next_command(), GMP_OK);
+  // Playing white, the engine does not move first.
+  EXPECT_EQ(far_->next_command(300), -1);
+  const int32_t e5 = 9 * 4 + 5;
+  far_->send(GMP_MOVE, e5);
+  gmp_packet p{};
+  ASSERT_TRUE(far_->receive(&p));
+  EXPECT_EQ(p.command, GMP_OK);
+  ASSERT_TRUE(far_->receive(&p));
+  EXPECT_EQ(p.command, GMP_MOVE);
+  EXPECT_TRUE(p.value & GMP_WHITE_MOVE);
+  far_->send(GMP_OK, 0x3FF);
+  // The same move again, same sequence bit: acknowledged, not played.
+  far_->send_bytes(far_->bytes_of(GMP_MOVE, e5));
+  EXPECT_EQ(far_->next_command(), GMP_OK);
+  EXPECT_EQ(far_->next_command(300), -1);
+  line_.hang_up();
+  EXPECT_EQ(finish(), 1);
+  EXPECT_EQ(game_moves[0], 2);
+  EXPECT_EQ(game_colours[1], BLACK);
+  EXPECT_EQ(game_moves[1], 5 * stride + 5);
+}
+
+TEST_F(GmpLink, BrokenPacketsAndTextAreSkipped) {
+  start(false);
+  std::vector<uint8_t> bad = far_->bytes_of(GMP_QUERY, GMP_QUERY_COLOUR);
+  bad[0] ^= 1;  // the checksum no longer fits
+  far_->send_bytes(bad);
+  far_->send_bytes({'G', 'N', 'U', '\n'});
+  EXPECT_EQ(far_->next_command(300), -1);
+  far_->send(GMP_QUERY, GMP_QUERY_COLOUR);
+  gmp_packet p{};
+  ASSERT_TRUE(far_->receive(&p));
+  EXPECT_EQ(p.command, GMP_ANSWER);
+  EXPECT_EQ(p.value, 1);  // we play white
+  line_.hang_up();
+  EXPECT_EQ(finish(), 1);
+}
+
+TEST_F(GmpLink, MoveOffTheBoardIsDenied) {
+  start(false);
+  far_->send(GMP_NEWGAME, 0);
+  EXPECT_EQ(far_->next_command(), GMP_OK);
+  far_->send(GMP_MOVE, 82);
+  EXPECT_EQ(far_->next_command(), GMP_DENY);
+  line_.hang_up();
+  EXPECT_EQ(finish(), 1);
+  EXPECT_EQ(game_moves[0], 0);
+}
+
+TEST_F(GmpLink, MoveOnAnOccupiedPointIsDenied) {
+  start(false);
+  far_->send(GMP_NEWGAME, 0);
+  EXPECT_EQ(far_->next_command(), GMP_OK);
+  const int32_t e5 = 9 * 4 + 5;
+  far_->send(GMP_MOVE, e5);
+  EXPECT_EQ(far_->next_command(), GMP_OK);
+  EXPECT_EQ(far_->next_command(), GMP_MOVE);
+  far_->send(GMP_OK, 0x3FF);
+  far_->send(GMP_MOVE, e5);  // a new command on the same point
+  EXPECT_EQ(far_->next_command(), GMP_DENY);
+  line_.hang_up();
+  EXPECT_EQ(finish(), 1);
+  EXPECT_EQ(game_moves[0], 2);
+}
+
+TEST_F(GmpLink, HangUpEndsTheLoopWithAnError) {
+  start(false);
+  far_->close();
+  line_.hang_up();
+  EXPECT_EQ(finish(), 1);
+  EXPECT_TRUE(alerted("The serial link is lost"));
+}
+
+TEST_F(GmpLink, BlackStartsWithNewgameAndMovesAfterTheOk) {
+  start(true);
+  EXPECT_EQ(far_->next_command(), GMP_NEWGAME);
+  EXPECT_EQ(far_->next_command(300), -1);
+  far_->send(GMP_OK, 0x3FF);
+  gmp_packet p{};
+  ASSERT_TRUE(far_->receive(&p));
+  EXPECT_EQ(p.command, GMP_MOVE);
+  EXPECT_FALSE(p.value & GMP_WHITE_MOVE);
+  line_.hang_up();
+  EXPECT_EQ(finish(), 1);
+  EXPECT_EQ(game_moves[0], 1);
+}
+
+TEST(SerialPort, RefusesUnknownPortsRatesAndDevices) {
+  pty_pair line;
+  ASSERT_TRUE(line.ready()) << "socat must be installed";
+  alerts.clear();
+  alert_listener = keep_alert;
+  comms_port = termios_comms_port();
+  platform::set_serial_device("COM1", line.near_end());
+  platform::set_serial_device("COM2", line.dir() + "/none");
+  struct refusal {
+    int32_t port, rate;
+    const char* alert;
+  } cases[] = {{2, 9600, "Bad port"},
+               {0, 12345, "Comms setup goof 2"},
+               {1, 9600, "Cannot open COMMS PORT"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.alert);
+    close_comms_port();
+    alerts.clear();
+    EXPECT_EQ(select_comms_port(c.port, c.rate), 0);
+    EXPECT_TRUE(alerted(c.alert));
+    EXPECT_EQ(comms_open, 0);
+  }
+  alerts.clear();
+  EXPECT_EQ(open_comms_port(3, 9600), 0);
+  EXPECT_TRUE(alerted("Bad comms port (3), I only know about 1 & 2"));
+  EXPECT_EQ(select_comms_port(0, 2400), 1);
+  close_comms_port();
+  alert_listener = nullptr;
+}
+
+// ---- Against GNU Go ----------------------------------------------------------------
+std::string gnugo_path() {
+  for (const char* p : {"/usr/games/gnugo", "/usr/bin/gnugo"})
+    if (access(p, X_OK) == 0) return p;
+  return "";
+}
+
+// The moves of an SGF record as "B[xy]" strings ("B[]" a pass).
+std::vector<std::string> sgf_moves(const std::string& text) {
+  std::vector<std::string> moves;
+  for (size_t i = 0; (i = text.find(';', i)) != std::string::npos; ++i) {
+    size_t j = i + 1;
+    while (j < text.size() && (text[j] == '\n' || text[j] == ' ')) ++j;
+    if (j + 1 < text.size() && (text[j] == 'B' || text[j] == 'W') && text[j + 1] == '[') {
+      const size_t end = text.find(']', j);
+      if (end == std::string::npos) break;
+      moves.push_back(text.substr(j, end - j + 1));
+    }
+  }
+  return moves;
+}
+
+std::vector<std::string> engine_moves() {
+  std::vector<std::string> moves;
+  for (int32_t i = 1; i <= game_moves[0]; ++i) {
+    std::string m = game_colours[i] == BLACK ? "B[" : "W[";
+    if (const int32_t p = game_moves[i]) {
+      m += static_cast<char>('a' + p % stride - 1);
+      m += static_cast<char>('a' + p / stride - 1);
+    }
+    moves.push_back(m + "]");
+  }
+  return moves;
+}
+
+class GnuGoGame : public ::testing::TestWithParam<bool> {};
+
+TEST_P(GnuGoGame, WholeGameEndsOnTwoPassesWithTheSameRecord) {
+  const bool engine_black = GetParam();
+  const std::string gnugo = gnugo_path();
+  if (gnugo.empty()) GTEST_SKIP() << "gnugo is not installed";
+  pty_pair line;
+  ASSERT_TRUE(line.ready()) << "socat must be installed";
+  engine_on_9x9(engine_black);
+  const std::string sgf = line.dir() + "/game.sgf";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int fd = open_raw(line.far_end());
+    dup2(fd, 0);
+    dup2(fd, 1);
+    const int devnull = open("/dev/null", O_WRONLY);
+    dup2(devnull, 2);
+    execl(gnugo.c_str(), "gnugo", "--mode", "sgmp", "--boardsize", "9", "--color", engine_black ? "white" : "black",
+          "--level", "1", "-o", sgf.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ASSERT_TRUE(open_engine_end(line));
+  auto result = std::async(std::launch::async, [] { return gmp_game_loop(); });
+  if (result.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+    ADD_FAILURE() << "the game did not end in time";
+    line.hang_up();
+  }
+  EXPECT_EQ(result.get(), 0);
+  EXPECT_EQ(wait_child(pid, 20000), 0) << "GNU Go's exit status";
+  close_comms_port();
+  std::ifstream in(sgf);
+  std::stringstream text;
+  text << in.rdbuf();
+  const auto theirs = sgf_moves(text.str());
+  const auto ours = engine_moves();
+  EXPECT_GE(ours.size(), 4u);
+  EXPECT_EQ(theirs, ours);
+  ASSERT_GE(ours.size(), 2u);
+  EXPECT_EQ(ours[ours.size() - 1].substr(1), "[]");
+  EXPECT_EQ(ours[ours.size() - 2].substr(1), "[]");
+  EXPECT_EQ(ours[0][0], 'B');
+  alert_listener = nullptr;
+  key_source = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachColour, GnuGoGame, ::testing::Values(true, false),
+                         [](const auto& colour) { return colour.param ? "EngineBlack" : "EngineWhite"; });
+}  // namespace

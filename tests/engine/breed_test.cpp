@@ -1,0 +1,177 @@
+// Breeder patterns: signatures, matching and suggestions, the store and its
+// file with each capacity, the eight symmetries, and the liberty statistics.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/Breed.h"
+#include "engine/Io.h"
+#include "engine/Play.h"
+#include "engine/evalboards.h"
+#include "tests/engine/engine_fixture.h"
+
+namespace {
+int32_t pt(int32_t x, int32_t y) { return y * stride + x; }
+
+// A pattern of empty cells on the anchor and its eight neighbours, with one
+// statistic for the role at the anchor.
+breeder_pattern empty_block(int32_t signature, uint8_t role, int32_t count, int32_t sum) {
+  breeder_pattern p{};
+  int32_t n = 0;
+  auto cell = [&](uint8_t code, int32_t packed) {
+    p.spec[n++] = code;
+    p.spec[n++] = static_cast<uint8_t>(packed & 0xFF);
+    p.spec[n++] = static_cast<uint8_t>(packed >> 8);
+  };
+  cell('N', signature);
+  for (int32_t dy = -1; dy <= 1; ++dy)
+    for (int32_t dx = -1; dx <= 1; ++dx) cell('E', pack_offset(dx, dy));
+  p.spec[n] = 'X';
+  const int32_t off = pack_offset(0, 0);
+  const uint8_t stat[] = {role, static_cast<uint8_t>(off & 0xFF), static_cast<uint8_t>(off >> 8),
+                          static_cast<uint8_t>(count), static_cast<uint8_t>(count >> 8), static_cast<uint8_t>(sum),
+                          static_cast<uint8_t>(sum >> 8), 'X'};
+  std::memcpy(p.stats, stat, sizeof stat);
+  return p;
+}
+
+class Breeder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fresh_board(9);
+    current_number_of_breeder_patterns = 0;
+    sort_breeder_store();
+  }
+  void TearDown() override {
+    current_number_of_breeder_patterns = 0;
+    sort_breeder_store();
+  }
+};
+
+TEST_F(Breeder, F2OnAnEmptyStoreClearsTheBoardsAndNothingElse) {
+  const std::vector<uint8_t> board(BD, BD + BOARD_CELLS);
+  BPPGH[pt(3, 3)] = 7;
+  NHH[pt(4, 4)] = 2;
+  BREED[pt(5, 5)] = 1;
+  breeder_signature[pt(2, 1)] = 1;
+  inject_key(KEY_F2);
+  for (int32_t p = 0; p < BOARD_CELLS; ++p) {
+    EXPECT_EQ(BPPGH[p], 0);
+    EXPECT_EQ(NHH[p], 0);
+    EXPECT_EQ(BREED[p], 0);
+  }
+  EXPECT_EQ(breeder_signature[pt(2, 1)], 270);
+  EXPECT_EQ(std::vector<uint8_t>(BD, BD + BOARD_CELLS), board);
+}
+
+TEST_F(Breeder, FirstLinePointByTheCornerCountsOnlyItsBoardNeighbours) {
+  neighbour_signature();
+  // (1,1), (3,1), (1,2) lie on line 1 and add nothing; (2,2), (3,2) on line 2.
+  EXPECT_EQ(breeder_signature[pt(2, 1)], 2 * 135);
+  play_game_move(BLACK, pt(1, 1));  // two liberties, one black stone
+  neighbour_signature();
+  EXPECT_EQ(breeder_signature[pt(2, 1)], 2 * 135 + 5 + 16 * 2 + 1);
+}
+
+TEST_F(Breeder, AverageTenWithAllCountsGivesAHundred) {
+  neighbour_signature();
+  const int32_t anchor = pt(5, 5);
+  ASSERT_EQ(add_breeder_pattern(empty_block(breeder_signature[anchor], 'B', 3, 30)), "");
+  find_breeder_hits();
+  EXPECT_EQ(BPPGH[anchor], 100);
+  EXPECT_EQ(BREED[anchor], 1);
+  EXPECT_EQ(NHH[anchor], 16);  // eight symmetries, both colourings
+  // A statistic of the other role suggests nothing for colour 1 unswapped,
+  // and its average 20 would weigh 20.
+  current_number_of_breeder_patterns = 0;
+  ASSERT_EQ(add_breeder_pattern(empty_block(breeder_signature[anchor], 'B', 1, 20)), "");
+  find_breeder_hits();
+  EXPECT_EQ(BPPGH[anchor], 20);
+}
+
+TEST_F(Breeder, TransformOffsetForEachSymmetry) {
+  const int32_t anchor = pt(5, 5), packed = pack_offset(2, 1);
+  const int32_t want[8][2] = {{1, 2}, {-1, 2}, {1, -2}, {-1, -2}, {2, 1}, {-2, 1}, {2, -1}, {-2, -1}};
+  for (int32_t k = 0; k < 8; ++k) EXPECT_EQ(transform_offset(anchor, packed, k), pt(5 + want[k][0], 5 + want[k][1])) << k;
+}
+
+TEST_F(Breeder, StoreRoundTripAndEachCapacityRefused) {
+  breeder_pattern a = empty_block(400, 'B', 2, 25), b = empty_block(300, 'W', 1, 10);
+  a.info.food = 12;
+  a.info.game_number = 3;
+  a.info.move_number = 77;
+  ASSERT_EQ(add_breeder_pattern(a), "");
+  ASSERT_EQ(add_breeder_pattern(b), "");
+  EXPECT_FALSE(add_breeder_pattern(a).empty()) << "a third pattern";
+  const std::string bytes = breedpats_bytes();
+  EXPECT_EQ(bytes.substr(bytes.size() / 2, 17), "     12:   3: 77:");  // the second after sorting
+  current_number_of_breeder_patterns = 0;
+  ASSERT_EQ(read_breedpats(bytes), "");
+  ASSERT_EQ(current_number_of_breeder_patterns, 2);
+  EXPECT_EQ(breeder_first_index[300], 0);  // sorted by signature
+  EXPECT_EQ(breeder_first_index[400], 1);
+  EXPECT_EQ(breedpats[1].info.food, 12);
+  EXPECT_EQ(breedpats[1].info.move_number, 77);
+  EXPECT_EQ(breedpats_bytes(), bytes);
+
+  breeder_pattern many = b;
+  many.info.hit_count = BREEDER_HIT_POINTS + 1;
+  current_number_of_breeder_patterns = 0;
+  EXPECT_FALSE(add_breeder_pattern(many).empty()) << "21 hit points";
+  breeder_pattern no_end = b;
+  std::memset(no_end.spec + 3, 'E', BREEDER_STRING - 3);  // no 'X' within 650 bytes
+  EXPECT_FALSE(add_breeder_pattern(no_end).empty()) << "a specification past 650 bytes";
+
+  const std::string one = bytes.substr(0, bytes.size() / 2);
+  std::string long_spec = one.substr(0, 17) + "N\x2c\x01";
+  for (int i = 0; i < 216; ++i) long_spec += "Edd";
+  long_spec += "X\nX\n";
+  std::string long_stats = one.substr(0, one.find('\n') + 1);
+  for (int i = 0; i < 93; ++i) long_stats += std::string("Bdd\x01\0\x0a\0", 7);
+  long_stats += "X\n";
+  std::string bad_digit = one, bad_code = one, bad_offset = one, bad_role = one;
+  bad_digit[3] = 'x';
+  bad_code[20] = 'Q';
+  bad_offset[21] = 1;
+  bad_role[one.find('\n') + 1] = 'Z';
+  struct hostile {
+    const char* what;
+    std::string bytes;
+  } cases[] = {{"three patterns", bytes + one},
+               {"217 cells", long_spec},
+               {"93 statistics", long_stats},
+               {"a header with a letter", bad_digit},
+               {"an unknown cell code", bad_code},
+               {"an offset off any board", bad_offset},
+               {"a statistic of no role", bad_role},
+               {"a file cut short", one.substr(0, one.size() - 3)},
+               {"a header cut short", bytes + "     1:"}};
+  ASSERT_EQ(read_breedpats(bytes), "");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_FALSE(read_breedpats(c.bytes).empty());
+    EXPECT_EQ(current_number_of_breeder_patterns, 2);
+    EXPECT_EQ(breedpats_bytes(), bytes);
+  }
+}
+
+TEST_F(Breeder, StepForwardRecordsWhereLibertiesChanged) {
+  play_game_move(BLACK, pt(3, 3));
+  play_game_move(WHITE, pt(3, 4));
+  goto_move(0);
+  std::memset(liberty_change_move, 0, sizeof liberty_change_move);
+  liberty_stats_switch = 1;
+  step_forward();
+  step_forward();
+  liberty_stats_switch = 0;
+  EXPECT_EQ(liberty_change_move[pt(3, 3)], 2);  // its liberties fell from 4 to 3 at entry 2
+  EXPECT_EQ(liberty_change_move[pt(3, 4)], 2);
+  EXPECT_EQ(liberty_change_move[pt(7, 7)], 0);
+  EXPECT_EQ(stone_liberties_max5(pt(3, 3)), 3);
+  EXPECT_EQ(stone_liberties_max5(pt(7, 7)), 0);
+  EXPECT_EQ(breeder_move_score(1), 10);
+  EXPECT_EQ(breeder_move_score(10), 33);
+}
+}  // namespace

@@ -1,0 +1,311 @@
+// Two-ply threat test: the shapes in every orientation of the board, one
+// threat per point, the trial of one threat and the level gates.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/Genfuncs.h"
+#include "engine/M_go.h"
+#include "engine/Misc.h"
+#include "engine/Play.h"
+#include "engine/Twoply.h"
+#include "engine/Valofpos.h"
+#include "engine/choiceboards.h"
+#include "engine/evalboards.h"
+#include "engine/options.h"
+#include "engine/window.h"
+#include "tests/engine/engine_fixture.h"
+#include "tests/engine/state_snapshot.h"
+
+namespace {
+
+struct cell {
+  int dx, dy;
+};
+
+// A shape drawn in the frame of table 0 around p = (px, py) on 19x19: the
+// colour-1 and colour-2 stones, the threat point and answers it must list.
+struct shape_case {
+  const char* name;
+  int px, py;
+  std::vector<cell> black, white;
+  cell threat;
+  std::vector<cell> answers;
+};
+
+const std::vector<shape_case>& shape_cases() {
+  static const std::vector<shape_case> cases = {
+      // A stone of two liberties: white at p ataris it.
+      {"at", 10, 10, {{1, 0}}, {{2, 0}, {1, -1}}, {0, 0}, {{1, 1}}},
+      {"diagkt", 10, 10, {{0, 1}, {-1, 0}, {1, -1}}, {{1, 0}}, {0, 0}, {{0, -1}, {-1, -1}, {-1, 1}}},
+      {"diagkt2", 10, 10, {{0, 1}, {-1, 0}, {1, -1}, {-1, -1}}, {{1, 0}}, {0, 0}, {{0, -1}, {-1, 1}}},
+      {"fatdi", 10, 10, {{-1, 1}, {1, -1}}, {{-1, -1}}, {0, 0}, {{0, 1}, {1, 1}, {1, 0}, {1, 2}, {2, 1}}},
+      {"dog", 10, 10, {{-1, 1}, {1, -1}, {1, 1}}, {{0, -1}}, {0, 0}, {{0, 1}, {1, 0}, {1, 2}, {2, 1}}},
+      {"dubkt", 10, 10, {{-1, 1}, {1, 0}, {0, -2}}, {{-1, 0}}, {0, 0}, {{0, 1}, {1, 1}, {1, -1}}},
+      {"peep", 10, 10, {{0, 1}, {0, -1}}, {{-1, 0}}, {0, 0}, {{1, 0}, {1, 1}, {1, -1}}},
+      {"moyokt", 10, 10, {{-1, 1}, {1, 2}, {0, -1}}, {{-1, 3}, {1, 0}}, {0, 0}, {{-1, 0}, {-1, -1}, {0, 2}, {0, 1}}},
+      {"osjdiag", 10, 10, {{1, 0}, {-1, 0}, {2, -1}}, {{1, -2}, {-1, 1}}, {1, -1}, {{2, 0}, {0, 0}, {2, 1}, {0, -1}}},
+      // The threat point is (1,-1); the white stones beside p keep liberties.
+      {"collapse", 10, 10, {{0, 2}, {2, 1}, {0, -1}}, {{1, 3}, {2, -1}}, {0, 0},
+       {{-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {1, 2}, {1, 0}}},
+      // On the edges: the board's symmetries keep the lines. The shapes
+      // that ask for safeties above 30 or 50, or for a ladder reading, need
+      // settled groups and are not drawn here.
+      {"virt", 10, 4, {{0, -1}, {1, -2}, {1, 1}}, {{2, -2}, {2, -1}}, {0, 0}, {{1, 0}, {1, -1}}},
+      {"edkt", 10, 2, {{3, 1}, {-1, 0}, {1, 0}}, {{0, 1}}, {0, 0}, {{0, -1}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}}},
+      {"ataridiag", 10, 10, {{0, 1}, {-1, 0}, {1, 0}, {1, -2}, {0, -1}}, {{1, 1}, {2, 0}, {2, -1}, {-1, -1}, {-1, -2}},
+       {1, -1}, {{0, 0}, {0, -2}}},
+      {"crosskt", 10, 19, {{-1, 0}, {2, 0}, {0, -1}}, {{-1, -1}, {2, -1}, {0, -2}}, {1, -1}, {{0, 0}, {1, 0}}},
+  };
+  return cases;
+}
+
+// Board point of (x, y) under symmetry s of the N x N board.
+int32_t board_point(int x, int y, int s) {
+  const int n = boardsize;
+  if (s & 4) std::swap(x, y);
+  if (s & 1) x = n + 1 - x;
+  if (s & 2) y = n + 1 - y;
+  return pt(x, y);
+}
+
+struct TwoplyTest : ::testing::Test {
+  int32_t saved_level = play_level;
+  void SetUp() override {
+    fresh_board(19);
+    influence_tracking = 1;
+    play_level = 88;
+  }
+  void TearDown() override {
+    play_level = saved_level;
+    influence_tracking = 0;
+  }
+  // The threat number at point, -1 when none is listed there.
+  static int32_t threat_at(int32_t point) {
+    for (int32_t i = 0; i < threat_count; ++i)
+      if (threat_point[i] == point) return i;
+    return -1;
+  }
+  static bool answers_include(int32_t i, int32_t point) {
+    return std::find(threat_responses[i], threat_responses[i] + threat_response_count[i], point) !=
+           threat_responses[i] + threat_response_count[i];
+  }
+};
+
+TEST_F(TwoplyTest, EveryShapeIsFoundInEveryOrientation) {
+  for (const shape_case& c : shape_cases())
+    for (int s = 0; s < 8; ++s) {
+      fresh_board(19);
+      auto at = [&](cell d) { return board_point(c.px + d.dx, c.py + d.dy, s); };
+      for (cell d : c.black) ASSERT_EQ(make_move(BLACK, at(d)), 1) << c.name;
+      for (cell d : c.white) ASSERT_EQ(make_move(WHITE, at(d)), 1) << c.name;
+      two_ply_test_find_threats(1);
+      const int32_t i = threat_at(at(c.threat));
+      EXPECT_GE(i, 0) << c.name << " symmetry " << s;
+      if (i < 0) continue;
+      EXPECT_EQ(TPT[at(c.threat)], 1) << c.name;
+      EXPECT_EQ(SWI[at(c.threat)], i) << c.name;
+      for (cell d : c.answers) EXPECT_TRUE(answers_include(i, at(d))) << c.name << " symmetry " << s;
+      // No answer twice, none off the board.
+      for (int32_t r = 0; r < threat_response_count[i]; ++r) {
+        EXPECT_TRUE(on_board(threat_responses[i][r])) << c.name;
+        for (int32_t k = 0; k < r; ++k) EXPECT_NE(threat_responses[i][k], threat_responses[i][r]) << c.name;
+      }
+    }
+}
+
+TEST_F(TwoplyTest, AtariStrengthGrowsWithTheArmy) {
+  // A lone stone at (11,10) with white at (12,10) and (11,9): two liberties.
+  ASSERT_EQ(make_move(BLACK, pt(11, 10)), 1);
+  ASSERT_EQ(make_move(WHITE, pt(12, 10)), 1);
+  ASSERT_EQ(make_move(WHITE, pt(11, 9)), 1);
+  two_ply_test_find_threats(1);
+  int32_t i = threat_at(pt(10, 10));
+  ASSERT_GE(i, 0);
+  EXPECT_EQ(threat_strength[i], 20);
+  EXPECT_EQ(threat_kind[i], 1);
+  EXPECT_EQ(threat_target[i], pt(11, 10));
+  // A black line of nine on the first line below white: two liberties, strength 100.
+  fresh_board(19);
+  for (int x = 2; x <= 10; ++x) {
+    ASSERT_EQ(make_move(BLACK, pt(x, 19)), 1);
+    ASSERT_EQ(make_move(WHITE, pt(x, 18)), 1);
+  }
+  two_ply_test_find_threats(1);
+  i = threat_at(pt(1, 19));
+  ASSERT_GE(i, 0);
+  EXPECT_EQ(threat_strength[i], 100);
+}
+
+// Two stones of two liberties on either side of p: two "at" shapes at one
+// point are one threat, with the first one's strength and both answers.
+TEST_F(TwoplyTest, TwoShapesAtOnePointAreOneThreat) {
+  ASSERT_EQ(make_move(BLACK, pt(11, 10)), 1);
+  ASSERT_EQ(make_move(WHITE, pt(12, 10)), 1);
+  ASSERT_EQ(make_move(WHITE, pt(11, 9)), 1);
+  for (int32_t q : {pt(9, 10), pt(9, 11)}) ASSERT_EQ(make_move(BLACK, q), 1);
+  ASSERT_EQ(make_move(WHITE, pt(8, 10)), 1);
+  ASSERT_EQ(make_move(WHITE, pt(8, 11)), 1);
+  ASSERT_EQ(make_move(WHITE, pt(9, 12)), 1);
+  ASSERT_EQ(make_move(WHITE, pt(9, 9)), 1);
+  two_ply_test_find_threats(1);
+  int32_t at_p = 0;
+  for (int32_t i = 0; i < threat_count; ++i) at_p += threat_point[i] == pt(10, 10);
+  EXPECT_EQ(at_p, 1);
+  const int32_t i = threat_at(pt(10, 10));
+  ASSERT_GE(i, 0);
+  EXPECT_EQ(threat_strength[i], 20);  // the single stone, found first in table 0
+  EXPECT_TRUE(answers_include(i, pt(11, 11)));
+  EXPECT_TRUE(answers_include(i, pt(10, 11)));  // the two-stone army's other liberty
+}
+
+// One threat tried by hand: colour 2 at (10,10), answers as listed.
+struct ThreatTrial : TwoplyTest {
+  void list(int32_t point, int32_t kind, int32_t target, std::vector<int32_t> answers) {
+    threat_count = 1;
+    threat_point[0] = point;
+    threat_strength[0] = 85;
+    threat_kind[0] = kind;
+    threat_target[0] = target;
+    threat_response_count[0] = static_cast<int32_t>(answers.size());
+    for (size_t k = 0; k < answers.size(); ++k) threat_responses[0][k] = answers[k];
+    vop_lookahead_flag = 1;
+    original_simplified_val_of_pos = val_of_pos(0);
+  }
+  void TearDown() override {
+    vop_lookahead_flag = 0;
+    TwoplyTest::TearDown();
+  }
+};
+
+TEST_F(ThreatTrial, ASuicideAnswerGivesZero) {
+  // (1,1) is an eye of the white corner stones: black there is suicide.
+  for (int32_t q : {pt(2, 1), pt(1, 2), pt(2, 2)}) ASSERT_EQ(make_move(WHITE, q), 1);
+  ASSERT_EQ(make_move(BLACK, pt(12, 12)), 1);
+  list(pt(3, 1), 0, 0, {pt(1, 1), pt(12, 13)});
+  const state_snapshot before = state_snapshot::take();
+  twoply_eval_count = 0;
+  try_threat_and_defence(0);
+  EXPECT_EQ(patch_up_score, 0);
+  EXPECT_EQ(twoply_eval_count, 0);
+  EXPECT_EQ(before.differences(state_snapshot::take()), "");
+}
+
+TEST_F(ThreatTrial, AnOccupiedThreatPointPlaysNothing) {
+  ASSERT_EQ(make_move(BLACK, pt(10, 10)), 1);
+  list(pt(10, 10), 0, 0, {pt(11, 10)});
+  const state_snapshot before = state_snapshot::take();
+  patch_up_score = 77;
+  try_threat_and_defence(0);
+  EXPECT_EQ(patch_up_score, 0);
+  EXPECT_EQ(before.differences(state_snapshot::take()), "");
+}
+
+TEST_F(ThreatTrial, AVoidThreatIsWorthNothing) {
+  // An "at" threat whose target keeps two liberties after the threat.
+  ASSERT_EQ(make_move(BLACK, pt(11, 10)), 1);
+  list(pt(10, 10), 1, pt(11, 10), {pt(11, 11)});
+  twoply_eval_count = 0;
+  try_threat_and_defence(0);
+  EXPECT_EQ(patch_up_score, 0);
+  EXPECT_EQ(twoply_eval_count, 0);
+  // A threat stone that would stand in atari itself.
+  fresh_board(19);
+  for (int32_t q : {pt(9, 10), pt(10, 9), pt(11, 10)}) ASSERT_EQ(make_move(BLACK, q), 1);
+  list(pt(10, 10), 0, 0, {pt(12, 12)});
+  try_threat_and_defence(0);
+  EXPECT_EQ(patch_up_score, 0);
+  EXPECT_EQ(twoply_eval_count, 0);
+}
+
+TEST_F(ThreatTrial, TheValueIsTheBestAnswerWeighted) {
+  ASSERT_EQ(make_move(BLACK, pt(11, 10)), 1);
+  ASSERT_EQ(make_move(WHITE, pt(12, 10)), 1);
+  ASSERT_EQ(make_move(WHITE, pt(11, 9)), 1);
+  list(pt(10, 10), 1, pt(11, 10), {pt(11, 11), pt(3, 3)});
+  const state_snapshot before = state_snapshot::take();
+  int32_t best = -32000;
+  for (int32_t answer : {pt(11, 11), pt(3, 3)}) {
+    ASSERT_EQ(make_move(WHITE, pt(10, 10)), 1);
+    ASSERT_EQ(make_move(BLACK, answer), 1);
+    best = std::max(best, val_of_pos(0) - original_simplified_val_of_pos);
+    take_back();
+    take_back();
+  }
+  twoply_eval_count = 0;
+  try_threat_and_defence(0);
+  EXPECT_EQ(twoply_eval_count, 2);
+  EXPECT_EQ(patch_up_score, 85 * best / 100);
+  EXPECT_EQ(before.differences(state_snapshot::take()), "");
+}
+
+TEST_F(TwoplyTest, BelowLevelSixtyNoThreatIsListed) {
+  ASSERT_EQ(make_move(BLACK, pt(11, 10)), 1);
+  ASSERT_EQ(make_move(WHITE, pt(12, 10)), 1);
+  ASSERT_EQ(make_move(WHITE, pt(11, 9)), 1);
+  play_level = 60;
+  two_ply_test_find_threats(0);
+  EXPECT_GT(threat_count, 0);
+  play_level = 59;
+  vop_lookahead_flag = 0;
+  original_simplified_val_of_pos = 12345;
+  two_ply_test_find_threats(0);
+  EXPECT_EQ(threat_count, 0);
+  EXPECT_EQ(TPT[pt(10, 10)], 0);
+  EXPECT_NE(original_simplified_val_of_pos, 12345);
+  EXPECT_EQ(vop_lookahead_flag, 0);
+}
+
+// Every threat and answer stone comes off, and the evaluation flag is back.
+TEST_F(TwoplyTest, ThePhaseLeavesThePositionExactly) {
+  fresh_board(9);
+  influence_tracking = 1;
+  engine_srand(7);
+  for (int32_t colour = BLACK, i = 0; i < 40; ++i, colour = 3 - colour) {
+    int32_t options[BOARD_CELLS], n = 0;
+    for (int32_t q = first_point; q <= last_point; ++q)
+      if (on_board(q) && legal_move(colour, q) == MOVE_LEGAL) options[n++] = q;
+    if (n == 0) break;
+    ASSERT_EQ(play_game_move(colour, options[engine_rand() % n]), 1);
+  }
+  vop_lookahead_flag = 0;
+  const state_snapshot before = state_snapshot::take();
+  two_ply_test_find_threats(0);
+  EXPECT_GT(threat_count, 0);
+  EXPECT_EQ(vop_lookahead_flag, 0);
+  EXPECT_EQ(before.differences(state_snapshot::take()), "");
+  vop_lookahead_flag = 1;
+  two_ply_test_find_threats(1);
+  EXPECT_EQ(vop_lookahead_flag, 1);
+  vop_lookahead_flag = 0;
+  EXPECT_EQ(before.differences(state_snapshot::take()), "");
+}
+
+}  // namespace
+
+namespace {
+// After twenty moves of a 9x9 game of the engine against itself, colour 2's
+// strongest threat is at H2. At Play Level 88 colour 1 answers it.
+TEST_F(TwoplyTest, AtLevelEightyEightTheEngineAnswersAThreat) {
+  const char* game = "efdfgfddfcdhdbbcedegfgfhghcbdccdgdgihifi";
+  fresh_board(9);
+  initplay();
+  int32_t colour = BLACK;
+  for (int i = 0; i < 20; ++i, colour = 3 - colour)
+    ASSERT_EQ(play_game_move(colour, pt(game[2 * i] - 'a' + 1, game[2 * i + 1] - 'a' + 1)), 1);
+  play_level = 88;
+  set_maxmovestotry();
+  two_ply_test_find_threats(0);
+  int32_t worst = 0;
+  for (int32_t i = 1; i < threat_count; ++i)
+    if (VSW[threat_point[i]] < VSW[threat_point[worst]]) worst = i;
+  ASSERT_GT(threat_count, 0);
+  ASSERT_EQ(threat_point[worst], pt(8, 8));
+  ASSERT_LT(VSW[pt(8, 8)], 0);
+  const int32_t move = bestmove(BLACK);
+  EXPECT_TRUE(move == threat_point[worst] || answers_include(worst, move)) << point_name(move);
+}
+}  // namespace
