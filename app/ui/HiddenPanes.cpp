@@ -171,7 +171,7 @@ constexpr int kBlackLevel = 196, kWhiteLevel = 197, kCheck = 125;
 constexpr int kNetwork = 1007, kLocal = 1008, kNoHandicapRadio = 1009, kHandicapRadio = 1010;
 constexpr int kBlackHuman = 134, kWhiteHuman = 135, kBlackComputer = 1093, kWhiteComputer = 1094;
 constexpr int kFirst0 = 278, kFirst1 = 277, kFirst2 = 276, kTimeButton = 1060;
-constexpr int kNameChars = 20, kNamePixels = 70;
+constexpr int kNameChars = 20;
 
 }  // namespace
 
