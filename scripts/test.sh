@@ -30,10 +30,10 @@ run build/release -DCMAKE_BUILD_TYPE=Release
 # toolkit libraries whose leaks are not ours.
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$PWD/scripts/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
   run build/sanitize -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON -DWITH_BENCH=OFF
-# One libFuzzer target per saved-game reader, one for the WAV reader, one
-# for the MIDI file check, one for the shape table, one for network messages and one each for the modem
-# link, the console files, "breed.dat" and the move dictionary and one for the joseki library,
-# each for a bounded time.
+# One libFuzzer target per reader of outside bytes (saved games, WAV and
+# MIDI files, the shape table, network messages, the modem link, console
+# files, "breed.dat", the move dictionary, the joseki library), each for a
+# bounded time.
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DFUZZ=ON -DWITH_GUI=OFF -DWITH_BENCH=OFF -DFUZZ_SECONDS="${FUZZ_SECONDS:-20}"
 cmake --build build/fuzz -j "$jobs" --target vlm_fuzz sav_fuzz sgf_fuzz wave_fuzz midi_fuzz shape_fuzz net_fuzz \
