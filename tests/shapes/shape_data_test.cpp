@@ -142,6 +142,9 @@ TEST_F(ShapeData, ShippedTableKnowsTheShapesOfAnInstalledRecordOnlyWithItsKeys) 
   load_shape_block();
   ASSERT_TRUE(alerts.alerts.empty());
   ASSERT_GT(size_of_shape_database, 10000);
+  // As the tool replays records: at Play Level 100 every move would also be
+  // evaluated, which the hashes do not need.
+  play_level = 50;
   auto share = [&] {
     const std::vector<shape_game_move> moves = set_up(100);
     int plays = 0, found = 0;
