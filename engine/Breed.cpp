@@ -36,7 +36,7 @@ void put16(uint8_t* b, int32_t v) {
   b[0] = static_cast<uint8_t>(v & 0xFF);
   b[1] = static_cast<uint8_t>(v >> 8 & 0xFF);
 }
-int32_t pattern_signature(int32_t i) { return u16(breedpats[i].spec + 1); }
+int32_t pattern_signature(int32_t i) { return u16(breedpats[i].cells + 1); }
 bool in_cells(int32_t p) { return p >= 0 && p < BOARD_CELLS; }
 bool on_board(int32_t p) { return in_cells(p) && p >= first_point && p <= last_point && BD[p] != OFFBOARD; }
 
@@ -45,8 +45,8 @@ bool offset_fits(int32_t a, int32_t b) {
 }
 bool known_code(uint8_t c) { return std::strchr("NBWE12345FSTfX", c) && c != 0; }
 
-// Length of a specification up to and with its 'X', 0 when it has none.
-int32_t spec_length(const uint8_t* s) {
+// Length of a cell string up to and with its 'X', 0 when it has none.
+int32_t cells_length(const uint8_t* s) {
   for (int32_t i = 0; i < BREEDER_STRING; i += 3)
     if (s[i] == 'X') return i + 1;
   return 0;
@@ -144,7 +144,7 @@ int32_t breeder_pattern_hit(int32_t anchor, int32_t symmetry, int32_t pattern, i
   highest_movenumber_in_pattern = -1;
   if (pattern < 0 || pattern >= current_number_of_breeder_patterns || !on_board(anchor)) return 0;
   const int32_t b_colour = colour_swap ? WHITE : BLACK, w_colour = 3 - b_colour;
-  const uint8_t* s = breedpats[pattern].spec;
+  const uint8_t* s = breedpats[pattern].cells;
   const int32_t stamp = next_army_stamp();
   for (int32_t i = 0; i + 3 <= BREEDER_STRING; i += 3) {
     const uint8_t code = s[i];
@@ -171,7 +171,7 @@ int32_t breeder_pattern_hit(int32_t anchor, int32_t symmetry, int32_t pattern, i
       case 'S': holds = MNQBD[p] == 2; break;
       case 'T': holds = MNQBD[p] == 3; break;
       case 'f': holds = MNQBD[p] >= 4; break;
-      default: debug_printf("the %dth char of [%s] not known\n", i, "spec"); break;
+      default: debug_printf("the %dth char of [%s] not known\n", i, "cells"); break;
     }
     if (!holds) return p == anchor ? -1 : 0;
     if ((code == 'B' || code == 'W' || code == 'E') && liberty_change_move[p] > highest_movenumber_in_pattern)
@@ -252,7 +252,7 @@ void sort_breeder_store() {
 
 std::string add_breeder_pattern(const breeder_pattern& pattern) {
   if (current_number_of_breeder_patterns >= BREEDER_PATTERNS) return "the store holds 2 patterns";
-  if (pattern.spec[0] != 'N' || !spec_length(pattern.spec)) return "the specification does not fit 650 bytes";
+  if (pattern.cells[0] != 'N' || !cells_length(pattern.cells)) return "the cell string does not fit 650 bytes";
   if (!stats_length(pattern.stats)) return "the statistics do not fit 650 bytes";
   if (pattern.info.hit_count < 0 || pattern.info.hit_count > BREEDER_HIT_POINTS) return "more than 20 hit points";
   breedpats[current_number_of_breeder_patterns++] = pattern;
@@ -268,8 +268,8 @@ std::string breedpats_bytes() {
     std::snprintf(head, sizeof head, "%7d:%4d:%3d:", p.info.food % 10000000, p.info.game_number % 10000,
                   p.info.move_number % 1000);
     out += head;
-    const int32_t sl = spec_length(p.spec);
-    out.append(reinterpret_cast<const char*>(p.spec), static_cast<size_t>(sl));
+    const int32_t sl = cells_length(p.cells);
+    out.append(reinterpret_cast<const char*>(p.cells), static_cast<size_t>(sl));
     out += '\n';
     const int32_t tl = stats_length(p.stats);
     for (int32_t j = 0; j + 7 <= tl; j += 7)
@@ -309,22 +309,22 @@ std::string read_breedpats(const std::string& bytes) {
         !(why = header(4, &p.info.move_number)).empty())
       return why;
     for (int32_t n = 0;; n += 3) {
-      if (at >= bytes.size()) return "a specification ends early";
+      if (at >= bytes.size()) return "a cell string ends early";
       const uint8_t code = static_cast<uint8_t>(bytes[at]);
       if (n + 1 > BREEDER_STRING || (code != 'X' && n + 3 + 1 > BREEDER_STRING))
-        return "a specification beyond 650 bytes";
+        return "a cell string beyond 650 bytes";
       if (!known_code(code)) return "an unknown cell code";
       if ((n == 0) != (code == 'N')) return "the 'N' cell is not first";
-      p.spec[n] = code;
+      p.cells[n] = code;
       ++at;
       if (code == 'X') break;
       if (at + 2 > bytes.size()) return "a cell ends early";
-      p.spec[n + 1] = static_cast<uint8_t>(bytes[at]);
-      p.spec[n + 2] = static_cast<uint8_t>(bytes[at + 1]);
+      p.cells[n + 1] = static_cast<uint8_t>(bytes[at]);
+      p.cells[n + 2] = static_cast<uint8_t>(bytes[at + 1]);
       at += 2;
-      if (code != 'N' && !offset_fits(p.spec[n + 1], p.spec[n + 2])) return "a cell offset off any board";
+      if (code != 'N' && !offset_fits(p.cells[n + 1], p.cells[n + 2])) return "a cell offset off any board";
     }
-    if (at >= bytes.size()) return "no separator after a specification";
+    if (at >= bytes.size()) return "no separator after a cell string";
     ++at;
     for (int32_t n = 0;; n += 7) {
       if (at >= bytes.size()) return "statistics end early";

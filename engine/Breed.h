@@ -10,7 +10,7 @@
 #include "engine/boards.h"
 
 constexpr int32_t BREEDER_PATTERNS = 2;      // room in the store
-constexpr int32_t BREEDER_STRING = 650;      // bytes of a specification or statistics string
+constexpr int32_t BREEDER_STRING = 650;      // bytes of a cell string or statistics string
 constexpr int32_t BREEDER_HIT_POINTS = 20;   // hit points kept per pattern
 constexpr int32_t BREEDER_NO_OFFSET = 100 | 100 << 8;  // packed offset of the anchor itself
 
@@ -21,13 +21,13 @@ struct breeder_record {
   int32_t hit_count;    // 0..BREEDER_HIT_POINTS
   int32_t hit_points[BREEDER_HIT_POINTS];
 };
-// spec: 3-byte cells {code, a, b}, 'N' first, ended by 'X'; for 'N' a, b are
+// cells: 3-byte cells {code, a, b}, 'N' first, ended by 'X'; for 'N' a, b are
 // the anchor's signature (low byte first), else dx + 100, dy + 100.
 // stats: 7-byte entries {role 'B'/'W', offset (2), count (2), score sum (2)},
 // ended by 'X'.
 struct breeder_pattern {
   breeder_record info;
-  uint8_t spec[BREEDER_STRING];
+  uint8_t cells[BREEDER_STRING];
   uint8_t stats[BREEDER_STRING];
 };
 extern breeder_pattern breedpats[BREEDER_PATTERNS];

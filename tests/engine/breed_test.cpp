@@ -21,14 +21,14 @@ breeder_pattern empty_block(int32_t signature, uint8_t role, int32_t count, int3
   breeder_pattern p{};
   int32_t n = 0;
   auto cell = [&](uint8_t code, int32_t packed) {
-    p.spec[n++] = code;
-    p.spec[n++] = static_cast<uint8_t>(packed & 0xFF);
-    p.spec[n++] = static_cast<uint8_t>(packed >> 8);
+    p.cells[n++] = code;
+    p.cells[n++] = static_cast<uint8_t>(packed & 0xFF);
+    p.cells[n++] = static_cast<uint8_t>(packed >> 8);
   };
   cell('N', signature);
   for (int32_t dy = -1; dy <= 1; ++dy)
     for (int32_t dx = -1; dx <= 1; ++dx) cell('E', pack_offset(dx, dy));
-  p.spec[n] = 'X';
+  p.cells[n] = 'X';
   const int32_t off = pack_offset(0, 0);
   const uint8_t stat[] = {role, static_cast<uint8_t>(off & 0xFF), static_cast<uint8_t>(off >> 8),
                           static_cast<uint8_t>(count), static_cast<uint8_t>(count >> 8), static_cast<uint8_t>(sum),
@@ -121,13 +121,13 @@ TEST_F(Breeder, StoreRoundTripAndEachCapacityRefused) {
   current_number_of_breeder_patterns = 0;
   EXPECT_FALSE(add_breeder_pattern(many).empty()) << "21 hit points";
   breeder_pattern no_end = b;
-  std::memset(no_end.spec + 3, 'E', BREEDER_STRING - 3);  // no 'X' within 650 bytes
-  EXPECT_FALSE(add_breeder_pattern(no_end).empty()) << "a specification past 650 bytes";
+  std::memset(no_end.cells + 3, 'E', BREEDER_STRING - 3);  // no 'X' within 650 bytes
+  EXPECT_FALSE(add_breeder_pattern(no_end).empty()) << "a cell string past 650 bytes";
 
   const std::string one = bytes.substr(0, bytes.size() / 2);
-  std::string long_spec = one.substr(0, 17) + "N\x2c\x01";
-  for (int i = 0; i < 216; ++i) long_spec += "Edd";
-  long_spec += "X\nX\n";
+  std::string long_cells = one.substr(0, 17) + "N\x2c\x01";
+  for (int i = 0; i < 216; ++i) long_cells += "Edd";
+  long_cells += "X\nX\n";
   std::string long_stats = one.substr(0, one.find('\n') + 1);
   for (int i = 0; i < 93; ++i) long_stats += std::string("Bdd\x01\0\x0a\0", 7);
   long_stats += "X\n";
@@ -140,7 +140,7 @@ TEST_F(Breeder, StoreRoundTripAndEachCapacityRefused) {
     const char* what;
     std::string bytes;
   } cases[] = {{"three patterns", bytes + one},
-               {"217 cells", long_spec},
+               {"217 cells", long_cells},
                {"93 statistics", long_stats},
                {"a header with a letter", bad_digit},
                {"an unknown cell code", bad_code},
