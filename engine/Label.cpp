@@ -429,19 +429,27 @@ bool try_stone(int32_t colour, int32_t point) {
   return make_move(colour, point) == 1;
 }
 
-// TDJ: with black at the joseki move, every TDJ stone must be capturable.
-bool tdj_holds() {
+// The one J point a TDJ or TDJK test plays at, or 0 (with its alert) when
+// there is none or it is occupied.
+int32_t tdj_joseki_point(const char* none, const char* too_many, const char* occupied) {
   const int32_t jn = list_size(jl_j);
   if (jn == 0) {
-    alert("no jos choices for TDJ");
-    return false;
+    alert(none);
+    return 0;
   }
-  if (jn > 1) alert("too many jos choices for TDJ");
+  if (jn > 1) alert(too_many);
   const int32_t j = jl_j.point[0];
   if (BD[j] != EMPTY) {
-    alert("aaargh! x6754");
-    return false;
+    alert(occupied);
+    return 0;
   }
+  return j;
+}
+
+// TDJ: with black at the joseki move, every TDJ stone must be capturable.
+bool tdj_holds() {
+  const int32_t j = tdj_joseki_point("no jos choices for TDJ", "too many jos choices for TDJ", "aaargh! x6754");
+  if (j == 0) return false;
   for (int32_t i = 0; i < list_size(jl_tdj); ++i)
     if (BD[jl_tdj.point[i]] == EMPTY) {
       alert("aaargh! x2340");
@@ -461,17 +469,9 @@ bool tdj_holds() {
 // TDJK: with black at the joseki move, white at the TDJK point when it is
 // empty, and black at the key point, the TDJK stone must be capturable.
 bool tdjk_holds() {
-  const int32_t jn = list_size(jl_j);
-  if (jn == 0) {
-    alert("no jos choices for TDJK");
-    return false;
-  }
-  if (jn > 1) alert("too many jos choices for TDJK");
-  const int32_t j = jl_j.point[0];
-  if (BD[j] != EMPTY) {
-    alert("aaargh! x62532");
-    return false;
-  }
+  const int32_t j = tdj_joseki_point("no jos choices for TDJK", "too many jos choices for TDJK",
+                                   "aaargh! x62532");
+  if (j == 0) return false;
   if (jl_k == 0) {
     alert("no K point for TDJK");
     return false;
