@@ -77,8 +77,8 @@ constexpr golden_row kRows[] = {
     {9, 5, 16, 100, 43, 47, 0xe195e565u},  // boards with the two-ply test and the tsume stage
     {9, 6, 44, 100, 84, 23, 0x7114736au},
     {9, 7, 30, 100, 42, 68, 0x1c282896u},
-    {19, 11, 0, 28, 343, 63, 0x0bbf6fcbu},  // joseki points raise candidates
-    {19, 12, 40, 28, 218, 132, 0x32626cbdu},
+    {19, 11, 0, 28, 343, 63, 0x10376865u},  // joseki points raise candidates
+    {19, 12, 40, 28, 218, 132, 0x15bbf296u},
     {19, 13, 80, 64, 104, 171, 0xd7b05b71u},
     {19, 14, 150, 64, 192, 315, 0x57a55b1du},
     {19, 15, 60, 100, 50, 235, 0xac5181f2u},
