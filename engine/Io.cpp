@@ -21,6 +21,7 @@
 #include "engine/Play.h"
 #include "engine/Prepare.h"
 #include "engine/Rs232.h"
+#include "engine/Sente.h"
 #include "engine/choiceboards.h"
 #include "engine/mrtsrch.h"
 #include "engine/tacl.h"
