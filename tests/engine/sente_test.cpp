@@ -138,6 +138,10 @@ TEST_F(SenteTest, ShapeTests) {
     int expected;
   };
   const row rows[] = {
+      // The escape: white extends its stone in atari, the new stone still
+      // gets out with white to move; less when the extension ataris black.
+      {"escape", {"", "", "", "...XOX", "....@"}, 0, 0, 0, 100},
+      {"escape against an atari", {"", "", "...O", "..OXOX", "....@"}, 0, 0, 0, 95},
       // a: solid under a white stone with a black stone beside it.
       {"a: solid extension", {"", "", "", "", "....@", "...XO"}, 0, 0, 0, 90},
       {"a: no room below", {"", "", "", "", "....@", "...XO", "....O"}, 0, 0, 0, 60},
