@@ -220,6 +220,24 @@ TEST_F(SenteTest, CapturedArmyIsCaught) {
   EXPECT_EQ(sente_response_value, 6);
 }
 
+// A white stone that would have no liberty and captures nothing is no move:
+// the liberty inside black's corner does not catch the army, although the
+// loose ladder would call a one-liberty army with white to move caught. The
+// outer liberty does.
+TEST_F(SenteTest, WhiteSuicideCatchesNothing) {
+  for (const auto& [outer_fan, res] : {std::pair{0, 0}, {50, 40}}) {
+    fresh_board(9);
+    set_position({".XO", "XXO", ".O"});
+    for (const int32_t s : {pt(2, 1), pt(1, 2), pt(2, 2)}) AVSBD[s] = 80;
+    WFBD[pt(1, 1)] = 50;
+    WFBD[pt(1, 3)] = static_cast<uint8_t>(outer_fan);
+    const state_snapshot before = state_snapshot::take();
+    calc_current_sente(0);
+    EXPECT_EQ(state_snapshot::take().differences(before), "");
+    EXPECT_EQ(RES[pt(2, 2)], res) << outer_fan;
+  }
+}
+
 // Every trial stone comes off again, over evaluated random positions, for
 // candidates on and near the edges.
 TEST_F(SenteTest, RandomPositionsKeepTheEngineState) {
