@@ -196,6 +196,29 @@ TEST_F(Dictionary, CompileStopsBelowEightStones) {
   EXPECT_EQ(BD[rc(9, 9)], EMPTY);
 }
 
+TEST_F(Dictionary, CompileStopsBeforeTheReadLimit) {
+  // Two lines through one file of long notes: the second would pass the
+  // limit "mirseq.dat" is read back with.
+  std::ofstream("npelmo/J.gox") << "root\nAA 1 1 aa\nAB 2 2 aa\nQB\nL: aa\nO: notes\n";
+  std::string notes = "notes\nB+ 5 5\n";
+  const std::string line = "1+ " + std::string(240, 'n') + "\n";
+  while (notes.size() < 800000) notes += line;
+  notes += "%: End of the dictionary\n";
+  std::ofstream("npelmo/notes.gox") << notes;
+  dictionary_compile_mode = 1;
+  move_dictionary();
+  dictionary_compile_mode = 0;
+  bool full = false;
+  for (const auto& a : alerts) full = full || a == "the compiled files are full";
+  EXPECT_TRUE(full);
+  const std::string seq = slurp("mirseq.dat");
+  EXPECT_LE(seq.size(), static_cast<size_t>(MIRSEQ_LIMIT));
+  const std::string end = "END *****************************\n";
+  ASSERT_GE(seq.size(), end.size());
+  EXPECT_EQ(seq.substr(seq.size() - end.size()), end);
+  EXPECT_EQ(dictionary_load(), 1);
+}
+
 TEST_F(Dictionary, HostileCompiledRecordsAreSkipped) {
   fresh_board(9);
   play_game_move(BLACK, rc(2, 4));
