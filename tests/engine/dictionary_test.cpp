@@ -228,7 +228,7 @@ TEST_F(Dictionary, HostileCompiledRecordsAreSkipped) {
       "21ZB\n\n",           // a column beyond any board
       "21DB1DB1DB\n\n",     // the count differs
       "\n\n",                // no colour to move
-      "2" "1DB",           // no line end, no END line: still read, one record
+      "21DB",              // no line end, no END line: still read, one record
   };
   std::ofstream("mirseq.dat") << "no records at all\n";
   for (const char* text : hostile) {
