@@ -230,7 +230,7 @@ extern int32_t SENTEV[BOARD_CELLS];      // sente value of the candidate
 extern uint8_t SSV[BOARD_CELLS];         // shape suggestion still valid; only ever cleared
 extern uint8_t SWI[BOARD_CELLS];         // used to detect new threat points cheaply
 extern uint8_t AFB[BOARD_CELLS];         // first-line points next to a second-line stone of the tsume group
-extern uint8_t BPPGH[BOARD_CELLS];       // kept zero until its stage is built
+extern uint8_t BPPGH[BOARD_CELLS];       // breeder: colour 1's best suggestion value (F2)
 extern uint8_t BRZ[BOARD_CELLS];         // colour-1 reach value of an empty point
 extern uint8_t FET[BOARD_CELLS];         // rethink marks (forced tries)
 extern int32_t FRSV[BOARD_CELLS];        // response-sente bonus
@@ -257,7 +257,7 @@ extern int32_t USENTE[BOARD_CELLS];      // unweighed sente value
 extern int32_t WME[BOARD_CELLS];         // BAB - BWBAB: colour-1 area change since the base evaluation
 extern uint8_t WRZ[BOARD_CELLS];         // colour-2 reach value of an empty point
 extern uint8_t BBE[BOARD_CELLS];         // UMBEBD - TMBEBD on empty points (8-bit difference)
-extern int32_t BREED[BOARD_CELLS];       // kept zero until its stage is built
+extern int32_t BREED[BOARD_CELLS];       // breeder: number + 1 of the last pattern that hit
 extern uint8_t BWBAB[BOARD_CELLS];       // base evaluation: BAB
 extern uint8_t CIWL[BOARD_CELLS];        // certainty reported with PWB
 extern uint8_t CLHBD[BOARD_CELLS];       // 1 on or next to a UBEBD point, and on 3-3 points
@@ -266,7 +266,7 @@ extern uint8_t ESH[BOARD_CELLS];         // shape marks (1, 2, 3) of new_stone_s
 extern uint8_t FAB[BOARD_CELLS];         // 1 on liberties that keep a strong enemy army short (value at least 2)
 extern uint8_t MTMBD[BOARD_CELLS];       // the manual try-move board
 extern uint8_t MXSF[BOARD_CELLS];        // highest AVSBD seen after a trial move elsewhere
-extern uint8_t NHH[BOARD_CELLS];         // kept zero until its stage is built
+extern uint8_t NHH[BOARD_CELLS];         // breeder: hits at the point
 extern int32_t PATBM[BOARD_CELLS];       // display: bits of the pattern terms that applied
 extern uint8_t WBE[BOARD_CELLS];         // UMWEBD - TMWEBD on empty points (8-bit difference)
 
