@@ -478,8 +478,8 @@ std::vector<std::string> EndToEnd::ToolkitComplaints() const {
 }
 
 void EndToEnd::Kill() {
-  for (pid_t other : others_) KillAnother(other);
-  others_.clear();
+  const std::vector<pid_t> others = others_;
+  for (pid_t other : others) KillAnother(other);
   if (pid_ <= 0) return;
   // Whatever the program was doing is of no interest now; a SIGTERM is the
   // session ending, which may ask about the game first.
