@@ -195,7 +195,12 @@ TEST_F(NetworkGame, TwoCopiesPlayByClicksAndTheHostSeesTheGuestLeave) {
   auto at = [&](int x, int y) -> char& { return expected[BoardIndex(host.g, x, y)]; };
   Copy* black = &host;
   Copy* white = &guest;
-  if (!PlayAt(host.main, host.g, 3, 3, true, host.empty)) {
+  ClickAt(host.main, host.g.X(3), host.g.Y(3));
+  const bool host_black = WaitFor([&] {
+    const auto s = Capture(host.main);
+    return s && DiscBrightness(*s, host.g, 3, 3) < host.empty - 30;
+  }, 5s);
+  if (!host_black) {
     std::swap(black, white);
     ASSERT_TRUE(PlayAt(black->main, black->g, 3, 3, true, black->empty)) << "neither side could move; " << Report();
   }
