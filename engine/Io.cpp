@@ -456,8 +456,9 @@ void f4_command() {
 
 // BITT holds the black stones, one row word per line of the board.
 void bit_test() {
+  for (int32_t& word : BITT) word = 0;
   for (int32_t p = first_point; p <= last_point; ++p)
-    if (on_board(p)) bitboard_set(BITT, p, BD[p] == BLACK);
+    if (on_board(p) && BD[p] == BLACK) bitboard_set(BITT, p, 1);
   for (int32_t i = 0; i < BITBOARD_WORDS; ++i) debug_printf("bittest.slice[%d] = %d\n", i, BITT[i]);
 }
 

@@ -13,6 +13,7 @@
 
 #include "engine/Armies.h"
 #include "engine/Avsaf.h"
+#include "engine/Io.h"
 #include "engine/Localshape.h"
 #include "engine/Misc.h"
 #include "engine/Rs232.h"
@@ -432,14 +433,349 @@ std::vector<scene> scenes_of(const shape_fixture& f) {
   return {scene::none, scene::elsewhere};
 }
 
-TEST_F(LocalShapesTest, EveryShapeInEveryTurnOfTheBoard) {
+// One test per shape, so the table runs in parallel.
+class EveryShape : public ::testing::TestWithParam<int> {
+ protected:
+  void TearDown() override {
+    try_point = -1;
+    movenumber = 1;
+  }
+};
+
+TEST_P(EveryShape, InEveryTurnOfTheBoard) {
   const std::vector<shape_fixture> all = fixtures();
+  const shape_fixture& f = all.at(static_cast<size_t>(GetParam()));
+  for (scene c : scenes_of(f))
+    for (int s = 0; s < 8; ++s) {
+      const std::string diff = run_fixture(f, s, c);
+      if (!diff.empty()) ADD_FAILURE() << f.name << " | " << scene_name(c) << " | board turn " << s << " | " << diff;
+    }
+}
+
+// "shape_5_1_b": the row's number with a letter for its place among rows of that number.
+std::string fixture_test_name(const ::testing::TestParamInfo<int>& info) {
+  const std::vector<shape_fixture> all = fixtures();
+  auto number = [&](int i) {
+    const std::string n = all[static_cast<size_t>(i)].name;
+    return n.substr(0, n.find(' '));
+  };
+  int same = 0;
+  for (int i = 0; i < info.param; ++i) same += number(i) == number(info.param);
+  std::string out = "shape_" + number(info.param) + "_" + std::string(1, static_cast<char>('a' + same));
+  for (char& ch : out)
+    if (ch == '.') ch = '_';
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EveryShape, ::testing::Range(0, static_cast<int>(fixtures().size())),
+                         fixture_test_name);
+
+}  // namespace
+
+namespace {
+
+// A fixture placed unturned, with each army its own group at go-second 50.
+placement put_shape(const shape_fixture& f, bool key_stone) {
+  fresh_board(N);
+  influence_tracking = 0;
+  const placement at{0, f.px, f.py};
+  for (const cell& b : f.black) make_move(BLACK, at.at(b.dx, b.dy));
+  for (const cell& w : f.white) make_move(WHITE, at.at(w.dx, w.dy));
+  if (key_stone) make_move(BLACK, at.at(f.key.dx, f.key.dy));
+  clear_shape_inputs();
+  plain_groups();
+  return at;
+}
+
+const shape_fixture& fixture_named(const std::vector<shape_fixture>& all, const char* prefix) {
   for (const shape_fixture& f : all)
-    for (scene c : scenes_of(f))
-      for (int s = 0; s < 8; ++s) {
-        const std::string diff = run_fixture(f, s, c);
-        if (!diff.empty()) ADD_FAILURE() << f.name << " | " << scene_name(c) << " | board turn " << s << " | " << diff;
+    if (std::string(f.name).rfind(prefix, 0) == 0) return f;
+  ADD_FAILURE() << "no fixture " << prefix;
+  return all.front();
+}
+
+TEST_F(LocalShapesTest, AnEmptyBoardOrNoBlackInfluenceExaminesNothing) {
+  clear_shape_inputs();
+  local_shapes();
+  for (int32_t p = first_point; p <= last_point; ++p) {
+    EXPECT_EQ(BPS[p], 0);
+    EXPECT_EQ(PATD[p], 100);
+    EXPECT_EQ(COMP[p], 0);
+  }
+  // The open extension, with no influence anywhere.
+  const std::vector<shape_fixture> all = fixtures();
+  put_shape(fixture_named(all, "3.10"), false);
+  for (int32_t& v : BIBD) v = 0;
+  local_shapes();
+  for (int32_t p = first_point; p <= last_point; ++p) EXPECT_EQ(COMP[p], 0) << point_names[p];
+}
+
+// The group pass: the highest floor of a group's stones, then its lowest
+// cap, never above 100; groups without marks keep their safety.
+TEST_F(LocalShapesTest, GroupsTakeTheirFloorsThenTheirCaps) {
+  const std::vector<shape_fixture> all = fixtures();
+  {
+    const shape_fixture& f = fixture_named(all, "1.1");
+    const placement at = put_shape(f, true);
+    try_point = at.at(f.key.dx, f.key.dy);
+    go2nd_at(at.at(-1, 0), 50);
+    go2nd_at(at.at(2, 0), 97);
+    go2nd_at(at.at(-2, -1), 33);
+    local_shapes();
+    EXPECT_EQ(group_go2nd_safety[GCBD[at.at(-1, 0)]], 90) << "raised to the completed shape's level";
+    EXPECT_EQ(group_go2nd_safety[GCBD[at.at(2, 0)]], 97) << "a completion never lowers a safer group";
+    EXPECT_EQ(group_go2nd_safety[GCBD[at.at(-2, -1)]], 33) << "the white group has no marks";
+  }
+  {
+    // The cut diagonal caps both stones at 20; one group holding them and a
+    // lone third-line stone with floor 50 is floored first, then capped.
+    const shape_fixture& f = fixture_named(all, "6.6");
+    const placement at = put_shape(f, false);
+    const int32_t lone = turned(0, 10, 3);
+    make_move(BLACK, lone);
+    try_point = lone;
+    clear_shape_inputs();
+    plain_groups();
+    const int32_t a = at.at(0, 0), b = at.at(1, -1);
+    const int32_t g = GCBD[a];
+    GCBD[b] = GCBD[lone] = static_cast<uint8_t>(g);
+    const int32_t whole[] = {a, b, lone};
+    // Group g holds all three stones; the other black groups are left empty.
+    group_first[g] = 1;
+    group_last[g] = 3;
+    for (int i = 0; i < 3; ++i) group_elements[1 + i] = whole[i];
+    for (int32_t h = 1; h <= ngroups; ++h)
+      if (h != g && h <= black_group_count) group_first[h] = 1, group_last[h] = 0;
+    group_go2nd_safety[g] = 10;
+    local_shapes();
+    EXPECT_EQ(BPS[lone], 50);
+    EXPECT_EQ(PATD[a], 20);
+    EXPECT_EQ(group_go2nd_safety[g], 20) << "max(10, 50) then min(.., 20)";
+  }
+}
+
+TEST_F(LocalShapesTest, ACapBelowTheSafetyLowersIt) {
+  const std::vector<shape_fixture> all = fixtures();
+  const shape_fixture& f = fixture_named(all, "6.6");
+  const placement at = put_shape(f, false);
+  go2nd_at(at.at(0, 0), 80);
+  go2nd_at(at.at(1, -1), 15);
+  local_shapes();
+  EXPECT_EQ(group_go2nd_safety[GCBD[at.at(0, 0)]], 20);
+  EXPECT_EQ(group_go2nd_safety[GCBD[at.at(1, -1)]], 15);
+}
+
+// ---- Pointless points ----------------------------------------------------------------
+
+struct pointless_case {
+  const char* name;
+  std::vector<cell> black, white;  // base board points (column, row)
+  std::vector<cell> pointless;     // PDT expected here, nowhere else
+  bool chinese;
+  std::function<void(int)> setup;  // given the board turn
+};
+
+std::vector<pointless_case> pointless_cases() {
+  return {
+      {"two-point eye along a row",
+       {{5, 6}, {6, 6}, {7, 6}, {4, 5}, {7, 5}, {4, 4}, {5, 4}, {6, 4}}, {}, {{5, 5}, {6, 5}}, false, nullptr},
+      {"two-point eye, the other corner pair",
+       {{5, 6}, {6, 6}, {4, 5}, {7, 5}, {4, 4}, {5, 4}, {6, 4}, {7, 4}}, {}, {{5, 5}, {6, 5}}, false, nullptr},
+      {"two-point eye down to the edge", {{5, 3}, {6, 3}, {4, 2}, {6, 2}, {4, 1}, {6, 1}}, {}, {{5, 2}, {5, 1}},
+       false, nullptr},
+      {"two-point eye in the corner, safe stone", {{1, 3}, {2, 3}, {2, 2}, {2, 1}}, {}, {{1, 2}, {1, 1}}, false,
+       [](int s) { AVSBD[turned(s, 1, 3)] = 51; }},
+      {"two-point eye in the corner, weak stone", {{1, 3}, {2, 3}, {2, 2}, {2, 1}}, {}, {}, false,
+       [](int s) { AVSBD[turned(s, 1, 3)] = 50; }},
+      {"dead stone in an edge eye", {{4, 2}, {5, 2}, {6, 2}, {7, 2}, {4, 1}, {7, 1}}, {{6, 1}}, {{5, 1}}, false,
+       nullptr},
+      {"dead stone in an edge eye, Chinese rules", {{4, 2}, {5, 2}, {6, 2}, {7, 2}, {4, 1}, {7, 1}}, {{6, 1}}, {},
+       true, nullptr},
+      {"dead stone in a centre eye",
+       {{5, 7}, {6, 7}, {7, 7}, {4, 6}, {7, 6}, {4, 5}, {5, 5}, {6, 5}, {7, 5}}, {{5, 6}}, {{6, 6}}, false, nullptr},
+      {"dead stone in a centre eye, Chinese rules",
+       {{5, 7}, {6, 7}, {7, 7}, {4, 6}, {7, 6}, {4, 5}, {5, 5}, {6, 5}, {7, 5}}, {{5, 6}}, {}, true, nullptr},
+      {"an open point", {{5, 6}, {6, 6}, {4, 5}}, {}, {}, false, nullptr},
+  };
+}
+
+TEST_F(LocalShapesTest, PointlessPointsInEveryTurnOfTheBoard) {
+  for (const pointless_case& c : pointless_cases())
+    for (int s = 0; s < 8; ++s) {
+      fresh_board(N);
+      for (const cell& b : c.black) make_move(BLACK, turned(s, b.dx, b.dy));
+      for (const cell& w : c.white) make_move(WHITE, turned(s, w.dx, w.dy));
+      clear_byte_board(AVSBD);
+      if (c.setup) c.setup(s);
+      chinese_rules = c.chinese;
+      mark_pointless_points();
+      chinese_rules = 0;
+      std::string diff;
+      for (int32_t p = first_point; p <= last_point; ++p) {
+        if (!on_board(p)) continue;
+        bool want = false;
+        for (const cell& q : c.pointless) want |= turned(s, q.dx, q.dy) == p;
+        if ((PDT[p] != 0) != want) diff += std::string(point_names[p]) + (want ? " missing; " : " marked; ");
       }
+      if (!diff.empty()) ADD_FAILURE() << c.name << " | board turn " << s << " | " << diff;
+    }
+}
+
+// ---- Bitboards ---------------------------------------------------------------------------
+
+TEST_F(LocalShapesTest, BitboardRowWords) {
+  int32_t bits[BITBOARD_WORDS] = {};
+  bitboard_set(bits, pt(1, 1), 1);
+  bitboard_set(bits, pt(19, 19), 1);
+  bitboard_set(bits, pt(3, 2), 1);
+  EXPECT_EQ(bits[0], 1);
+  EXPECT_EQ(static_cast<uint32_t>(bits[18]), 1u << 18);
+  EXPECT_EQ(bits[1], 4);
+  EXPECT_EQ(bitboard_test(bits, pt(3, 2)), 1);
+  EXPECT_EQ(bitboard_test(bits, pt(2, 3)), 0);
+  bitboard_set(bits, pt(3, 2), 0);
+  EXPECT_EQ(bits[1], 0);
+  // A point off the board changes nothing and reads 0.
+  bitboard_set(bits, 0, 1);
+  bitboard_set(bits, BOARD_CELLS + 5, 1);
+  EXPECT_EQ(bitboard_test(bits, 0), 0);
+  EXPECT_EQ(bits[0], 1);
+}
+
+TEST_F(LocalShapesTest, ANonBinaryBitIsReportedAndItsLowByteStored) {
+  int32_t bits[BITBOARD_WORDS] = {};
+  alert_capture alerts;
+  bitboard_set(bits, pt(5, 5), 256);  // low byte 0
+  EXPECT_EQ(bitboard_test(bits, pt(5, 5)), 0);
+  bitboard_set(bits, pt(6, 5), 3);
+  EXPECT_EQ(bitboard_test(bits, pt(6, 5)), 1);
+  ASSERT_EQ(alerts.alerts.size(), 2u);
+  EXPECT_EQ(alerts.alerts[0], "alert: attempted store of non binary value in bitboard!");
+  bitboard_set(bits, pt(7, 5), 1);
+  EXPECT_EQ(alerts.alerts.size(), 2u);
+}
+
+TEST_F(LocalShapesTest, TheBitboardKeyFillsBitt) {
+  fresh_board(9);
+  make_move(BLACK, pt(1, 1));
+  make_move(WHITE, pt(2, 1));
+  make_move(BLACK, pt(9, 9));
+  BITT[0] = 0x7fff;  // left over from before: only the board's stones stay
+  alert_capture trace(true);
+  inject_key('(');
+  EXPECT_EQ(BITT[0], 1);
+  EXPECT_EQ(BITT[8], 1 << 8);
+  for (int i = 1; i < 8; ++i) EXPECT_EQ(BITT[i], 0) << i;
+  EXPECT_NE(trace.debug.find("bittest.slice[0] = 1\n"), std::string::npos);
+  EXPECT_NE(trace.debug.find("bittest.slice[8] = 256\n"), std::string::npos);
+  EXPECT_NE(trace.debug.find("bittest.slice[18] = 0\n"), std::string::npos);
+  const named_board* bitt = nullptr;
+  for (int32_t i = 0; named_board_table[i].name[0]; ++i)
+    if (std::strcmp(named_board_table[i].name, "BITT") == 0) bitt = &named_board_table[i];
+  ASSERT_NE(bitt, nullptr);
+  EXPECT_EQ(named_board_value(*bitt, 8), 256);
+  EXPECT_EQ(named_board_value(*bitt, BITBOARD_WORDS), 0) << "past the row words";
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Go sense ------------------------------------------------------------------------------
+// Everyday shapes, written from Go knowledge, each with its last black stone
+// as the candidate and without one: the marks the local shapes leave.
+struct everyday_case {
+  const char* name;
+  std::vector<cell> black, white;  // base points; the last black stone is the candidate
+  const char* with_candidate;      // marks left, "" none
+  const char* without;
+};
+
+// The marks on the board as "BOARD point value" words, in point order.
+std::string marks_left() {
+  std::string out;
+  char text[48];
+  for (int32_t p = first_point; p <= last_point; ++p) {
+    if (!on_board(p)) continue;
+    const int32_t v[6] = {COMP[p], BBBD[p], BTBD[p], BABD[p], BPS[p], PATD[p]};
+    const int32_t plain[6] = {0, 0, 0, 0, 0, 100};
+    for (int b = 0; b < 6; ++b)
+      if (v[b] != plain[b]) {
+        std::snprintf(text, sizeof text, "%s%s %s %d", out.empty() ? "" : ", ", kBoardNames[b], point_names[p],
+                      b == 2 ? 0 : v[b]);
+        out += text;
+      }
+  }
+  return out;
+}
+
+TEST_F(LocalShapesTest, EverydayShapes) {
+  // None of the five everyday shapes is one of these edge and corner shapes:
+  // bad shape in open play is the bad-shape catalogue's business. The
+  // two-space extension shows the two points the shapes suggest for it: the
+  // slide under either end (first kind, also while another candidate is
+  // evaluated) and the jump to the fifth line above either stone (second
+  // kind, only while none is).
+  const everyday_case cases[] = {
+      {"dango in the centre", {{10, 10}, {11, 10}, {10, 11}, {11, 11}}, {}, "", ""},
+      {"empty triangle in the centre", {{10, 10}, {11, 10}, {10, 11}}, {}, "", ""},
+      {"empty triangle on the third line", {{9, 3}, {10, 3}, {9, 4}}, {{10, 4}}, "", ""},
+      {"ponnuki", {{10, 9}, {9, 10}, {11, 10}, {10, 11}}, {}, "", ""},
+      {"bamboo joint on the third line", {{9, 3}, {10, 3}, {9, 5}, {10, 5}}, {}, "", ""},
+      {"hane at the head of two stones", {{9, 4}, {9, 5}, {10, 3}}, {{10, 4}, {10, 5}}, "", ""},
+      {"two-space extension on the third line", {{7, 3}, {10, 3}}, {}, "COMP E18 1, COMP M18 1",
+       "COMP E18 1, COMP M18 1, COMP G15 1, COMP K15 1"},
+  };
+  for (const everyday_case& c : cases)
+    for (int with = 1; with >= 0; --with) {
+      fresh_board(N);
+      influence_tracking = 0;
+      for (const cell& b : c.black) make_move(BLACK, turned(0, b.dx, b.dy));
+      for (const cell& w : c.white) make_move(WHITE, turned(0, w.dx, w.dy));
+      clear_shape_inputs();
+      plain_groups();
+      try_point = with ? turned(0, c.black.back().dx, c.black.back().dy) : -1;
+      local_shapes();
+      try_point = -1;
+      EXPECT_EQ(marks_left(), with ? c.with_candidate : c.without) << c.name << (with ? ", candidate" : "");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The routines read the board only: over random positions, most stones near
+// the edges on the small boards, the position and the group tables stay as
+// they were, with and without a candidate, and no read leaves the board.
+TEST_F(LocalShapesTest, PositionUnchangedOverRandomPositions) {
+  const int parts = state_snapshot::POSITION | state_snapshot::GROUPS | state_snapshot::NETWORK |
+                    state_snapshot::CONNECTIONS | state_snapshot::SPREAD;
+  for (int size : {9, 13, 19})
+    for (uint32_t seed = 1; seed <= 6; ++seed) {
+      random_play::middle_game(seed * 31 + size, size == 9 ? 60 : 3 * size);
+      plain_groups();
+      for (int with = 0; with < 2; ++with) {
+        try_point = -1;
+        if (with)
+          for (int32_t p = last_point; p >= first_point; --p)
+            if (on_board(p) && BD[p] == BLACK) {
+              try_point = p;
+              break;
+            }
+        const state_snapshot before = state_snapshot::take();
+        local_shapes();
+        mark_pointless_points();
+        EXPECT_EQ(state_snapshot::take().differences(before, parts), "")
+            << size << "x" << size << " seed " << seed << (with ? " with a candidate" : "");
+        for (int32_t p = first_point; p <= last_point; ++p) {
+          if (on_board(p)) continue;
+          EXPECT_EQ(COMP[p], 0) << "frame cell " << p;
+          EXPECT_EQ(PDT[p], 0) << "frame cell " << p;
+        }
+      }
+      try_point = -1;
+    }
 }
 
 }  // namespace
