@@ -9,6 +9,3 @@
 
 int32_t find_bad_shapes(int32_t) { return 0; }
 
-int32_t calc_current_sente(int32_t) { return 0; }
-int32_t new_stone_safety(int32_t) { return 0; }
-int32_t sente_response_value = 0;
