@@ -4,6 +4,7 @@
 #include "engine/Badshape.h"
 
 #include <cstdlib>
+#include <iterator>
 #include <string_view>
 #include <vector>
 
@@ -38,7 +39,7 @@ enum class trial : uint8_t {
 //   avs   the average safety AVSBD there
 //   libs  liberties of the army there (0 on an empty cell)
 //   size  stones of the army there (0 on an empty cell)
-// Conditions are tested in the order written; the first that fails ends it.
+// A shape matches where all its conditions hold.
 struct shape_text {
   const char* name;
   int group;         // the pass of the scan that tries it, 1..4
@@ -139,11 +140,19 @@ struct condition {
   relation rel;
   int8_t dx, dy;
   int16_t value;
+  uint8_t allowed;  // cell kinds: bit v set when BD value v passes
 };
 
+// Conditions read the board only, so the order they are tested in changes no
+// result: the cell conditions go first, as one bit test each, then the
+// numbers.
 struct shape {
   const shape_text* text;
-  std::vector<condition> conditions;
+  std::vector<condition> cells;
+  std::vector<condition> numbers;
+  // The reference point's own cell, the same in every orientation: a point
+  // that fails it is skipped for all eight.
+  uint8_t centre_allowed = 0xF;
 };
 
 bool kind_of_word(const char* word, size_t length, kind& out) {
@@ -162,6 +171,20 @@ bool kind_of_word(const char* word, size_t length, kind& out) {
 }
 
 bool compares(kind k) { return k >= kind::line; }
+
+uint8_t allowed_values(kind k) {
+  constexpr uint8_t empty = 1 << EMPTY, black = 1 << BLACK, white = 1 << WHITE, off = 1 << OFFBOARD;
+  switch (k) {
+    case kind::black: return black;
+    case kind::white: return white;
+    case kind::empty: return empty;
+    case kind::off: return off;
+    case kind::not_black: return empty | white | off;
+    case kind::not_white: return empty | black | off;
+    case kind::on: return empty | black | white;
+    default: return 0;
+  }
+}
 
 // "dx,dy" or "dx,dy<op>value" into c; false when the text is not that.
 bool parse_cell(const char* s, const char* end, condition& c) {
@@ -187,8 +210,8 @@ bool parse_cell(const char* s, const char* end, condition& c) {
 }
 
 shape compile(const shape_text& t) {
-  shape out{&t, {}};
-  condition c{kind::black, relation::eq, 0, 0, 0};
+  shape out{&t, {}, {}};
+  condition c{kind::black, relation::eq, 0, 0, 0, 0};
   for (const char* s = t.cells; *s;) {
     while (*s == ' ') ++s;
     const char* end = s;
@@ -196,10 +219,15 @@ shape compile(const shape_text& t) {
     if (end == s) break;
     kind k;
     if (kind_of_word(s, static_cast<size_t>(end - s), k)) c.what = k;
-    else if (parse_cell(s, end, c)) out.conditions.push_back(c);
+    else if (parse_cell(s, end, c)) {
+      c.allowed = allowed_values(c.what);
+      (compares(c.what) ? out.numbers : out.cells).push_back(c);
+    }
     else engine_assert(0, "Badshape", __LINE__);  // a typing slip in the table above
     s = end;
   }
+  for (const condition& k : out.cells)
+    if (k.dx == 0 && k.dy == 0) out.centre_allowed &= k.allowed;
   return out;
 }
 
@@ -224,24 +252,24 @@ bool related(int32_t have, const condition& c) {
 
 int32_t army_size_of(int32_t q) { return BD[q] == BLACK || BD[q] == WHITE ? ASIZEI[ARMYAT[q]] : 0; }
 
-bool holds(const point_window& w, int t, const condition& c) {
-  const int32_t q = w.point(t, c.dx, c.dy);  // 0 off the board: BD OFFBOARD, MNQBD and MAXQ 0
-  const int v = BD[q];
-  switch (c.what) {
-    case kind::black: return v == BLACK;
-    case kind::white: return v == WHITE;
-    case kind::empty: return v == EMPTY;
-    case kind::off: return v == OFFBOARD;
-    case kind::not_black: return v != BLACK;
-    case kind::not_white: return v != WHITE;
-    case kind::on: return v != OFFBOARD;
-    case kind::line: return related(MNQBD[q], c);
-    case kind::maxq: return related(MAXQ[q], c);
-    case kind::safety: return related(q == 0 ? 0 : AVSBD[q], c);
-    case kind::libs: return related(libs_at(q), c);
-    case kind::size: return related(army_size_of(q), c);
+int32_t number_at(int32_t q, kind k) {
+  switch (k) {
+    case kind::line: return MNQBD[q];
+    case kind::maxq: return MAXQ[q];
+    case kind::safety: return q == 0 ? 0 : AVSBD[q];
+    case kind::libs: return libs_at(q);
+    case kind::size: return army_size_of(q);
+    default: return 0;
   }
-  return false;
+}
+
+bool matches(const point_window& w, int t, const shape& s) {
+  // A cell off the board is point 0: BD OFFBOARD, MNQBD and MAXQ 0.
+  for (const condition& c : s.cells)
+    if (!((c.allowed >> BD[w.point(t, c.dx, c.dy)]) & 1)) return false;
+  for (const condition& c : s.numbers)
+    if (!related(number_at(w.point(t, c.dx, c.dy), c.what), c)) return false;
+  return true;
 }
 
 // White pushes at (1,0) against the lone black stone, black extends to
@@ -293,6 +321,7 @@ int32_t find_bad_shapes(int32_t mode) {
 
   int32_t result = 0;
   const std::vector<shape>& shapes = catalogue();
+  static_assert(std::size(shape_texts) <= 64, "one bit a shape");
   // The table lists the passes in order: each pass is one run of it.
   for (size_t first = 0, end = 0; first < shapes.size(); first = end) {
     const int group = shapes[first].text->group;
@@ -300,18 +329,18 @@ int32_t find_bad_shapes(int32_t mode) {
     for (int32_t p = first_point; p <= last_point; ++p) {
       if (!on_board(p)) continue;
       const point_window w(p);
+      uint64_t live = 0;  // the shapes whose reference cell holds here
+      for (size_t i = first; i < end; ++i)
+        if ((shapes[i].centre_allowed >> BD[p]) & 1) live |= uint64_t{1} << i;
+      if (live == 0) continue;
       for (int t = 0; t < 8; ++t)
         for (size_t i = first; i < end; ++i) {
+          if (!(live & (uint64_t{1} << i))) continue;
           const shape& s = shapes[i];
           const shape_text& text = *s.text;
           if (t >= text.orientations) continue;
+          if (!matches(w, t, s)) continue;
           bool match = true;
-          for (const condition& c : s.conditions)
-            if (!holds(w, t, c)) {
-              match = false;
-              break;
-            }
-          if (!match) continue;
           if (text.extra == trial::gote_push || text.extra == trial::edge_gote_push)
             match = push_leaves_white_safe(w, t, text.extra == trial::edge_gote_push);
           else if (text.extra == trial::empty_triangle && !marking)
