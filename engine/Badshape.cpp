@@ -46,7 +46,7 @@ struct shape_text {
   int orientations;  // 8, or 4 for the rotations only
   int mx, my;        // marked point
   trial extra;
-  const char* cells;
+  const char* conditions;
 };
 
 // "specific edge configuration point A" and "point B" are one shape that
@@ -212,18 +212,20 @@ bool parse_cell(const char* s, const char* end, condition& c) {
 shape compile(const shape_text& t) {
   shape out{&t, {}, {}};
   condition c{kind::black, relation::eq, 0, 0, 0, 0};
-  for (const char* s = t.cells; *s;) {
+  for (const char* s = t.conditions; *s;) {
     while (*s == ' ') ++s;
     const char* end = s;
     while (*end && *end != ' ') ++end;
     if (end == s) break;
     kind k;
-    if (kind_of_word(s, static_cast<size_t>(end - s), k)) c.what = k;
-    else if (parse_cell(s, end, c)) {
+    if (kind_of_word(s, static_cast<size_t>(end - s), k)) {
+      c.what = k;
+    } else if (parse_cell(s, end, c)) {
       c.allowed = allowed_values(c.what);
       (compares(c.what) ? out.numbers : out.cells).push_back(c);
+    } else {
+      engine_assert(0, "Badshape", __LINE__);  // a typing slip in the table above
     }
-    else engine_assert(0, "Badshape", __LINE__);  // a typing slip in the table above
     s = end;
   }
   for (const condition& k : out.cells)

@@ -26,6 +26,7 @@
 namespace {
 
 std::vector<std::string> trace_lines;
+std::vector<std::string> alerts;  // a slip in the catalogue's table is reported here
 
 class BadShapesTest : public ::testing::Test {
  protected:
@@ -40,12 +41,16 @@ class BadShapesTest : public ::testing::Test {
     try_point = -1;
     trace_lines.clear();
     debug_listener = [](const char* text) { trace_lines.emplace_back(text); };
+    alerts.clear();
+    alert_listener = [](const char* text) { alerts.emplace_back(text); };
     fresh_board(9);
     clear_byte_board(BSE);
     clear_byte_board(BSHAPE);
     clear_byte_board(AVSBD);
   }
   void TearDown() override {
+    EXPECT_TRUE(alerts.empty()) << alerts.front();
+    alert_listener = nullptr;
     debug_listener = nullptr;
     play_level = kept_level_;
     candidate_trace = kept_trace_;
