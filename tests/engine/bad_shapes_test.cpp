@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "engine/Badshape.h"
+#include "engine/Genfuncs.h"
 #include "engine/Misc.h"
+#include "engine/Valofpos.h"
 #include "engine/evalboards.h"
 #include "engine/options.h"
 #include "engine/sinks.h"
@@ -53,6 +55,7 @@ class BadShapesTest : public ::testing::Test {
     alert_listener = nullptr;
     debug_listener = nullptr;
     play_level = kept_level_;
+    set_maxmovestotry();
     candidate_trace = kept_trace_;
     bad_shape_info = kept_info_;
     cursor_point = kept_cursor_;
@@ -407,6 +410,32 @@ TEST_F(BadShapesTest, PushesThatFailTakeBackOnlyTheStonesPlayed) {
       EXPECT_EQ(before.differences(state_snapshot::take()), "");
       expect_consistent();
     }
+  }
+}
+
+TEST_F(BadShapesTest, TheCandidateEvaluationMarksANewBadShapeUnlessTheMoveCaptures) {
+  struct row {
+    const char* what;
+    std::vector<std::string> rows;
+    int32_t shape;  // SHAPE of the candidate at E5
+  };
+  const row rows[] = {
+      {"dango", {".........", ".........", ".........", "...XX....", "...X....."}, -10},
+      // The same dango, but the stone takes the white stone in atari.
+      {"dango that captures", {".........", ".........", ".........", "...XXX...", "...X.OX..", ".....X..."}, 0},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    fresh_board(9);
+    set_position(r.rows);
+    rebuild_influence();
+    set_maxmovestotry();
+    val_of_pos(1);
+    find_bad_shapes(1);
+    const int32_t c = pt(5, 5);
+    SHAPE[c] = 1;
+    ehm(c);
+    EXPECT_EQ(SHAPE[c], r.shape);
   }
 }
 
