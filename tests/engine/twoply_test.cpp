@@ -117,6 +117,109 @@ TEST_F(TwoplyTest, EveryShapeIsFoundInEveryOrientation) {
     }
 }
 
+// Shapes that read the safety of their stones (AVSBD), the fan board WEF or
+// a ladder: the listing is tried on boards set by hand, every stone at
+// safety 80 unless the row says otherwise. Spoiling one condition (a safety
+// at its threshold, or the fan cleared) must take the shape away: no threat
+// at the point, or, where another shape also finds that point, no longer the
+// answer only this shape gives.
+struct settled_case {
+  const char* name;
+  int px, py;
+  std::vector<cell> black, white;
+  std::vector<std::pair<cell, int>> safety;  // cells whose AVSBD is not 80
+  std::vector<cell> fan;                     // cells with WEF set
+  cell threat;
+  std::vector<cell> answers;
+  cell spoil;         // the cell changed to spoil the shape
+  int spoil_safety;   // its AVSBD then; -1: its WEF is cleared instead
+  bool has_unique;    // the spoiled board may keep a threat at the point...
+  cell unique;        // ...but not this answer
+};
+
+const std::vector<settled_case>& settled_cases() {
+  static const std::vector<settled_case> cases = {
+      // On the first line: the two black stones fall to a ladder once white
+      // plays p; white's stones at (0,1) and (1,2) get away.
+      {"edat", 10, 1, {{1, 1}, {2, 2}, {1, 0}}, {{0, 1}, {1, 2}}, {}, {}, {0, 0},
+       {{2, 1}, {3, 1}, {2, 0}, {3, 0}}, {1, 2}, 50, false, {}},
+      // The black pair beside p has two liberties, so "at" finds p too.
+      {"wed", 10, 10, {{1, 0}, {1, 1}, {0, -1}}, {{1, -1}, {0, -2}, {2, 0}, {2, 1}, {1, 2}}, {}, {}, {0, 0},
+       {{2, -1}, {0, 1}, {-1, 0}, {-1, -1}}, {0, -1}, 50, true, {2, -1}},
+      {"wlesc", 10, 10, {{1, 0}, {-1, -1}, {1, -1}, {0, -2}}, {{0, -1}, {-2, 0}}, {{{0, -1}, 20}}, {}, {0, 0},
+       {{0, 1}, {-1, 0}, {-1, 1}, {1, 1}}, {-1, -1}, 50, true, {1, 1}},
+      // In the corner: threat at (0,1), the 1-3 point of this frame.
+      {"cornpat", 1, 2, {{2, 1}, {1, 1}}, {{1, 2}, {2, 2}}, {}, {}, {0, 1}, {{0, 0}, {1, 0}}, {2, 1}, 30, true,
+       {1, 0}},
+      {"osjkn", 10, 10, {{-1, 1}, {1, 0}, {-1, -1}}, {{0, -1}}, {}, {}, {0, 0},
+       {{-1, 0}, {0, 1}, {1, 1}, {-2, 0}, {-2, 1}, {0, 2}}, {1, 0}, 30, true, {-2, 1}},
+      {"twoknt", 10, 10, {{-1, 0}, {1, 1}, {0, -2}}, {{1, -1}, {-2, -2}}, {}, {}, {0, 0},
+       {{-1, 1}, {0, 1}, {-1, -1}, {0, -1}}, {0, -2}, 30, true, {-1, 1}},
+      {"diag", 10, 10, {{0, -1}, {1, 0}, {1, 2}}, {{-1, 0}, {1, -2}}, {}, {}, {0, 0},
+       {{1, -1}, {2, -1}, {0, 1}, {1, 1}}, {1, 2}, 30, true, {2, -1}},
+      // The stone at (0,-1) has two liberties: "at" finds p as well.
+      {"cross", 10, 10, {{-1, 0}, {0, -1}}, {{-1, -1}, {0, -2}}, {}, {}, {0, 0},
+       {{1, -1}, {0, 1}, {1, 0}, {1, 1}}, {-1, 0}, 5, true, {1, 1}},
+      {"hane", 10, 10, {{-1, 0}, {1, -1}, {2, -1}}, {{0, 1}, {1, 0}}, {}, {}, {0, -1}, {{0, 0}}, {1, -1}, 50,
+       false, {}},
+      {"fullt", 10, 3, {{1, 0}, {2, 0}}, {{0, 1}, {1, 1}}, {}, {}, {0, 0}, {{0, -1}, {-1, -1}}, {1, 0}, 30, true,
+       {-1, -1}},
+      {"bigdog", 10, 10, {{-1, 1}, {2, -1}, {2, 1}}, {{0, -1}}, {}, {{1, 0}}, {1, 0},
+       {{2, 0}, {3, 1}, {2, 2}, {3, 2}, {1, 2}, {1, 1}}, {1, 0}, -1, true, {3, 2}},
+      // White at p and at (-1,0) leaves the stone at (-2,0) one liberty
+      // with no way out, even with black to move.
+      {"eye", 10, 2, {{-1, 1}, {-2, 0}}, {{-3, 0}, {-2, 1}, {-3, -1}}, {}, {}, {0, 0},
+       {{-1, 0}, {0, 1}, {1, 0}, {0, -1}}, {-2, 0}, 30, false, {}},
+      {"x3rd", 10, 4, {{1, -1}, {-1, 0}, {2, -1}}, {{1, 0}}, {}, {}, {0, -1},
+       {{0, 0}, {-1, -1}, {0, -2}, {-1, -2}}, {-1, 0}, 50, true, {-1, -2}},
+      {"osjsp", 10, 10, {{0, 1}, {0, -1}}, {{-2, 1}, {-2, -1}, {2, -1}}, {}, {}, {0, 0}, {{1, 0}, {-1, 0}}, {0, 1},
+       50, false, {}},
+      {"xat3-III", 10, 3, {{0, 1}, {1, 0}, {2, 0}}, {{1, 1}}, {}, {}, {0, 0},
+       {{-1, 1}, {-1, 0}, {0, -1}, {-1, -1}}, {1, 0}, 50, true, {-1, 1}},
+  };
+  return cases;
+}
+
+TEST_F(TwoplyTest, SettledShapesAreFoundInEveryOrientation) {
+  for (const settled_case& c : settled_cases())
+    for (int s = 0; s < 8; ++s)
+      for (bool spoiled : {false, true}) {
+        fresh_board(19);
+        auto at = [&](cell d) { return board_point(c.px + d.dx, c.py + d.dy, s); };
+        for (cell d : c.black) ASSERT_EQ(make_move(BLACK, at(d)), 1) << c.name;
+        for (cell d : c.white) ASSERT_EQ(make_move(WHITE, at(d)), 1) << c.name;
+        std::memset(AVSBD, 0, sizeof AVSBD);
+        std::memset(WEF, 0, sizeof WEF);
+        for (int32_t q = first_point; q <= last_point; ++q)
+          if (on_board(q) && BD[q] != EMPTY) AVSBD[q] = 80;
+        for (const auto& [d, v] : c.safety) AVSBD[at(d)] = static_cast<uint8_t>(v);
+        for (cell d : c.fan) WEF[at(d)] = 60;
+        if (spoiled && c.spoil_safety < 0) WEF[at(c.spoil)] = 0;
+        if (spoiled && c.spoil_safety >= 0) AVSBD[at(c.spoil)] = static_cast<uint8_t>(c.spoil_safety);
+        list_twoply_threats();
+        const int32_t i = threat_at(at(c.threat));
+        const std::string where = std::string(c.name) + " symmetry " + std::to_string(s);
+        if (spoiled && c.has_unique) {
+          EXPECT_TRUE(i < 0 || !answers_include(i, at(c.unique))) << where << " spoiled";
+          continue;
+        }
+        if (spoiled) {
+          EXPECT_LT(i, 0) << where << " spoiled";
+          continue;
+        }
+        EXPECT_GE(i, 0) << where;
+        if (i < 0) continue;
+        // Where "at" also finds the point (in an earlier orientation in some
+        // symmetries), the first entry keeps its strength and kind.
+        const bool with_atari = std::string(c.name) == "wed" || std::string(c.name) == "cross";
+        if (!with_atari) {
+          EXPECT_EQ(threat_strength[i], 85) << where;
+          EXPECT_EQ(threat_kind[i], 0) << where;
+        }
+        for (cell d : c.answers) EXPECT_TRUE(answers_include(i, at(d))) << where << " answer " << d.dx << "," << d.dy;
+      }
+}
+
 TEST_F(TwoplyTest, AtariStrengthGrowsWithTheArmy) {
   // A lone stone at (11,10) with white at (12,10) and (11,9): two liberties.
   ASSERT_EQ(make_move(BLACK, pt(11, 10)), 1);
