@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -410,5 +411,48 @@ TEST_F(TwoplyTest, AtLevelEightyEightTheEngineAnswersAThreat) {
   ASSERT_LT(VSW[pt(8, 8)], 0);
   const int32_t move = bestmove(BLACK);
   EXPECT_TRUE(move == threat_point[worst] || answers_include(worst, move)) << point_name(move);
+}
+
+// From a game of this engine at Play Level 88, white to play move 20: colour
+// 2 has a threat worth preventing, and the re-check examines five moves.
+TEST_F(TwoplyTest, TheRecheckChargesEveryExaminedMoveItsThreats) {
+  const char* game = "ffdffcdcegchebdbdgcfggdifhccgcecfaeefd";
+  fresh_board(9);
+  initplay();
+  int32_t colour = BLACK;
+  for (int i = 0; i < 19; ++i, colour = 3 - colour)
+    ASSERT_EQ(play_game_move(colour, pt(game[2 * i] - 'a' + 1, game[2 * i + 1] - 'a' + 1)), 1);
+  play_level = 88;
+  set_maxmovestotry();
+  ASSERT_NE(bestmove(colour), 0);
+  // Every move the re-check examined pays for its new threats (FG2PM) and
+  // for each old threat: the threat's own value when it is too far away to
+  // answer, at most nothing more when it is near. The re-check's last listing
+  // is the first phase's, so threat_point still names the old threats.
+  int32_t examined = 0, far_charged = 0, near_charged = 0;
+  for (int32_t q = first_point; q <= last_point; ++q) {
+    if (!ME2[q] || BTBD[q] != 0 || (FVMBDM[q] & 8)) continue;  // shape links and the tie-break come later
+    ++examined;
+    EXPECT_LE(FG2PM[q], 0) << point_name(q);
+    int32_t far = 0, near = 0;
+    for (int32_t i = 0; i < threat_count; ++i) {
+      const int32_t t = threat_point[i];
+      if (VSW_before[t] >= 0) continue;
+      if (std::abs(XORD[t] - XORD[q]) < near_enough_to_affect_2ply &&
+          std::abs(YORD[t] - YORD[q]) < near_enough_to_affect_2ply)
+        ++near;
+      else
+        far += VSW_before[t];
+    }
+    far_charged += far < 0;
+    near_charged += near > 0;
+    if (near == 0) {
+      EXPECT_EQ(FVMBD[q], FVB2P[q] + FG2PM[q] + far) << point_name(q);
+    } else {
+      EXPECT_LE(FVMBD[q], FVB2P[q] + FG2PM[q] + far) << point_name(q);
+    }
+  }
+  EXPECT_GT(examined, 1);
+  EXPECT_GT(far_charged + near_charged, 0);
 }
 }  // namespace
