@@ -494,6 +494,20 @@ void try_threat_and_defence(int32_t i) {
   influence_tracking = kept_tracking;
 }
 
+void list_twoply_threats() {
+  std::memset(TPT, 0, sizeof TPT);
+  std::memset(SWI, 0, sizeof SWI);
+  threat_count = 0;
+  for (int32_t p = first_point; p <= last_point; ++p) {
+    if (!on_board(p) || BD[p] != EMPTY) continue;
+    const point_window w(p);
+    for (int t = 0; t < 8; ++t) {
+      const shape_view v{w, t};
+      for (shape_test s : shapes) s(v);
+    }
+  }
+}
+
 void two_ply_test_find_threats(int32_t only_mark) {
   std::memset(TPT, 0, sizeof TPT);
   std::memset(SWI, 0, sizeof SWI);
@@ -504,14 +518,7 @@ void two_ply_test_find_threats(int32_t only_mark) {
   original_simplified_val_of_pos = val_of_pos(0);
   threat_count = 0;  // below level 60 the list stays empty
   if (play_level >= 60) {
-    for (int32_t p = first_point; p <= last_point; ++p) {
-      if (!on_board(p) || BD[p] != EMPTY) continue;
-      const point_window w(p);
-      for (int t = 0; t < 8; ++t) {
-        const shape_view v{w, t};
-        for (shape_test s : shapes) s(v);
-      }
-    }
+    list_twoply_threats();
     for (int32_t i = 0; i < threat_count; ++i) {
       const int32_t q = threat_point[i];
       TPT[q] = 1;

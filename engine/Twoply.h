@@ -12,6 +12,10 @@
 // Always computes original_simplified_val_of_pos; vop_lookahead_flag is set
 // while it runs and restored after.
 void two_ply_test_find_threats(int32_t only_mark);
+// The listing alone: clears TPT, SWI and the list, then tries the 29 shapes
+// at every empty point in all eight orientations. It reads the safety and
+// fan boards as they stand (two_ply_test_find_threats evaluates first).
+void list_twoply_threats();
 // Records a threat at point (a second shape at a listed point only adds
 // answers; the first keeps its strength, kind and target) and adds the
 // liberties of a colour-2 stone there when it would have 1 to 3. Returns the

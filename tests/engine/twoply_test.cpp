@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -115,6 +116,109 @@ TEST_F(TwoplyTest, EveryShapeIsFoundInEveryOrientation) {
         for (int32_t k = 0; k < r; ++k) EXPECT_NE(threat_responses[i][k], threat_responses[i][r]) << c.name;
       }
     }
+}
+
+// Shapes that read the safety of their stones (AVSBD), the fan board WEF or
+// a ladder: the listing is tried on boards set by hand, every stone at
+// safety 80 unless the row says otherwise. Spoiling one condition (a safety
+// at its threshold, or the fan cleared) must take the shape away: no threat
+// at the point, or, where another shape also finds that point, no longer the
+// answer only this shape gives.
+struct settled_case {
+  const char* name;
+  int px, py;
+  std::vector<cell> black, white;
+  std::vector<std::pair<cell, int>> safety;  // cells whose AVSBD is not 80
+  std::vector<cell> fan;                     // cells with WEF set
+  cell threat;
+  std::vector<cell> answers;
+  cell spoil;         // the cell changed to spoil the shape
+  int spoil_safety;   // its AVSBD then; -1: its WEF is cleared instead
+  bool has_unique;    // the spoiled board may keep a threat at the point...
+  cell unique;        // ...but not this answer
+};
+
+const std::vector<settled_case>& settled_cases() {
+  static const std::vector<settled_case> cases = {
+      // On the first line: the two black stones fall to a ladder once white
+      // plays p; white's stones at (0,1) and (1,2) get away.
+      {"edat", 10, 1, {{1, 1}, {2, 2}, {1, 0}}, {{0, 1}, {1, 2}}, {}, {}, {0, 0},
+       {{2, 1}, {3, 1}, {2, 0}, {3, 0}}, {1, 2}, 50, false, {}},
+      // The black pair beside p has two liberties, so "at" finds p too.
+      {"wed", 10, 10, {{1, 0}, {1, 1}, {0, -1}}, {{1, -1}, {0, -2}, {2, 0}, {2, 1}, {1, 2}}, {}, {}, {0, 0},
+       {{2, -1}, {0, 1}, {-1, 0}, {-1, -1}}, {0, -1}, 50, true, {2, -1}},
+      {"wlesc", 10, 10, {{1, 0}, {-1, -1}, {1, -1}, {0, -2}}, {{0, -1}, {-2, 0}}, {{{0, -1}, 20}}, {}, {0, 0},
+       {{0, 1}, {-1, 0}, {-1, 1}, {1, 1}}, {-1, -1}, 50, true, {1, 1}},
+      // In the corner: threat at (0,1), the 1-3 point of this frame.
+      {"cornpat", 1, 2, {{2, 1}, {1, 1}}, {{1, 2}, {2, 2}}, {}, {}, {0, 1}, {{0, 0}, {1, 0}}, {2, 1}, 30, true,
+       {1, 0}},
+      {"osjkn", 10, 10, {{-1, 1}, {1, 0}, {-1, -1}}, {{0, -1}}, {}, {}, {0, 0},
+       {{-1, 0}, {0, 1}, {1, 1}, {-2, 0}, {-2, 1}, {0, 2}}, {1, 0}, 30, true, {-2, 1}},
+      {"twoknt", 10, 10, {{-1, 0}, {1, 1}, {0, -2}}, {{1, -1}, {-2, -2}}, {}, {}, {0, 0},
+       {{-1, 1}, {0, 1}, {-1, -1}, {0, -1}}, {0, -2}, 30, true, {-1, 1}},
+      {"diag", 10, 10, {{0, -1}, {1, 0}, {1, 2}}, {{-1, 0}, {1, -2}}, {}, {}, {0, 0},
+       {{1, -1}, {2, -1}, {0, 1}, {1, 1}}, {1, 2}, 30, true, {2, -1}},
+      // The stone at (0,-1) has two liberties: "at" finds p as well.
+      {"cross", 10, 10, {{-1, 0}, {0, -1}}, {{-1, -1}, {0, -2}}, {}, {}, {0, 0},
+       {{1, -1}, {0, 1}, {1, 0}, {1, 1}}, {-1, 0}, 5, true, {1, 1}},
+      {"hane", 10, 10, {{-1, 0}, {1, -1}, {2, -1}}, {{0, 1}, {1, 0}}, {}, {}, {0, -1}, {{0, 0}}, {1, -1}, 50,
+       false, {}},
+      {"fullt", 10, 3, {{1, 0}, {2, 0}}, {{0, 1}, {1, 1}}, {}, {}, {0, 0}, {{0, -1}, {-1, -1}}, {1, 0}, 30, true,
+       {-1, -1}},
+      {"bigdog", 10, 10, {{-1, 1}, {2, -1}, {2, 1}}, {{0, -1}}, {}, {{1, 0}}, {1, 0},
+       {{2, 0}, {3, 1}, {2, 2}, {3, 2}, {1, 2}, {1, 1}}, {1, 0}, -1, true, {3, 2}},
+      // White at p and at (-1,0) leaves the stone at (-2,0) one liberty
+      // with no way out, even with black to move.
+      {"eye", 10, 2, {{-1, 1}, {-2, 0}}, {{-3, 0}, {-2, 1}, {-3, -1}}, {}, {}, {0, 0},
+       {{-1, 0}, {0, 1}, {1, 0}, {0, -1}}, {-2, 0}, 30, false, {}},
+      {"x3rd", 10, 4, {{1, -1}, {-1, 0}, {2, -1}}, {{1, 0}}, {}, {}, {0, -1},
+       {{0, 0}, {-1, -1}, {0, -2}, {-1, -2}}, {-1, 0}, 50, true, {-1, -2}},
+      {"osjsp", 10, 10, {{0, 1}, {0, -1}}, {{-2, 1}, {-2, -1}, {2, -1}}, {}, {}, {0, 0}, {{1, 0}, {-1, 0}}, {0, 1},
+       50, false, {}},
+      {"xat3-III", 10, 3, {{0, 1}, {1, 0}, {2, 0}}, {{1, 1}}, {}, {}, {0, 0},
+       {{-1, 1}, {-1, 0}, {0, -1}, {-1, -1}}, {1, 0}, 50, true, {-1, 1}},
+  };
+  return cases;
+}
+
+TEST_F(TwoplyTest, SettledShapesAreFoundInEveryOrientation) {
+  for (const settled_case& c : settled_cases())
+    for (int s = 0; s < 8; ++s)
+      for (bool spoiled : {false, true}) {
+        fresh_board(19);
+        auto at = [&](cell d) { return board_point(c.px + d.dx, c.py + d.dy, s); };
+        for (cell d : c.black) ASSERT_EQ(make_move(BLACK, at(d)), 1) << c.name;
+        for (cell d : c.white) ASSERT_EQ(make_move(WHITE, at(d)), 1) << c.name;
+        std::memset(AVSBD, 0, sizeof AVSBD);
+        std::memset(WEF, 0, sizeof WEF);
+        for (int32_t q = first_point; q <= last_point; ++q)
+          if (on_board(q) && BD[q] != EMPTY) AVSBD[q] = 80;
+        for (const auto& [d, v] : c.safety) AVSBD[at(d)] = static_cast<uint8_t>(v);
+        for (cell d : c.fan) WEF[at(d)] = 60;
+        if (spoiled && c.spoil_safety < 0) WEF[at(c.spoil)] = 0;
+        if (spoiled && c.spoil_safety >= 0) AVSBD[at(c.spoil)] = static_cast<uint8_t>(c.spoil_safety);
+        list_twoply_threats();
+        const int32_t i = threat_at(at(c.threat));
+        const std::string where = std::string(c.name) + " symmetry " + std::to_string(s);
+        if (spoiled && c.has_unique) {
+          EXPECT_TRUE(i < 0 || !answers_include(i, at(c.unique))) << where << " spoiled";
+          continue;
+        }
+        if (spoiled) {
+          EXPECT_LT(i, 0) << where << " spoiled";
+          continue;
+        }
+        EXPECT_GE(i, 0) << where;
+        if (i < 0) continue;
+        // Where "at" also finds the point (in an earlier orientation in some
+        // symmetries), the first entry keeps its strength and kind.
+        const bool with_atari = std::string(c.name) == "wed" || std::string(c.name) == "cross";
+        if (!with_atari) {
+          EXPECT_EQ(threat_strength[i], 85) << where;
+          EXPECT_EQ(threat_kind[i], 0) << where;
+        }
+        for (cell d : c.answers) EXPECT_TRUE(answers_include(i, at(d))) << where << " answer " << d.dx << "," << d.dy;
+      }
 }
 
 TEST_F(TwoplyTest, AtariStrengthGrowsWithTheArmy) {
@@ -307,5 +411,48 @@ TEST_F(TwoplyTest, AtLevelEightyEightTheEngineAnswersAThreat) {
   ASSERT_LT(VSW[pt(8, 8)], 0);
   const int32_t move = bestmove(BLACK);
   EXPECT_TRUE(move == threat_point[worst] || answers_include(worst, move)) << point_name(move);
+}
+
+// From a game of this engine at Play Level 88, white to play move 20: colour
+// 2 has a threat worth preventing, and the re-check examines five moves.
+TEST_F(TwoplyTest, TheRecheckChargesEveryExaminedMoveItsThreats) {
+  const char* game = "ffdffcdcegchebdbdgcfggdifhccgcecfaeefd";
+  fresh_board(9);
+  initplay();
+  int32_t colour = BLACK;
+  for (int i = 0; i < 19; ++i, colour = 3 - colour)
+    ASSERT_EQ(play_game_move(colour, pt(game[2 * i] - 'a' + 1, game[2 * i + 1] - 'a' + 1)), 1);
+  play_level = 88;
+  set_maxmovestotry();
+  ASSERT_NE(bestmove(colour), 0);
+  // Every move the re-check examined pays for its new threats (FG2PM) and
+  // for each old threat: the threat's own value when it is too far away to
+  // answer, at most nothing more when it is near. The re-check's last listing
+  // is the first phase's, so threat_point still names the old threats.
+  int32_t examined = 0, far_charged = 0, near_charged = 0;
+  for (int32_t q = first_point; q <= last_point; ++q) {
+    if (!ME2[q] || BTBD[q] != 0 || (FVMBDM[q] & 8)) continue;  // shape links and the tie-break come later
+    ++examined;
+    EXPECT_LE(FG2PM[q], 0) << point_name(q);
+    int32_t far = 0, near = 0;
+    for (int32_t i = 0; i < threat_count; ++i) {
+      const int32_t t = threat_point[i];
+      if (VSW_before[t] >= 0) continue;
+      if (std::abs(XORD[t] - XORD[q]) < near_enough_to_affect_2ply &&
+          std::abs(YORD[t] - YORD[q]) < near_enough_to_affect_2ply)
+        ++near;
+      else
+        far += VSW_before[t];
+    }
+    far_charged += far < 0;
+    near_charged += near > 0;
+    if (near == 0) {
+      EXPECT_EQ(FVMBD[q], FVB2P[q] + FG2PM[q] + far) << point_name(q);
+    } else {
+      EXPECT_LE(FVMBD[q], FVB2P[q] + FG2PM[q] + far) << point_name(q);
+    }
+  }
+  EXPECT_GT(examined, 1);
+  EXPECT_GT(far_charged + near_charged, 0);
 }
 }  // namespace
