@@ -15,6 +15,8 @@
 #include "engine/Misc.h"
 #include "engine/Prepare.h"
 #include "engine/Rs232.h"
+#include "engine/Valofpos.h"
+#include "engine/trial.h"
 #include "engine/boards.h"
 #include "engine/choiceboards.h"
 #include "engine/engine_command.h"
@@ -156,6 +158,8 @@ class Session {
       else reply = "workers are 0 to 8";
     } else if (name == "velmora-board") {
       ok = board_text(args, reply);
+    } else if (name == "velmora-evaluate") {
+      ok = evaluate(args, reply);
     } else if (name == "velmora-candidates") {
       ok = candidates_text(args, reply);
     } else {
@@ -170,7 +174,8 @@ class Session {
       "protocol_version", "name",          "version",            "known_command", "list_commands",
       "quit",             "boardsize",     "clear_board",        "komi",          "play",
       "genmove",          "undo",          "velmora-level",      "velmora-play_level",
-      "velmora-seed",     "velmora-workers",    "velmora-board", "velmora-candidates"};
+      "velmora-seed",     "velmora-workers",    "velmora-board", "velmora-candidates",
+      "velmora-evaluate"};
 
  private:
   static const named_board* find_board(const std::string& name) {
@@ -245,6 +250,41 @@ class Session {
       reply += '\n' + point_text(p);
       for (const named_board* b : boards) reply += ' ' + std::to_string(named_board_value(*b, p));
     }
+    return true;
+  }
+
+  // The position value for a colour as the search sees it (that colour as
+  // colour 1), after a trial stone of it at a point when one is given; the
+  // boards stay as the evaluation left them.
+  bool evaluate(const std::vector<std::string>& args, std::string& reply) {
+    const int32_t colour = args.empty() ? 0 : parse_colour(args[0]);
+    int32_t p = 0;
+    if (colour == 0 || args.size() > 2 || (args.size() == 2 && (!parse_vertex(args[1], p) || p == 0))) {
+      reply = "syntax error";
+      return false;
+    }
+    if ((colour == 1 && colours_swapped) || (colour == 2 && !colours_swapped)) NewSwapColours();
+    if (options_.strength != cmd(ENGINE_CMD_GET_PLAY_LEVEL)) cmd(ENGINE_CMD_SET_PLAY_LEVEL, options_.strength);
+    if (p == 0) {
+      reply = std::to_string(val_of_pos(1));
+      return true;
+    }
+    // As the chooser's trial of a candidate: the influence follows the stone.
+    const int32_t kept_tracking = influence_tracking;
+    influence_tracking = 1;
+    TrialMove stone;
+    const bool played = stone.play(BLACK, p);
+    influence_tracking = kept_tracking;
+    if (!played) {
+      reply = "illegal move";
+      return false;
+    }
+    try_point = p;
+    reply = std::to_string(val_of_pos(0));
+    try_point = -1;
+    influence_tracking = 1;
+    stone.undo();
+    influence_tracking = kept_tracking;
     return true;
   }
 

@@ -8,7 +8,9 @@ chose it: the candidates with their values and the boards asked for.
 The engine's earlier moves of that colour are generated again (the engine is
 deterministic for a seed, so a match game replays as it was played; a move
 that comes out differently is named and replaced by the recorded one), the
-opponent's are played, and then move MOVE is generated and traced. With
+opponent's are played, and then move MOVE is generated and traced: the
+tried candidates with their values, then the boards of the position
+evaluated afresh and after each --try move (the engine's side is colour 1). With
 --play-only every earlier move is just played (no search state from them).
 """
 
@@ -34,7 +36,9 @@ def main(argv=None):
     ap.add_argument("--play-only", action="store_true", help="play the earlier moves instead of generating ours")
     ap.add_argument("--opening", type=int, default=2, help="plies played, not generated, at the start (2)")
     ap.add_argument("--fields", nargs="*", default=["PATBD", "AVMBD", "RVMBD", "BVMBD", "WVMBD", "PREVAL"])
-    ap.add_argument("--boards", nargs="*", default=["BD", "AVSBD", "BAB", "WAB"])
+    ap.add_argument("--boards", nargs="*", default=["AVSBD", "BAB", "WAB"],
+                    help="boards printed for the position, and after each --try move")
+    ap.add_argument("--try", dest="tries", nargs="*", default=[], help="trial moves whose boards to print")
     args = ap.parse_args(argv)
     n, komi, props, moves = judge.parse_sgf(Path(args.sgf).read_text())
     if not 1 <= args.move <= len(moves) + 1:
@@ -79,7 +83,15 @@ def main(argv=None):
     print("the engine's side is colour 1 in every board below")
     print(cmd("velmora-candidates " + " ".join(args.fields)))
     if args.boards:
+        # The search leaves the boards of its last trial; evaluate afresh,
+        # without the move just generated.
+        if got.lower() != "pass":
+            cmd("undo")
+        print(f"position value {cmd(f'velmora-evaluate {colour}')}")
         print(cmd("velmora-board " + " ".join(args.boards)))
+        for t in args.tries:
+            print(f"after {t}: value {cmd(f'velmora-evaluate {colour} {t}')}")
+            print(cmd("velmora-board " + " ".join(args.boards)))
     cmd("quit")
     proc.wait()
     return 0
