@@ -183,7 +183,8 @@ class Session {
       if (b.name && b.board && name == b.name) return &b;
     // Boards of the chooser that the console's table lists without a board.
     static const named_board extra[] = {{"RVMBD", RVMBD}, {"BVMBD", BVMBD}, {"WVMBD", WVMBD},
-                                        {"PREVAL", PREVAL}, {"FVB2P", FVB2P}, {"PCB", PCB}};
+                                        {"PREVAL", PREVAL}, {"FVB2P", FVB2P}, {"PCB", PCB},
+                                        {"FG2PM", FG2PM}};
     for (const named_board& b : extra)
       if (name == b.name) return &b;
     return nullptr;
