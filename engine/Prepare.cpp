@@ -1341,12 +1341,8 @@ void add_win_probability() {
   if (use_win_probability && bestpossofar > 0) {
     const float w = PWB[bestpossofar];
     const float k = static_cast<float>(CIWL[bestpossofar]) * static_cast<float>(best_value_so_far) * 0.01f;
-    // PWB holds percentages: as a fraction the difference keeps the
-    // correction within a tenth of the best value times its certainty.
-    // Taken as it stands it reached ten times the best value, and an 18
-    // percent edge at certainty 8 outweighed a 30-point better move.
     for (int32_t q = first_point; q <= last_point; ++q) {
-      float pc = (PWB[q] - w) * 0.01f * 0.1f * k;
+      float pc = (PWB[q] - w) * 0.1f * k;
       if (JOS[bestpossofar] != 0) pc = JOS[bestpossofar] > 320 ? 0.0f : pc * 0.2f;
       PCB[q] = static_cast<int32_t>(pc);
       FVMBD[q] += PCB[q];
