@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "engine/Armies.h"
+#include "engine/Misc.h"
 #include "engine/Play.h"
 #include "engine/evalboards.h"
 #include "engine/options.h"
@@ -27,6 +28,16 @@ int32_t breeder_feeding = 0;
 int32_t breeder_trace = 0;
 int32_t breeder_suggestions_on = 1;
 uint8_t stat_diagnosis_switch = 0;
+int32_t PHBN = -1;
+uint8_t breeder_shown_snapshot[BOARD_CELLS];
+char breeder_labels[BOARD_CELLS];
+uint8_t breeder_snapshots[BREEDER_SNAPSHOTS][BOARD_CELLS];
+int32_t breeder_snapshot_count = 0;
+int32_t breeder_fed_point = 0;
+int32_t breeder_fed_colour = 0;
+int32_t breeder_fed_in_pattern = 0;
+int32_t breeder_fed_offset = BREEDER_NO_OFFSET;
+int32_t breeder_game_number = 0;
 
 namespace {
 constexpr int32_t kMaxOffset = 18;  // |dx|, |dy| within a 19x19 board
@@ -44,6 +55,8 @@ bool offset_fits(int32_t a, int32_t b) {
   return a >= 100 - kMaxOffset && a <= 100 + kMaxOffset && b >= 100 - kMaxOffset && b <= 100 + kMaxOffset;
 }
 bool known_code(uint8_t c) { return std::strchr("NBWE12345FSTfX", c) && c != 0; }
+int32_t last_match_stamp = 0;  // the stamp of the last match's cells
+std::string breeder_game_name;  // the game being fed, for the trace
 
 // Length of a cell string up to and with its 'X', 0 when it has none.
 int32_t cells_length(const uint8_t* s) {
@@ -94,6 +107,46 @@ void suggest(int32_t anchor, int32_t symmetry, int32_t pattern, int32_t colour_s
     if (unstamped > 0) value = value * stamped / (stamped + unstamped);
     if (value > BPPGH[target]) BPPGH[target] = static_cast<uint8_t>(value);
   }
+}
+
+// The average score of each statistic at its target, by role.
+void fill_average_boards(int32_t anchor, int32_t symmetry, int32_t pattern) {
+  std::memset(BDBM, 0, sizeof BDBM);
+  std::memset(BDWM, 0, sizeof BDWM);
+  const uint8_t* s = breedpats[pattern].stats;
+  const int32_t n = stats_length(s);
+  for (int32_t i = 0; i + 7 <= n; i += 7) {
+    const int32_t count = u16(s + i + 3);
+    const int32_t target = transform_offset(anchor, u16(s + i + 1), symmetry);
+    if (count <= 0 || !in_cells(target)) continue;
+    (s[i] == 'B' ? BDBM : BDWM)[target] = u16(s + i + 5) / count;
+  }
+}
+
+// A hit shown cell by cell: the trace lines, the cell codes as point labels
+// and the average boards.
+void trace_match(int32_t anchor, int32_t symmetry, int32_t pattern, int32_t colour_swap, int32_t highest) {
+  debug_printf("breeder_pattern_hit(i,rot,pat,colswap);(%d,%d,%d,%d)\n", anchor, symmetry, pattern, colour_swap);
+  if (breeder_feeding) {
+    debug_printf("from game %s move %d\n", breeder_game_name.c_str(), movenumber);
+    debug_printf("movenumber(%d) - highest_movenumber_in_pattern(%d) = %d\n", movenumber, highest,
+                 movenumber - highest);
+  }
+  debug_printf("Pat %d at %s rot %d coltrans %d ->\n", pattern, point_name(anchor), symmetry, colour_swap);
+  std::memset(breeder_labels, 0, sizeof breeder_labels);
+  const uint8_t* s = breedpats[pattern].cells;
+  for (int32_t i = 0; i + 3 <= BREEDER_STRING && s[i] != 'X'; i += 3) {
+    if (s[i] == 'N') {
+      debug_printf("N = %u at %s\n", static_cast<unsigned>(u16(s + i + 1)), point_name(anchor));
+      continue;
+    }
+    const int32_t p = transform_offset(anchor, u16(s + i + 1), symmetry);
+    if (!in_cells(p)) continue;
+    if (s[i] == 'B' || s[i] == 'W' || s[i] == 'E') debug_printf("%c at %s\n", s[i], point_name(p));
+    breeder_labels[p] = static_cast<char>(s[i]);
+  }
+  fill_average_boards(anchor, symmetry, pattern);
+  debug_printf("Match = %d\n", 1);
 }
 }  // namespace
 
@@ -146,6 +199,8 @@ int32_t breeder_pattern_hit(int32_t anchor, int32_t symmetry, int32_t pattern, i
   const int32_t b_colour = colour_swap ? WHITE : BLACK, w_colour = 3 - b_colour;
   const uint8_t* s = breedpats[pattern].cells;
   const int32_t stamp = next_army_stamp();
+  breeder_fed_in_pattern = 0;
+  last_match_stamp = stamp;
   for (int32_t i = 0; i + 3 <= BREEDER_STRING; i += 3) {
     const uint8_t code = s[i];
     if (code == 'X') {
@@ -176,6 +231,10 @@ int32_t breeder_pattern_hit(int32_t anchor, int32_t symmetry, int32_t pattern, i
     if (!holds) return p == anchor ? -1 : 0;
     if ((code == 'B' || code == 'W' || code == 'E') && liberty_change_move[p] > highest_movenumber_in_pattern)
       highest_movenumber_in_pattern = liberty_change_move[p];
+    if (breeder_feeding && code == 'E' && p == breeder_fed_point) {
+      breeder_fed_in_pattern = 1;
+      breeder_fed_offset = packed;
+    }
   }
   return 0;  // no end marker: no match
 }
@@ -195,11 +254,25 @@ void find_breeder_hits() {
           const int32_t r = breeder_pattern_hit(d, k, i, j);
           if (r == -1) break;
           if (r != 1) continue;
-          if (breeder_trace && d == cursor_point)
-            debug_printf("breeder_pattern_hit(i,rot,pat,colswap);(%d,%d,%d,%d)\n", d, k, i, j);
+          const bool fed_inside = breeder_feeding && breeder_fed_in_pattern;
+          const int32_t fed_offset = breeder_fed_offset, highest = highest_movenumber_in_pattern;
+          if (breeder_feeding && d == breeder_fed_point && breeder_snapshot_count < BREEDER_SNAPSHOTS) {
+            uint8_t* snap = breeder_snapshots[breeder_snapshot_count++];
+            for (int32_t q = 0; q < BOARD_CELLS; ++q) snap[q] = army_stamp_board[q] == last_match_stamp;
+          }
+          const bool traced = (breeder_trace && d == cursor_point) ||
+                              (stat_diagnosis_switch && i == diagnosing_stat_generation_patnum && fed_inside);
+          if (fed_inside) cursor_point = breeder_fed_point;
+          if (traced) trace_match(d, k, i, j, highest);
           BREED[d] = i + 1;
           if (NHH[d] < 255) ++NHH[d];
           breeder_record& info = breedpats[i].info;
+          if (fed_inside) {
+            if (highest <= 0) alert("hitcode = 1 but highest_movenumber_in_pattern <= 0!");
+            const int32_t b_colour = j ? WHITE : BLACK;
+            add_breeder_stat(i, breeder_fed_colour == b_colour ? 'B' : 'W', fed_offset,
+                             breeder_move_score(movenumber - highest));
+          }
           bool known = false;
           for (int32_t h = 0; h < info.hit_count; ++h) known = known || info.hit_points[h] == d;
           if (breeder_feeding && !known && info.hit_count < BREEDER_HIT_POINTS) {
@@ -354,6 +427,15 @@ int32_t load_breedpats() {
   debug_printf("Loading breedpats from disc...\n");
   std::ifstream in("breed.dat", std::ios::binary);
   if (!in) return 0;
+  // Two patterns of two full strings and their headers at most.
+  constexpr std::streamoff kLargest = BREEDER_PATTERNS * (17 + 2 * (BREEDER_STRING + 1));
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  if (size < 0 || size > kLargest) {
+    alert("breed.dat refused: more than 2 patterns");
+    return 0;
+  }
+  in.seekg(0);
   std::ostringstream s;
   s << in.rdbuf();
   const std::string why = read_breedpats(s.str());
@@ -374,4 +456,194 @@ int32_t save_breedpats() {
   if (!f) return 0;
   const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   return std::fclose(f) == 0 && ok ? 1 : 0;
+}
+
+// ---- Learning -------------------------------------------------------------
+
+namespace {
+using region = bool[BOARD_CELLS];
+
+int32_t stones_in(const region& r) {
+  int32_t n = 0;
+  for (int32_t p = first_point; p <= last_point; ++p) n += r[p] && (BD[p] == BLACK || BD[p] == WHITE);
+  return n;
+}
+
+// Every board point next to the region (diagonals too) joins it.
+void add_band(region& r) {
+  region band = {};
+  for (int32_t p = first_point; p <= last_point; ++p)
+    if (r[p])
+      for (int32_t k = 0; k < 8; ++k) {
+        const int32_t q = p + nb_offsets[k];
+        if (on_board(q) && !r[q]) band[q] = true;
+      }
+  for (int32_t p = first_point; p <= last_point; ++p) r[p] = r[p] || band[p];
+}
+
+// The points just beyond the region's edge in one direction join it.
+void grow(region& r, int32_t step) {
+  region next = {};
+  for (int32_t p = first_point; p <= last_point; ++p)
+    if (r[p] && on_board(p + step) && !r[p + step]) next[p + step] = true;
+  for (int32_t p = first_point; p <= last_point; ++p) r[p] = r[p] || next[p];
+}
+
+char line_code(int32_t p) {
+  switch (MNQBD[p]) {
+    case 1: return 'F';
+    case 2: return 'S';
+    case 3: return 'T';
+    default: return 'f';
+  }
+}
+
+// The pattern of a region around the anchor: 'N', stone cells (each with
+// its liberty cell) before empty ones, a line cell for a cell in the
+// anchor's row or column, 'X'. Empty result on success, else why not.
+std::string pattern_of(const region& r, int32_t anchor, breeder_pattern* out, int32_t* cells) {
+  std::memset(out, 0, sizeof *out);
+  int32_t n = 0;
+  bool full = false;
+  auto cell = [&](uint8_t code, int32_t packed) {
+    if (n + 3 + 1 > BREEDER_STRING) {
+      full = true;
+      return;
+    }
+    out->cells[n] = code;
+    put16(out->cells + n + 1, packed);
+    n += 3;
+  };
+  cell('N', breeder_signature[anchor]);
+  const int32_t ax = anchor % stride, ay = anchor / stride;
+  for (const bool stones : {true, false})
+    for (int32_t p = first_point; p <= last_point; ++p) {
+      if (!r[p] || (BD[p] == BLACK || BD[p] == WHITE) != stones || (!stones && BD[p] != EMPTY)) continue;
+      const int32_t dx = p % stride - ax, dy = p / stride - ay, packed = pack_offset(dx, dy);
+      if (stones) {
+        cell(BD[p] == BLACK ? 'B' : 'W', packed);
+        cell(static_cast<uint8_t>('0' + std::min(libs_at(p), 5)), packed);
+      } else {
+        cell('E', packed);
+      }
+      if (dx == 0 || dy == 0) cell(static_cast<uint8_t>(line_code(p)), packed);
+    }
+  if (full) return "the cell string does not fit 650 bytes";
+  out->cells[n] = 'X';
+  *cells = n / 3;
+  out->stats[0] = 'X';
+  out->info.game_number = breeder_game_number;
+  out->info.move_number = movenumber;
+  out->info.food = 1;
+  out->info.hit_count = 1;
+  out->info.hit_points[0] = anchor;
+  return "";
+}
+
+bool repeats_a_match(const region& r) {
+  for (int32_t s = 0; s < breeder_snapshot_count; ++s) {
+    bool same = true;
+    for (int32_t p = first_point; p <= last_point && same; ++p)
+      same = (breeder_snapshots[s][p] != 0) == (r[p] && on_board(p));
+    if (same) {
+      PHBN = s;
+      std::memcpy(breeder_shown_snapshot, breeder_snapshots[s], sizeof breeder_shown_snapshot);
+      return true;
+    }
+  }
+  return false;
+}
+}  // namespace
+
+int32_t breed_new_pattern() {
+  const int32_t anchor = breeder_fed_point;
+  if (!on_board(anchor) || BD[anchor] != EMPTY) return 0;
+  neighbour_signature();
+  region r = {};
+  r[anchor] = true;
+  for (int32_t k = 0; k < 8; ++k)
+    if (on_board(anchor + nb_offsets[k])) r[anchor + nb_offsets[k]] = true;
+  int32_t added = 0, previous_cells = 0;
+  for (int32_t round = 0; round < 3; ++round) {
+    if (round == 1) add_band(r);
+    if (round == 2) {
+      const int32_t steps[4] = {-1, 1, -stride, stride};
+      for (int32_t g = 0; g < 7 && stones_in(r) < 4; ++g) grow(r, steps[g % 4]);
+      add_band(r);
+    }
+    const int32_t stones = stones_in(r);
+    if (stones == 0 || (round > 0 && stones >= 6)) continue;
+    if (repeats_a_match(r)) continue;
+    breeder_pattern pattern;
+    int32_t cells = 0;
+    const std::string why = pattern_of(r, anchor, &pattern, &cells);
+    if (!why.empty()) {
+      debug_printf("new pattern refused: %s\n", why.c_str());
+      break;
+    }
+    if (round > 0 && cells <= previous_cells) continue;
+    previous_cells = cells;
+    int32_t highest = -1;
+    for (int32_t p = first_point; p <= last_point; ++p)
+      if (r[p]) highest = std::max(highest, liberty_change_move[p]);
+    // Its first statistic: the move that taught it.
+    pattern.stats[0] = breeder_fed_colour == BLACK ? 'B' : 'W';
+    put16(pattern.stats + 1, breeder_move_offset);
+    put16(pattern.stats + 3, 1);
+    put16(pattern.stats + 5, breeder_move_score(movenumber - highest));
+    pattern.stats[7] = 'X';
+    const std::string refused = add_breeder_pattern(pattern);
+    if (!refused.empty()) {
+      debug_printf("new pattern refused: %s\n", refused.c_str());
+      break;
+    }
+    ++added;
+  }
+  return added;
+}
+
+void feed_breeder_game(int32_t game_number, const char* name) {
+  const int32_t kept_suggestions = breeder_suggestions_on;
+  breeder_feeding = 1;
+  liberty_stats_switch = 1;
+  breeder_suggestions_on = 0;
+  breeder_game_number = game_number;
+  breeder_game_name = name ? name : "";
+  goto_move(0);
+  std::memset(liberty_change_move, 0, sizeof liberty_change_move);
+  while (movenumber >= 1 && movenumber <= game_moves[0] && movenumber < GAME_RECORD_SIZE) {
+    breeder_fed_point = game_moves[movenumber];
+    breeder_fed_colour = game_colours[movenumber];
+    if (on_board(breeder_fed_point) && BD[breeder_fed_point] == EMPTY) {
+      breeder_snapshot_count = 0;
+      find_breeder_hits();
+      if (current_number_of_breeder_patterns == 0 && !stat_diagnosis_switch) breed_new_pattern();
+    }
+    const int32_t before = movenumber;
+    step_forward();
+    if (movenumber == before) break;
+  }
+  breeder_fed_point = 0;
+  breeder_feeding = 0;
+  liberty_stats_switch = 0;
+  breeder_suggestions_on = kept_suggestions;
+}
+
+void show_breeder_pattern(int32_t n) {
+  if (n < 0 || n >= current_number_of_breeder_patterns) {
+    alert("can't splat pat");
+    return;
+  }
+  if (breedpats[n].cells[0] != 'N') {
+    alert("N not 1st!?");
+    return;
+  }
+  const int32_t centre = (boardsize / 2 + 1) * stride + boardsize / 2 + 1;
+  std::memset(breeder_labels, 0, sizeof breeder_labels);
+  const uint8_t* s = breedpats[n].cells;
+  for (int32_t i = 3; i + 3 <= BREEDER_STRING && s[i] != 'X'; i += 3) {
+    const int32_t p = transform_offset(centre, u16(s + i + 1), 4);
+    if (on_board(p)) breeder_labels[p] = static_cast<char>(s[i]);
+  }
+  fill_average_boards(centre, 4, n);
 }

@@ -43,6 +43,20 @@ extern int32_t breeder_feeding;
 extern int32_t breeder_trace;
 extern int32_t breeder_suggestions_on;  // 1 at start
 
+// Learning. The fed move is the game move about to be replayed; while
+// feeding, the hits at its point are kept as snapshots (1 on the cells of
+// each match) so that a new pattern does not repeat one.
+constexpr int32_t BREEDER_SNAPSHOTS = 64;
+extern uint8_t breeder_snapshots[BREEDER_SNAPSHOTS][BOARD_CELLS];
+extern int32_t breeder_snapshot_count;
+extern int32_t PHBN;                                    // the snapshot a new pattern repeated
+extern uint8_t breeder_shown_snapshot[BOARD_CELLS];     // that snapshot, for the display
+extern char breeder_labels[BOARD_CELLS];                // cell codes of a traced or shown pattern
+extern int32_t breeder_fed_point, breeder_fed_colour;
+extern int32_t breeder_fed_in_pattern;  // the last match holds the fed point as an 'E' cell
+extern int32_t breeder_fed_offset;      // at that packed offset
+extern int32_t breeder_game_number;
+
 int32_t pack_offset(int32_t dx, int32_t dy);
 // The anchor moved by the packed offset under symmetry 0-7; may lie outside
 // the 421 cells (callers check).
@@ -68,6 +82,19 @@ std::string add_breeder_pattern(const breeder_pattern& pattern);
 // the store only when the whole file holds (empty result), else says why.
 std::string breedpats_bytes();
 std::string read_breedpats(const std::string& bytes);
+// Up to three new patterns around the fed move (its point and neighbours;
+// a band more; grown towards stones, then a band), each dropped when it
+// holds no stone, when a wider one holds 6 stones or more or no more cells
+// than the one before, or when it repeats a match at the fed move; the
+// store takes what fits. The number stored.
+int32_t breed_new_pattern();
+// Replays the record as it stands from its start with feeding on: before
+// each move the hits, and while the store is empty new patterns.
+void feed_breeder_game(int32_t game_number, const char* name);
+// Pattern n around the centre of the board: its cell codes as labels, its
+// averages in BDBM/BDWM.
+void show_breeder_pattern(int32_t n);
+
 // The file itself, by bare name; 1 when loaded (or saved).
 int32_t load_breedpats();
 int32_t save_breedpats();

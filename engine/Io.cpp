@@ -21,6 +21,7 @@
 #include "engine/Play.h"
 #include "engine/Prepare.h"
 #include "engine/Rs232.h"
+#include "engine/Sente.h"
 #include "engine/choiceboards.h"
 #include "engine/mrtsrch.h"
 #include "engine/tacl.h"
@@ -549,7 +550,11 @@ void esc_command(int32_t k) {
       const int32_t m = getkey();
       if (m == 'M') serial_master = 1;
       else if (m == 'S') serial_slave = 1;
-      else if (m == 'T') serial_test = 1;
+      else if (m == 'T') {
+        // The line's test mode runs on the keys that follow.
+        serial_test = 1;
+        gmp_test_mode();
+      }
       else if (m == 'N') esc_g_n_switch = 1;
       break;
     }

@@ -91,6 +91,7 @@ void setup_text_menu();
 void save_game();  // '8': the record into "games/<name>.G<size>"
 void load_game();  // '7': a checked game file, then move 1
 void move_dictionary();    // Esc J: the move dictionary browser
+void gmp_test_mode();      // Esc G T: the serial line's test mode
 void compareplay();        // F9: the replay harness, logging into "godata"
 void delete_replay_log();  // Esc F: deletes "godata"
 // Alt-E, Alt-X, Alt-Y, Alt-D: the whole record turned or mirrored.

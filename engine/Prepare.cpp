@@ -27,6 +27,7 @@
 #include "engine/Database.h"
 #include "engine/pending.h"
 #include "engine/Play.h"
+#include "engine/Sente.h"
 #include "engine/run_state.h"
 #include "engine/sinks.h"
 #include "engine/tacl.h"
@@ -897,6 +898,15 @@ struct candidate_measure {
   uint8_t swh = 0;
   uint8_t white_fan[8] = {};
   uint8_t safety[BOARD_CELLS] = {};  // AVSBD after the trial move
+  // The evaluation boards the sente stage reads, as the trial move left
+  // them, so a candidate measured by a worker meets the same boards here.
+  uint8_t black_fans[BOARD_CELLS] = {};    // BFBD
+  uint8_t white_fans[BOARD_CELLS] = {};    // WFBD
+  uint8_t black_area[BOARD_CELLS] = {};   // BAB
+  uint8_t white_area[BOARD_CELLS] = {};   // WAB
+  uint8_t go_first[BOARD_CELLS] = {};     // USBD
+  uint8_t go_second[BOARD_CELLS] = {};    // TSBD
+  uint8_t them_first[BOARD_CELLS] = {};   // TDDBD
 };
 
 // ehm and what the chooser reads off the boards it leaves; writes none of
@@ -925,6 +935,13 @@ void measure_candidate(int32_t p, candidate_measure& m) {
   m.swh = SWH[p];
   for (int k = 0; k < 8; ++k) m.white_fan[k] = white_fan_when_here[k][p];
   std::memcpy(m.safety, AVSBD, sizeof m.safety);
+  std::memcpy(m.black_fans, BFBD, sizeof m.black_fans);
+  std::memcpy(m.white_fans, WFBD, sizeof m.white_fans);
+  std::memcpy(m.black_area, BAB, sizeof m.black_area);
+  std::memcpy(m.white_area, WAB, sizeof m.white_area);
+  std::memcpy(m.go_first, USBD, sizeof m.go_first);
+  std::memcpy(m.go_second, TSBD, sizeof m.go_second);
+  std::memcpy(m.them_first, TDDBD, sizeof m.them_first);
   m.vops = vop_count - vops;
 }
 
@@ -945,6 +962,16 @@ void take_measure(const candidate_measure& m) {
   evaluated_marks[p] = 1;
   for (int32_t q = first_point; q <= last_point; ++q)
     if (q != p && m.safety[q] > MXSF[q]) MXSF[q] = m.safety[q];
+  // The boards as the candidate's own evaluation left them (a no-op when it
+  // ran here).
+  std::memcpy(AVSBD, m.safety, sizeof AVSBD);
+  std::memcpy(BFBD, m.black_fans, sizeof m.black_fans);
+  std::memcpy(WFBD, m.white_fans, sizeof m.white_fans);
+  std::memcpy(BAB, m.black_area, sizeof m.black_area);
+  std::memcpy(WAB, m.white_area, sizeof m.white_area);
+  std::memcpy(USBD, m.go_first, sizeof m.go_first);
+  std::memcpy(TSBD, m.go_second, sizeof m.go_second);
+  std::memcpy(TDDBD, m.them_first, sizeof m.them_first);
 }
 
 // ---- Worker processes ---------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/Area2.h"
+#include "engine/Breed.h"
 #include "engine/Io.h"
 #include "engine/Genfuncs.h"
 #include "engine/Ladder.h"
@@ -144,10 +145,10 @@ const named_board named_board_table[NAMED_BOARD_COUNT] = {
     {"OBB", nullptr},
     {"NHH", NHH},
     {"NPF", nullptr},
-    {"PHBN", nullptr},
+    {"PHBN", breeder_shown_snapshot},
     {"BREED", BREED},
-    {"BDBM", nullptr},
-    {"BDWM", nullptr},
+    {"BDBM", BDBM},
+    {"BDWM", BDWM},
     {"IAPN", nullptr},
     {"PR_INL", nullptr},
     {"CIWL", CIWL},
@@ -246,9 +247,9 @@ const named_board named_board_table[NAMED_BOARD_COUNT] = {
     {"EXPBD", nullptr},
     {"ESBD", ESBD},
     {"RSP", RSP},
-    {"RNSP", nullptr},
+    {"RNSP", RNSP},
     {"RES", RES},
-    {"RTSM", nullptr},
+    {"RTSM", RTSM},
     {"FRSV", FRSV},
     {"ME2", ME2},
     {"BABBIM", BABBIM},

@@ -230,7 +230,7 @@ extern int32_t SENTEV[BOARD_CELLS];      // sente value of the candidate
 extern uint8_t SSV[BOARD_CELLS];         // shape suggestion still valid; only ever cleared
 extern uint8_t SWI[BOARD_CELLS];         // used to detect new threat points cheaply
 extern uint8_t AFB[BOARD_CELLS];         // first-line points next to a second-line stone of the tsume group
-extern uint8_t BPPGH[BOARD_CELLS];       // kept zero until its stage is built
+extern uint8_t BPPGH[BOARD_CELLS];       // breeder: colour 1's best suggestion value (F2)
 extern uint8_t BRZ[BOARD_CELLS];         // colour-1 reach value of an empty point
 extern uint8_t FET[BOARD_CELLS];         // rethink marks (forced tries)
 extern int32_t FRSV[BOARD_CELLS];        // response-sente bonus
@@ -244,10 +244,12 @@ extern int32_t AVMBD[BOARD_CELLS];       // what ehm returned
 
 extern uint8_t CBJ[BOARD_CELLS];         // kept zero until its stage is built
 extern int32_t NTF[BOARD_CELLS];         // no-tenuki measure
-extern int32_t OSR[BOARD_CELLS];         // kept zero until its stage is built
+extern int32_t OSR[BOARD_CELLS];         // move point: liberty of a white army in atari it threatens (white's answer), 0 none
 extern int32_t PATR[BOARD_CELLS];        // rank by PATBD, 1 = highest
 extern float PWB[BOARD_CELLS];           // win probability after the trial move
 extern uint8_t RES[BOARD_CELLS];         // white's capturing threats against short-of-liberty black armies
+extern uint8_t RNSP[BOARD_CELLS];        // ORSP - RSP where positive: white threats the candidate removed
+extern uint8_t RTSM[BOARD_CELLS];        // cleared with the response boards; nothing else writes it
 extern uint8_t SDB[BOARD_CELLS];         // shape + 1, 0 when none
 extern uint8_t SWB[BOARD_CELLS];         // the tsume zone wall to be filled (bits: 1, 4 diagonal/orthogonal to an added point; 2, 8 to a group stone)
 extern int32_t TSPLIT[BOARD_CELLS];      // material gain of each tied best move
@@ -255,16 +257,16 @@ extern int32_t USENTE[BOARD_CELLS];      // unweighed sente value
 extern int32_t WME[BOARD_CELLS];         // BAB - BWBAB: colour-1 area change since the base evaluation
 extern uint8_t WRZ[BOARD_CELLS];         // colour-2 reach value of an empty point
 extern uint8_t BBE[BOARD_CELLS];         // UMBEBD - TMBEBD on empty points (8-bit difference)
-extern int32_t BREED[BOARD_CELLS];       // kept zero until its stage is built
+extern int32_t BREED[BOARD_CELLS];       // breeder: number + 1 of the last pattern that hit
 extern uint8_t BWBAB[BOARD_CELLS];       // base evaluation: BAB
 extern uint8_t CIWL[BOARD_CELLS];        // certainty reported with PWB
 extern uint8_t CLHBD[BOARD_CELLS];       // 1 on or next to a UBEBD point, and on 3-3 points
-extern uint8_t CSB[BOARD_CELLS];         // kept zero until its stage is built
+extern uint8_t CSB[BOARD_CELLS];         // 1 at joseki points that are certainly sente
 extern uint8_t ESH[BOARD_CELLS];         // shape marks (1, 2, 3) of new_stone_safety
 extern uint8_t FAB[BOARD_CELLS];         // 1 on liberties that keep a strong enemy army short (value at least 2)
 extern uint8_t MTMBD[BOARD_CELLS];       // the manual try-move board
 extern uint8_t MXSF[BOARD_CELLS];        // highest AVSBD seen after a trial move elsewhere
-extern uint8_t NHH[BOARD_CELLS];         // kept zero until its stage is built
+extern uint8_t NHH[BOARD_CELLS];         // breeder: hits at the point
 extern int32_t PATBM[BOARD_CELLS];       // display: bits of the pattern terms that applied
 extern uint8_t WBE[BOARD_CELLS];         // UMWEBD - TMWEBD on empty points (8-bit difference)
 

@@ -17,10 +17,7 @@ int32_t find_bad_shapes(int32_t mode);
 void local_shapes();
 extern int32_t local_shapes_calls;       // stand-in bookkeeping: times local_shapes ran
 
-// Shape and pattern knowledge and the sente boards.
+// Shape and pattern knowledge.
 // Empty, they change nothing: PSM 0 scales no value at the default
 // thresholds.
 void mark_pointless_points();              // PDT
-int32_t calc_current_sente(int32_t point); // sente_total
-int32_t new_stone_safety(int32_t point);   // 0..100
-extern int32_t sente_response_value;  // response value of the move just examined

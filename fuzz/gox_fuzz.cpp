@@ -1,6 +1,8 @@
 // The move dictionary on arbitrary files: the input is split at 0xFF bytes
 // into the root ".gox", a second ".gox", "mirel.dat", "mirseq.dat" and the
-// keys of the walk. The files live in a folder of this process.
+// keys of the walk. Keys starting with '#' compile the tree instead, over
+// the two compiled files. Then the position the walk left is looked up in
+// the compiled files. The files live in a folder of this process.
 #include <unistd.h>
 
 #include <cstdint>
@@ -49,7 +51,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::ofstream("mirseq.dat", std::ios::binary) << parts[3];
   walk_keys = parts[4];
   key_at = 0;
+  dictionary_compile_mode = !walk_keys.empty() && walk_keys[0] == '#';
   move_dictionary();
-  dictionary_load();
+  dictionary_compile_mode = 0;
+  dictionary_loaded = 0;
+  dictionary_lookup(BLACK);
+  dictionary_lookup(WHITE);
+  dictionary_find_seq(static_cast<int32_t>(size % 7));
   return 0;
 }

@@ -20,12 +20,32 @@ int32_t dictionary_colour_swap = 0;
 char mirel_current_file[260];
 std::string dictionary_note;
 std::string mirel_data, mirseq_data;
+int32_t dictionary_loaded = 0;
+int32_t dictionary_compile_mode = 0;
+int32_t dictionary_offered = 0;
+int32_t dictionary_to_move = BLACK;
+int32_t dictionary_hit_colours_swapped = 0;
+int32_t dictionary_hit_coordinates_swapped = 0;
+int32_t dictionary_follow_up = 0;
+int32_t dictionary_follow_up_colour = 0;
 
 namespace {
 constexpr int32_t kMaxDepth = 64;        // keys of one walk
 constexpr int32_t kMaxFiles = 1000;      // files opened by one walk (an "O:" loop ends there)
 constexpr int32_t kMaxTokens = 1000000;  // tokens read by one walk
 constexpr int32_t kMaxRestarts = 10000;  // steps back and new walks
+constexpr int32_t kCompileStones = 8;    // deeper lines are not compiled
+constexpr char kEndLine[] = "END *****************************\n";
+
+// The walk's keys so far, shared with the compile mode's key choice.
+std::vector<int32_t> walk_history;
+// Compile mode: per level the next letter to try, and the output files.
+int32_t level_counter[kMaxDepth + 2];
+FILE* mirel_out = nullptr;
+FILE* mirseq_out = nullptr;
+size_t mirel_written = 0, mirseq_written = 0;
+// The branches offered at the current step, for the compile record.
+std::string offered_branches;
 
 std::string path_of(const char* setting) {
   std::string s = setting;
@@ -93,22 +113,68 @@ struct branch {
   std::string label;
 };
 
+const gox_file* active_file = nullptr;  // the walk's open file, for the dump
+
+// Two letters '@' + column, '@' + row; "@@" off the board.
+std::string coordinate(int32_t p) {
+  if (p < first_point || p > last_point || BD[p] == OFFBOARD || stride == 0) return "@@";
+  return {static_cast<char>('@' + p % stride), static_cast<char>('@' + p / stride)};
+}
+
+bool board_point(int32_t p) { return p >= first_point && p <= last_point && BD[p] != OFFBOARD; }
+
+// Appends to a compiled file within the limit it is read back with; false
+// (and the file is left as it stands) when the text would pass the limit.
+bool compile_write(FILE* f, size_t* written, size_t limit, const std::string& text) {
+  if (!f || *written + text.size() + sizeof kEndLine > limit) return false;
+  *written += text.size();
+  return std::fwrite(text.data(), 1, text.size(), f) == text.size();
+}
+
+// The records of one step: the position with the colour to move and the
+// branches offered, and the move stack with the note text.
+bool write_step_records(int32_t to_move) {
+  std::string position(1, static_cast<char>('0' + to_move));
+  for (int32_t p = first_point; p <= last_point; ++p)
+    if (BD[p] == BLACK || BD[p] == WHITE) position += static_cast<char>('0' + BD[p]) + coordinate(p);
+  position += "\n" + offered_branches + "\n";
+  std::string sequence = "$";
+  for (int32_t i = 1; i <= absdepth && i <= MAX_ABSDEPTH; ++i)
+    sequence += static_cast<char>('0' + (move_colour_stack[i] == WHITE ? WHITE : BLACK)) +
+                coordinate(move_point_stack[i]);
+  sequence += "\n" + dictionary_note;
+  if (sequence.back() != '\n') sequence += '\n';
+  return compile_write(mirel_out, &mirel_written, MIREL_LIMIT, position) &&
+         compile_write(mirseq_out, &mirseq_written, MIRSEQ_LIMIT, sequence);
+}
+
+void close_compiled_files() {
+  for (FILE** f : {&mirel_out, &mirseq_out})
+    if (*f) {
+      std::fputs(kEndLine, *f);
+      std::fclose(*f);
+      *f = nullptr;
+    }
+}
+
 class walk {
  public:
   int32_t run() {
     dictionary_coordinate_swap = dictionary_colour_swap = 0;
     history_.clear();
+    for (int32_t& c : level_counter) c = 'A';
     for (int32_t restarts = 0; restarts < kMaxRestarts; ++restarts) {
       const int32_t r = pass();
-      if (r != kRestart) return r;
+      if (r != kRestart) break;
     }
+    active_file = nullptr;
     return 0;
   }
 
  private:
   static constexpr int32_t kDone = 0, kRestart = 1;
 
-  std::vector<int32_t> history_;  // keys of this walk
+  std::vector<int32_t>& history_ = walk_history;  // keys of this walk
   size_t replayed_ = 0;
   bool asked_ = false;  // a key was typed in this pass
   gox_file file_;
@@ -118,6 +184,7 @@ class walk {
 
   bool open(const std::string& path) {
     if (++files_ > kMaxFiles) return false;
+    active_file = &file_;
     if (!file_.open(path)) {
       alert(("Cannot open " + path).c_str());
       return false;
@@ -144,6 +211,11 @@ class walk {
     return row * stride + column;
   }
 
+  // Compile mode walks on its own: no key waits.
+  static void wait_key() {
+    if (!dictionary_compile_mode) getkey();
+  }
+
   void play(int32_t colour, int32_t p, bool wait) {
     if (dictionary_colour_swap) colour = 3 - colour;
     if (!p) return;
@@ -151,23 +223,28 @@ class walk {
       debug_printf("coord already occupied\n");
       for (size_t i = file_.line; i < file_.lines.size() && i < file_.line + 5; ++i)
         debug_printf("%s\n", file_.lines[i].c_str());
-      getkey();
+      wait_key();
       return;
     }
     play_game_move(colour, p);
     last_colour_ = colour;
     dictionary_labels[p] = '#';
-    if (wait) getkey();
+    if (wait) wait_key();
   }
 
   // The key at a step: replayed from the history first, then asked.
   int32_t key(int32_t highest) {
     if (replayed_ < history_.size()) return history_[replayed_++];
     asked_ = true;
+    offered_branches.clear();
+    for (int32_t b = 'A'; b <= highest && b <= 'Z'; ++b)
+      if (branches_[b - 'A'].point) offered_branches += static_cast<char>(b) + coordinate(branches_[b - 'A'].point);
+    dictionary_to_move = 3 - last_colour_;
     const int32_t k = dictionary_step(highest);
     if (k >= 'A' && k <= highest) {
       if (history_.size() >= static_cast<size_t>(kMaxDepth)) return KEY_ESC;
       history_.push_back(k);
+      level_counter[history_.size()] = 'A';  // a new line: its own letters from the first
       ++replayed_;
     }
     return k;
@@ -181,6 +258,7 @@ class walk {
 
   int32_t pass() {
     replayed_ = 0;
+    files_ = 0;
     asked_ = false;
     start_board();
     const std::string root = path_of(dictionary_root);
@@ -232,7 +310,7 @@ class walk {
         if (search_.empty()) return kDone;
       } else if ((a == '0' || a == '1' || a == '2') && (b == '+' || b == '-')) {
         dictionary_note += std::string(1, a) + ":" + file_.rest() + "\n";
-        if (b == '-') getkey();
+        if (b == '-') wait_key();
       } else if (a >= 'a' && a <= 'z' && b == ':') {
         if (const int32_t p = point_of(file_.rest())) dictionary_labels[p] = a;
       } else if (t == "+:") {
@@ -283,7 +361,51 @@ bool dictionary_name_allowed(const std::string& name) {
          name.find("..") == std::string::npos;
 }
 
+int32_t dictionary_key_history(int32_t level) {
+  if (level < 0 || level > kMaxDepth) return '-';
+  int32_t& counter = level_counter[level];
+  const std::vector<int32_t>& h = walk_history;
+  auto after = [&](std::initializer_list<int32_t> keys) {
+    if (h.size() < keys.size()) return false;
+    size_t i = 0;
+    for (const int32_t k : keys)
+      if (h[i++] != k) return false;
+    return true;
+  };
+  // Paths of the original tree that its compile skipped.
+  if (level == 2 && after({'B', 'Z'})) {
+    if (counter == 'C') counter = 'E';
+    if (counter == 'W') counter = 'X';
+  }
+  if (level == 2 && after({'J', 'N'}) && counter == 'A') counter = 'C';
+  if (level == 4 && counter == 'A' && h.size() >= 4 && h[0] == 'E' && (h[1] == 'B' || h[1] == 'C') && h[2] == 'C' &&
+      h[3] == 'C')
+    counter = 'B';
+  if (level == 0 && counter == 'E') counter += 4;
+  auto pass_or_marker = [](int32_t i) { return i < 1 || !board_point(move_point_stack[i]); };
+  if (counter > dictionary_offered || dictionary_offered == '#' || absdepth > kCompileStones ||
+      (absdepth >= 2 && pass_or_marker(absdepth) && pass_or_marker(absdepth - 1)))
+    return '-';
+  return counter++;
+}
+
 int32_t dictionary_step(int32_t highest) {
+  if (dictionary_compile_mode) {
+    const int32_t level = static_cast<int32_t>(walk_history.size());
+    // A step's records are written on its first visit only; a step back
+    // replays the walk through it again.
+    if (level <= kMaxDepth && level_counter[level] == 'A' && !write_step_records(dictionary_to_move)) {
+      alert("the compiled files are full");
+      return KEY_ESC;
+    }
+    dictionary_offered = highest;
+    const int32_t k = dictionary_key_history(level);
+    if (level == 0 && (k == '-' || k == 'N')) {
+      alert("all done");
+      return KEY_ESC;
+    }
+    return k;
+  }
   for (;;) {
     const int32_t k = getkey();
     if (k <= 0 || k == KEY_ESC || k == '-') return k <= 0 ? KEY_ESC : k;
@@ -294,7 +416,33 @@ int32_t dictionary_step(int32_t highest) {
 
 void move_dictionary() {
   alert("unknown commands not reported see xref 04218");
+  if (dictionary_compile_mode) {
+    alert("WARNING: mirel.dat and mirseq.dat about to be overwritten!");
+    mirel_out = std::fopen("mirel.dat", "wb");
+    mirseq_out = std::fopen("mirseq.dat", "wb");
+    if (!mirel_out || !mirseq_out) {
+      alert("failed to open one of the files (cos already open?)");
+      for (FILE* f : {mirel_out, mirseq_out})
+        if (f) std::fclose(f);
+      mirel_out = mirseq_out = nullptr;
+      return;
+    }
+    mirel_written = mirseq_written = 0;
+  }
   walk().run();
+  close_compiled_files();
+  // The files just written are read afresh by the next lookup.
+  if (dictionary_compile_mode) dictionary_loaded = 0;
+}
+
+void dictionary_dump_file() {
+  debug_printf("mirel_current_file=[%s]\n", mirel_current_file);
+  gox_file again;
+  const gox_file* f = active_file;
+  if (!f && again.open(mirel_current_file)) f = &again;
+  if (f)
+    for (size_t i = f->line; i < f->lines.size() && i < f->line + 5; ++i) debug_printf("%s\n", f->lines[i].c_str());
+  getkey();
 }
 
 namespace {
@@ -312,6 +460,7 @@ bool read_limited(const char* name, int32_t limit, std::string* out) {
 }  // namespace
 
 int32_t dictionary_load() {
+  dictionary_loaded = 0;
   mirel_data.clear();
   mirseq_data.clear();
   if (!read_limited("mirseq.dat", MIRSEQ_LIMIT, &mirseq_data)) {
@@ -325,7 +474,130 @@ int32_t dictionary_load() {
     return 0;
   }
   debug_printf("loaded mirdat, size %d\n", static_cast<int32_t>(mirel_data.size()));
+  dictionary_loaded = 1;
   return 1;
+}
+
+namespace {
+// The lines of a compiled file up to its END line.
+std::vector<std::string> record_lines(const std::string& data) {
+  std::vector<std::string> lines;
+  size_t at = 0;
+  while (at < data.size()) {
+    size_t end = data.find('\n', at);
+    if (end == std::string::npos) end = data.size();
+    std::string line = data.substr(at, end - at);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind("END ***", 0) == 0) break;
+    lines.push_back(std::move(line));
+    at = end + 1;
+  }
+  return lines;
+}
+
+struct stone {
+  int32_t colour, x, y;
+};
+
+// Colour digits with their two letters; false for anything else.
+bool parse_stones(const std::string& text, std::vector<stone>* out) {
+  out->clear();
+  if (text.size() % 3 != 0 || text.size() / 3 > static_cast<size_t>(BOARD_CELLS)) return false;
+  for (size_t i = 0; i < text.size(); i += 3) {
+    const int32_t c = text[i] - '0', x = text[i + 1] - '@', y = text[i + 2] - '@';
+    if ((c != BLACK && c != WHITE) || x < 0 || x > 19 || y < 0 || y > 19) return false;
+    out->push_back({c, x, y});
+  }
+  return true;
+}
+
+int32_t point_at(int32_t x, int32_t y) {
+  if (x < 1 || x > boardsize || y < 1 || y > boardsize) return 0;
+  return y * stride + x;
+}
+
+struct sequence_record {
+  std::string stones, text;
+};
+
+std::vector<sequence_record> sequence_records() {
+  std::vector<sequence_record> records;
+  const std::vector<std::string> lines = record_lines(mirseq_data);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].empty() || lines[i][0] != '$') {
+      if (!records.empty()) records.back().text += lines[i] + "\n";
+      continue;
+    }
+    records.push_back({lines[i].substr(1), ""});
+  }
+  return records;
+}
+}  // namespace
+
+int32_t dictionary_lookup(int32_t colour) {
+  dictionary_hit_colours_swapped = dictionary_hit_coordinates_swapped = 0;
+  if (!dictionary_loaded && !dictionary_load()) return -1;
+  int32_t stones_on_board = 0;
+  for (int32_t p = first_point; p <= last_point; ++p) stones_on_board += BD[p] == BLACK || BD[p] == WHITE;
+  const std::vector<std::string> lines = record_lines(mirel_data);
+  std::vector<stone> stones;
+  for (int32_t swap_colours = 0; swap_colours < 2; ++swap_colours)
+    for (size_t r = 0; r < lines.size(); r += 2) {
+      const std::string& line = lines[r];
+      if (line.empty() || !parse_stones(line.substr(1), &stones)) continue;
+      const int32_t to_move = line[0] - '0';
+      if (to_move != (swap_colours ? 3 - colour : colour)) continue;
+      if (static_cast<int32_t>(stones.size()) != stones_on_board) continue;
+      for (int32_t swap_xy = 0; swap_xy < 2; ++swap_xy) {
+        bool same = true;
+        for (const stone& s : stones) {
+          const int32_t p = swap_xy ? point_at(s.y, s.x) : point_at(s.x, s.y);
+          if (!p || BD[p] != (swap_colours ? 3 - s.colour : s.colour)) {
+            same = false;
+            break;
+          }
+        }
+        if (!same) continue;
+        const int32_t n = static_cast<int32_t>(r / 2);
+        debug_printf("hit, pat num %d\n", n);
+        dictionary_hit_colours_swapped = swap_colours;
+        dictionary_hit_coordinates_swapped = swap_xy;
+        dictionary_find_seq(n);
+        return n;
+      }
+    }
+  debug_printf("Not found in dat\n");
+  return -1;
+}
+
+int32_t dictionary_find_seq(int32_t n) {
+  dictionary_follow_up = 0;
+  const std::vector<sequence_record> records = sequence_records();
+  if (n < 0 || n >= static_cast<int32_t>(records.size())) {
+    debug_printf("Not found in seq\n");
+    return -1;
+  }
+  const sequence_record& record = records[static_cast<size_t>(n)];
+  if (dictionary_hit_colours_swapped) alert("colours swapped so comments may be wrong!");
+  debug_printf("seq[%s]\n", record.stones.c_str());
+  debug_printf("txt[%s]\n", record.text.c_str());
+  std::vector<stone> next;
+  for (const sequence_record& other : records) {
+    if (other.stones.size() != record.stones.size() + 3 || other.stones.compare(0, record.stones.size(), record.stones))
+      continue;
+    if (!parse_stones(other.stones.substr(record.stones.size()), &next) || next.empty()) continue;
+    const stone& s = next[0];
+    const int32_t p = dictionary_hit_coordinates_swapped ? point_at(s.y, s.x) : point_at(s.x, s.y);
+    if (!p) continue;
+    const int32_t c = dictionary_hit_colours_swapped ? 3 - s.colour : s.colour;
+    debug_printf("Follow up:%d \t %s[", c, other.stones.substr(record.stones.size()).c_str());
+    debug_printf("%s]\n", other.text.c_str());
+    dictionary_follow_up = p;
+    dictionary_follow_up_colour = c;
+    return p;
+  }
+  debug_printf("Followup not found\n");
+  return 0;
 }
 
 void cut_line_end(char* text) {

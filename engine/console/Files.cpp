@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/Armies.h"
 #include "engine/M_go.h"
 #include "engine/Play.h"
 #include "engine/Rs232.h"
@@ -284,4 +285,74 @@ void strip_crlf(char* text) {
   if (!text) return;
   size_t n = std::strlen(text);
   while (n > 0 && (text[n - 1] == '\r' || text[n - 1] == '\n')) text[--n] = 0;
+}
+
+char comment_list_file[260] = "comment.lst";
+
+namespace {
+constexpr char kListMarker[] = {'/', '*', 2, 'S', 'S', '!', '!', '1', '*', '/', 0};
+}  // namespace
+
+int32_t append_comment_list_entry(const char* text) {
+  const std::string body = text ? text : "";
+  const char* path = comment_list_file;
+  std::string existing;
+  const bool exists = read_file(path, &existing);
+  if (exists && existing.find('\3') != std::string::npos) {
+    alert("Faulty end of file in the comment list, nothing written");
+    return 0;
+  }
+  FILE* f = std::fopen(path, "at");
+  if (!f) {
+    alert("Cannot open file");
+    return 0;
+  }
+  if (!exists) {
+    char message[320];
+    std::snprintf(message, sizeof message, "File [%s] does not exist, will create it.", path);
+    alert(message);
+    std::fprintf(f, "%s**** RELOAD MAIN MENU\nbatch batch.lst\n%s**** RELOAD THIS (COMMENT-list) MENU\nbatch %s\n%s",
+                 kListMarker, kListMarker, path, kListMarker);
+  }
+  const std::string base = base_name(game_file_name);
+  std::fprintf(f, "%s\n", body.substr(0, body.find('\n')).c_str());
+  std::fprintf(f, "loadgame %s %d\n", base.c_str(), movenumber - 1);
+  std::fprintf(f, "text\n%s", body.c_str());
+  if (body.empty() || body.back() != '\n') std::fputc('\n', f);
+  std::fputs(kListMarker, f);
+  const bool ok = std::ferror(f) == 0;
+  if (std::fclose(f) != 0 || !ok) {
+    alert("Cannot open file");
+    return 0;
+  }
+  return 1;
+}
+
+int32_t jump_to_surrounded_move() {
+  const int32_t last = movenumber - 1;
+  if (last < first_move || last < 1 || last >= GAME_RECORD_SIZE) return 0;
+  const int32_t p = game_moves[last];
+  if (p < first_point || p > last_point || BD[p] == OFFBOARD || BD[p] == EMPTY) return 0;
+  int32_t closed = 0;
+  for (int32_t k = 0; k < 4; ++k) {
+    const int32_t q = p + nb_offsets[k];
+    if (BD[q] == WHITE) return 0;
+    closed += BD[q] == BLACK || BD[q] == OFFBOARD;
+  }
+  if (closed < 3) return 0;
+  // The colour-1 neighbours as they stood before the move.
+  game_takeback();
+  bool atari = false;
+  for (int32_t k = 0; k < 4; ++k) {
+    const int32_t q = p + nb_offsets[k];
+    atari = atari || (BD[q] == BLACK && libs_at(q) == 1);
+  }
+  step_forward();
+  if (atari) return 0;
+  debug_printf("%s %d\n", base_name(game_file_name).c_str(), last);
+  cursor_point = p;
+  cursor_x = p % stride;
+  cursor_y = p / stride;
+  getkey();
+  return 1;
 }

@@ -38,5 +38,15 @@ void load_position(int32_t named);  // named 0 asks for the name
 void next_game_name();
 void resave_game();
 void append_auto_list();
+// A comment entry at the end of the batch list comment_list_file (made with
+// its menu lines when missing; refused when it holds the end character 3).
+// 1 written.
+extern char comment_list_file[260];
+int32_t append_comment_list_entry(const char* text);
+// Stops at the last move when it was played into colour 1's enclosure: no
+// colour-2 neighbour, at least three of colour 1 or the frame, none of
+// colour 1's neighbours in atari before it. Then "<game> <move>", the cursor
+// on it and a key wait; 1 when it stopped.
+int32_t jump_to_surrounded_move();
 std::string base_name(const char* path);
 void strip_crlf(char* text);

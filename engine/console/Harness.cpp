@@ -10,6 +10,7 @@
 #include "engine/M_go.h"
 #include "engine/Misc.h"
 #include "engine/Play.h"
+#include "engine/Prepare.h"
 #include "engine/Rs232.h"
 #include "engine/Valofpos.h"
 #include "engine/boards.h"
@@ -115,14 +116,56 @@ void compareplay_log(int32_t chosen) {
   if (on_board(chosen)) {
     log_line("\nfvmbd = %d ", FVMBD[chosen]);
     log_line("\nmove chosen by %s", reason_code_name(TRIED[chosen]));
+    if (TRIED[chosen] / 10 == PREVIOUS_EVALUATION / 10) log_line("(calculated at mv %d)", prestat[chosen].move_number);
   }
-  log_line("\n%d %c%d %c%d ----------- FINAL VAL MOVE BOARD ------\n\n", movenumber, column_letter(previous),
-           row_number(previous), column_letter(chosen), row_number(chosen));
-  for (int32_t y = 1; y <= boardsize; ++y) {
-    for (int32_t x = 1; x <= boardsize; ++x) log_line("%6d", FVMBD[y * stride + x]);
-    log_line("\n");
+  // The best candidate within the first 20, 35 and 50 tries, and of all.
+  const int32_t limits[4] = {20, 35, 50, BOARD_CELLS};
+  int32_t best[4] = {0, 0, 0, 0};
+  for (int32_t p = first_point; p <= last_point; ++p) {
+    if (!on_board(p) || ATOB[p] <= 0) continue;
+    for (int32_t l = 0; l < 4; ++l)
+      if (ATOB[p] <= limits[l] && (!best[l] || FVMBD[p] > FVMBD[best[l]])) best[l] = p;
   }
-  trace_point(__FILE__, __LINE__);
+  auto value = [](int32_t p) { return p ? FVMBD[p] : 0; };
+  const int32_t guess = on_board(chosen) ? ATOB[chosen] : 0;
+  log_line("\nFound on guess %3d (AB:%d) (2P:%d:%d)             20=%c%d(%d) 35=%c%d(%d) 50=%c%d(%d) unlim=%d", guess,
+           numchecked_excluding_compulsory_additions, on_board(chosen) ? FVB2P[chosen] : 0,
+           on_board(chosen) ? FG2PM[chosen] : 0, column_letter(best[0]), row_number(best[0]), value(best[0]),
+           column_letter(best[1]), row_number(best[1]), value(best[1]), column_letter(best[2]), row_number(best[2]),
+           value(best[2]), value(best[3]));
+  int32_t valid = 0, reused = 0;
+  for (int32_t p = first_point; p <= last_point; ++p) {
+    valid += prestat[p].status == 1;
+    reused += prestat_used[p] != 0;
+  }
+  log_line("\nAutomove used = %5d reason = %d RDS = %d valid prevals %3d \n", allow_automove,
+           on_board(chosen) ? TRIED[chosen] : 0, reused, valid);
+
+  auto heading = [&](const char* title) {
+    log_line("\n%d %c%d %c%d ----------- %s ------\n\n", movenumber, column_letter(previous), row_number(previous),
+             column_letter(chosen), row_number(chosen), title);
+  };
+  auto board = [&](const char* title, auto cell) {
+    heading(title);
+    for (int32_t y = 1; y <= boardsize; ++y) {
+      for (int32_t x = 1; x <= boardsize; ++x) log_line("%6d", static_cast<int32_t>(cell(y * stride + x)));
+      log_line("\n");
+    }
+    trace_point(__FILE__, __LINE__);
+  };
+  board("FINAL VAL MOVE BOARD", [](int32_t p) { return FVMBD[p]; });
+  board("VALUES BEFORE THE TWO-PLY CHECK", [](int32_t p) { return FVB2P[p]; });
+  heading("MOVE REASONS");
+  for (const int32_t code : {10, 20, 30, 40, 50}) log_line("%d = %s\n", code, reason_code_name(code));
+  log_line("%d = slaves evaluation ... all +1 for sente\n\n", EVALUATED_MOVE);
+  board("MOVE REASONS", [](int32_t p) { return TRIED[p]; });
+  board("KO THREAT VALUES", [](int32_t p) { return FVIKT[p]; });
+  board("AVERAGE SAFETY", [](int32_t p) { return AVSBD[p]; });
+  board("PRE.ST", [](int32_t p) { return prestat[p].status; });
+  board("PRE.MN", [](int32_t p) { return prestat[p].move_number; });
+  board("DOUBLE THREAT FACTOR", [](int32_t p) { return DTPF[p]; });
+  board("DTPS", [](int32_t p) { return DTPS[p]; });
+  board("TDTPS", [](int32_t p) { return TDTPS[p]; });
 }
 
 int32_t next_series_name(char* name, int32_t size) {
@@ -161,7 +204,14 @@ void compareplay() {
         stopped = true;
         break;
       }
+      // The recorded move of colour 1, with the base evaluation kept as
+      // play_game_move keeps it, then the reply.
+      const bool black_entry = game_colours[movenumber] == BLACK;
       step_forward();
+      if (black_entry && play_level > 99 && movenumber > 6 && !two_player_mode) {
+        store_base_evaluation();
+        check_prestats();
+      }
       step_forward();
     }
     if (stopped || !compareplay_multi_game) break;

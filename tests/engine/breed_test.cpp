@@ -3,10 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
 #include "engine/Breed.h"
+#include "engine/console/Feeder.h"
+#include "engine/console/Files.h"
+#include "engine/sinks.h"
 #include "engine/Io.h"
 #include "engine/Play.h"
 #include "engine/evalboards.h"
@@ -173,5 +179,125 @@ TEST_F(Breeder, StepForwardRecordsWhereLibertiesChanged) {
   EXPECT_EQ(stone_liberties_max5(pt(7, 7)), 0);
   EXPECT_EQ(breeder_move_score(1), 10);
   EXPECT_EQ(breeder_move_score(10), 33);
+}
+int32_t cells_of(const breeder_pattern& p) {
+  int32_t n = 0;
+  while (n < BREEDER_STRING && p.cells[n] != 'X') n += 3;
+  return n / 3;
+}
+
+// The statistics entry of a role at the anchor's own offset: count, sum.
+std::pair<int32_t, int32_t> anchor_stat(const breeder_pattern& p, uint8_t role) {
+  for (int32_t i = 0; i + 7 <= BREEDER_STRING && p.stats[i] != 'X'; i += 7)
+    if (p.stats[i] == role && (p.stats[i + 1] | p.stats[i + 2] << 8) == BREEDER_NO_OFFSET)
+      return {p.stats[i + 3] | p.stats[i + 4] << 8, p.stats[i + 5] | p.stats[i + 6] << 8};
+  return {0, 0};
+}
+
+bool holds_code(const breeder_pattern& p, uint8_t code, int32_t packed) {
+  for (int32_t i = 0; i + 3 <= BREEDER_STRING && p.cells[i] != 'X'; i += 3)
+    if (p.cells[i] == code && (p.cells[i + 1] | p.cells[i + 2] << 8) == packed) return true;
+  return false;
+}
+
+// White's stone, then Black's move beside it that the breeder learns.
+void two_move_game() {
+  play_game_move(WHITE, pt(3, 3));
+  play_game_move(BLACK, pt(4, 4));
+}
+
+TEST_F(Breeder, LearnsFromAGameAndCountsItsReplays) {
+  two_move_game();
+  feed_breeder_game(0, "two");
+  ASSERT_EQ(current_number_of_breeder_patterns, 2) << "the store takes two of the three";
+  for (int32_t i = 0; i < 2; ++i) {
+    const breeder_pattern& p = breedpats[i];
+    SCOPED_TRACE(i);
+    EXPECT_EQ(p.cells[0], 'N');
+    EXPECT_TRUE(holds_code(p, 'W', pack_offset(-1, -1))) << "the white stone";
+    EXPECT_TRUE(holds_code(p, '4', pack_offset(-1, -1))) << "with its liberties";
+    EXPECT_TRUE(holds_code(p, 'E', BREEDER_NO_OFFSET)) << "the move's point";
+    EXPECT_EQ(anchor_stat(p, 'B'), std::make_pair(1, 10)) << "the move follows the stone at once";
+    EXPECT_EQ(p.info.move_number, 2);
+    EXPECT_EQ(p.info.hit_count, 1);
+    EXPECT_EQ(p.info.hit_points[0], pt(4, 4));
+  }
+  EXPECT_EQ(breeder_feeding, 0);
+  EXPECT_EQ(liberty_stats_switch, 0);
+  EXPECT_EQ(breeder_suggestions_on, 1);
+
+  // A second replay adds to the statistics of the move, not new patterns.
+  feed_breeder_game(1, "two");
+  ASSERT_EQ(current_number_of_breeder_patterns, 2);
+  for (int32_t i = 0; i < 2; ++i) {
+    const auto [count, sum] = anchor_stat(breedpats[i], 'B');
+    EXPECT_GT(count, 1) << i;
+    EXPECT_EQ(sum, 10 * count) << i;
+    EXPECT_EQ(breedpats[i].info.hit_count, 1) << "the same point is kept once";
+  }
+  // Before Black's move F2 suggests it with the full weight.
+  goto_move(1);
+  find_breeder_hits();
+  EXPECT_EQ(BPPGH[pt(4, 4)], 100);
+  EXPECT_GT(NHH[pt(4, 4)], 0);
+  EXPECT_GT(BREED[pt(4, 4)], 0);
+}
+
+std::vector<std::string> traced;
+void keep_trace(const char* text) { traced.emplace_back(text); }
+
+TEST_F(Breeder, ANewPatternRepeatingAMatchIsDroppedAndAThirdRefused) {
+  two_move_game();
+  feed_breeder_game(0, "two");
+  ASSERT_EQ(current_number_of_breeder_patterns, 2);
+  breeder_pattern small = breedpats[0];
+  for (int32_t i = 1; i < 2; ++i)
+    if (cells_of(breedpats[i]) < cells_of(small)) small = breedpats[i];
+  current_number_of_breeder_patterns = 0;
+  ASSERT_EQ(add_breeder_pattern(small), "");
+
+  goto_move(1);
+  traced.clear();
+  debug_listener = keep_trace;
+  breeder_feeding = 1;
+  breeder_fed_point = pt(4, 4);
+  breeder_fed_colour = BLACK;
+  breeder_snapshot_count = 0;
+  PHBN = -1;
+  find_breeder_hits();
+  EXPECT_GT(breeder_snapshot_count, 0);
+  EXPECT_EQ(breed_new_pattern(), 1) << "the 3x3 block repeats the match; the wider one fits; the widest does not";
+  breeder_feeding = 0;
+  debug_listener = nullptr;
+  EXPECT_GE(PHBN, 0);
+  EXPECT_EQ(breeder_shown_snapshot[pt(4, 4)], 1);
+  EXPECT_EQ(current_number_of_breeder_patterns, 2);
+  bool refused = false;
+  for (const auto& t : traced) refused = refused || t.find("the store holds 2 patterns") != std::string::npos;
+  EXPECT_TRUE(refused);
+}
+
+TEST_F(Breeder, FeederReplaysTheGamesFolderAndSavesTheStore) {
+  two_move_game();
+  const std::string game = game_file_bytes();
+  const auto home = std::filesystem::current_path();
+  const auto dir = std::filesystem::temp_directory_path() / ("feeder_" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "games" / "breed");
+  std::filesystem::current_path(dir);
+  std::ofstream("games/breed/C029.G9", std::ios::binary) << game;
+  std::ofstream("games/breed/C030.G13", std::ios::binary) << game;  // another size: not fed
+  fresh_board(9);
+  play_game_move(BLACK, pt(7, 7));  // the game in hand comes back
+  EXPECT_EQ(feed_breeder(), 1);
+  EXPECT_EQ(current_number_of_breeder_patterns, 2);
+  EXPECT_EQ(game_moves[0], 1);
+  EXPECT_EQ(game_moves[1], pt(7, 7));
+  const std::string stored = breedpats_bytes();
+  current_number_of_breeder_patterns = 0;
+  EXPECT_EQ(load_breedpats(), 1);
+  EXPECT_EQ(breedpats_bytes(), stored);
+  std::filesystem::current_path(home);
+  std::filesystem::remove_all(dir);
 }
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -160,5 +161,65 @@ TEST_F(ConsoleFiles, PositionFileStonesBecomeSetUpEntries) {
   EXPECT_EQ(std::vector<uint8_t>(BD, BD + BOARD_CELLS), board);
   EXPECT_EQ(game_moves[0], 4);
   EXPECT_EQ(first_move, 5);
+}
+std::vector<std::string> file_alerts;
+void keep_file_alert(const char* text) { file_alerts.emplace_back(text); }
+
+TEST_F(ConsoleFiles, SurroundedMoveStopsOnlyInsideColourOne) {
+  struct surrounded {
+    const char* what;
+    std::vector<std::pair<int32_t, int32_t>> moves;  // colour, point; the last is the move looked at
+    int32_t stops;
+  };
+  const std::vector<surrounded> cases = {
+      {"three black sides", {{BLACK, pt(4, 5)}, {BLACK, pt(6, 5)}, {BLACK, pt(5, 4)}, {WHITE, pt(5, 5)}}, 1},
+      {"the edge counts", {{BLACK, pt(4, 1)}, {BLACK, pt(6, 1)}, {WHITE, pt(5, 1)}}, 1},
+      {"a white neighbour",
+       {{BLACK, pt(4, 5)}, {BLACK, pt(6, 5)}, {BLACK, pt(5, 4)}, {WHITE, pt(5, 6)}, {WHITE, pt(5, 5)}},
+       0},
+      {"two sides only", {{BLACK, pt(4, 5)}, {BLACK, pt(6, 5)}, {WHITE, pt(5, 5)}}, 0},
+      {"a black stone in atari before it",
+       {{WHITE, pt(4, 4)}, {WHITE, pt(6, 4)}, {WHITE, pt(5, 3)}, {BLACK, pt(5, 4)}, {BLACK, pt(4, 5)},
+        {BLACK, pt(6, 5)}, {BLACK, pt(5, 6)}, {WHITE, pt(5, 5)}},
+       0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh_board(9);
+    for (const auto& [colour, p] : c.moves) ASSERT_EQ(play_game_move(colour, p), 1);
+    cursor_point = pt(1, 1);
+    const std::vector<uint8_t> board(BD, BD + BOARD_CELLS);
+    const int32_t number = movenumber;
+    EXPECT_EQ(jump_to_surrounded_move(), c.stops);
+    EXPECT_EQ(std::vector<uint8_t>(BD, BD + BOARD_CELLS), board);
+    EXPECT_EQ(movenumber, number);
+    EXPECT_EQ(cursor_point, c.stops ? c.moves.back().second : pt(1, 1));
+  }
+}
+
+TEST_F(ConsoleFiles, CommentListEntriesAndAFaultyEnd) {
+  auto slurp = [] {
+    std::ifstream in(comment_list_file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  file_alerts.clear();
+  alert_listener = keep_file_alert;
+  play_a_few();
+  std::snprintf(game_file_name, sizeof game_file_name, "GAMES\\pro41.go");
+  const std::string marker = "/*\x02SS!!1*/";
+  EXPECT_EQ(append_comment_list_entry("Diff here\nsecond line"), 1);
+  ASSERT_FALSE(file_alerts.empty());
+  EXPECT_EQ(file_alerts.back(), "File [comment.lst] does not exist, will create it.");
+  const std::string entry = "Diff here\nloadgame pro41 5\ntext\nDiff here\nsecond line\n" + marker;
+  EXPECT_EQ(slurp(), marker + "**** RELOAD MAIN MENU\nbatch batch.lst\n" + marker +
+                         "**** RELOAD THIS (COMMENT-list) MENU\nbatch comment.lst\n" + marker + entry);
+  const std::string once = slurp();
+  EXPECT_EQ(append_comment_list_entry("Diff here\nsecond line\n"), 1);
+  EXPECT_EQ(slurp(), once + entry) << "a text ending in a line end gets no other";
+  std::ofstream(comment_list_file, std::ios::app) << '\3';
+  const std::string faulty = slurp();
+  EXPECT_EQ(append_comment_list_entry("more"), 0);
+  EXPECT_EQ(slurp(), faulty);
+  alert_listener = nullptr;
 }
 }  // namespace

@@ -4,10 +4,12 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "engine/Play.h"
 #include "engine/console/Dictionary.h"
 #include "engine/sinks.h"
 #include "tests/engine/engine_fixture.h"
@@ -103,6 +105,145 @@ TEST_F(Dictionary, AFileThatOpensItselfEndsTheWalk) {
   write("J.gox", "header\nO: J\n");
   move_dictionary();
   SUCCEED();
+}
+
+std::string slurp(const char* name) {
+  std::ifstream in(name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A root with two lines, one of them a second question; compile mode walks
+// all of them without a key.
+void write_small_tree() {
+  std::ofstream("npelmo/J.gox") << "tree\n"
+                                   "B+ 2 4\n"
+                                   "AA 5 6 aa\n"
+                                   "AB 7 7 bb\n"
+                                   "QB\n"
+                                   "L: aa\n"
+                                   "W+ 5 6\n"
+                                   "1+ the near approach\n"
+                                   "AA 3 3 cc\n"
+                                   "QA\n"
+                                   "L: cc\n"
+                                   "B: 3 3\n"
+                                   "%: End of the dictionary\n"
+                                   "L: bb\n"
+                                   "W+ 7 7\n"
+                                   "2- the far one\n"
+                                   "%: End of the dictionary\n";
+}
+
+TEST_F(Dictionary, CompilesEveryLineAndLooksPositionsUp) {
+  write_small_tree();
+  dictionary_compile_mode = 1;
+  move_dictionary();
+  dictionary_compile_mode = 0;
+  EXPECT_EQ(next_key, 0u) << "compile mode takes no keys";
+  // Row 2 column 4 is "DB"; records in walk order, each step once.
+  EXPECT_EQ(slurp("mirel.dat"),
+            "21DB\nAFEBGG\n"
+            "11DB2FE\nACC\n"
+            "21DB1CC2FE\n\n"
+            "11DB2GG\n\n"
+            "END *****************************\n");
+  EXPECT_EQ(slurp("mirseq.dat"),
+            "$1DB\n"
+            "$1DB2FE\n1:the near approach\n"
+            "$1DB2FE1CC\n"
+            "$1DB2GG\n2:the far one\n"
+            "END *****************************\n");
+  bool done = false;
+  for (const auto& a : alerts) done = done || a == "all done";
+  EXPECT_TRUE(done);
+
+  struct lookup_case {
+    const char* what;
+    std::vector<std::pair<int32_t, int32_t>> stones;  // point, colour
+    int32_t to_move, record, follow_up, follow_colour, colours_swapped;
+  };
+  const std::vector<lookup_case> cases = {
+      {"as compiled", {{rc(2, 4), BLACK}}, WHITE, 0, rc(5, 6), WHITE, 0},
+      {"rows and columns exchanged", {{rc(4, 2), BLACK}}, WHITE, 0, rc(6, 5), WHITE, 0},
+      {"colours exchanged", {{rc(2, 4), WHITE}}, BLACK, 0, rc(5, 6), BLACK, 1},
+      {"a deeper step", {{rc(2, 4), BLACK}, {rc(5, 6), WHITE}}, BLACK, 1, rc(3, 3), BLACK, 0},
+      {"a leaf has no follow-up", {{rc(2, 4), BLACK}, {rc(7, 7), WHITE}}, BLACK, 3, 0, 0, 0},
+      {"the wrong side to move", {{rc(2, 4), BLACK}}, BLACK, -1, 0, 0, 0},
+      {"a stone more", {{rc(2, 4), BLACK}, {rc(9, 9), WHITE}}, WHITE, -1, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    fresh_board(9);
+    for (const auto& [p, colour] : c.stones) play_game_move(colour, p);
+    dictionary_follow_up = dictionary_follow_up_colour = 0;
+    EXPECT_EQ(dictionary_lookup(c.to_move), c.record) << c.what;
+    EXPECT_EQ(dictionary_follow_up, c.follow_up) << c.what;
+    if (c.follow_up) {
+      EXPECT_EQ(dictionary_follow_up_colour, c.follow_colour) << c.what;
+    }
+    EXPECT_EQ(dictionary_hit_colours_swapped, c.colours_swapped) << c.what;
+  }
+}
+
+TEST_F(Dictionary, CompileStopsBelowEightStones) {
+  std::string tree = "deep\n";
+  for (int32_t i = 1; i <= 9; ++i) tree += std::string(i % 2 ? "B+ " : "W+ ") + std::to_string(i) + " 1\n";
+  tree += "AA 9 9 zz\nQA\nL: zz\nB+ 9 9\n%: End of the dictionary\n";
+  std::ofstream("npelmo/J.gox") << tree;
+  dictionary_compile_mode = 1;
+  move_dictionary();
+  dictionary_compile_mode = 0;
+  EXPECT_EQ(slurp("mirseq.dat").find("1II"), std::string::npos) << "the line past eight stones is not walked";
+  EXPECT_EQ(BD[rc(9, 9)], EMPTY);
+}
+
+TEST_F(Dictionary, CompileStopsBeforeTheReadLimit) {
+  // Two lines through one file of long notes: the second would pass the
+  // limit "mirseq.dat" is read back with.
+  std::ofstream("npelmo/J.gox") << "root\nAA 1 1 aa\nAB 2 2 aa\nQB\nL: aa\nO: notes\n";
+  std::string notes = "notes\nB+ 5 5\n";
+  const std::string line = "1+ " + std::string(240, 'n') + "\n";
+  while (notes.size() < 800000) notes += line;
+  notes += "%: End of the dictionary\n";
+  std::ofstream("npelmo/notes.gox") << notes;
+  dictionary_compile_mode = 1;
+  move_dictionary();
+  dictionary_compile_mode = 0;
+  bool full = false;
+  for (const auto& a : alerts) full = full || a == "the compiled files are full";
+  EXPECT_TRUE(full);
+  const std::string seq = slurp("mirseq.dat");
+  EXPECT_LE(seq.size(), static_cast<size_t>(MIRSEQ_LIMIT));
+  const std::string end = "END *****************************\n";
+  ASSERT_GE(seq.size(), end.size());
+  EXPECT_EQ(seq.substr(seq.size() - end.size()), end);
+  EXPECT_EQ(dictionary_load(), 1);
+}
+
+TEST_F(Dictionary, HostileCompiledRecordsAreSkipped) {
+  fresh_board(9);
+  play_game_move(BLACK, rc(2, 4));
+  const char* hostile[] = {
+      "21D\n\n",            // a stone cut short
+      "29DB\n\n",           // no such colour
+      "21ZB\n\n",           // a column beyond any board
+      "21DB1DB1DB\n\n",     // the count differs
+      "\n\n",                // no colour to move
+      "21DB",              // no line end, no END line: still read, one record
+  };
+  std::ofstream("mirseq.dat") << "no records at all\n";
+  for (const char* text : hostile) {
+    std::ofstream("mirel.dat", std::ios::binary) << text;
+    dictionary_loaded = 0;
+    const int32_t r = dictionary_lookup(WHITE);
+    if (std::string(text) == "21DB") {
+      EXPECT_EQ(r, 0);
+      EXPECT_EQ(dictionary_follow_up, 0) << "no sequence record 0";
+    } else {
+      EXPECT_EQ(r, -1) << text;
+    }
+  }
+  EXPECT_EQ(dictionary_find_seq(-1), -1);
+  EXPECT_EQ(dictionary_find_seq(1 << 30), -1);
 }
 
 TEST_F(Dictionary, CompiledFilesAreReadWithinTheirLimits) {

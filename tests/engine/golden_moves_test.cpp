@@ -70,19 +70,19 @@ uint32_t board_checksum() {
 
 constexpr golden_row kRows[] = {
     // size seed opening level first second checksum
-    {9, 1, 0, 28, 63, 47, 0xf4d5f180u},  // the opening book answers the empty board
-    {9, 2, 10, 28, 63, 76, 0xf2cbb1a0u},
-    {9, 3, 24, 64, 87, 48, 0x091deb50u},
-    {9, 4, 36, 64, 75, 26, 0x8c75188au},
-    {9, 5, 16, 100, 43, 47, 0xe195e565u},  // boards with the two-ply test and the tsume stage
-    {9, 6, 44, 100, 84, 23, 0x7114736au},
-    {9, 7, 30, 100, 42, 68, 0x1c282896u},
-    {19, 11, 0, 28, 343, 63, 0x0bbf6fcbu},  // joseki points raise candidates
-    {19, 12, 40, 28, 218, 132, 0x32626cbdu},
-    {19, 13, 80, 64, 104, 171, 0xd7b05b71u},
-    {19, 14, 150, 64, 192, 315, 0x57a55b1du},
-    {19, 15, 60, 100, 50, 235, 0xac5181f2u},
-    {19, 16, 120, 100, 297, 272, 0x974b0474u},
+    {9, 1, 0, 28, 63, 47, 0x2af2a67au},  // the opening book answers the empty board
+    {9, 2, 10, 28, 63, 76, 0xb3c48b85u},
+    {9, 3, 24, 64, 87, 48, 0x3cd61422u},
+    {9, 4, 36, 64, 75, 26, 0x918b4f41u},
+    {9, 5, 16, 100, 43, 47, 0xe38afb59u},  // boards with the two-ply test and the tsume stage
+    {9, 6, 44, 100, 84, 23, 0x22f8950bu},
+    {9, 7, 30, 100, 42, 68, 0x07941822u},
+    {19, 11, 0, 28, 343, 63, 0xe9dc542cu},  // joseki points raise candidates
+    {19, 12, 40, 28, 218, 132, 0x7bdc2cf8u},
+    {19, 13, 80, 64, 104, 171, 0x482f2bfcu},
+    {19, 14, 150, 64, 192, 315, 0x6bb76167u},
+    {19, 15, 60, 100, 50, 235, 0xe83afcbbu},
+    {19, 16, 120, 100, 297, 272, 0xa370958au},
 };
 
 class GoldenMoves : public ::testing::TestWithParam<golden_row> {

@@ -144,6 +144,13 @@ TEST_F(Harness, ReplaysANumberedSeriesUntilAGameIsMissing) {
   size_t turns = 0;
   for (size_t i = 0; (i = text.find("WE HAVE CHOSEN", i)) != std::string::npos; ++i) ++turns;
   EXPECT_EQ(turns, 4u);
+  // Every turn has its summary lines and each board under its heading.
+  for (const char* line : {"Found on guess", "Automove used =", "FINAL VAL MOVE BOARD ------", "MOVE REASONS ------",
+                           "PRE.MN ------", "TDTPS ------", "= slaves evaluation ... all +1 for sente"}) {
+    size_t n = 0;
+    for (size_t i = 0; (i = text.find(line, i)) != std::string::npos; ++i) ++n;
+    EXPECT_EQ(n, line[0] == 'M' ? 8u : 4u) << line;
+  }
   delete_replay_log();
   EXPECT_FALSE(std::filesystem::exists("godata"));
 }

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/Fan.h"
 #include "engine/Genfuncs.h"
@@ -12,6 +13,7 @@
 #include "engine/Loselad.h"
 #include "engine/Play.h"
 #include "engine/Rs232.h"
+#include "engine/console/Comms.h"
 #include "engine/engine_command.h"
 #include "engine/tacl.h"
 #include "tests/engine/engine_fixture.h"
@@ -149,6 +151,32 @@ TEST_F(Interpreter, ModesLeftSetDoNotSwallowTheNewGame) {
   label_mode = 1;
   start_new_game_by_key();
   EXPECT_EQ(BD[pt(3, 3)], EMPTY);
+}
+
+std::vector<uint8_t> line_written;
+const comms_port_ops fake_line = {
+    [](const char*, int32_t) { return int32_t{0}; },
+    [](int32_t) { return int32_t{0x5A}; },
+    [](uint8_t b) {
+      line_written.push_back(b);
+      return int32_t{1};
+    },
+    [] {},
+};
+
+TEST_F(Interpreter, EscGTRunsTheLineTestOnTheKeysThatFollow) {
+  comms_port = &fake_line;
+  ASSERT_EQ(open_comms_port(2, 2400), 1);
+  line_written.clear();
+  serial_test = 0;
+  const int32_t keys[] = {KEY_ESC, 'G', 'T', 'S', '6', '5', KEY_ENTER, 'G', KEY_END};
+  EXPECT_EQ(inject_key_list(keys), 0);
+  close_comms_port();
+  comms_port = nullptr;
+  EXPECT_EQ(serial_test, 1);
+  EXPECT_EQ(line_written, std::vector<uint8_t>{65});
+  EXPECT_EQ(getkey(), 0) << "the test mode used every key";
+  serial_test = 0;
 }
 
 TEST_F(Interpreter, KeyListsAreCutAtNine) {

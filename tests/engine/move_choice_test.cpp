@@ -438,8 +438,9 @@ TEST_F(MoveChoice, KoRetakeBestChoosesTheBestKoThreat) {
   // negative because the budget ran out with a move worth playing (the
   // retake) found. The budget covers three of the four candidates; with the
   // retake still best when they run out, the loop looks at 20 more, but
-  // only once in the life of the engine.
-  start_from({".XO", "XO.O", ".XO"});
+  // only once in the life of the engine. The white stone at (4,6), diagonal
+  // to B, gives B's stone no sente safety, so B's FVIKT is its FVMBD.
+  start_from({".XO", "XO.O", ".XO", "", "", "...O"});
   const int32_t ko = pt(3, 2), a = pt(4, 1), b = pt(5, 7), last = pt(9, 9);
   play_level = 64;
   use_win_probability = 0;
