@@ -47,7 +47,7 @@ inline constexpr size_t kChunkIndexAt = 56, kChunkCountAt = 60;
 
 // What a received message may hold.
 inline constexpr int32_t kMaxMessageSeconds = 100 * 3600;  // a time field
-inline constexpr uint32_t kMaxChatText = 4096;             // characters of one chat edit
+inline constexpr uint32_t kMaxChatText = 4096;             // bytes (UTF-8) of one chat edit
 
 // Which player's turn a move message is for; the older protocol's text.
 inline constexpr const char* kVersion1 = "VERSION1";

@@ -1,5 +1,6 @@
 #include "net/NetworkGame.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -46,6 +47,60 @@ bool AskOdd() {
 
 void Inform(uint32_t id) {
   platform::ShowMessage(res::String(id), platform::MessageButtons::Ok, platform::MessageIcon::Information);
+}
+
+// Chat text travels as UTF-8, one byte a message, while edit positions and
+// counts are in characters, as the edit controls count them.
+// The byte length of the UTF-8 sequence its lead byte starts, or 0 when it
+// starts none.
+size_t SequenceLength(unsigned char c) {
+  if (c < 0x80) return 1;
+  if (c >= 0xC2 && c <= 0xDF) return 2;
+  if (c >= 0xE0 && c <= 0xEF) return 3;
+  if (c >= 0xF0 && c <= 0xF4) return 4;
+  return 0;
+}
+
+// Well-formed UTF-8: no stray or overlong bytes, surrogates or code points
+// past U+10FFFF.
+bool IsUtf8(const std::string& s) {
+  for (size_t i = 0; i < s.size();) {
+    const size_t n = SequenceLength(static_cast<unsigned char>(s[i]));
+    if (n == 0 || i + n > s.size()) return false;
+    uint32_t code = n == 1 ? static_cast<unsigned char>(s[i]) : static_cast<unsigned char>(s[i]) & (0x7F >> n);
+    for (size_t k = 1; k < n; ++k) {
+      const auto d = static_cast<unsigned char>(s[i + k]);
+      if ((d & 0xC0) != 0x80) return false;
+      code = (code << 6) | (d & 0x3F);
+    }
+    if ((n == 3 && code < 0x800) || (n == 4 && code < 0x10000) || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
+      return false;
+    i += n;
+  }
+  return true;
+}
+
+// Characters of valid UTF-8.
+size_t CharacterCount(const std::string& s) {
+  size_t n = 0;
+  for (char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
+}
+
+// The byte offset of character `index` of valid UTF-8 (its size past the end).
+size_t ByteOffset(const std::string& s, size_t index) {
+  size_t i = 0;
+  for (; i < s.size() && index > 0; --index) i += SequenceLength(static_cast<unsigned char>(s[i]));
+  return std::min(i, s.size());
+}
+
+// At most `limit` bytes of the text, cut before a character that would not
+// fit whole.
+size_t WholeCharacters(const std::string& s, size_t limit) {
+  if (s.size() <= limit) return s.size();
+  size_t end = limit;
+  while (end > 0 && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80) --end;
+  return end;
 }
 
 }  // namespace
@@ -191,7 +246,8 @@ bool CNetworkGame::SendChatEdit(const std::string& text, uint32_t position, uint
     return Send(m);
   };
   if (text.empty()) return one(1, 0, 0);
-  const uint32_t n = static_cast<uint32_t>(std::min<size_t>(text.size(), kMaxChatText));
+  const uint32_t n = static_cast<uint32_t>(WholeCharacters(text, kMaxChatText));
+  if (n == 0) return false;
   const bool progress = n > kChunkData;
   if (progress) BeginPieces(static_cast<int>(n));
   bool ok = true;
@@ -437,9 +493,14 @@ bool CNetworkGame::OnChat(const uint8_t* p) {
   m_chatNext = index + 1;
   if (index + 1 == length) {
     m_chatActive = false;
-    const size_t at = std::min<size_t>(position, m_chatShown.size());
-    const size_t count = std::min<size_t>(replaced, m_chatShown.size() - at);
-    m_chatShown.replace(at, count, m_chatText);
+    // Text that is not UTF-8 is dropped whole; the place and count are
+    // characters of what the received edit holds.
+    if (!IsUtf8(m_chatText)) return false;
+    const size_t shown = CharacterCount(m_chatShown);
+    const size_t at = std::min<size_t>(position, shown);
+    const size_t count = std::min<size_t>(replaced, shown - at);
+    const size_t from = ByteOffset(m_chatShown, at);
+    m_chatShown.replace(from, ByteOffset(m_chatShown, at + count) - from, m_chatText);
     m_pWindows->ApplyRemoteEdit(m_chatText, at, count);
   }
   return true;

@@ -355,9 +355,10 @@ void CMessageWindow::LayoutPanes(int w, int h) {
   m_cancel->SetSize((w - b.GetWidth()) / 2, below + (h - below - b.GetHeight()) / 2, b.GetWidth(), b.GetHeight());
 }
 
+// Places and counts are characters (as the control counts them); the text
+// goes as UTF-8.
 void CMessageWindow::OnTyping() {
   const wxString value = m_typing->GetValue();
-  const std::string text = value.utf8_string();
   const size_t length = value.length();
   const size_t caret = static_cast<size_t>(m_typing->GetInsertionPoint());
   if (length > m_lastLength) {
@@ -371,9 +372,14 @@ void CMessageWindow::OnTyping() {
 }
 
 void CMessageWindow::ApplyRemoteEdit(const std::string& text, size_t position, size_t count) {
-  m_received->SetSelection(static_cast<long>(position), static_cast<long>(position + count));
-  m_received->ShowPosition(static_cast<long>(position));
-  m_received->Replace(static_cast<long>(position), static_cast<long>(position + count), wxString::FromUTF8(text));
+  // The network game clamps to the text it has shown, which this edit
+  // holds; clamped again to what the control holds all the same.
+  const auto last = static_cast<size_t>(std::max(m_received->GetLastPosition(), 0L));
+  const size_t from = std::min(position, last);
+  const size_t to = from + std::min(count, last - from);
+  m_received->SetSelection(static_cast<long>(from), static_cast<long>(to));
+  m_received->ShowPosition(static_cast<long>(from));
+  m_received->Replace(static_cast<long>(from), static_cast<long>(to), wxString::FromUTF8(text));
 }
 
 // ---- the windows of the network game ------------------------------------------------------

@@ -43,8 +43,9 @@ bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit,
   return true;
 }
 
-std::vector<unsigned long> VisibleWindows(const std::string& name_pattern) {
-  std::istringstream ids(Shell("xdotool search --onlyvisible --name '" + name_pattern + "' 2>/dev/null"));
+std::vector<unsigned long> VisibleWindows(const std::string& name_pattern, pid_t pid) {
+  const std::string of = pid > 0 ? "--all --pid " + std::to_string(pid) + " " : "";
+  std::istringstream ids(Shell("xdotool search " + of + "--onlyvisible --name '" + name_pattern + "' 2>/dev/null"));
   std::vector<unsigned long> out;
   unsigned long id = 0;
   while (ids >> id) out.push_back(id);
@@ -218,8 +219,8 @@ std::optional<Strip> ReadStrip(const fs::path& file) {
   return s;
 }
 
-std::optional<std::pair<int, int>> FindToolImage(const Shot& shot, const Strip& strip, int n) {
-  constexpr int kW = 32, kH = 30, kTransparent = 91;
+std::optional<std::pair<int, int>> FindToolImage(const Shot& shot, const Strip& strip, int n, int kW, int kH) {
+  constexpr int kTransparent = 91;
   long best = -1;
   std::pair<int, int> at;
   for (int y = 0; y + kH <= std::min(shot.height, 160); ++y)
@@ -237,8 +238,9 @@ std::optional<std::pair<int, int>> FindToolImage(const Shot& shot, const Strip& 
         at = {x + kW / 2, y + kH / 2};
       }
     }
-  // About 240 pixels compared: a close match differs little on each.
-  if (best < 0 || best > 240 * 30) return std::nullopt;
+  // About a quarter of the pixels compared: a close match differs little
+  // on each.
+  if (best < 0 || best > (kW * kH / 4) * 30) return std::nullopt;
   return at;
 }
 
@@ -374,7 +376,8 @@ bool EndToEnd::StartDisplay(std::string& skip) {
       RedirectTo(home_ / "xvfb.log", 1);
       RedirectTo(home_ / "xvfb.log", 2);
       const std::string fd = std::to_string(ready[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+      const std::string screen = Screen();
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
              "-noreset", static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -439,12 +442,18 @@ void EndToEnd::SetUp() {
     if (failed == "no display") GTEST_SKIP() << failed;
     FAIL() << failed;
   }
+  PrepareConfig(home_);
+}
+
+void EndToEnd::PrepareConfig(const fs::path& config) const {
   // Steady pictures: no blinking text cursor or fading in the dialogs, so
   // a changed picture means the key took effect.
-  fs::create_directories(home_ / "gtk-3.0");
-  std::ofstream(home_ / "gtk-3.0" / "settings.ini") << "[Settings]\ngtk-cursor-blink = false\ngtk-enable-animations = false\n";
+  fs::create_directories(config / "gtk-3.0");
+  std::ofstream(config / "gtk-3.0" / "settings.ini") << "[Settings]\ngtk-cursor-blink = false\ngtk-enable-animations = false\n";
+  const fs::path profile = config / "Quillon Software" / "Velmora1" / "Go.ini";
+  fs::create_directories(profile.parent_path());
   const std::string settings = Settings();
-  if (!settings.empty()) std::ofstream(SettingsFile()) << settings;
+  if (!settings.empty()) std::ofstream(profile) << settings;
 }
 
 void EndToEnd::TearDown() {
@@ -469,6 +478,8 @@ std::vector<std::string> EndToEnd::ToolkitComplaints() const {
 }
 
 void EndToEnd::Kill() {
+  const std::vector<pid_t> others = others_;
+  for (pid_t other : others) KillAnother(other);
   if (pid_ <= 0) return;
   // Whatever the program was doing is of no interest now; a SIGTERM is the
   // session ending, which may ask about the game first.
@@ -484,15 +495,14 @@ std::optional<int> EndToEnd::Quit(unsigned long main) {
   return WaitForExit();
 }
 
-void EndToEnd::Launch(const std::vector<std::string>& args, const fs::path& folder) {
-  ASSERT_LE(pid_, 0) << "the program is still running";
+pid_t EndToEnd::Spawn(const std::vector<std::string>& args, const fs::path& folder, const fs::path& config) const {
   std::vector<std::string> argv{PROGRAM_PATH};
   argv.insert(argv.end(), args.begin(), args.end());
-  pid_ = fork();
-  if (pid_ == 0) {
+  const pid_t pid = fork();
+  if (pid == 0) {
     RedirectTo(ErrorLog(), 2);
-    setenv("XDG_CONFIG_HOME", home_.c_str(), 1);
-    setenv("XDG_DATA_HOME", (home_ / "share").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    setenv("XDG_DATA_HOME", (config / "share").c_str(), 1);
     setenv("NO_AT_BRIDGE", "1", 1);
     setenv("GSETTINGS_BACKEND", "memory", 1);
     // Silent unless a test chose an output of its own.
@@ -504,7 +514,28 @@ void EndToEnd::Launch(const std::vector<std::string>& args, const fs::path& fold
     execv(PROGRAM_PATH, raw.data());
     _exit(127);
   }
+  return pid;
+}
+
+void EndToEnd::Launch(const std::vector<std::string>& args, const fs::path& folder) {
+  ASSERT_LE(pid_, 0) << "the program is still running";
+  pid_ = Spawn(args, folder, home_);
   ASSERT_GT(pid_, 0);
+}
+
+pid_t EndToEnd::LaunchAnother(const std::vector<std::string>& args, const fs::path& folder, const fs::path& config) {
+  PrepareConfig(config);
+  const pid_t pid = Spawn(args, folder, config);
+  if (pid > 0) others_.push_back(pid);
+  return pid;
+}
+
+void EndToEnd::KillAnother(pid_t pid) {
+  const auto it = std::find(others_.begin(), others_.end(), pid);
+  if (pid <= 0 || it == others_.end()) return;
+  others_.erase(it);
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
 }
 
 std::optional<int> EndToEnd::WaitForExit(std::chrono::milliseconds limit) {
@@ -560,11 +591,12 @@ std::optional<Grid> SteadyGrid(unsigned long window, int lines) {
   return grid;
 }
 
-std::optional<std::pair<unsigned long, Grid>> EndToEnd::FindMainWindow(int lines, std::chrono::milliseconds limit) {
+std::optional<std::pair<unsigned long, Grid>> EndToEnd::FindMainWindow(int lines, std::chrono::milliseconds limit,
+                                                                       pid_t pid) {
   unsigned long main = 0;
   std::optional<Grid> grid;
   if (!WaitFor([&] {
-        for (unsigned long id : VisibleWindows("^Velmora Go$"))
+        for (unsigned long id : VisibleWindows("^Velmora Go$", pid))
           if ((grid = SteadyGrid(id, lines))) {
             main = id;
             return true;
@@ -575,20 +607,20 @@ std::optional<std::pair<unsigned long, Grid>> EndToEnd::FindMainWindow(int lines
   return std::make_pair(main, *grid);
 }
 
-unsigned long EndToEnd::FindWindow(const std::string& name, std::chrono::milliseconds limit) {
+unsigned long EndToEnd::FindWindow(const std::string& name, std::chrono::milliseconds limit, pid_t pid) {
   unsigned long id = 0;
   WaitFor([&] {
-    const std::vector<unsigned long> ids = VisibleWindows("^" + name + "$");
+    const std::vector<unsigned long> ids = VisibleWindows("^" + name + "$", pid);
     id = ids.empty() ? 0 : ids.front();
     return id != 0;
   }, limit);
   return id;
 }
 
-unsigned long EndToEnd::FindMessageBox(unsigned long main, std::chrono::milliseconds limit) {
+unsigned long EndToEnd::FindMessageBox(unsigned long main, std::chrono::milliseconds limit, pid_t pid) {
   unsigned long box = 0;
   WaitFor([&] {
-    for (unsigned long id : VisibleWindows("^Velmora Go$")) {
+    for (unsigned long id : VisibleWindows("^Velmora Go$", pid)) {
       if (id == main) continue;
       // Boxes are small; the main window (board and status bar) is not.
       // A window still being painted (the engine's notice as it comes up)

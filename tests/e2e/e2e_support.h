@@ -32,8 +32,9 @@ bool Xdo(const std::string& args);
 bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s,
              std::chrono::milliseconds every = 50ms);
 
-// Visible windows whose name matches the pattern (xdotool's regex).
-std::vector<unsigned long> VisibleWindows(const std::string& name_pattern);
+// Visible windows whose name matches the pattern (xdotool's regex); with
+// a pid, only that process's windows.
+std::vector<unsigned long> VisibleWindows(const std::string& name_pattern, pid_t pid = 0);
 // The window is not among them, nor a moment later (the window manager
 // hides a window briefly while it frames it).
 bool WindowGone(unsigned long window, const std::string& name_pattern = "^Velmora Go$");
@@ -90,9 +91,11 @@ struct Strip {
   uint8_t At(int x, int y) const { return index[static_cast<size_t>(y) * width + x]; }
 };
 std::optional<Strip> ReadStrip(const fs::path& file);
-// Where image n (32 x 30) of the strip shows in the top part of the
-// window, by its opaque pixels; nothing when no place matches well.
-std::optional<std::pair<int, int>> FindToolImage(const Shot& shot, const Strip& strip, int n);
+// Where image n (32 x 30, or the size given) of the strip shows in the top
+// part of the window, by its opaque pixels; nothing when no place matches
+// well.
+std::optional<std::pair<int, int>> FindToolImage(const Shot& shot, const Strip& strip, int n, int width = 32,
+                                                 int height = 30);
 
 // The move list's discs: in the left pane, a column where black and white
 // discs alternate down the lines, 15 pixels apart. The centre of line 1's
@@ -127,10 +130,21 @@ class EndToEnd : public testing::Test {
   void SetUp() override;
   void TearDown() override;
   virtual std::string Settings() const { return {}; }
+  // The X server's screen.
+  virtual std::string Screen() const { return "1280x1024x24"; }
 
   // Starts the program with these arguments (the one before has ended),
   // in the given folder (the test's own when empty).
   void Launch(const std::vector<std::string>& args = {}, const fs::path& folder = {});
+  // Starts one more copy of the program beside the first, with the
+  // settings folder `config` (made ready as the test's own is); its pid,
+  // or -1. It is killed at the end of the test unless it ended before.
+  pid_t LaunchAnother(const std::vector<std::string>& args, const fs::path& folder, const fs::path& config);
+  // Ends that copy at once, as a crash would.
+  void KillAnother(pid_t pid);
+  // The settings folder made ready: the toolkit's settings for steady
+  // pictures, and the game profile's Settings().
+  void PrepareConfig(const fs::path& config) const;
   // Waits for the program to end by itself; its exit status, or nothing.
   std::optional<int> WaitForExit(std::chrono::milliseconds limit = 20s);
   // Quits as a user does: the window's close, "Do you really want to
@@ -148,13 +162,14 @@ class EndToEnd : public testing::Test {
 
   // The main window (titled so and showing a board of `lines` lines; the
   // engine's notice and message boxes carry the same title) and its grid.
-  std::optional<std::pair<unsigned long, Grid>> FindMainWindow(int lines = 9,
-                                                               std::chrono::milliseconds limit = 20s);
+  // With a pid, that process's window; else any.
+  std::optional<std::pair<unsigned long, Grid>> FindMainWindow(int lines = 9, std::chrono::milliseconds limit = 20s,
+                                                               pid_t pid = 0);
   // The first visible window with exactly this name (0 after the limit).
-  unsigned long FindWindow(const std::string& name, std::chrono::milliseconds limit = 10s);
+  unsigned long FindWindow(const std::string& name, std::chrono::milliseconds limit = 10s, pid_t pid = 0);
   // A message box of the program (not `main`) that shows a button row,
   // waited for up to the limit; 0 when none came.
-  unsigned long FindMessageBox(unsigned long main, std::chrono::milliseconds limit = 20s);
+  unsigned long FindMessageBox(unsigned long main, std::chrono::milliseconds limit = 20s, pid_t pid = 0);
   // Answers the message box with the key (Return: its default button),
   // sent again should it be lost, until the box is gone.
   bool AnswerMessageBox(unsigned long box, const std::string& key = "Return");
@@ -191,6 +206,7 @@ class EndToEnd : public testing::Test {
 
   fs::path home_;
   pid_t pid_ = -1;
+  std::vector<pid_t> others_;  // copies started by LaunchAnother
   pid_t server_ = -1;          // our Xvfb
   pid_t window_manager_ = -1;  // our openbox
   // A connection to the X server held for the whole test: with no client
@@ -202,6 +218,7 @@ class EndToEnd : public testing::Test {
   // reason in skip) when neither can be had.
   bool StartDisplay(std::string& skip);
   void StopDisplay();
+  pid_t Spawn(const std::vector<std::string>& args, const fs::path& folder, const fs::path& config) const;
 };
 
 // Whether a window manager runs on the display (it has announced itself

@@ -115,6 +115,22 @@ TEST_F(NetWindowTest, TypingPastingAndDeletingReachThePeerAsEdits) {
   EXPECT_EQ(edits, (std::vector<E>{{0, 0, "h"}, {1, 0, "i"}, {2, 0, " there"}, {2, 1, ""}}));
 }
 
+// Places and counts are characters, not bytes of the UTF-8 text sent.
+TEST_F(NetWindowTest, NonAsciiTypingSendsCharacterPlaces) {
+  chat = new CMessageWindow(nullptr, net());
+  chat->Show();
+  wxTextCtrl* edit = chat->Typing();
+  edit->SetFocus();
+  edit->WriteText(wxString::FromUTF8("ž"));
+  edit->WriteText(wxString::FromUTF8("é"));
+  edit->SetInsertionPointEnd();
+  edit->WriteText(wxString::FromUTF8("ü!"));
+  edit->SetInsertionPoint(1);
+  edit->Remove(1, 2);
+  using E = std::tuple<uint32_t, uint32_t, std::string>;
+  EXPECT_EQ(Edits(), (std::vector<E>{{0, 0, "ž"}, {1, 0, "é"}, {2, 0, "ü!"}, {1, 1, ""}}));
+}
+
 TEST_F(NetWindowTest, ARemoteEditReplacesTheReceivedText) {
   chat = new CMessageWindow(nullptr, net());
   chat->Show();
@@ -122,6 +138,11 @@ TEST_F(NetWindowTest, ARemoteEditReplacesTheReceivedText) {
   chat->ApplyRemoteEdit("W", 6, 1);
   chat->ApplyRemoteEdit("", 0, 6);
   EXPECT_EQ(chat->Received()->GetValue(), "World");
+  // Characters of non-ASCII text; a place or count past the end is the end.
+  chat->ApplyRemoteEdit("žluť", 0, 5);
+  chat->ApplyRemoteEdit("L", 1, 1);
+  chat->ApplyRemoteEdit("!", 40, 7);
+  EXPECT_EQ(chat->Received()->GetValue().utf8_string(), "žLuť!");
 }
 
 TEST(NetWizardTest, HostingRunsThroughTheThreePagesAndWaits) {

@@ -234,6 +234,27 @@ TEST_F(HostilePeerTest, ChatPositionsAreClampedToTheReceivedText) {
   ASSERT_TRUE(PollUntil([&] { return host.net().ReceivedChat() == "o"; }, [&] { host.net().ReceiveMessages(); }));
 }
 
+// Places and counts are characters of the text shown, whatever its bytes,
+// and a text that is not UTF-8 is dropped whole.
+TEST_F(HostilePeerTest, ChatPositionsCountCharactersAndTheTextMustBeUtf8) {
+  auto edit = [&](const std::string& text, uint32_t position, uint32_t count) {
+    if (text.empty()) return raw->SendFrame(net::FRAME_GAME, Chat(1, 0, position, count, 0));
+    for (size_t i = 0; i < text.size(); ++i) {
+      const auto n = static_cast<uint32_t>(text.size());
+      if (!raw->SendFrame(net::FRAME_GAME, Chat(n, static_cast<uint32_t>(i), position, count, static_cast<uint8_t>(text[i]))))
+        return false;
+    }
+    return true;
+  };
+  ASSERT_TRUE(edit("éé", 0, 0));  // two characters, four bytes
+  ASSERT_TRUE(edit("!", 3, 0));   // past the characters: at the end
+  // Half a character, a stray byte, a surrogate, an overlong '/'.
+  for (const char* bad : {"\xC3", "\xFF", "\xA9", "\xED\xA0\x80", "\xC0\xAF", "a\xE2\x82"}) ASSERT_TRUE(edit(bad, 0, 0));
+  ASSERT_TRUE(edit("x", 1, 0xFFFFFFFF));  // the second "é" and the "!"
+  ASSERT_TRUE(PollUntil([&] { return host.net().ReceivedChat() == "éx"; }, [&] { host.net().ReceiveMessages(); }))
+      << host.net().ReceivedChat();
+}
+
 TEST_F(HostilePeerTest, ABadFrameEndsTheConnectionAndTheGame) {
   const std::vector<std::vector<uint8_t>> frames = {{0x01, 0x10, 0x00, 0x00, net::FRAME_GAME},
                                                     {0x04, 0x00, 0x00, 0x00, 0x09, 1, 2, 3, 4}};

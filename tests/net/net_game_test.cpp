@@ -232,6 +232,26 @@ TEST_F(NetGameTest, ChatPastesAndDeletesMirrorTheEdit) {
   ASSERT_TRUE(Until([&] { return guest.net().ReceivedChat() == expected; }));
 }
 
+// Chat text travels as UTF-8 while places and counts are characters, as
+// the edit controls count them: edits of non-ASCII text land where the
+// sender made them, in the text kept and in the edit shown. A text too
+// long for one edit is cut before a character that would not fit whole.
+TEST_F(NetGameTest, ChatEditsOfNonAsciiTextCountCharacters) {
+  Host({.host_black = true});
+  Join();
+  ASSERT_TRUE(host.net().SendChatEdit("žluťoučký", 0, 0));
+  // "uť" (characters 2 and 3) deleted, then "é" typed after "ž".
+  ASSERT_TRUE(host.net().SendChatEdit("", 2, 2));
+  ASSERT_TRUE(host.net().SendChatEdit("é", 1, 0));
+  ASSERT_TRUE(Until([&] { return guest.net().ReceivedChat() == "žéloučký"; })) << guest.net().ReceivedChat();
+  using E = std::tuple<size_t, size_t, std::string>;
+  EXPECT_EQ(guest.windows.edits, (std::vector<E>{{0, 0, "žluťoučký"}, {2, 2, ""}, {1, 0, "é"}}));
+
+  const std::string a(kMaxChatText - 1, 'a');
+  ASSERT_TRUE(host.net().SendChatEdit(a + "é", 0, 8));
+  ASSERT_TRUE(Until([&] { return guest.net().ReceivedChat() == a; })) << guest.net().ReceivedChat().size();
+}
+
 TEST_F(NetGameTest, APeerThatLeavesEndsTheGameInsideTheReceivePass) {
   Host({.host_black = true});
   Join();

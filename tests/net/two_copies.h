@@ -7,6 +7,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <thread>
 #include <vector>
 
@@ -45,7 +46,12 @@ class RecordingNetWindows : public CNetworkWindows {
   bool IsChatOpen() const override { return chat_open; }
   void OpenChat() override { chat_open = true; }
   void CloseChat() override { chat_open = false; }
+  void ApplyRemoteEdit(const std::string& text, size_t position, size_t count) override {
+    edits.emplace_back(position, count, text);
+  }
   std::vector<std::string> waiting, progress;
+  // The received edit's changes: (position, count, text).
+  std::vector<std::tuple<size_t, size_t, std::string>> edits;
   int waiting_closed = 0, progress_ended = 0;
   bool chat_open = false;
 };
