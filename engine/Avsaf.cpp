@@ -15,6 +15,7 @@
 #include "engine/Grpeyes.h"
 #include "engine/Grpsafe.h"
 #include "engine/Ladder.h"
+#include "engine/Localshape.h"
 #include "engine/Loselad.h"
 #include "engine/Misc.h"
 #include "engine/Newpoke.h"

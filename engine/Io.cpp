@@ -14,6 +14,7 @@
 #include "engine/Io.h"
 #include "engine/Label.h"
 #include "engine/Ladder.h"
+#include "engine/Localshape.h"
 #include "engine/Loselad.h"
 #include "engine/M_go.h"
 #include "engine/Newpoke.h"
@@ -454,14 +455,12 @@ void f4_command() {
   make_final_ownership();
 }
 
+// BITT holds the black stones, one row word per line of the board.
 void bit_test() {
-  int32_t slice[20] = {};
+  for (int32_t& word : BITT) word = 0;
   for (int32_t p = first_point; p <= last_point; ++p)
-    if (BD[p] == BLACK) {
-      bitboard_set(p);
-      slice[p / stride] |= 1 << (p % stride);
-    }
-  for (int32_t y = 1; y <= boardsize; ++y) debug_printf("bittest.slice[%d] = %d\n", y, slice[y]);
+    if (on_board(p) && BD[p] == BLACK) bitboard_set(BITT, p, 1);
+  for (int32_t i = 0; i < BITBOARD_WORDS; ++i) debug_printf("bittest.slice[%d] = %d\n", i, BITT[i]);
 }
 
 void group_connections() {

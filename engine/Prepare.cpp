@@ -22,6 +22,7 @@
 #include "engine/Genfuncs.h"
 #include "engine/Label.h"
 #include "engine/Ladder.h"
+#include "engine/Localshape.h"
 #include "engine/Misc.h"
 #include "engine/options.h"
 #include "engine/Database.h"

@@ -10,6 +10,7 @@
 #include "engine/Io.h"
 #include "engine/Genfuncs.h"
 #include "engine/Ladder.h"
+#include "engine/Localshape.h"
 #include "engine/M_go.h"
 #include "engine/Misc.h"
 #include "engine/Play.h"
@@ -279,7 +280,7 @@ const named_board named_board_table[NAMED_BOARD_COUNT] = {
     {"BDBES", nullptr},
     {"WDBES", nullptr},
     {"FVMBDM", FVMBDM},
-    {"BITT", nullptr},
+    {"BITT", BITT},
     {"RPT", nullptr},
     {"TWIST", TWIST[0]},
     {"DTPF", DTPF},
@@ -491,8 +492,11 @@ const named_board named_board_table[NAMED_BOARD_COUNT] = {
 
 int32_t named_board_value(const named_board& entry, int32_t point) {
   if (!entry.board || point < 0) return 0;
-  // TWIST's tables are shorter than a board; every other board has 421 cells.
-  const int32_t cells = std::strcmp(entry.name, "TWIST") == 0 ? 8 * 81 : BOARD_CELLS;
+  // TWIST's tables and the bitboard BITT (row words) are shorter than a
+  // board; every other board has 421 cells.
+  int32_t cells = BOARD_CELLS;
+  if (std::strcmp(entry.name, "TWIST") == 0) cells = 8 * 81;
+  if (std::strcmp(entry.name, "BITT") == 0) cells = BITBOARD_WORDS;
   if (point >= cells) return 0;
   switch (entry.cell_size) {
     case 1: return static_cast<const uint8_t*>(entry.board)[point];

@@ -172,20 +172,24 @@ extern uint8_t BFORCE[BOARD_CELLS];  // console: black forcing points, the TSBD 
 extern uint8_t WFORCE[BOARD_CELLS];  // console: white forcing points, the same
 extern uint8_t SZBD[BOARD_CELLS];    // console: label 1.. of the small region a point belongs to, 0 none
 
+// ---- Hand-coded local shapes (Localshape.cpp) ------------------------------------
+extern uint8_t COMP[BOARD_CELLS];  // 1 at the key point of a shape a move there completes
+extern int32_t BBBD[BOARD_CELLS];  // move adjustment in percent, -50..+80; the chooser scales by (100 + BBBD) / 100
+extern int32_t BTBD[BOARD_CELLS];  // point a shape prefers to this one, 0 none
+extern int32_t BABD[BOARD_CELLS];  // value added to the candidate at this point
+extern uint8_t BPS[BOARD_CELLS];   // 0..100 on colour-1 stones: shape floor of the group's go-second safety
+extern uint8_t PATD[BOARD_CELLS];  // 0..100: shape cap of the group's go-second safety; 100 none
+extern uint8_t PDT[BOARD_CELLS];   // 1 on pointless points (own eyes), mark_pointless_points
+
 // ---- Boards whose routines are not built yet --------------------------------
 // Defined here, all zero, so the named-board table and the size change can
 // carry them; each moves to its stage's block when that stage is built.
-extern int32_t BABD[BOARD_CELLS];        // kept zero until its stage is built
-extern int32_t BBBD[BOARD_CELLS];        // kept zero until its stage is built
 extern uint8_t BCG[BOARD_CELLS];         // kept zero until its stage is built
 extern int32_t BIAS[BOARD_CELLS];        // kept zero until its stage is built
-extern uint8_t BPS[BOARD_CELLS];         // kept zero until its stage is built
 extern uint8_t BSE[BOARD_CELLS];         // kept zero until its stage is built
 extern uint8_t BSHAPE[BOARD_CELLS];      // kept zero until its stage is built
-extern int32_t BTBD[BOARD_CELLS];        // kept zero until its stage is built
 extern uint8_t BWGC[BOARD_CELLS];        // base copy of the group board
 extern uint8_t BWSF[BOARD_CELLS];        // base copy of the safety board
-extern uint8_t COMP[BOARD_CELLS];        // kept zero until its stage is built
 extern int32_t DTPF[BOARD_CELLS];        // double-threat factor in percent
 extern int32_t FVMBD[BOARD_CELLS];       // evaluated value of each candidate
 extern uint8_t FVMBDM[BOARD_CELLS];      // adjustments made: 1 shape, 2 double threat, 8 tie-break
@@ -196,8 +200,6 @@ extern int32_t JOS[BOARD_CELLS];         // kept zero until its stage is built
 extern uint8_t LOWAB[BOARD_CELLS];       // kept zero until its stage is built
 extern uint8_t NSENTE[BOARD_CELLS];      // SENTEP - OSENTE where positive: new threats
 extern int32_t PATBD[BOARD_CELLS];       // pattern value of each candidate
-extern uint8_t PATD[BOARD_CELLS];        // kept zero until its stage is built
-extern uint8_t PDT[BOARD_CELLS];         // kept zero until its stage is built
 extern uint8_t PGBS[BOARD_CELLS];        // shape suggestion score 0..100 of an empty point (Database)
 extern uint8_t PSM[BOARD_CELLS];         // PGBS + 100 on empty points, 0 elsewhere
 // Point -1 clears SSV everywhere, 0 nothing, any other point clears SSV

@@ -81,7 +81,7 @@ TEST(Console, NamedBoardTableHasItsShape) {
     vsw += std::strcmp(e.name, "VSW") == 0;
     names.insert(e.name);
   }
-  EXPECT_EQ(with_board, 230);  // with the shape database's SDBAN, SDBCO and SDBNH, the sente stage's RNSP and RTSM, and the breeder's BDBM, BDWM and PHBN
+  EXPECT_EQ(with_board, 231);  // with the shape database's SDBAN, SDBCO and SDBNH, the sente stage's RNSP and RTSM, the breeder's BDBM, BDWM and PHBN, and BITT
   EXPECT_EQ(vsw, 2);
   EXPECT_EQ(names.size(), 375u);
   EXPECT_STREQ(named_board_table[376].name, "   ");

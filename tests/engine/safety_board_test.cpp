@@ -91,7 +91,7 @@ TEST_F(SafetyBoardTest, StagesByPlayLevel) {
     int stage6, stage8;   // "mas Stage 6" and "mas Stage 8" texts
     int32_t safchains;    // use_safchains after the run
     bool thick, chase;    // SAFTH and CHASE1 rebuilt
-    int local;            // local_shapes calls
+    int local;            // the local shapes ran (PATD set to 100)
     bool tsume;           // the life-and-death stage ran (SRR reset to 101)
     bool push_save;       // the second push run saved the fans
   };
@@ -112,7 +112,7 @@ TEST_F(SafetyBoardTest, StagesByPlayLevel) {
     std::memset(SAFTH, 0xEE, sizeof SAFTH);
     std::memset(CHASE1, 0xEE, sizeof CHASE1);
     std::memset(saved_push_fan, 0xEE, sizeof saved_push_fan);
-    const int32_t local_before = local_shapes_calls;
+    std::memset(PATD, 0xEE, sizeof PATD);
     std::memset(SRR, 0xEE, sizeof SRR);
     run(r.level);
     EXPECT_EQ(count_of("mas Stage 6\n"), r.stage6) << r.level;
@@ -120,7 +120,7 @@ TEST_F(SafetyBoardTest, StagesByPlayLevel) {
     EXPECT_EQ(use_safchains, r.safchains) << r.level;
     EXPECT_EQ(SAFTH[first_point] != 0xEE, r.thick) << r.level;
     EXPECT_EQ(CHASE1[first_point] != 0xEE, r.chase) << r.level;
-    EXPECT_EQ(local_shapes_calls - local_before, r.local) << r.level;
+    EXPECT_EQ(PATD[first_point] == 100, r.local == 1) << r.level;
     EXPECT_EQ(SRR[0] == 101, r.tsume) << r.level;
     EXPECT_EQ(saved_push_fan[first_point] != 0xEE, r.push_save) << r.level;
     if (r.push_save) {
