@@ -15,6 +15,7 @@
 #include "engine/Area2.h"
 #include "engine/Armies.h"
 #include "engine/Avsaf.h"
+#include "engine/Badshape.h"
 #include "engine/boards.h"
 #include "engine/choiceboards.h"
 #include "engine/evalboards.h"

@@ -7,5 +7,3 @@
 
 
 
-int32_t find_bad_shapes(int32_t) { return 0; }
-

@@ -7,6 +7,3 @@
 #include "engine/boards.h"
 
 
-// Bad-shape count of the candidate on the board (mode 0) or marking (1); 0.
-int32_t find_bad_shapes(int32_t mode);
-

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Area2.h"
+#include "engine/Badshape.h"
 #include "engine/Genfuncs.h"
 #include "engine/Ladder.h"
 #include "engine/Valofpos.h"
@@ -370,6 +371,7 @@ TEST_F(ValofposPositionTest, EhmRecordsTheCandidateSideResults) {
   std::memset(BPBAB, 0, sizeof BPBAB);
   std::memset(BPTS, 0, sizeof BPTS);
   SHAPE[p] = -10;  // an old mark is replaced
+  find_bad_shapes(1);  // the shapes already there, as the preparation marks them
   ehm(p);
   EXPECT_EQ(SHAPE[p], 0);
   EXPECT_EQ(SWH[p], AVSBD[p]);
