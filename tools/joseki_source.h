@@ -12,7 +12,9 @@
 // J 250. Every line also teaches the answer-missing positions: when a
 // move was not answered, the point the answer went to is the key point
 // for the side that played (a move elsewhere inserted before each move
-// after the first two, at most J 200; an illegal one is left out).
+// after the first two, at most J 80: the evaluation decides whether to
+// punish the move elsewhere; an illegal one is left out). On 13x13 values
+// below 300 are cut to 35% (see board_value).
 //
 //   shape edge NAME maxoff N at COL ROW     a drawn pattern, top row first:
 //   shape centre NAME at COL ROW            X black (to move), O white,
@@ -50,7 +52,7 @@ constexpr int32_t URGENT_VALUE = 350;
 constexpr int32_t OPTION_VALUE = 180;
 constexpr int32_t DEFAULT_VALUE = 250;
 constexpr int32_t MAX_PATTERN_COUNT = 2000;
-constexpr int32_t ANSWER_MISSING_VALUE = 200;
+constexpr int32_t ANSWER_MISSING_VALUE = 80;
 
 struct move {
   int32_t x = 0, y = 0;  // 0, 0: elsewhere
@@ -108,6 +110,9 @@ inline void parse_moves(line& l, const std::string& text, int32_t n) {
     if (rest == "!") m.value = URGENT_VALUE;
     else if (rest == "?") m.value = OPTION_VALUE;
     else if (rest.size() > 1 && rest[0] == '=') {
+      // Digits only: "=300=230" is a slip, not 300.
+      if (rest.size() > 4 || rest.find_first_not_of("0123456789", 1) != std::string::npos)
+        throw source_error(where(l.file, n) + ": bad J value in '" + tok + "'");
       m.value = std::atoi(rest.c_str() + 1);
       if (m.value < 1 || m.value > 999) throw source_error(where(l.file, n) + ": J value out of 1..999 in '" + tok + "'");
     } else if (!rest.empty()) {
@@ -258,6 +263,19 @@ struct corner_entry {
   std::string comment, origin;
 };
 
+// On 13x13 the corners lie close together and a corner sequence of the
+// large board is often not the best move there (GNU Go seldom ranked our
+// answers of value 250 among its first three), so only the values from
+// SMALL_BOARD_KEEP up keep their weight; the others only put the move first
+// in the search and let the evaluation choose.
+constexpr int32_t SMALL_BOARD_KEEP = 300;
+constexpr int32_t SMALL_BOARD_PERCENT = 35;
+
+inline int32_t board_value(int32_t v, int32_t n) {
+  if (n != 13 || v >= SMALL_BOARD_KEEP) return v;
+  return std::max(1, v * SMALL_BOARD_PERCENT / 100);
+}
+
 // The region a corner pattern covers on each size: its stones and moves
 // with two lines around them, within these bounds.
 inline int32_t region_min(int32_t n) { return n == 19 ? 7 : 6; }
@@ -380,7 +398,7 @@ inline std::vector<pattern> corner_patterns(const source& src, int32_t n) {
           (e.board[y][x] == 1 ? p.black : p.white).push_back({int32_t(x), int32_t(y)});
         }
     for (const auto& [pt, written_value] : e.j) {
-      const int32_t v = written_value.second;
+      const int32_t v = board_value(written_value.second, n);
       mx = std::max(mx, pt.first);
       my = std::max(my, pt.second);
       std::string text(1, 'J');

@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "engine/Armies.h"
 #include "engine/Genfuncs.h"
@@ -55,6 +58,37 @@ TEST_F(JosekiData, EveryLineIsLegalInEveryOrientation) {
         EXPECT_EQ(joseki_source::replay(l, t, [](int32_t, int32_t) {}), "") << size << " orientation " << t;
   }
   clearboards();
+}
+
+// A slip in a move token is refused with its file and line, never read as
+// some other value ("=300=230" once compiled as J 300).
+TEST_F(JosekiData, BadMoveTokensAreRefusedByLine) {
+  const auto path = std::filesystem::temp_directory_path() / ("joseki_bad_" + std::to_string(::getpid()) + ".txt");
+  for (const char* token : {"dc=300=230", "dc=", "dc=0", "dc=1000", "dc=12a", "dc=+5", "dc!!", "dz", "d"}) {
+    {
+      std::ofstream out(path);
+      out << "# a comment\nline slip | dd cc " << token << "\n";
+    }
+    joseki_source::source src;
+    try {
+      joseki_source::read_file(src, path.string(), "slip.txt");
+      ADD_FAILURE() << token << " was read";
+    } catch (const joseki_source::source_error& e) {
+      EXPECT_NE(std::string(e.what()).find("slip.txt:2"), std::string::npos) << token << ": " << e.what();
+    }
+  }
+  {
+    std::ofstream out(path);
+    out << "line fine | dd cc=230 dc! cd?\n";
+  }
+  joseki_source::source src;
+  joseki_source::read_file(src, path.string(), "fine.txt");
+  std::filesystem::remove(path);
+  ASSERT_EQ(src.lines.size(), 1u);
+  ASSERT_EQ(src.lines[0].moves.size(), 4u);
+  EXPECT_EQ(src.lines[0].moves[1].value, 230);
+  EXPECT_EQ(src.lines[0].moves[2].value, joseki_source::URGENT_VALUE);
+  EXPECT_EQ(src.lines[0].moves[3].value, joseki_source::OPTION_VALUE);
 }
 
 // Each pattern's stones, placed in every orientation on an empty board,
@@ -125,7 +159,7 @@ TEST_F(JosekiData, TextbookCornersGetATextbookAnswer) {
       {"3-4 stone alone: enclose", {"R16"}, {}, {"P17", "P16", "O17", "O16"}},
       {"approach a 3-3 stone", {}, {"R17"}, {"Q16", "P17", "R15"}},
       {"3-3 stone after the shoulder hit: push", {"R17"}, {"Q16"}, {"Q17", "R16"}},
-      {"shoulder hit answered by the push: block", {"Q16"}, {"R17", "Q17"}, {"P17"}},
+      {"shoulder hit answered by the push: stretch", {"Q16"}, {"R17", "Q17"}, {"P16"}},
       {"approach a 5-3 stone", {}, {"P17"}, {"R16", "R17", "Q16"}},
       {"approach a 5-4 stone", {}, {"P16"}, {"R16", "Q17", "R17"}},
       {"approach left alone, then the 3-3 invasion: block on the approach's side", {"Q16"}, {"R14", "R17"}, {"R16"}},

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/Area2.h"
+#include "engine/Io.h"
 #include "engine/Misc.h"
 #include "engine/Prepare.h"
 #include "engine/Rs232.h"
@@ -82,6 +83,7 @@ class Session {
     cmd(ENGINE_CMD_SET_EVENT_CALLBACK, reinterpret_cast<intptr_t>(&no_events), 200);
     cmd(ENGINE_CMD_SET_CLOCK_CALLBACK, reinterpret_cast<intptr_t>(&still_clock), 1);
     engine_srand(options_.seed);
+    use_biasboard = options_.bias_board;
     set_size(19);
     return true;
   }

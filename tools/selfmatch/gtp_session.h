@@ -10,6 +10,7 @@ struct GtpOptions {
   int32_t strength = 88;  // Play Level 5..100; the program's front-end Level 4
   uint32_t seed = 1;      // the engine's random generator
   int32_t workers = 0;    // forked evaluation workers; 0 evaluates in this process
+  int32_t bias_board = 1; // use_biasboard: 0 plays without the joseki board and the opening book
 };
 
 // Play Level of front-end Level 1..5, as the program maps them; 0 otherwise.

@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include "engine/Misc.h"
 #include "tools/selfmatch/gtp_session.h"
 
 namespace {
@@ -143,6 +144,20 @@ TEST(GtpSession, GenmovePlaysLegalPointsOrPasses) {
       script += "play " + colour + " " + vertex + "\n";
     }
     EXPECT_GE(seen.size(), 6u) << "level 1 passed from the start on " << size;
+  }
+}
+
+// The bias board switch: off, the 9x9 opening book gives no move, so a match
+// can measure the book against the same engine without it.
+TEST(GtpSession, BiasBoardOffLeavesTheBookOut) {
+  for (int32_t bias : {1, 0}) {
+    GtpOptions options;
+    options.strength = 64;
+    options.bias_board = bias;
+    // White's 3-5 point is a book position: black answers it.
+    const auto got = Replies("boardsize 9\nclear_board\nplay w C5\ngenmove b\nquit\n", options);
+    ASSERT_EQ(got.size(), 5u);
+    EXPECT_EQ(opening_book_hit, bias) << "bias board " << bias << ", answer " << got[3];
   }
 }
 

@@ -1,5 +1,5 @@
 // velmora_gtp: the engine as a GTP program on standard input and output.
-//   velmora_gtp [--level 1..5 | --play-level 5..100] [--seed N] [--workers N|auto]
+//   velmora_gtp [--level 1..5 | --play-level 5..100] [--seed N] [--workers N|auto] [--bias-board 0|1]
 // Alerts of the engine go to standard error; standard output carries GTP only.
 #include <cstdlib>
 #include <cstring>
@@ -16,7 +16,7 @@
 namespace {
 
 int usage() {
-  std::cerr << "usage: velmora_gtp [--level 1..5 | --play-level 5..100] [--seed N] [--workers N|auto]\n";
+  std::cerr << "usage: velmora_gtp [--level 1..5 | --play-level 5..100] [--seed N] [--workers N|auto] [--bias-board 0|1]\n";
   return 2;
 }
 
@@ -47,6 +47,8 @@ int main(int argc, char** argv) {
       options.workers = default_evaluation_workers();
     } else if (a == "--workers" && number(next, 0, 8, v)) {
       options.workers = static_cast<int32_t>(v);
+    } else if (a == "--bias-board" && number(next, 0, 1, v)) {
+      options.bias_board = static_cast<int32_t>(v);
     } else {
       return usage();
     }
