@@ -1,6 +1,8 @@
 #include "tools/selfmatch/gtp_session.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cerrno>
 #include <cstdlib>
 #include <istream>
@@ -13,7 +15,11 @@
 #include "engine/Io.h"
 #include "engine/Misc.h"
 #include "engine/Prepare.h"
+#include "engine/Rs232.h"
+#include "engine/Valofpos.h"
+#include "engine/trial.h"
 #include "engine/boards.h"
+#include "engine/choiceboards.h"
 #include "engine/engine_command.h"
 #include "engine/sinks.h"
 
@@ -152,6 +158,12 @@ class Session {
       ok = args.size() == 1 && parse_int(args[0], 0, 8, n);
       if (ok) evaluation_workers = static_cast<int32_t>(n);
       else reply = "workers are 0 to 8";
+    } else if (name == "velmora-board") {
+      ok = board_text(args, reply);
+    } else if (name == "velmora-evaluate") {
+      ok = evaluate(args, reply);
+    } else if (name == "velmora-candidates") {
+      ok = candidates_text(args, reply);
     } else {
       ok = false;
       reply = "unknown command";
@@ -164,9 +176,121 @@ class Session {
       "protocol_version", "name",          "version",            "known_command", "list_commands",
       "quit",             "boardsize",     "clear_board",        "komi",          "play",
       "genmove",          "undo",          "velmora-level",      "velmora-play_level",
-      "velmora-seed",     "velmora-workers"};
+      "velmora-seed",     "velmora-workers",    "velmora-board", "velmora-candidates",
+      "velmora-evaluate"};
 
  private:
+  static const named_board* find_board(const std::string& name) {
+    for (const named_board& b : named_board_table)
+      if (b.name && b.board && name == b.name) return &b;
+    // Boards of the chooser that the console's table lists without a board.
+    static const named_board extra[] = {{"RVMBD", RVMBD}, {"BVMBD", BVMBD}, {"WVMBD", WVMBD},
+                                        {"PREVAL", PREVAL}, {"FVB2P", FVB2P}, {"PCB", PCB},
+                                        {"FG2PM", FG2PM}};
+    for (const named_board& b : extra)
+      if (name == b.name) return &b;
+    return nullptr;
+  }
+
+  std::string point_text(int32_t p) const {
+    const int32_t stride = size_ + 1;
+    std::string v(1, kColumns[p % stride - 1]);
+    return v + std::to_string(size_ + 1 - p / stride);
+  }
+
+  // The cells of named boards as they stand (after a genmove the engine's
+  // side is colour 1), one row per line from the top.
+  bool board_text(const std::vector<std::string>& args, std::string& reply) const {
+    if (args.empty()) {
+      reply = "name a board";
+      return false;
+    }
+    for (const std::string& name : args) {
+      const named_board* b = find_board(name);
+      if (!b) {
+        reply = "no board " + name;
+        return false;
+      }
+      if (!reply.empty()) reply += '\n';
+      reply += name;
+      for (int32_t y = 1; y <= size_; ++y) {
+        reply += '\n';
+        char cell[16];
+        std::snprintf(cell, sizeof cell, "%2d ", size_ + 1 - y);
+        reply += cell;
+        for (int32_t x = 1; x <= size_; ++x) {
+          std::snprintf(cell, sizeof cell, " %5d", named_board_value(*b, y * (size_ + 1) + x));
+          reply += cell;
+        }
+      }
+    }
+    return true;
+  }
+
+  // Every point the last search tried (TRIED set), best FVMBD first, with
+  // the values of the named boards there.
+  bool candidates_text(const std::vector<std::string>& args, std::string& reply) const {
+    std::vector<std::string> names{"FVMBD", "TRIED"};
+    names.insert(names.end(), args.begin(), args.end());
+    std::vector<const named_board*> boards;
+    for (const std::string& name : names) {
+      boards.push_back(find_board(name));
+      if (!boards.back()) {
+        reply = "no board " + name;
+        return false;
+      }
+    }
+    std::vector<int32_t> points;
+    for (int32_t y = 1; y <= size_; ++y)
+      for (int32_t x = 1; x <= size_; ++x)
+        if (named_board_value(*boards[1], y * (size_ + 1) + x) != 0) points.push_back(y * (size_ + 1) + x);
+    std::stable_sort(points.begin(), points.end(), [&](int32_t a, int32_t b) {
+      return named_board_value(*boards[0], a) > named_board_value(*boards[0], b);
+    });
+    reply = "point";
+    for (const std::string& name : names) reply += ' ' + name;
+    for (int32_t p : points) {
+      reply += '\n' + point_text(p);
+      for (const named_board* b : boards) reply += ' ' + std::to_string(named_board_value(*b, p));
+    }
+    return true;
+  }
+
+  // The position value for a colour as the search sees it (that colour as
+  // colour 1), after a trial stone of it at a point when one is given; the
+  // boards stay as the evaluation left them.
+  bool evaluate(const std::vector<std::string>& args, std::string& reply) {
+    const int32_t colour = args.empty() ? 0 : parse_colour(args[0]);
+    int32_t p = 0;
+    if (colour == 0 || args.size() > 2 || (args.size() == 2 && (!parse_vertex(args[1], p) || p == 0))) {
+      reply = "syntax error";
+      return false;
+    }
+    if ((colour == 1 && colours_swapped) || (colour == 2 && !colours_swapped)) NewSwapColours();
+    if (options_.strength != cmd(ENGINE_CMD_GET_PLAY_LEVEL)) cmd(ENGINE_CMD_SET_PLAY_LEVEL, options_.strength);
+    if (p == 0) {
+      reply = std::to_string(val_of_pos(1));
+      return true;
+    }
+    // As the chooser's trial of a candidate: the influence follows the stone.
+    const int32_t kept_tracking = influence_tracking;
+    influence_tracking = 1;
+    TrialMove stone;
+    const bool played = stone.play(BLACK, p);
+    influence_tracking = kept_tracking;
+    if (!played) {
+      reply = "illegal move";
+      return false;
+    }
+    try_point = p;
+    reply = std::to_string(val_of_pos(0));
+    try_point = -1;
+    influence_tracking = 1;
+    stone.undo();
+    influence_tracking = kept_tracking;
+    return true;
+  }
+
   // As a new game of the controller: set-up mode, a fresh game, play mode.
   void new_game() {
     if (cmd(ENGINE_CMD_GET_STATUS) != STATUS_SETUP) cmd(ENGINE_CMD_SET_GAME_MODE, 1);

@@ -162,3 +162,49 @@ TEST(GtpSession, BiasBoardOffLeavesTheBookOut) {
 }
 
 }  // namespace
+
+namespace {
+
+// The diagnostic commands: a board as rows, the tried candidates best first,
+// a position's value with and without a trial stone.
+TEST(GtpSession, DiagnosticBoardsAndCandidates) {
+  const auto r = Replies(
+      "boardsize 9\nplay b E5\nplay w C3\ngenmove b\nvelmora-candidates PATBD\nvelmora-board BD\n"
+      "velmora-board NOSUCH\nvelmora-evaluate b\nvelmora-evaluate b E5\nvelmora-evaluate w J1\nvelmora-board\n");
+  ASSERT_EQ(r.size(), 11u);
+  std::istringstream cand(r[4].substr(2));
+  std::string line;
+  ASSERT_TRUE(std::getline(cand, line));
+  EXPECT_EQ(line, "point FVMBD TRIED PATBD");
+  int previous = 1 << 30, rows = 0;
+  while (std::getline(cand, line)) {
+    std::istringstream words(line);
+    std::string point;
+    int value = 0, tried = 0;
+    words >> point >> value >> tried;
+    EXPECT_LE(value, previous) << line;
+    EXPECT_NE(tried, 0) << line;
+    previous = value;
+    ++rows;
+  }
+  EXPECT_GT(rows, 0);
+  // Nine rows under the name; the first cell of row 5 is A5, E5 holds black.
+  std::istringstream bd(r[5].substr(2));
+  std::vector<std::string> lines;
+  while (std::getline(bd, line)) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 10u);
+  EXPECT_EQ(lines[0], "BD");
+  std::istringstream row5(lines[5]);
+  int label = 0, cell[9] = {};
+  row5 >> label;
+  for (int& c : cell) row5 >> c;
+  EXPECT_EQ(label, 5);
+  EXPECT_EQ(cell[4], 1);
+  EXPECT_EQ(r[6], "? no board NOSUCH");
+  EXPECT_EQ(r[7].substr(0, 2), "= ");
+  EXPECT_EQ(r[8], "? illegal move");  // E5 is taken
+  EXPECT_EQ(r[9].substr(0, 2), "= ");
+  EXPECT_EQ(r[10], "? name a board");
+}
+
+}  // namespace
