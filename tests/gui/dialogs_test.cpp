@@ -61,7 +61,7 @@ class Script : public wxTimer {
 template <typename T>
 T* Open() {
   for (wxWindow* w : wxTopLevelWindows)
-    if (auto* d = dynamic_cast<T*>(w); d && d->IsShown()) return d;
+    if (auto* d = dynamic_cast<T*>(w); d && d->IsShown() && d->IsModal()) return d;
   return nullptr;
 }
 
