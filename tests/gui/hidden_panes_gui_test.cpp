@@ -24,43 +24,14 @@
 #include "platform/wx/frame.h"
 #include "res/resource.h"
 #include "tests/app/fake_engine.h"
+#include "tests/gui/dialog_script.h"
 #include "tests/gui/game_values.h"
 #include "tests/support/screen_capture.h"
 #include "tests/support/wait_until.h"
 
 namespace {
 
-// The user's part while a modal dialog runs, step by step from a timer.
-class Script : public wxTimer {
- public:
-  using Step = std::function<bool()>;
-  explicit Script(std::vector<Step> steps) : m_steps(steps.begin(), steps.end()) { Start(10); }
-  ~Script() override { Stop(); }
-  bool Finished() const { return m_steps.empty(); }
-  void Notify() override {
-    if (m_steps.empty()) return Stop();
-    if (m_steps.front()()) {
-      m_steps.pop_front();
-      m_ticks = 0;
-    } else if (++m_ticks > test_support::kWaitDeadline.count() / 10) {
-      ADD_FAILURE() << "script stalled";
-      m_steps.clear();
-      for (wxWindow* w : wxTopLevelWindows)
-        if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal()) d->EndModal(wxID_CANCEL);
-    }
-  }
-
- private:
-  std::deque<Step> m_steps;
-  int m_ticks = 0;
-};
-
-template <typename T>
-T* Open() {
-  for (wxWindow* w : wxTopLevelWindows)
-    if (auto* d = dynamic_cast<T*>(w); d && d->IsShown() && d->IsModal()) return d;
-  return nullptr;
-}
+using namespace dialog_script;
 
 wxWindow* Find(wxWindow* dlg, int id) {
   wxWindow* w = wxWindow::FindWindowById(id, dlg);
@@ -70,22 +41,6 @@ wxWindow* Find(wxWindow* dlg, int id) {
 bool On(wxWindow* dlg, int id) { return Find(dlg, id)->IsEnabled(); }
 bool Checked(wxWindow* dlg, int id) { return static_cast<wxRadioButton*>(Find(dlg, id))->GetValue(); }
 
-void ClickRadio(wxWindow* dlg, int id) {
-  auto* b = static_cast<wxRadioButton*>(Find(dlg, id));
-  b->SetValue(true);
-  wxCommandEvent ev(wxEVT_RADIOBUTTON, id);
-  ev.SetEventObject(b);
-  ev.SetInt(1);
-  b->ProcessWindowEvent(ev);
-}
-void Choose(wxWindow* dlg, int id, int index) {
-  auto* c = static_cast<wxChoice*>(Find(dlg, id));
-  c->SetSelection(index);
-  wxCommandEvent ev(wxEVT_CHOICE, c->GetId());
-  ev.SetEventObject(c);
-  ev.SetInt(index);
-  c->ProcessWindowEvent(ev);
-}
 void ChooseType(CCustomFileDialog* d, int index) {
   wxChoice* c = d->TypeList();
   ASSERT_NE(c, nullptr);
@@ -94,12 +49,6 @@ void ChooseType(CCustomFileDialog* d, int index) {
   ev.SetEventObject(c);
   ev.SetInt(index);
   c->ProcessWindowEvent(ev);
-}
-void Press(wxWindow* dlg, int id) {
-  wxWindow* b = Find(dlg, id);
-  wxCommandEvent ev(wxEVT_BUTTON, id);
-  ev.SetEventObject(b);
-  b->ProcessWindowEvent(ev);
 }
 void Type(wxWindow* dlg, int id, const std::string& text) {
   static_cast<wxTextCtrl*>(Find(dlg, id))->SetValue(wxString::FromUTF8(text));
