@@ -15,7 +15,6 @@
 #include "engine/Ladder.h"
 #include "engine/Loselad.h"
 #include "engine/Misc.h"
-#include "engine/pending.h"
 #include "engine/run_state.h"
 #include "engine/sinks.h"
 #include "engine/trial.h"

@@ -9,7 +9,6 @@
 #include "engine/boards.h"
 #include "engine/evalboards.h"
 #include "engine/Misc.h"
-#include "engine/pending.h"
 #include "engine/Play.h"
 #include "engine/sinks.h"
 #include "engine/trial.h"

@@ -21,7 +21,6 @@
 #include "engine/Newpoke.h"
 #include "engine/options.h"
 #include "engine/mrtsrch.h"
-#include "engine/pending.h"
 #include "engine/run_state.h"
 #include "engine/sinks.h"
 #include "engine/trial.h"

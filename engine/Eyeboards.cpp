@@ -11,7 +11,6 @@
 #include "engine/Ladder.h"
 #include "engine/Newpoke.h"
 #include "engine/options.h"
-#include "engine/pending.h"
 #include "engine/tacl.h"
 #include "engine/trial.h"
 #include "engine/window.h"

@@ -16,7 +16,6 @@
 #include "engine/Newfan.h"
 #include "engine/Newpoke.h"
 #include "engine/options.h"
-#include "engine/pending.h"
 #include "engine/run_state.h"
 #include "engine/sinks.h"
 #include "engine/tacl.h"

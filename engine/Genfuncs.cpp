@@ -13,7 +13,6 @@
 #include "engine/Loselad.h"
 #include "engine/Misc.h"
 #include "engine/options.h"
-#include "engine/pending.h"
 #include "engine/Play.h"
 #include "engine/Prepare.h"
 #include "engine/run_state.h"

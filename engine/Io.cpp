@@ -18,7 +18,6 @@
 #include "engine/Loselad.h"
 #include "engine/M_go.h"
 #include "engine/Newpoke.h"
-#include "engine/pending.h"
 #include "engine/Play.h"
 #include "engine/Prepare.h"
 #include "engine/Rs232.h"

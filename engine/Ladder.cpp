@@ -10,7 +10,6 @@
 #include "engine/Loselad.h"
 #include "engine/Misc.h"
 #include "engine/options.h"
-#include "engine/pending.h"
 #include "engine/run_state.h"
 #include "engine/sinks.h"
 #include "engine/trial.h"

@@ -9,7 +9,6 @@
 #include "engine/ladder_common.h"
 #include "engine/mrtsrch.h"
 #include "engine/options.h"
-#include "engine/pending.h"
 #include "engine/run_state.h"
 #include "engine/sinks.h"
 #include "engine/trial.h"

@@ -24,7 +24,6 @@
 #include "engine/Label.h"
 #include "engine/Misc.h"
 #include "engine/mrtsrch.h"
-#include "engine/pending.h"
 #include "engine/Play.h"
 #include "engine/Rs232.h"
 #include "engine/Database.h"

@@ -19,7 +19,6 @@
 #include "engine/Fan.h"
 #include "engine/Ladder.h"
 #include "engine/Loselad.h"
-#include "engine/pending.h"
 #include "engine/trial.h"
 #include "engine/window.h"
 

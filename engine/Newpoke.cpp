@@ -12,7 +12,6 @@
 #include "engine/Ladder.h"
 #include "engine/Misc.h"
 #include "engine/options.h"
-#include "engine/pending.h"
 #include "engine/sinks.h"
 #include "engine/trial.h"
 

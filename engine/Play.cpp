@@ -13,7 +13,6 @@
 #include "engine/Misc.h"
 #include "engine/mrtsrch.h"
 #include "engine/options.h"
-#include "engine/pending.h"
 #include "engine/Prepare.h"
 #include "engine/sinks.h"
 

@@ -27,7 +27,6 @@
 #include "engine/Misc.h"
 #include "engine/options.h"
 #include "engine/Database.h"
-#include "engine/pending.h"
 #include "engine/Play.h"
 #include "engine/Sente.h"
 #include "engine/run_state.h"

@@ -18,7 +18,6 @@
 #include "engine/Database.h"
 #include "engine/evalboards.h"
 #include "engine/mrtsrch.h"
-#include "engine/pending.h"
 #include "engine/sinks.h"
 
 int32_t key_queue[KEY_QUEUE_SIZE] = {KEY_END};

@@ -12,7 +12,6 @@
 #include "engine/boards.h"
 #include "engine/Misc.h"
 #include "engine/mrtsrch.h"
-#include "engine/pending.h"
 #include "engine/sinks.h"
 #include "engine/choiceboards.h"
 #include "engine/evalboards.h"

@@ -12,7 +12,6 @@
 #include "engine/Io.h"
 #include "engine/Label.h"
 #include "engine/M_go.h"
-#include "engine/pending.h"
 #include "engine/Play.h"
 #include "engine/Rs232.h"
 #include "engine/sinks.h"

@@ -13,7 +13,6 @@
 #include "engine/Fan.h"
 #include "engine/Ladder.h"
 #include "engine/options.h"
-#include "engine/pending.h"
 #include "engine/sinks.h"
 #include "engine/window.h"
 

@@ -8,7 +8,6 @@
 #include "engine/boards.h"
 #include "engine/engine_command.h"
 #include "engine/evalboards.h"
-#include "engine/pending.h"
 
 int32_t EngineSeam::command(uint32_t n, intptr_t a, intptr_t b) { return engine_command(n, a, b); }
 

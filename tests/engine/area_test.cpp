@@ -13,7 +13,6 @@
 #include "engine/tacl.h"
 #include "engine/evalboards.h"
 #include "engine/engine_command.h"
-#include "engine/pending.h"
 #include "engine/window.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/engine/state_snapshot.h"

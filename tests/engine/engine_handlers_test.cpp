@@ -7,7 +7,6 @@
 #include "engine/engine_command.h"
 #include "tests/engine/engine_fixture.h"
 #include "engine/Play.h"
-#include "engine/pending.h"
 #include "tests/engine/state_snapshot.h"
 
 namespace {

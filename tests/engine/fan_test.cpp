@@ -15,7 +15,6 @@
 #include "engine/Ladder.h"
 #include "engine/Misc.h"
 #include "engine/Newfan.h"
-#include "engine/pending.h"
 #include "tests/support/checksum.h"
 #include "tests/support/random_play.h"
 #include "engine/sinks.h"

@@ -25,7 +25,6 @@
 #include "engine/choiceboards.h"
 #include "engine/engine_command.h"
 #include "engine/evalboards.h"
-#include "engine/pending.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/support/random_play.h"
 

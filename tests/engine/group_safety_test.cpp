@@ -15,7 +15,6 @@
 #include "engine/Grpsafe.h"
 #include "engine/Ladder.h"
 #include "engine/evalboards.h"
-#include "engine/pending.h"
 #include "engine/tacl.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/engine/safety_support.h"

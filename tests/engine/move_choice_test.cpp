@@ -19,7 +19,6 @@
 #include "engine/choiceboards.h"
 #include "engine/engine_command.h"
 #include "engine/evalboards.h"
-#include "engine/pending.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/engine/state_snapshot.h"
 #include "tests/support/alert_capture.h"

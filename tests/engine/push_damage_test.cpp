@@ -12,7 +12,6 @@
 #include "engine/Ladder.h"
 #include "engine/Newpoke.h"
 #include "engine/evalboards.h"
-#include "engine/pending.h"
 #include "engine/window.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/engine/safety_support.h"

@@ -17,7 +17,6 @@
 #include "engine/engine_command.h"
 #include "engine/evalboards.h"
 #include "engine/mrtsrch.h"
-#include "engine/pending.h"
 #include "tests/engine/safety_support.h"
 #include "tests/engine/state_snapshot.h"
 #include "tests/support/alert_capture.h"

@@ -12,7 +12,6 @@
 #include "engine/Genfuncs.h"
 #include "engine/Ladder.h"
 #include "engine/Misc.h"
-#include "engine/pending.h"
 #include "tests/support/checksum.h"
 #include "tests/support/random_play.h"
 #include "engine/sinks.h"

@@ -15,7 +15,6 @@
 #include "engine/engine_command.h"
 #include "engine/choiceboards.h"
 #include "engine/evalboards.h"
-#include "engine/pending.h"
 #include "engine/trial.h"
 #include "engine/window.h"
 #include "tests/engine/engine_fixture.h"
