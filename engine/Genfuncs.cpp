@@ -171,9 +171,14 @@ namespace {
 void swap_board_colours() { edit_swap_colours(); }
 
 // The engine's whole position for the other side: board, prisoners,
-// influence and armies.
+// influence, armies and the colours of the game record, as the host's swap
+// does. The chooser reads a colour-2 entry as the opponent's last move and
+// the win estimate reads who moved first; with the record left as it was a
+// search for colour 2 took its own last stone for the opponent's move.
 void swap_position() {
   swap_board_colours();
+  for (int32_t i = 1; i <= game_moves[0] && i < GAME_RECORD_SIZE; ++i)
+    if (game_colours[i] == BLACK || game_colours[i] == WHITE) game_colours[i] = 3 - game_colours[i];
   invalidate_prevals("swapcolours");
   rebuild_armies();
 }
