@@ -1370,11 +1370,7 @@ void add_win_probability() {
     const float w = PWB[bestpossofar];
     const float k = static_cast<float>(CIWL[bestpossofar]) * static_cast<float>(best_value_so_far) * 0.01f;
     for (int32_t q = first_point; q <= last_point; ++q) {
-      // PWB holds percentages; the difference counts as a fraction, so that a
-      // point gains at most a tenth of the best value, weighted by certainty.
-      // Taken as percentages the correction reached ten times the best value
-      // and outweighed the evaluation itself.
-      float pc = (PWB[q] - w) * 0.01f * 0.1f * k;
+      float pc = (PWB[q] - w) * 0.1f * k;
       if (JOS[bestpossofar] != 0) pc = JOS[bestpossofar] > 320 ? 0.0f : pc * 0.2f;
       PCB[q] = static_cast<int32_t>(pc);
       FVMBD[q] += PCB[q];

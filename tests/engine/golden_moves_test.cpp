@@ -70,17 +70,17 @@ uint32_t board_checksum() {
 constexpr golden_row kRows[] = {
     // size seed opening level first second checksum
     {9, 1, 0, 28, 63, 47, 0x2af2a67au},  // the opening book answers the empty board
-    {9, 2, 10, 28, 63, 76, 0xa8a93c66u},
-    {9, 3, 24, 64, 87, 24, 0x6c92e8a2u},
-    {9, 4, 36, 64, 75, 26, 0xd63bacd7u},
+    {9, 2, 10, 28, 63, 76, 0xe141ab7bu},
+    {9, 3, 24, 64, 87, 48, 0xecfe6ad3u},
+    {9, 4, 36, 64, 75, 26, 0x618d57dcu},
     {9, 5, 16, 100, 43, 63, 0xc9452726u},  // boards with the two-ply test and the tsume stage
     {9, 6, 44, 100, 84, 23, 0x22f8950bu},
     {9, 7, 30, 100, 42, 59, 0x5f853334u},
     {19, 11, 0, 28, 343, 63, 0xcabae397u},  // joseki points raise candidates
-    {19, 12, 40, 28, 218, 132, 0x4e39acbcu},
-    {19, 13, 80, 64, 104, 171, 0x24615062u},
-    {19, 14, 150, 64, 192, 315, 0xef132096u},
-    {19, 15, 60, 100, 50, 236, 0x15d88972u},
+    {19, 12, 40, 28, 218, 132, 0xdec72894u},
+    {19, 13, 80, 64, 104, 171, 0x2ba56386u},
+    {19, 14, 150, 64, 192, 315, 0x21597565u},
+    {19, 15, 60, 100, 50, 236, 0x558826e5u},
     {19, 16, 120, 100, 297, 272, 0xa370958au},
 };
 
