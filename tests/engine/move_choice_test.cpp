@@ -815,6 +815,36 @@ TEST_F(MoveChoice, ADecisiveCaptureOrEscapeIsPlayed) {
     }
 }
 
+TEST_F(MoveChoice, ASearchForColour2ValuesTheMirroredPositionAsColour1Does) {
+  // The same set-up with the colours exchanged: colour 2 to move must see
+  // exactly what colour 1 sees in the original, down to every candidate's
+  // value. The record's colours are part of the position: its last entry
+  // (the wall stone at J7) is colour 1's own stone in both, not an
+  // opponent's move to answer.
+  const std::vector<std::string> original = {
+      "...OXO...", "...OXO...", ".O.OXO.O.", "...OXO...", "...OXO...", ".........", "XXXXXXXXX",
+  };
+  std::vector<std::string> mirrored = original;
+  for (std::string& row : mirrored)
+    for (char& c : row) c = c == 'X' ? 'O' : c == 'O' ? 'X' : c;
+  int32_t values[2][BOARD_CELLS];
+  int32_t moves[2];
+  for (int32_t colour : {BLACK, WHITE}) {
+    fresh_board(9);
+    start_from(colour == BLACK ? original : mirrored);
+    play_level = 100;
+    set_maxmovestotry();
+    moves[colour - 1] = bestmove(colour);
+    std::memcpy(values[colour - 1], FVMBD, sizeof values[0]);
+  }
+  EXPECT_EQ(moves[0], moves[1]) << point_name(moves[0]) << " against " << point_name(moves[1]);
+  for (int32_t p = first_point; p <= last_point; ++p) {
+    if (BD[p] == EMPTY) {
+      EXPECT_EQ(values[0][p], values[1][p]) << point_name(p);
+    }
+  }
+}
+
 TEST_F(MoveChoice, ATieGoesToTheMoveThatGainsMaterialElseToTheFirst) {
   // The colour-2 stone at E7 has one liberty, F7. JCP makes two candidates
   // end level. Taking the stone frees the liberties of three colour-1
