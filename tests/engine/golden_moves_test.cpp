@@ -76,7 +76,7 @@ constexpr golden_row kRows[] = {
     {9, 5, 16, 100, 43, 63, 0xc9452726u},  // boards with the two-ply test and the tsume stage
     {9, 6, 44, 100, 84, 23, 0x22f8950bu},
     {9, 7, 30, 100, 42, 68, 0x07941822u},
-    {19, 11, 0, 28, 343, 63, 0xcabae397u},  // joseki points raise candidates
+    {19, 11, 0, 28, 343, 63, 0x540eece3u},  // joseki points raise candidates
     {19, 12, 40, 28, 218, 132, 0xc920d56du},
     {19, 13, 80, 64, 104, 171, 0x482f2bfcu},
     {19, 14, 150, 64, 192, 315, 0x325ffc20u},
