@@ -1340,6 +1340,10 @@ void recheck_sente_bonus() {
     const int32_t b = bestpossofar;
     if (FSV[b] <= 0 || !on_board(OSR[b])) break;
     int32_t loss = 0;
+    // The safeties below are of the positions with these stones, so the
+    // influence boards must follow them (the fans read them).
+    const int32_t kept_tracking = influence_tracking;
+    influence_tracking = 1;
     {
       TrialMove t;
       if (t.play(BLACK, b)) {
@@ -1353,6 +1357,7 @@ void recheck_sente_bonus() {
         }
       }
     }
+    influence_tracking = kept_tracking;
     if (loss <= 10) break;
     FVMBD[b] -= FSV[b];
     FSV[b] = 0;

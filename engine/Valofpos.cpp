@@ -188,6 +188,11 @@ int32_t attacking_2ply_modulation(int32_t p) {
   const int32_t kept_flag = vop_lookahead_flag;
   vop_lookahead_flag = 1;
   const int32_t b = val_of_pos(0);
+  // The threats and replies change the position the evaluations below
+  // read, so the influence boards must follow them as they follow the
+  // candidate; untracked stones would be judged on the board before them.
+  const int32_t kept_tracking = influence_tracking;
+  influence_tracking = 1;
   int32_t c = 9999, threat = 0, reply = 0;
   bool tried = false;
   for (int32_t i = 0; i < attack_threat_count; ++i) {
@@ -209,6 +214,7 @@ int32_t attacking_2ply_modulation(int32_t p) {
     // c only falls from here, so the result is already known to be 0.
     if (c <= b) break;
   }
+  influence_tracking = kept_tracking;
   vop_lookahead_flag = kept_flag;
   // A threat list none of whose points could be played proves nothing.
   if (!tried) return 0;

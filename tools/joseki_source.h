@@ -9,7 +9,9 @@
 // A move is a column and a row letter ('a' is line 1) counted from the
 // corner, "--" for a move elsewhere. After a move, '!' makes it urgent
 // (J 350), '?' an option (J 180), "=N" gives its J value; the default is
-// J 250. Every line also teaches the answer-missing positions: when a
+// J 250. A '~' after a move replays it without making it a key point: the
+// position before it gets no J label for it (so a line can start from a
+// first move that the empty corner should not offer). Every line also teaches the answer-missing positions: when a
 // move was not answered, the point the answer went to is the key point
 // for the side that played (a move elsewhere inserted before each move
 // after the first two, at most J 80: the evaluation decides whether to
@@ -58,6 +60,7 @@ struct move {
   int32_t x = 0, y = 0;  // 0, 0: elsewhere
   int32_t value = DEFAULT_VALUE;
   bool given = false;  // the value was written; a written value outranks a default one
+  bool key = true;     // false ('~'): played, but no J label at the position before it
 };
 
 struct line {
@@ -109,6 +112,7 @@ inline void parse_moves(line& l, const std::string& text, int32_t n) {
     m.given = !rest.empty();
     if (rest == "!") m.value = URGENT_VALUE;
     else if (rest == "?") m.value = OPTION_VALUE;
+    else if (rest == "~") m.key = false;
     else if (rest.size() > 1 && rest[0] == '=') {
       // Digits only: "=300=230" is a slip, not 300.
       if (rest.size() > 4 || rest.find_first_not_of("0123456789", 1) != std::string::npos)
@@ -361,6 +365,7 @@ inline std::vector<pattern> corner_patterns(const source& src, int32_t n) {
         std::swap(jx, jy);
       }
       const std::string key = board_key(b);
+      if (!m.key) return;  // replayed only; a pattern made here would have no J
       auto [it, fresh] = entries.try_emplace(key);
       corner_entry& e = it->second;
       if (fresh) {

@@ -76,8 +76,8 @@ constexpr golden_row kRows[] = {
     {9, 5, 16, 100, 43, 63, 0xc9452726u},  // boards with the two-ply test and the tsume stage
     {9, 6, 44, 100, 84, 23, 0x22f8950bu},
     {9, 7, 30, 100, 42, 59, 0x5f853334u},
-    {19, 11, 0, 28, 343, 63, 0xcabae397u},  // joseki points raise candidates
-    {19, 12, 40, 28, 218, 132, 0xdec72894u},
+    {19, 11, 0, 28, 343, 63, 0x540eece3u},  // joseki points raise candidates
+    {19, 12, 40, 28, 218, 132, 0xc5d5cbfau},
     {19, 13, 80, 64, 104, 171, 0x2ba56386u},
     {19, 14, 150, 64, 192, 315, 0x21597565u},
     {19, 15, 60, 100, 50, 236, 0x558826e5u},

@@ -64,7 +64,8 @@ TEST_F(JosekiData, EveryLineIsLegalInEveryOrientation) {
 // some other value ("=300=230" once compiled as J 300).
 TEST_F(JosekiData, BadMoveTokensAreRefusedByLine) {
   const auto path = std::filesystem::temp_directory_path() / ("joseki_bad_" + std::to_string(::getpid()) + ".txt");
-  for (const char* token : {"dc=300=230", "dc=", "dc=0", "dc=1000", "dc=12a", "dc=+5", "dc!!", "dz", "d"}) {
+  for (const char* token :
+       {"dc=300=230", "dc=", "dc=0", "dc=1000", "dc=12a", "dc=+5", "dc!!", "dz", "d", "dc~~", "dc~=80", "dc!~"}) {
     {
       std::ofstream out(path);
       out << "# a comment\nline slip | dd cc " << token << "\n";
@@ -79,16 +80,77 @@ TEST_F(JosekiData, BadMoveTokensAreRefusedByLine) {
   }
   {
     std::ofstream out(path);
-    out << "line fine | dd cc=230 dc! cd?\n";
+    out << "line fine | dd cc=230 dc! cd? ec~\n";
   }
   joseki_source::source src;
   joseki_source::read_file(src, path.string(), "fine.txt");
   std::filesystem::remove(path);
   ASSERT_EQ(src.lines.size(), 1u);
-  ASSERT_EQ(src.lines[0].moves.size(), 4u);
+  ASSERT_EQ(src.lines[0].moves.size(), 5u);
   EXPECT_EQ(src.lines[0].moves[1].value, 230);
   EXPECT_EQ(src.lines[0].moves[2].value, joseki_source::URGENT_VALUE);
   EXPECT_EQ(src.lines[0].moves[3].value, joseki_source::OPTION_VALUE);
+  EXPECT_TRUE(src.lines[0].moves[3].key);
+  EXPECT_FALSE(src.lines[0].moves[4].key);
+}
+
+// A move marked '~' is played but not offered: the position before it
+// gets no J there (no pattern at all when nothing else offers a move),
+// while the positions after it are taught as usual.
+TEST_F(JosekiData, AMarkedMoveIsReplayedButNotOffered) {
+  fresh_board(19);
+  auto patterns_of = [](const char* lines) {
+    const auto path = std::filesystem::temp_directory_path() / ("joseki_key_" + std::to_string(::getpid()) + ".txt");
+    {
+      std::ofstream out(path);
+      out << lines;
+    }
+    joseki_source::source src;
+    joseki_source::read_file(src, path.string(), "key.txt");
+    std::filesystem::remove(path);
+    std::vector<joseki_source::pattern> made;
+    joseki_source::build_library(src, 19, &made);
+    return made;
+  };
+  auto j_points = [](const joseki_source::pattern& p) {
+    std::vector<std::pair<int32_t, int32_t>> at;
+    for (const auto& l : p.labels)
+      if (l.text[0] == 'J') at.push_back({l.x, l.y});
+    std::sort(at.begin(), at.end());
+    return at;
+  };
+  const auto alone = patterns_of("line a | ec~ -- cd=75\n");
+  ASSERT_EQ(alone.size(), 1u);
+  // The 5-3 stone, black to move again after the move elsewhere; the
+  // pattern may be kept across the corner's diagonal.
+  ASSERT_EQ(alone[0].black.size(), 1u);
+  const bool across = alone[0].black[0] == std::make_pair(3, 5);
+  EXPECT_EQ(j_points(alone[0]), (std::vector<std::pair<int32_t, int32_t>>{across ? std::make_pair(4, 3)
+                                                                                  : std::make_pair(3, 4)}));
+  // The empty corner keeps the points other lines offer, and only those.
+  const auto both = patterns_of("line a | ec~ -- cd=75\nline b | dd=81\n");
+  ASSERT_EQ(both.size(), 2u);
+  const auto& empty = both[0].black.empty() ? both[0] : both[1];
+  EXPECT_TRUE(empty.white.empty());
+  EXPECT_EQ(j_points(empty), (std::vector<std::pair<int32_t, int32_t>>{{4, 4}}));
+  clearboards();
+}
+
+// The shipped empty corner offers the 4-4, 3-4 (both ways) and 3-3 points.
+TEST_F(JosekiData, TheEmptyCornerOffersFourPoints) {
+  for (int32_t size : {19, 13}) {
+    fresh_board(size);
+    play_level = 100;
+    clearboards();
+    clear_int_board(JOS);
+    makejosbd();
+    std::vector<std::pair<int32_t, int32_t>> at;
+    for (int32_t x = 1; x <= size / 2; ++x)
+      for (int32_t y = 1; y <= size / 2; ++y)
+        if (JOS[pt(x, y)] > 0) at.push_back({x, y});
+    EXPECT_EQ(at, (std::vector<std::pair<int32_t, int32_t>>{{3, 3}, {3, 4}, {4, 3}, {4, 4}})) << size;
+  }
+  clearboards();
 }
 
 // Each pattern's stones, placed in every orientation on an empty board,

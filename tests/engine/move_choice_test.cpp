@@ -1132,3 +1132,51 @@ TEST_F(MoveChoice, TheEndOfASearchRingsTheConsoleBellNotStandardOutput) {
   silence = 0;
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
+
+namespace {
+
+// Every position the search values must carry its own influence: the fans
+// read it, so a trial stone played without it is judged as if it were not
+// on the board. Checked at the start of each safety board (every position
+// value starts with one) against a rebuild.
+int stale_influence_evaluations = 0;
+int checked_evaluations = 0;
+void check_influence_at_evaluation(const char* text) {
+  if (std::strcmp(text, "mas Stage 1\n") != 0) return;
+  ++checked_evaluations;
+  static int32_t kept[2][BOARD_CELLS];
+  std::memcpy(kept, influence_pair, sizeof kept);
+  rebuild_influence();
+  if (std::memcmp(kept, influence_pair, sizeof kept) != 0) ++stale_influence_evaluations;
+  // The search goes on with the boards it had.
+  std::memcpy(influence_pair, kept, sizeof kept);
+}
+
+}  // namespace
+
+TEST_F(MoveChoice, EveryEvaluatedPositionHasItsOwnInfluence) {
+  // Restored however the test ends: later tests of the process must not
+  // run the check.
+  struct callback_guard {
+    engine_text_fn kept = text_callback;
+    ~callback_guard() { text_callback = kept; }
+  } guard;
+  text_callback = check_influence_at_evaluation;
+  // Random openings; seeds chosen so that the searches reach the attacking
+  // threat trials (9) and the sente re-check (12).
+  for (const auto& [seed, level] : {std::pair{9u, 28}, std::pair{12u, 28}, std::pair{9u, 64}}) {
+    SCOPED_TRACE("seed " + std::to_string(seed) + " level " + std::to_string(level));
+    fresh_board(9);
+    initplay();
+    play_level = 5;
+    engine_srand(seed);
+    int32_t colour = BLACK;
+    for (int i = 0; i < 30; ++i, colour = 3 - colour) ASSERT_EQ(play_game_move(colour, random_play::choose(colour)), 1);
+    play_level = level;
+    set_maxmovestotry();
+    stale_influence_evaluations = checked_evaluations = 0;
+    for (int i = 0; i < 2; ++i, colour = 3 - colour) ASSERT_EQ(play_game_move(colour, bestmove(colour)), 1);
+    EXPECT_GT(checked_evaluations, 0);
+    EXPECT_EQ(stale_influence_evaluations, 0) << "of " << checked_evaluations << " evaluations";
+  }
+}
