@@ -6,10 +6,11 @@ For each move of ours GNU Go (level 10 by default) names its own best move in
 the position; the points lost are the value GNU Go gives its move minus the
 value it gives ours (0 for a pass). GNU Go gives no value to a move it saw
 no reason for, and its early values on a small board come from its opening
-library rather than from points; so a move it did not weigh, which would lose
---threshold points or more by those values, loses instead what GNU Go's own
-play-out (final_score at --playout-level) after its move scores above the
-play-out after ours, at most the value of its move. A move is flagged when
+library rather than from points; so a move it did not weigh, or one of the
+first N plies on an NxN board, which would lose --threshold points or more by
+those values, loses instead what GNU Go's own play-out (final_score at
+--playout-level) after its move scores above the play-out after ours, at
+most the value loss. A move is flagged when
 - it loses --threshold points or more ("loss"),
 - it is a pass while GNU Go's move still gains --pass-points or more
   ("pass-open"),
@@ -262,9 +263,10 @@ def judge_move(args, g, board, n, komi, props, moves, k, stem):
     loss = round(max(0.0, v_best - v_ours), 1)
     weighed = point is None or point in values
     played = ""
-    if not weighed and best is not None and loss >= args.threshold:
-        # GNU Go gives no value to a move it saw no reason for, and early on its values are those of its
-        # opening library, not points: such a move is judged by playing both moves out instead.
+    opening = k + 1 <= n
+    if (not weighed or opening) and best is not None and point is not None and loss >= args.threshold:
+        # GNU Go gives no value to a move it saw no reason for, and in the first moves its values are those
+        # of its opening library, not points: such a move is judged by playing both moves out as well.
         ours_out = g.played_out(colour, point, n, args.playout_level, args.level)
         best_out = g.played_out(colour, best, n, args.playout_level, args.level)
         if ours_out is not None and best_out is not None:
