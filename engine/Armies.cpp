@@ -779,6 +779,12 @@ void edit_swap_colours() {
       BD[p] = static_cast<uint8_t>(3 - BD[p]);
       h ^= stone_key(BD[p], p);
     }
+  // The move stack follows the board: a reader that rebuilds the position
+  // by replaying it (the life-and-death zones) must get the swapped one.
+  for (int32_t i = 1; i <= absdepth && i <= MAX_ABSDEPTH; ++i) {
+    if (move_colour_stack[i] == BLACK || move_colour_stack[i] == WHITE) move_colour_stack[i] = 3 - move_colour_stack[i];
+    if (move_stack[i].colour == BLACK || move_stack[i].colour == WHITE) move_stack[i].colour = 3 - move_stack[i].colour;
+  }
   std::swap(prisoners[BLACK], prisoners[WHITE]);
   rebuild_influence();
   hashcode = h;

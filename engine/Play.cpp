@@ -161,6 +161,11 @@ int32_t play_game_move(int32_t colour, int32_t point) {
     debug_printf("doing val_of_pos after black move\n");
     store_base_evaluation();
     check_prestats();
+  } else if (colour == BLACK) {
+    // Below that level the next search takes the base afresh, before the
+    // opponent's answer to this move; a base kept from an earlier move
+    // would count every change since then as area lost to that answer.
+    base_evaluation_valid = 0;
   }
   if (save_after_each_move && colour == computer_colour) save_go_file("");
   make_distance_board(point);

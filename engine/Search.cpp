@@ -739,6 +739,7 @@ struct saved_position {
   int32_t repetition_flag;
   int32_t points[MAX_ABSDEPTH + 1];
   int32_t colours[MAX_ABSDEPTH + 1];
+  int32_t hashes[MAX_ABSDEPTH + 1];
 };
 saved_position zone_saved;
 int32_t zone_group = 0;   // group number of the searched group on GCS
@@ -753,6 +754,7 @@ void save_position() {
   for (int32_t i = 1; i <= absdepth; ++i) {
     zone_saved.points[i - 1] = move_point_stack[i];
     zone_saved.colours[i - 1] = move_colour_stack[i];
+    zone_saved.hashes[i - 1] = move_hash_stack[i];
   }
 }
 
@@ -1028,6 +1030,9 @@ void restore_tsume_zone() {
   influence_tracking = 0;
   edit_clear_board();
   for (int32_t i = 0; i < zone_saved.absdepth; ++i) make_move(zone_saved.colours[i], zone_saved.points[i]);
+  // The replay hashes each step from the stones alone; a position edited
+  // (colours swapped for a scoring view) had other hashes on the stack.
+  for (int32_t i = 0; i < zone_saved.absdepth; ++i) move_hash_stack[i + 1] = zone_saved.hashes[i];
   std::memcpy(prisoners, zone_saved.prisoners, sizeof prisoners);
   hashcode = zone_saved.hashcode;
   ko_point = zone_saved.ko_point;

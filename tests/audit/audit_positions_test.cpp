@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -17,6 +18,7 @@ struct Row {
   int line = 0;
   std::string file;
   int move = 0;  // the position before this move (1-based)
+  int generate_from = 0;  // from this move on the side to move generates its own moves (0: none)
   std::string level;
   int seed = 1;
   bool must = true;
@@ -43,9 +45,21 @@ std::vector<Row> ReadTable(std::string& error) {
     std::istringstream fields(text);
     Row row;
     row.line = number;
-    std::string kind, points;
-    if (!(fields >> row.file >> row.move >> row.level >> row.seed >> kind >> points) || row.move < 1 ||
-        (kind != "must" && kind != "never")) {
+    std::string kind, points, move;
+    bool ok = static_cast<bool>(fields >> row.file >> move >> row.level >> row.seed >> kind >> points);
+    if (ok) {
+      // MOVE or MOVE:FROM
+      const size_t colon = move.find(':');
+      char* end = nullptr;
+      row.move = static_cast<int>(std::strtol(move.c_str(), &end, 10));
+      ok = end != move.c_str() && (colon == std::string::npos ? *end == 0 : end == move.c_str() + colon);
+      if (ok && colon != std::string::npos) {
+        const char* from = move.c_str() + colon + 1;
+        row.generate_from = static_cast<int>(std::strtol(from, &end, 10));
+        ok = end != from && *end == 0 && row.generate_from >= 1 && row.generate_from < row.move;
+      }
+    }
+    if (!ok || row.move < 1 || (kind != "must" && kind != "never")) {
       error = "malformed row at line " + std::to_string(number) + ": " + text;
       return {};
     }
@@ -116,11 +130,22 @@ std::string Answer(const Row& row, const Game& game) {
     script << "velmora-level " << row.level << "\n";
   script << "velmora-seed " << row.seed << "\n";
   const int played = row.move - 1;
-  for (int i = 0; i < played; ++i) script << "play " << game.moves[i].first << " " << game.moves[i].second << "\n";
   const char to_move = played < static_cast<int>(game.moves.size()) ? game.moves[played].first
                        : played == 0                                ? 'b'
                        : game.moves[played - 1].first == 'b'        ? 'w'
                                                                     : 'b';
+  // Moves of the side to move from generate_from on are its own answers,
+  // as in the match (a search leaves state to the next one); each must be
+  // the recorded move.
+  std::vector<int> generated;
+  for (int i = 0; i < played; ++i) {
+    if (row.generate_from > 0 && i + 1 >= row.generate_from && game.moves[i].first == to_move) {
+      script << "genmove " << to_move << "\n";
+      generated.push_back(i);
+    } else {
+      script << "play " << game.moves[i].first << " " << game.moves[i].second << "\n";
+    }
+  }
   script << "genmove " << to_move << "\nquit\n";
   std::istringstream in(script.str());
   std::ostringstream out, err;
@@ -134,6 +159,13 @@ std::string Answer(const Row& row, const Game& game) {
   for (const std::string& reply : replies)
     if (reply.rfind("?", 0) == 0) return reply;
   if (replies.size() < 2) return "? no reply";
+  // Replies: boardsize, clear_board, komi, level, seed, then one per move.
+  for (int i : generated) {
+    const size_t at = 5 + static_cast<size_t>(i);
+    const std::string answer = at < replies.size() && replies[at].size() > 2 ? Upper(replies[at].substr(2)) : "";
+    if (answer != Upper(game.moves[i].second))
+      return "? move " + std::to_string(i + 1) + " generated as " + answer + ", recorded " + game.moves[i].second;
+  }
   const std::string& reply = replies[replies.size() - 2];
   return Upper(reply.size() > 2 ? reply.substr(2) : "");
 }

@@ -295,6 +295,20 @@ TEST_F(TsumeTest, NoZoneOnTheSmallerBoards) {
   }
 }
 
+// A scoring view swaps the colours on the board; a zone built there must
+// give back the swapped position, not the one its moves were played in.
+TEST_F(TsumeTest, AZoneOnASwappedBoardGivesTheSwappedBoardBack) {
+  const problem& pr = problems()[0];
+  set_problem(pr, BLACK);
+  edit_swap_colours();
+  build_groups();
+  const state_snapshot before = state_snapshot::take();
+  ASSERT_EQ(build_tsume_zone(GCBD, pt(pr.tx, pr.ty)), 1);
+  restore_tsume_zone();
+  EXPECT_EQ(before.differences(state_snapshot::take()), "");
+  EXPECT_EQ(BD[pt(pr.tx, pr.ty)], WHITE);
+}
+
 // Places a diagram with its top-left corner at (x0, y0).
 void place(const std::vector<std::string>& rows, int x0, int y0, int32_t defender) {
   for (size_t y = 0; y < rows.size(); ++y)

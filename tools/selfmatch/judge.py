@@ -4,7 +4,13 @@
 
 For each move of ours GNU Go (level 10 by default) names its own best move in
 the position; the points lost are the value GNU Go gives its move minus the
-value it gives ours (0 for a move it did not weigh, or a pass). A move is flagged when
+value it gives ours (0 for a pass). GNU Go gives no value to a move it saw
+no reason for, and its early values on a small board come from its opening
+library rather than from points; so a move it did not weigh, or one of the
+first N plies on an NxN board, which would lose --threshold points or more by
+those values, loses instead what GNU Go's own play-out (final_score at
+--playout-level) after its move scores above the play-out after ours, at
+most the value loss. A move is flagged when
 - it loses --threshold points or more ("loss"),
 - it is a pass while GNU Go's move still gains --pass-points or more
   ("pass-open"),
@@ -181,6 +187,24 @@ class Gnugo:
             values[parse_vertex(v, n)] = float(val)
         return values
 
+    def played_out(self, colour, point, n, level, judge_level):
+        """GNU Go's score for colour (points ahead) when it plays the game out at level from colour's move
+        at point (its final_score), or None when the move is illegal."""
+        try:
+            self.cmd(f"play {colour} {vertex(point, n)}")
+        except JudgeError:
+            return None
+        try:
+            self.cmd(f"level {level}")
+            m = re.match(r"([BW])\+([0-9.]+)", self.cmd("final_score"))
+        finally:
+            self.cmd(f"level {judge_level}")
+            self.cmd("undo")
+        if not m:
+            return 0.0
+        ahead = float(m.group(2))
+        return ahead if m.group(1) == colour else -ahead
+
     def can_take(self, point, n):
         """Whether the string at point can be captured (the side to move aside)."""
         return not self.cmd(f"attack {vertex(point, n)}").startswith("0")
@@ -237,6 +261,17 @@ def judge_move(args, g, board, n, komi, props, moves, k, stem):
     v_best = values.get(best, 0.0) if best is not None else 0.0
     v_ours = values.get(point, 0.0) if point is not None else 0.0
     loss = round(max(0.0, v_best - v_ours), 1)
+    weighed = point is None or point in values
+    played = ""
+    opening = k + 1 <= n
+    if (not weighed or opening) and best is not None and point is not None and loss >= args.threshold:
+        # GNU Go gives no value to a move it saw no reason for, and in the first moves its values are those
+        # of its opening library, not points: such a move is judged by playing both moves out as well.
+        ours_out = g.played_out(colour, point, n, args.playout_level, args.level)
+        best_out = g.played_out(colour, best, n, args.playout_level, args.level)
+        if ours_out is not None and best_out is not None:
+            played = round(best_out - ours_out, 1)
+            loss = round(min(loss, max(0.0, played)), 1)
     after = Board(n)
     after.cells = dict(board.cells)
     after.play(colour, point)
@@ -265,7 +300,8 @@ def judge_move(args, g, board, n, komi, props, moves, k, stem):
         kinds.append("loss")
     row = {"game": stem, "move": k + 1, "colour": colour, "ours": vertex(point, n), "gnugo": vertex(best, n),
            "loss": loss, "kinds": " ".join(kinds), "atari_left": sum(left),
-           "value_ours": v_ours, "value_best": v_best, "position": ""}
+           "value_ours": v_ours, "value_best": v_best, "weighed": int(weighed),
+           "played_out": played, "position": ""}
     if kinds:
         pos = Path(args.out) / "positions" / f"{stem}-m{k + 1:03d}.sgf"
         write_position(pos, n, komi, props, moves[:k],
@@ -287,6 +323,8 @@ def main(argv=None):
     ap.add_argument("--pass-points", type=float, default=2.0, help="points still open that a pass must not leave")
     ap.add_argument("--tactical-points", type=float, default=1.0,
                     help="points a tactical flag needs the move to lose (1)")
+    ap.add_argument("--playout-level", type=int, default=5,
+                    help="GNU Go's level for playing out a move it did not weigh (5; level 10 takes 5 s a play-out)")
     ap.add_argument("--jobs", type=int, default=3, help="games judged at once (3)")
     ap.add_argument("--gnugo", default=shutil.which("gnugo") or "/usr/games/gnugo")
     args = ap.parse_args(argv)
@@ -306,7 +344,7 @@ def main(argv=None):
             if err:
                 errors.append(err)
     fields = ["game", "move", "colour", "ours", "gnugo", "loss", "kinds", "atari_left", "value_ours", "value_best",
-              "position"]
+              "weighed", "played_out", "position"]
     with open(out / "moves.csv", "w", newline="") as f:
         w = csv.DictWriter(f, fieldnames=fields)
         w.writeheader()

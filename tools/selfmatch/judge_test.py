@@ -25,6 +25,10 @@ GAMES = {
                                      ";W[da];B[fb];W[fi];B[gi];W[ei];B[gh];W[eg];B[ef];W[df];B[ee];W[dd];B[de];W[];B[]"),
     # Black joins C2 to D2 with a single liberty left at C1.
     "self": ("PB[velmora]PW[gnugo]", ";B[ch];W[bh];B[ge];W[cg];B[gd];W[dg];B[fe];W[eh];B[gf];W[di];B[dh]"),
+    # Early moves GNU Go does not weigh, against its opening-library G5: a
+    # sound E3 and a first-line A1.
+    "opening": ("PB[gnugo]PW[velmora]", ";B[ec];W[ce];B[ee];W[eg]"),
+    "first-line": ("PB[gnugo]PW[velmora]", ";B[ec];W[ce];B[ee];W[ai]"),
 }
 
 
@@ -65,6 +69,21 @@ class Judge(unittest.TestCase):
 
     def test_self_atari(self):
         self.check("self", "self-atari", "D2", None)
+
+    def test_unweighed_move_judged_by_play_out(self):
+        losses = {}
+        for name, move in (("opening", "E3"), ("first-line", "A1")):
+            with self.subTest(name):
+                r, rows = judge(name)
+                self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+                row = rows[0]
+                self.assertEqual((row["ours"], row["weighed"]), (move, "0"), row)
+                # Its opening-library value alone would make either a 75-point loss.
+                self.assertGreaterEqual(float(row["value_best"]), 50.0, row)
+                self.assertNotEqual(row["played_out"], "", row)
+                losses[name] = float(row["loss"])
+        self.assertLessEqual(losses["opening"], 20.0, losses)
+        self.assertGreaterEqual(losses["first-line"], losses["opening"] + 15.0, losses)
 
 
 if __name__ == "__main__":
