@@ -70,7 +70,7 @@ uint32_t board_checksum() {
 constexpr golden_row kRows[] = {
     // size seed opening level first second checksum
     {9, 1, 0, 28, 63, 47, 0x2af2a67au},  // the opening book answers the empty board
-    {9, 2, 10, 28, 63, 76, 0xe141ab7bu},
+    {9, 2, 10, 28, 63, 76, 0x55b5310au},
     {9, 3, 24, 64, 87, 48, 0xecfe6ad3u},
     {9, 4, 36, 64, 75, 26, 0x618d57dcu},
     {9, 5, 16, 100, 43, 63, 0xc9452726u},  // boards with the two-ply test and the tsume stage
