@@ -391,15 +391,21 @@ TEST_F(TwoplyTest, ThePhaseLeavesThePositionExactly) {
 }  // namespace
 
 namespace {
+// A fresh 9x9 game with its first `moves` moves from a string of column and
+// row letters; `colour` comes back as the side to move.
+void replay_game(const char* game, int moves, int32_t& colour) {
+  fresh_board(9);
+  initplay();
+  colour = BLACK;
+  for (int i = 0; i < moves; ++i, colour = 3 - colour)
+    ASSERT_EQ(play_game_move(colour, pt(game[2 * i] - 'a' + 1, game[2 * i + 1] - 'a' + 1)), 1);
+}
+
 // After twenty moves of a 9x9 game of the engine against itself, colour 2's
 // strongest threat is at H2. At Play Level 88 colour 1 answers it.
 TEST_F(TwoplyTest, AtLevelEightyEightTheEngineAnswersAThreat) {
-  const char* game = "efdfgfddfcdhdbbcedegfgfhghcbdccdgdgihifi";
-  fresh_board(9);
-  initplay();
   int32_t colour = BLACK;
-  for (int i = 0; i < 20; ++i, colour = 3 - colour)
-    ASSERT_EQ(play_game_move(colour, pt(game[2 * i] - 'a' + 1, game[2 * i + 1] - 'a' + 1)), 1);
+  ASSERT_NO_FATAL_FAILURE(replay_game("efdfgfddfcdhdbbcedegfgfhghcbdccdgdgihifi", 20, colour));
   play_level = 88;
   set_maxmovestotry();
   two_ply_test_find_threats(0);
@@ -416,12 +422,8 @@ TEST_F(TwoplyTest, AtLevelEightyEightTheEngineAnswersAThreat) {
 // From a game of this engine at Play Level 88, white to play move 20: colour
 // 2 has a threat worth preventing, and the re-check examines five moves.
 TEST_F(TwoplyTest, TheRecheckChargesEveryExaminedMoveItsThreats) {
-  const char* game = "ffdffcdcegchebdbdgcfggdifhccgcecfaeefd";
-  fresh_board(9);
-  initplay();
   int32_t colour = BLACK;
-  for (int i = 0; i < 19; ++i, colour = 3 - colour)
-    ASSERT_EQ(play_game_move(colour, pt(game[2 * i] - 'a' + 1, game[2 * i + 1] - 'a' + 1)), 1);
+  ASSERT_NO_FATAL_FAILURE(replay_game("ffdffcdcegchebdbdgcfggdifhccgcecfaeefd", 19, colour));
   play_level = 88;
   set_maxmovestotry();
   ASSERT_NE(bestmove(colour), 0);
