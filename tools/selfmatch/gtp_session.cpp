@@ -28,6 +28,7 @@
 #include "engine/boards.h"
 #include "engine/choiceboards.h"
 #include "engine/engine_command.h"
+#include "engine/evalboards.h"
 #include "engine/sinks.h"
 #include "engine/tacl.h"
 
@@ -170,6 +171,8 @@ class Session {
       ok = board_text(args, reply);
     } else if (name == "velmora-evaluate") {
       ok = evaluate(args, reply);
+    } else if (name == "velmora-prepare") {
+      ok = prepare(args, reply);
     } else if (name == "velmora-groups") {
       ok = evaluate(args, reply);
       if (ok) reply += groups_text();
@@ -192,7 +195,8 @@ class Session {
       "quit",             "boardsize",     "clear_board",        "komi",          "play",
       "genmove",          "undo",          "velmora-level",      "velmora-play_level",
       "velmora-seed",     "velmora-workers",    "velmora-board", "velmora-candidates",
-      "velmora-evaluate", "velmora-groups",   "velmora-fan",   "velmora-ladder"};
+      "velmora-evaluate", "velmora-groups",   "velmora-fan",   "velmora-ladder",
+      "velmora-prepare"};
 
  private:
   static const named_board* find_board(const std::string& name) {
@@ -360,6 +364,26 @@ class Session {
     influence_tracking = 1;
     stone.undo();
     influence_tracking = kept_tracking;
+    return true;
+  }
+
+  // The chooser's preparation alone for a colour (that colour as colour 1):
+  // the candidate board, the pattern values and the boards they were made
+  // from stay for velmora-board; the reply is the candidate count and the
+  // budget the chooser would compute from them.
+  bool prepare(const std::vector<std::string>& args, std::string& reply) {
+    const int32_t colour = args.size() == 1 ? parse_colour(args[0]) : 0;
+    if (colour == 0) {
+      reply = "syntax error";
+      return false;
+    }
+    if ((colour == 1 && colours_swapped) || (colour == 2 && !colours_swapped)) NewSwapColours();
+    if (options_.strength != cmd(ENGINE_CMD_GET_PLAY_LEVEL)) cmd(ENGINE_CMD_SET_PLAY_LEVEL, options_.strength);
+    prepare_for_choosing_move();
+    int32_t count = 0;
+    for (int32_t p = first_point; p <= last_point; ++p)
+      if (TMBD[p] && BD[p] == EMPTY) ++count;
+    reply = "candidates " + std::to_string(count) + " originalarea " + std::to_string(originalarea);
     return true;
   }
 

@@ -1,6 +1,7 @@
 // The GTP player answers scripted sessions as a GTP controller expects.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -204,6 +205,34 @@ TEST(GtpSession, DiagnosticBoardsAndCandidates) {
   EXPECT_EQ(r[8], "? illegal move");  // E5 is taken
   EXPECT_EQ(r[9].substr(0, 2), "= ");
   EXPECT_EQ(r[10], "? name a board");
+}
+
+// The preparation alone leaves the candidate board and pattern values that
+// the search itself works from, and answers with the candidate count.
+TEST(GtpSession, PreparationShowsTheSearchsCandidateBoard) {
+  const auto r = Replies(
+      "boardsize 9\nplay b E5\nplay w C3\nplay b G4\nplay w D6\nvelmora-prepare b\nvelmora-board TMBD PATBD\n"
+      "genmove b\nvelmora-board TMBD PATBD\nvelmora-prepare\nvelmora-prepare b c\n");
+  ASSERT_EQ(r.size(), 11u);
+  ASSERT_EQ(r[5].substr(0, 13), "= candidates ");
+  EXPECT_EQ(r[6], r[8]);
+  // The count is the number of marked cells of the candidate board (all
+  // empty points, since the preparation never marks a stone).
+  int count = std::atoi(r[5].c_str() + 13), marked = 0;
+  std::istringstream text(r[6].substr(2));
+  std::string line;
+  std::getline(text, line);
+  ASSERT_EQ(line, "TMBD");
+  for (int row = 0; row < 9 && std::getline(text, line); ++row) {
+    std::istringstream cells(line);
+    int label = 0, cell = 0;
+    cells >> label;
+    while (cells >> cell) marked += cell;
+  }
+  EXPECT_GT(count, 0);
+  EXPECT_EQ(count, marked);
+  EXPECT_EQ(r[9], "? syntax error");
+  EXPECT_EQ(r[10], "? syntax error");
 }
 
 // The fan window and the ladder readers, on a small fight: black E5 with

@@ -39,6 +39,9 @@ def main(argv=None):
     ap.add_argument("--boards", nargs="*", default=["AVSBD", "BAB", "WAB"],
                     help="boards printed for the position, and after each --try move")
     ap.add_argument("--try", dest="tries", nargs="*", default=[], help="trial moves whose boards to print")
+    ap.add_argument("--prepare", action="store_true",
+                    help="print the position's boards as the chooser's preparation leaves them "
+                         "(candidate board, pattern values and what they are made from)")
     ap.add_argument("--groups", action="store_true",
                     help="print the groups of each evaluated position (safeties, liberties, race values)")
     args = ap.parse_args(argv)
@@ -91,6 +94,11 @@ def main(argv=None):
             cmd("undo")
         evaluate = "velmora-groups" if args.groups else "velmora-evaluate"
         for t in [""] + args.tries:
+            if args.prepare and not t:
+                print("preparation: " + cmd(f"velmora-prepare {colour}"))
+                if args.boards:
+                    print(cmd("velmora-board " + " ".join(args.boards)))
+                continue
             value, _, groups = cmd(f"{evaluate} {colour} {t}".strip()).partition("\n")
             print(f"after {t}: value {value}" if t else f"position value {value}")
             if groups:
