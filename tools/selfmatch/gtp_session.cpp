@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/Area2.h"
+#include "engine/Avsaf.h"
 #include "engine/Io.h"
 #include "engine/Misc.h"
 #include "engine/Prepare.h"
@@ -21,6 +22,7 @@
 #include "engine/boards.h"
 #include "engine/choiceboards.h"
 #include "engine/engine_command.h"
+#include "engine/evalboards.h"
 #include "engine/sinks.h"
 
 namespace {
@@ -162,6 +164,10 @@ class Session {
       ok = board_text(args, reply);
     } else if (name == "velmora-evaluate") {
       ok = evaluate(args, reply);
+    } else if (name == "velmora-eye-levels") {
+      ok = args.empty();
+      if (ok) eye_levels_text(reply);
+      else reply = "syntax error";
     } else if (name == "velmora-candidates") {
       ok = candidates_text(args, reply);
     } else {
@@ -177,7 +183,7 @@ class Session {
       "quit",             "boardsize",     "clear_board",        "komi",          "play",
       "genmove",          "undo",          "velmora-level",      "velmora-play_level",
       "velmora-seed",     "velmora-workers",    "velmora-board", "velmora-candidates",
-      "velmora-evaluate"};
+      "velmora-evaluate", "velmora-eye-levels"};
 
  private:
   static const named_board* find_board(const std::string& name) {
@@ -254,6 +260,25 @@ class Session {
       for (const named_board* b : boards) reply += ' ' + std::to_string(named_board_value(*b, p));
     }
     return true;
+  }
+
+  // Per group of the last safety run: its first stone, its colour (1 is the
+  // side the engine evaluated for), the go-second/go-first safeties each eye
+  // level left before the weighting (highest level first), and the
+  // safeties its stones ended with (TSBD/USBD).
+  void eye_levels_text(std::string& reply) const {
+    reply = "group colour";
+    for (int32_t l = 5; l >= 1; --l)
+      if (eye_level_ran[l]) reply += " L" + std::to_string(l);
+    reply += " final";
+    for (int32_t g = 1; g <= ngroups && g <= MAX_GROUPS; ++g) {
+      const int32_t s = group_elements[group_first[g]];
+      reply += '\n' + point_text(s) + (g <= black_group_count ? " 1" : " 2");
+      for (int32_t l = 5; l >= 1; --l)
+        if (eye_level_ran[l])
+          reply += ' ' + std::to_string(eye_level_go2nd[l][g]) + '/' + std::to_string(eye_level_go1st[l][g]);
+      reply += ' ' + std::to_string(TSBD[s]) + '/' + std::to_string(USBD[s]);
+    }
   }
 
   // The position value for a colour as the search sees it (that colour as

@@ -3,7 +3,7 @@
 chose it: the candidates with their values and the boards asked for.
 
     trace.py GAME.sgf MOVE --level L --seed S [--program velmora_gtp]
-             [--fields PATBD AVMBD ...] [--boards AVSBD BAB ...]
+             [--fields PATBD AVMBD ...] [--boards AVSBD BAB ...] [--eye-levels]
 
 The engine's earlier moves of that colour are generated again (the engine is
 deterministic for a seed, so a match game replays as it was played; a move
@@ -39,6 +39,8 @@ def main(argv=None):
     ap.add_argument("--boards", nargs="*", default=["AVSBD", "BAB", "WAB"],
                     help="boards printed for the position, and after each --try move")
     ap.add_argument("--try", dest="tries", nargs="*", default=[], help="trial moves whose boards to print")
+    ap.add_argument("--eye-levels", action="store_true",
+                    help="also print each group's safeties at every eye level (velmora-eye-levels)")
     args = ap.parse_args(argv)
     n, komi, props, moves = judge.parse_sgf(Path(args.sgf).read_text())
     if not 1 <= args.move <= len(moves) + 1:
@@ -89,9 +91,13 @@ def main(argv=None):
             cmd("undo")
         print(f"position value {cmd(f'velmora-evaluate {colour}')}")
         print(cmd("velmora-board " + " ".join(args.boards)))
+        if args.eye_levels:
+            print(cmd("velmora-eye-levels"))
         for t in args.tries:
             print(f"after {t}: value {cmd(f'velmora-evaluate {colour} {t}')}")
             print(cmd("velmora-board " + " ".join(args.boards)))
+            if args.eye_levels:
+                print(cmd("velmora-eye-levels"))
     cmd("quit")
     proc.wait()
     return 0
