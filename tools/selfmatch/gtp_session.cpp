@@ -13,6 +13,9 @@
 
 #include "engine/Area2.h"
 #include "engine/Avsaf.h"
+#include "engine/Fan.h"
+#include "engine/Ladder.h"
+#include "engine/Loselad.h"
 #include "engine/Io.h"
 #include "engine/Misc.h"
 #include "engine/Prepare.h"
@@ -170,6 +173,10 @@ class Session {
       else reply = "syntax error";
     } else if (name == "velmora-candidates") {
       ok = candidates_text(args, reply);
+    } else if (name == "velmora-fan") {
+      ok = fan_text(args, reply);
+    } else if (name == "velmora-ladder") {
+      ok = ladder_text(args, reply);
     } else {
       ok = false;
       reply = "unknown command";
@@ -183,7 +190,7 @@ class Session {
       "quit",             "boardsize",     "clear_board",        "komi",          "play",
       "genmove",          "undo",          "velmora-level",      "velmora-play_level",
       "velmora-seed",     "velmora-workers",    "velmora-board", "velmora-candidates",
-      "velmora-evaluate", "velmora-eye-levels"};
+      "velmora-evaluate", "velmora-fan",      "velmora-ladder", "velmora-eye-levels"};
 
  private:
   static const named_board* find_board(const std::string& name) {
@@ -279,6 +286,63 @@ class Session {
           reply += ' ' + std::to_string(eye_level_go2nd[l][g]) + '/' + std::to_string(eye_level_go1st[l][g]);
       reply += ' ' + std::to_string(TSBD[s]) + '/' + std::to_string(USBD[s]);
     }
+  }
+
+  // The fan window (7x7, "." off the board) of the colour-c stone or trial
+  // stone at a point, as the last evaluation left the fan store; colours are
+  // the engine's (after a genmove or evaluate the engine's side is 1).
+  bool fan_text(const std::vector<std::string>& args, std::string& reply) const {
+    int32_t p = 0;
+    if (args.size() != 2 || (args[0] != "1" && args[0] != "2") || !parse_vertex(args[1], p) || p == 0) {
+      reply = "syntax error";
+      return false;
+    }
+    const int32_t c = args[0][0] - '0';
+    const int32_t stride = size_ + 1;
+    for (int32_t dy = -3; dy <= 3; ++dy) {
+      if (!reply.empty()) reply += '\n';
+      for (int32_t dx = -3; dx <= 3; ++dx) {
+        const int32_t x = p % stride + dx, y = p / stride + dy;
+        char cell[16];
+        if (x < 1 || x > size_ || y < 1 || y > size_) std::snprintf(cell, sizeof cell, " %4s", ".");
+        else std::snprintf(cell, sizeof cell, " %4d", fan_cell(c, p, y * stride + x));
+        reply += cell;
+      }
+    }
+    return true;
+  }
+
+  // lookahead and loose_ladder of the army at a point with a colour to move
+  // (engine colours), after the listed stones "colour point ..." are put down;
+  // everything is taken back.
+  bool ladder_text(const std::vector<std::string>& args, std::string& reply) {
+    int32_t seed = 0;
+    if (args.size() < 2 || args.size() % 2 != 0 || (args[1] != "1" && args[1] != "2") ||
+        !parse_vertex(args[0], seed) || seed == 0) {
+      reply = "syntax error";
+      return false;
+    }
+    std::vector<int32_t> stones;
+    for (size_t i = 2; i < args.size(); i += 2) {
+      int32_t q = 0;
+      if ((args[i] != "1" && args[i] != "2") || !parse_vertex(args[i + 1], q) || q == 0) {
+        reply = "syntax error";
+        return false;
+      }
+      stones.push_back((args[i][0] - '0') * 1000 + q);
+    }
+    TrialMove trial[16];
+    size_t n = 0;
+    for (int32_t s : stones)
+      if (n < 16 && !trial[n++].play(s / 1000, s % 1000)) {
+        reply = "stone not played";
+        return false;
+      }
+    const int32_t whonext = args[1][0] - '0';
+    reply = "libs " + std::to_string(libs_at(seed)) + " lookahead " + std::to_string(lookahead(seed, whonext)) +
+            " loose_ladder " + std::to_string(loose_ladder(seed, whonext));
+    for (size_t i = n; i > 0; --i) trial[i - 1].undo();
+    return true;
   }
 
   // The position value for a colour as the search sees it (that colour as

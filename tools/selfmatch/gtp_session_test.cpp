@@ -160,7 +160,6 @@ TEST(GtpSession, BiasBoardOffLeavesTheBookOut) {
     EXPECT_EQ(opening_book_hit, bias) << "bias board " << bias << ", answer " << got[3];
   }
 }
-
 }  // namespace
 
 namespace {
@@ -205,6 +204,46 @@ TEST(GtpSession, DiagnosticBoardsAndCandidates) {
   EXPECT_EQ(r[8], "? illegal move");  // E5 is taken
   EXPECT_EQ(r[9].substr(0, 2), "= ");
   EXPECT_EQ(r[10], "? name a board");
+}
+
+// The fan window and the ladder readers, on a small fight: black E5 with
+// white stones that take its liberties when the command puts them down.
+TEST(GtpSession, FanWindowsAndLadderReads) {
+  const auto r = Replies(
+      "boardsize 9\nplay b E5\nplay w E6\nplay b D6\nvelmora-evaluate b\nvelmora-fan 1 E5\nvelmora-fan 2 A9\n"
+      "velmora-ladder E5 2 2 D5 2 F5\nvelmora-ladder E5 1 2 D5 2 F5\nvelmora-ladder E5 2\n"
+      "velmora-ladder E6 1 1 F6\nvelmora-ladder E5 2 2 E6\nvelmora-fan 3 E5\nvelmora-ladder E5\n");
+  ASSERT_EQ(r.size(), 14u);
+  auto rows = [](const std::string& reply) {
+    std::vector<std::vector<std::string>> cells;
+    std::istringstream text(reply.substr(2));
+    std::string line, word;
+    while (std::getline(text, line)) {
+      std::istringstream words(line);
+      cells.emplace_back();
+      while (words >> word) cells.back().push_back(word);
+    }
+    return cells;
+  };
+  const auto e5 = rows(r[5]);
+  ASSERT_EQ(e5.size(), 7u);
+  for (const auto& row : e5) ASSERT_EQ(row.size(), 7u);
+  EXPECT_EQ(e5[3][3], "100");  // a stone's own cell
+  const auto a9 = rows(r[6]);
+  ASSERT_EQ(a9.size(), 7u);
+  EXPECT_EQ(a9[0][3], ".");  // above the top edge
+  EXPECT_EQ(a9[3][2], ".");  // left of the left edge
+  EXPECT_EQ(a9[3][3], "0");  // no white stone there, no trial fan without white influence
+  // E5 in atari: white to move takes it; black to move runs out at E4.
+  EXPECT_EQ(r[7], "= libs 1 lookahead 1 loose_ladder 1");
+  EXPECT_EQ(r[8].substr(0, 22), "= libs 1 lookahead 2 l");
+  // The stones came off again.
+  EXPECT_EQ(r[9], "= libs 3 lookahead 2 loose_ladder 2");
+  // Black F6 leaves E6 one liberty; with black to move it is captured.
+  EXPECT_EQ(r[10], "= libs 1 lookahead 1 loose_ladder 1");
+  EXPECT_EQ(r[11], "? stone not played");  // E6 is taken
+  EXPECT_EQ(r[12], "? syntax error");
+  EXPECT_EQ(r[13], "? syntax error");
 }
 
 }  // namespace
