@@ -13,7 +13,10 @@
 
 #include "engine/Area2.h"
 #include "engine/Avsaf.h"
+#include "engine/Eyepats.h"
 #include "engine/Fan.h"
+#include "engine/Grpeyes.h"
+#include "engine/Grpsafe.h"
 #include "engine/Ladder.h"
 #include "engine/Loselad.h"
 #include "engine/Io.h"
@@ -27,6 +30,7 @@
 #include "engine/engine_command.h"
 #include "engine/evalboards.h"
 #include "engine/sinks.h"
+#include "engine/tacl.h"
 
 namespace {
 
@@ -171,6 +175,9 @@ class Session {
       ok = args.empty();
       if (ok) eye_levels_text(reply);
       else reply = "syntax error";
+    } else if (name == "velmora-groups") {
+      ok = evaluate(args, reply);
+      if (ok) reply += groups_text();
     } else if (name == "velmora-candidates") {
       ok = candidates_text(args, reply);
     } else if (name == "velmora-fan") {
@@ -190,7 +197,7 @@ class Session {
       "quit",             "boardsize",     "clear_board",        "komi",          "play",
       "genmove",          "undo",          "velmora-level",      "velmora-play_level",
       "velmora-seed",     "velmora-workers",    "velmora-board", "velmora-candidates",
-      "velmora-evaluate", "velmora-fan",      "velmora-ladder", "velmora-eye-levels"};
+      "velmora-evaluate", "velmora-groups",   "velmora-fan",   "velmora-ladder", "velmora-eye-levels"};
 
  private:
   static const named_board* find_board(const std::string& name) {
@@ -378,6 +385,34 @@ class Session {
     stone.undo();
     influence_tracking = kept_tracking;
     return true;
+  }
+
+  // The groups of the last safety evaluation, one line each: the side, the
+  // stones, both safeties, the liberty counts of the race tables, the ladder
+  // results of the first stone, the eye sums and capture eye values, then
+  // each enemy neighbour with the two race values against it.
+  std::string groups_text() const {
+    std::string text;
+    char line[160];
+    for (int32_t g = 1; g <= ngroups && g <= MAX_GROUPS; ++g) {
+      std::snprintf(line, sizeof line,
+                    "\ng%d colour %d stones %d go2nd %d go1st %d libeq %d typeA %d ext %d cap %d ladder %d/%d "
+                    "eyes %d/%d capeye %d/%d armies %d at",
+                    g, group_colour(g), group_last[g] - group_first[g] + 1, group_go2nd_safety[g],
+                    group_go1st_safety[g], group_lib_equivalent[g], group_type_a_libs[g], group_best_extension[g],
+                    group_go2nd_dead_men[g], group_us_first[g], group_them_first[g], group_go2nd_eyes[g],
+                    group_toteyes[g], capture_eye_value[g], capture_eye_value_2nd[g], group_army_count[g]);
+      text += line;
+      for (int32_t k = group_first[g]; k <= group_last[g]; ++k) text += ' ' + point_text(group_elements[k]);
+      text += " races";
+      for (int32_t k = neighbour_record_start[g] + 2; k < neighbour_list_length && neighbour_group_lists[k] != -1;
+           ++k) {
+        const int32_t h = neighbour_group_lists[k];
+        std::snprintf(line, sizeof line, " g%d:%d/%d", h, liberty_race_a(g, h), liberty_race_b(g, h));
+        text += line;
+      }
+    }
+    return text;
   }
 
   // As a new game of the controller: set-up mode, a fresh game, play mode.

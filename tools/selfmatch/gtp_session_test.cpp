@@ -246,6 +246,35 @@ TEST(GtpSession, FanWindowsAndLadderReads) {
   EXPECT_EQ(r[13], "? syntax error");
 }
 
+// The group lines of a safety evaluation. A black stone at A2 over a white
+// one in atari at A1: A2 has two liberties (A3, B2), and an extension at B2
+// gains two more, so 2 + 2 type-A liberties; A1 has one liberty and one
+// more by extending (B1 to B2, C1). The race tables give A2 6 (table A,
+// both at 2) and 100 (table B: A1 is taken with black first, A2 escapes
+// with black first); A1 gets 0 and 90.
+TEST(GtpSession, GroupLinesCarryTheRaceNumbers) {
+  const auto r = Replies("boardsize 9\nplay b A2\nplay w A1\nvelmora-groups b\nvelmora-evaluate b\n"
+                         "velmora-groups w J1\nvelmora-groups\n");
+  ASSERT_EQ(r.size(), 7u);
+  std::istringstream text(r[3].substr(2));
+  std::string value, line;
+  ASSERT_TRUE(std::getline(text, value));
+  EXPECT_EQ("= " + value, r[4]);  // the same evaluation as velmora-evaluate
+  std::vector<std::string> lines;
+  while (std::getline(text, line)) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[0].find("g1 colour 1 stones 1 "), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find(" libeq 2 typeA 4 ext 2 cap 0 ladder 2/1 "), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find(" at A2 races g2:6/100"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find("g2 colour 2 stones 1 "), std::string::npos) << lines[1];
+  EXPECT_NE(lines[1].find(" libeq 1 typeA 2 ext 1 cap 0 ladder 1/1 "), std::string::npos) << lines[1];
+  EXPECT_NE(lines[1].find(" at A1 races g1:0/90"), std::string::npos) << lines[1];
+  // For white, white is colour 1, and the trial stone at J1 has a group of its own.
+  EXPECT_NE(r[5].find(" at J1 races"), std::string::npos) << r[5];
+  EXPECT_NE(r[5].find("colour 2 stones 1 "), std::string::npos) << r[5];
+  EXPECT_EQ(r[6], "? syntax error");
+}
+
 }  // namespace
 
 namespace {

@@ -41,6 +41,8 @@ def main(argv=None):
     ap.add_argument("--try", dest="tries", nargs="*", default=[], help="trial moves whose boards to print")
     ap.add_argument("--eye-levels", action="store_true",
                     help="also print each group's safeties at every eye level (velmora-eye-levels)")
+    ap.add_argument("--groups", action="store_true",
+                    help="print the groups of each evaluated position (safeties, liberties, race values)")
     args = ap.parse_args(argv)
     n, komi, props, moves = judge.parse_sgf(Path(args.sgf).read_text())
     if not 1 <= args.move <= len(moves) + 1:
@@ -84,18 +86,19 @@ def main(argv=None):
           + (f" (the game had {judge.vertex(moves[args.move - 1][1], n)})" if args.move <= len(moves) else ""))
     print("the engine's side is colour 1 in every board below")
     print(cmd("velmora-candidates " + " ".join(args.fields)))
-    if args.boards:
+    if args.boards or args.groups or args.eye_levels:
         # The search leaves the boards of its last trial; evaluate afresh,
         # without the move just generated.
         if got.lower() != "pass":
             cmd("undo")
-        print(f"position value {cmd(f'velmora-evaluate {colour}')}")
-        print(cmd("velmora-board " + " ".join(args.boards)))
-        if args.eye_levels:
-            print(cmd("velmora-eye-levels"))
-        for t in args.tries:
-            print(f"after {t}: value {cmd(f'velmora-evaluate {colour} {t}')}")
-            print(cmd("velmora-board " + " ".join(args.boards)))
+        evaluate = "velmora-groups" if args.groups else "velmora-evaluate"
+        for t in [""] + args.tries:
+            value, _, groups = cmd(f"{evaluate} {colour} {t}".strip()).partition("\n")
+            print(f"after {t}: value {value}" if t else f"position value {value}")
+            if groups:
+                print(groups)
+            if args.boards:
+                print(cmd("velmora-board " + " ".join(args.boards)))
             if args.eye_levels:
                 print(cmd("velmora-eye-levels"))
     cmd("quit")
