@@ -33,6 +33,9 @@ int32_t screen_dirty = 0;
 
 uint8_t group_go2nd_weighted[MAX_GROUPS + 1];
 uint8_t group_go1st_weighted[MAX_GROUPS + 1];
+uint8_t eye_level_go2nd[6][MAX_GROUPS + 1];
+uint8_t eye_level_go1st[6][MAX_GROUPS + 1];
+uint8_t eye_level_ran[6];
 
 int32_t ranked_thrash_values[RANKED_THRASH_SIZE];
 int32_t ranked_thrash_points[RANKED_THRASH_SIZE];
@@ -705,6 +708,11 @@ void eye_grade_level(int32_t divisor, level_weights& weights) {
   if (use_tweaks) spread_go1st_safety();
   thrash_and_boost_groups();
 
+  if (eye_level >= 1 && eye_level <= 5) {
+    eye_level_ran[eye_level] = 1;
+    std::memcpy(eye_level_go2nd[eye_level], group_go2nd_safety, sizeof eye_level_go2nd[0]);
+    std::memcpy(eye_level_go1st[eye_level], group_go1st_safety, sizeof eye_level_go1st[0]);
+  }
   engine_stage_text("mas Stage 6\n");
   static constexpr level_weights table[5] = {
       {30, 20, 20, 40}, {30, 20, 20, 30}, {20, 20, 20, 5}, {15, 20, 20, 10}, {5, 20, 20, 15}};
@@ -725,6 +733,7 @@ void eye_grade_level(int32_t divisor, level_weights& weights) {
 void eye_grade_loop(int32_t remembered_eyefix) {
   std::memset(BEWEP, 0, sizeof BEWEP);
   std::memset(BEBEP, 0, sizeof BEBEP);
+  std::memset(eye_level_ran, 0, sizeof eye_level_ran);
   for (int32_t g = 1; g <= ngroups && g <= MAX_GROUPS; ++g) group_go2nd_weighted[g] = group_go1st_weighted[g] = 0;
 
   int32_t lowest = 1, highest = 5, divisor = 1;

@@ -33,6 +33,12 @@ extern int32_t screen_dirty;      // console: the screen was cleared by a trace 
 // ---- Per-group results --------------------------------------------------------
 extern uint8_t group_go2nd_weighted[MAX_GROUPS + 1];  // weighted sum of the go-second safeties over the eye levels
 extern uint8_t group_go1st_weighted[MAX_GROUPS + 1];  // weighted sum of the go-first safeties over the eye levels
+// Per eye level 1..5 of the last run and group: the safeties the level left
+// before they were weighted; eye_level_ran[level] is 1 for the levels that
+// ran. For the diagnostics only.
+extern uint8_t eye_level_go2nd[6][MAX_GROUPS + 1];
+extern uint8_t eye_level_go1st[6][MAX_GROUPS + 1];
+extern uint8_t eye_level_ran[6];
 
 // ---- Thrash --------------------------------------------------------------------
 constexpr int32_t RANKED_THRASH_SIZE = 368;

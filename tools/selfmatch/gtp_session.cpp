@@ -173,6 +173,10 @@ class Session {
       ok = evaluate(args, reply);
     } else if (name == "velmora-prepare") {
       ok = prepare(args, reply);
+    } else if (name == "velmora-eye-levels") {
+      ok = args.empty();
+      if (ok) eye_levels_text(reply);
+      else reply = "syntax error";
     } else if (name == "velmora-groups") {
       ok = evaluate(args, reply);
       if (ok) reply += groups_text();
@@ -195,7 +199,7 @@ class Session {
       "quit",             "boardsize",     "clear_board",        "komi",          "play",
       "genmove",          "undo",          "velmora-level",      "velmora-play_level",
       "velmora-seed",     "velmora-workers",    "velmora-board", "velmora-candidates",
-      "velmora-evaluate", "velmora-groups",   "velmora-fan",   "velmora-ladder",
+      "velmora-evaluate", "velmora-groups",   "velmora-fan",   "velmora-ladder", "velmora-eye-levels",
       "velmora-prepare"};
 
  private:
@@ -273,6 +277,25 @@ class Session {
       for (const named_board* b : boards) reply += ' ' + std::to_string(named_board_value(*b, p));
     }
     return true;
+  }
+
+  // Per group of the last safety run: its first stone, its colour (1 is the
+  // side the engine evaluated for), the go-second/go-first safeties each eye
+  // level left before the weighting (highest level first), and the
+  // safeties its stones ended with (TSBD/USBD).
+  void eye_levels_text(std::string& reply) const {
+    reply = "group colour";
+    for (int32_t l = 5; l >= 1; --l)
+      if (eye_level_ran[l]) reply += " L" + std::to_string(l);
+    reply += " final";
+    for (int32_t g = 1; g <= ngroups && g <= MAX_GROUPS; ++g) {
+      const int32_t s = group_elements[group_first[g]];
+      reply += '\n' + point_text(s) + (g <= black_group_count ? " 1" : " 2");
+      for (int32_t l = 5; l >= 1; --l)
+        if (eye_level_ran[l])
+          reply += ' ' + std::to_string(eye_level_go2nd[l][g]) + '/' + std::to_string(eye_level_go1st[l][g]);
+      reply += ' ' + std::to_string(TSBD[s]) + '/' + std::to_string(USBD[s]);
+    }
   }
 
   // The fan window (7x7, "." off the board) of the colour-c stone or trial

@@ -305,3 +305,48 @@ TEST(GtpSession, GroupLinesCarryTheRaceNumbers) {
 }
 
 }  // namespace
+
+namespace {
+
+// The eye-level table: every level that ran, each group's safeties there, and
+// what its stones ended with. In this small position nothing after the eye
+// levels moves a safety, so colour 1's go-second safety is the weighted sum
+// of the five levels (weights 5, 15, 20, 30, 30 from level 5 down); Level 3
+// runs level 1 alone.
+TEST(GtpSession, EyeLevelsShowEachLevelAndTheWeightedResult) {
+  const std::string position = "boardsize 9\nplay b E5\nplay w C3\nplay b G7\nvelmora-evaluate w\nvelmora-eye-levels\n";
+  const auto top = Replies("velmora-level 5\n" + position + "velmora-eye-levels 1\n");
+  ASSERT_EQ(top.size(), 8u);
+  std::istringstream table(top[6].substr(2));
+  std::string line;
+  ASSERT_TRUE(std::getline(table, line));
+  EXPECT_EQ(line, "group colour L5 L4 L3 L2 L1 final");
+  static constexpr int kWeights[5] = {5, 15, 20, 30, 30};
+  int rows = 0, ours = 0;
+  while (std::getline(table, line)) {
+    std::istringstream words(line);
+    std::string point;
+    int colour = 0;
+    words >> point >> colour;
+    int second[6] = {}, first[6] = {};
+    char slash = 0;
+    for (int i = 0; i < 6; ++i) words >> second[i] >> slash >> first[i];
+    ASSERT_TRUE(words) << line;
+    ++rows;
+    if (colour != 1) continue;
+    ++ours;
+    int weighted = 0;
+    for (int i = 0; i < 5; ++i) weighted += second[i] * kWeights[i] / 100;
+    EXPECT_EQ(second[5], weighted) << line;
+    EXPECT_LT(second[5], 100) << "the white stone is weak at the strict levels: " << line;
+  }
+  EXPECT_EQ(rows, 3);
+  EXPECT_EQ(ours, 1);
+  EXPECT_EQ(top[7], "? syntax error");
+
+  const auto low = Replies("velmora-level 3\n" + position);
+  ASSERT_EQ(low.size(), 7u);
+  EXPECT_EQ(low[6].substr(0, low[6].find('\n')), "= group colour L1 final");
+}
+
+}  // namespace

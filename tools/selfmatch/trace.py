@@ -3,7 +3,7 @@
 chose it: the candidates with their values and the boards asked for.
 
     trace.py GAME.sgf MOVE --level L --seed S [--program velmora_gtp]
-             [--fields PATBD AVMBD ...] [--boards AVSBD BAB ...]
+             [--fields PATBD AVMBD ...] [--boards AVSBD BAB ...] [--eye-levels]
 
 The engine's earlier moves of that colour are generated again (the engine is
 deterministic for a seed, so a match game replays as it was played; a move
@@ -42,6 +42,8 @@ def main(argv=None):
     ap.add_argument("--prepare", action="store_true",
                     help="print the position's boards as the chooser's preparation leaves them "
                          "(candidate board, pattern values and what they are made from)")
+    ap.add_argument("--eye-levels", action="store_true",
+                    help="also print each group's safeties at every eye level (velmora-eye-levels)")
     ap.add_argument("--groups", action="store_true",
                     help="print the groups of each evaluated position (safeties, liberties, race values)")
     args = ap.parse_args(argv)
@@ -87,7 +89,7 @@ def main(argv=None):
           + (f" (the game had {judge.vertex(moves[args.move - 1][1], n)})" if args.move <= len(moves) else ""))
     print("the engine's side is colour 1 in every board below")
     print(cmd("velmora-candidates " + " ".join(args.fields)))
-    if args.boards or args.groups:
+    if args.boards or args.groups or args.eye_levels:
         # The search leaves the boards of its last trial; evaluate afresh,
         # without the move just generated.
         if got.lower() != "pass":
@@ -105,6 +107,8 @@ def main(argv=None):
                 print(groups)
             if args.boards:
                 print(cmd("velmora-board " + " ".join(args.boards)))
+            if args.eye_levels:
+                print(cmd("velmora-eye-levels"))
     cmd("quit")
     proc.wait()
     return 0
