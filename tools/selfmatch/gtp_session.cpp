@@ -332,26 +332,25 @@ class Session {
       reply = "syntax error";
       return false;
     }
-    std::vector<int32_t> stones;
+    std::vector<std::pair<int32_t, int32_t>> stones;
     for (size_t i = 2; i < args.size(); i += 2) {
       int32_t q = 0;
       if ((args[i] != "1" && args[i] != "2") || !parse_vertex(args[i + 1], q) || q == 0) {
         reply = "syntax error";
         return false;
       }
-      stones.push_back((args[i][0] - '0') * 1000 + q);
+      stones.emplace_back(args[i][0] - '0', q);
     }
-    TrialMove trial[16];
-    size_t n = 0;
-    for (int32_t s : stones)
-      if (n < 16 && !trial[n++].play(s / 1000, s % 1000)) {
+    // One trial holds every stone and takes them all back when it ends.
+    TrialMove trial;
+    for (const auto& [colour, q] : stones)
+      if (!trial.play(colour, q)) {
         reply = "stone not played";
         return false;
       }
     const int32_t whonext = args[1][0] - '0';
     reply = "libs " + std::to_string(libs_at(seed)) + " lookahead " + std::to_string(lookahead(seed, whonext)) +
             " loose_ladder " + std::to_string(loose_ladder(seed, whonext));
-    for (size_t i = n; i > 0; --i) trial[i - 1].undo();
     return true;
   }
 
@@ -416,7 +415,7 @@ class Session {
   // each enemy neighbour with the two race values against it.
   std::string groups_text() const {
     std::string text;
-    char line[160];
+    char line[256];
     for (int32_t g = 1; g <= ngroups && g <= MAX_GROUPS; ++g) {
       std::snprintf(line, sizeof line,
                     "\ng%d colour %d stones %d go2nd %d go1st %d libeq %d typeA %d ext %d cap %d ladder %d/%d "
