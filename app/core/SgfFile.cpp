@@ -459,17 +459,26 @@ bool AddSetup(SgfGame& g, const SgfProperty& p, int32_t colour, SgfRefusal& why)
   return true;
 }
 
-// The winner of a result "B+R" or "W+Resign" (blanks and case aside): 1
-// black, 2 white; 0 for any other result.
+// The winner of a resignation, "B+R" or "W+Resign" (case aside, anything
+// after the reason allowed: "B+R (187 moves)"): 1 black, 2 white; 0 for any
+// other result.
 int32_t ResignationWinner(std::string_view v) {
-  std::string t;
-  for (const char c : v)
-    if (c != ' ' && c != '\t' && c != '\n') t.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-  if (t.size() < 3 || (t[0] != 'b' && t[0] != 'w') || t[1] != '+') return 0;
-  const std::string_view reason = std::string_view(t).substr(2);
-  if (reason != "r" && reason != "res" && reason != "resign" && reason != "resigned" && reason != "resignation")
-    return 0;
-  return t[0] == 'b' ? 1 : 2;
+  size_t i = 0;
+  auto blanks = [&] {
+    while (i < v.size() && (v[i] == ' ' || v[i] == '\t' || v[i] == '\n')) ++i;
+  };
+  blanks();
+  if (i >= v.size()) return 0;
+  const char winner = static_cast<char>(std::tolower(static_cast<unsigned char>(v[i++])));
+  if (winner != 'b' && winner != 'w') return 0;
+  blanks();
+  if (i >= v.size() || v[i++] != '+') return 0;
+  blanks();
+  std::string reason;
+  while (i < v.size() && std::isalpha(static_cast<unsigned char>(v[i])))
+    reason.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(v[i++]))));
+  if (reason != "r" && reason != "res" && !reason.starts_with("resign")) return 0;
+  return winner == 'b' ? 1 : 2;
 }
 
 bool ReadRoot(const SgfNodeText& root, SgfGame& g, SgfRefusal& why) {

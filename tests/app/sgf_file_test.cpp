@@ -449,6 +449,8 @@ TEST(SgfRecords, WhatARecordSaysSurvivesReadSaveRead) {
       // The winner is read, not guessed from the last mover.
       {"(;SZ[9]RE[B+R];B[cc];W[dd])", "B cc, W dd, resigns W", "RE[B+R]PL[B];\r\nB[cc];\r\nW[dd])"},
       {"(;SZ[9]RE[W+Resign];B[cc])", "B cc, resigns B", "RE[W+Resign]PL[B];\r\nB[cc])"},
+      {"(;SZ[9]RE[B+R (3 moves)];B[cc])", "B cc, resigns W", "RE[B+R (3 moves)]PL[B];\r\nB[cc])"},
+      {"(;SZ[9]RE[B+Rest];B[cc])", "B cc", "RE[B+Rest]PL[B];\r\nB[cc])"},
       {"(;SZ[9]RE[B+R];B[cc];W[dd];B[ee])", "B cc, W dd, B ee, resigns W", "RE[B+R]PL[B];\r\nB[cc];\r\nW[dd];\r\nB[ee])"},
       // Passes, in the middle and at the end; "tt" is a pass up to 19x19.
       {"(;SZ[9];B[cc];W[];B[dd];W[tt];B[])", "B cc, W pass, B dd, W pass, B pass",
