@@ -699,12 +699,16 @@ bool CZentarDoc::WriteSgf(platform::Archive& ar) {
 
   // The comment of the node after move k: move-list entry k + 1, or for
   // the last node the comment the record had there.
+  // A comment of control bytes alone writes no C.
   auto comment_after = [&](int32_t k) {
     MoveListEntry entry;
-    if (g.GetMoveEntry(k + 1, entry))
-      return entry.comment.empty() ? std::string() : "C[" + Escaped(entry.comment) + "]";
-    if (k == count && record_end && !m_recordEnd.comment.empty()) return "C[" + Escaped(m_recordEnd.comment) + "]";
-    return std::string();
+    std::string text;
+    if (g.GetMoveEntry(k + 1, entry)) {
+      text = Escaped(entry.comment);
+    } else if (k == count && record_end) {
+      text = Escaped(m_recordEnd.comment);
+    }
+    return text.empty() ? text : "C[" + text + "]";
   };
 
   // The starting position, then straight back to the move shown: the

@@ -472,6 +472,7 @@ TEST(SgfRecords, WhatARecordSaysSurvivesReadSaveRead) {
       {"(;SZ[9]RE[B+R]C[none])", "resigns W", "RE[B+R]PL[B]C[none])"},
       // Control bytes in text are dropped; tabs and line breaks stay.
       {"(;SZ[9]PB[A\0n\x07n]C[x\ty\x01\nz];B[cc])"s, "B cc", "PL[B]C[x\ty\nz];\r\nB[cc])", "PB[Ann]"},
+      {"(;SZ[9]C[\x05];B[cc]C[\x7F])", "B cc", "PL[B];\r\nB[cc])"},
   };
   EngineSgf f;  // one engine: the second read replaces the first game
   for (const auto& c : cases) {
