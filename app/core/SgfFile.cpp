@@ -1,10 +1,14 @@
 // SGF, one game: the reader takes the main line of the first game in the
 // file (the first child at every branch): the root node's game properties
-// and set-up stones, then the moves. It checks the whole text (brackets,
-// values, points, alternation, counts) before the first engine command;
-// the engine then refuses what only it can judge (a set-up stone or a move
-// that is not legal). A refusal says where and why, so that a user can
-// mend the file.
+// and set-up stones, then the moves, passes among them (a move in the root
+// is the first). It checks the whole text (brackets, values, points,
+// alternation, counts) before the first engine command; the engine then
+// refuses what only it can judge (a set-up stone or a move that is not
+// legal). A refusal says where and why, so that a user can mend the file.
+//
+// What the game cannot hold is kept beside it and written back while the
+// game still ends as the record did: the result as written, and the
+// comment after the last move.
 //
 // Text is held as UTF-8: a file is read in the character set its CA
 // declares, or, declaring none, as UTF-8 when it is valid UTF-8 and as
@@ -698,8 +702,8 @@ bool CZentarDoc::WriteSgf(platform::Archive& ar) {
   }
 
   // The comment of the node after move k: move-list entry k + 1, or for
-  // the last node the comment the record had there.
-  // A comment of control bytes alone writes no C.
+  // the last node the comment the record had there. A comment of control
+  // bytes alone writes no C.
   auto comment_after = [&](int32_t k) {
     MoveListEntry entry;
     std::string text;
