@@ -112,7 +112,7 @@ bool PromptDocFileName(std::string& name, uint32_t title, bool open) {
 
 void CZentarDoc::DeleteContents() {
   m_game.ClearMoveList();
-  m_endComment = {};
+  m_recordEnd = {};
   m_pHost->MoveListReset();
 }
 

@@ -1,10 +1,14 @@
 // SGF, one game: the reader takes the main line of the first game in the
 // file (the first child at every branch): the root node's game properties
-// and set-up stones, then the moves. It checks the whole text (brackets,
-// values, points, alternation, counts) before the first engine command;
-// the engine then refuses what only it can judge (a set-up stone or a move
-// that is not legal). A refusal says where and why, so that a user can
-// mend the file.
+// and set-up stones, then the moves, passes among them (a move in the root
+// is the first). It checks the whole text (brackets, values, points,
+// alternation, counts) before the first engine command; the engine then
+// refuses what only it can judge (a set-up stone or a move that is not
+// legal). A refusal says where and why, so that a user can mend the file.
+//
+// What the game cannot hold is kept beside it and written back while the
+// game still ends as the record did: the result as written, and the
+// comment after the last move.
 //
 // Text is held as UTF-8: a file is read in the character set its CA
 // declares, or, declaring none, as UTF-8 when it is valid UTF-8 and as
@@ -16,6 +20,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string_view>
 
@@ -143,14 +148,15 @@ std::string TextAsUtf8(std::string_view raw, std::string_view declared) {
   return Latin1ToUtf8(raw);
 }
 
-// CR LF and a lone CR become LF.
+// CR LF, LF CR and a lone CR become LF.
 std::string WithLfLineEnds(std::string_view s) {
   std::string out;
   out.reserve(s.size());
   for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '\r') {
+    if (s[i] == '\r' || s[i] == '\n') {
       out.push_back('\n');
-      if (i + 1 < s.size() && s[i + 1] == '\n') ++i;
+      const char other = s[i] == '\r' ? '\n' : '\r';
+      if (i + 1 < s.size() && s[i + 1] == other) ++i;
     } else {
       out.push_back(s[i]);
     }
@@ -198,17 +204,20 @@ class SgfScanner {
 
 bool IsLetter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-// A value after its "[": up to the first "]" without a backslash before it;
-// a backslash before "]" or "\" stands for that character.
+// A value after its "[": up to the first "]" without a backslash before it.
+// A backslash before a line break removes both (a soft break); before any
+// other character it stands for that character.
 bool ReadValue(SgfScanner& s, const SgfProperty& p, std::string& value, SgfRefusal& why) {
   for (;;) {
     int c = s.Peek();
     if (c < 0) return Refuse(why, p.line, p.identifier, "the file ends inside a value");
     s.Advance();
     if (c == ']') return true;
-    if (c == '\\' && (s.Peek() == ']' || s.Peek() == '\\')) {
+    if (c == '\\') {
       c = s.Peek();
+      if (c < 0) return Refuse(why, p.line, p.identifier, "the file ends inside a value");
       s.Advance();
+      if (c == '\n') continue;
     }
     value.push_back(static_cast<char>(c));
     if (value.size() > kMaxValue) return Refuse(why, p.line, p.identifier, "a value is too long");
@@ -311,6 +320,12 @@ bool ParsePoint(const std::string& text, int32_t lines, bool allow_pass, bool& p
   std::string v = text;
   std::erase_if(v, [](char c) { return c == ' ' || c == '\t' || c == '\n'; });
   pass = false;
+  if (v.empty() && allow_pass) {
+    // FF[4]'s pass; "tt" is the older one, up to 19x19.
+    pass = true;
+    point = 0;
+    return true;
+  }
   if (v.size() != 2 || v[0] < 'a' || v[0] > 'z' || v[1] < 'a' || v[1] > 'z') return false;
   if (v == "tt" && allow_pass) {
     pass = true;
@@ -416,7 +431,9 @@ struct SgfGame {
   std::optional<float> komi;
   std::optional<std::string> black_name, white_name;
   int32_t first_side = 1;
-  bool resigned = false;
+  // RE as written, and the winner of a resignation (0 when it is none).
+  std::optional<std::string> result;
+  int32_t resignation_winner = 0;
   std::vector<SgfMove> moves;
   // comments[k]: the comment of the node after move k (the root for k = 0).
   std::vector<std::string> comments = {std::string()};
@@ -446,6 +463,28 @@ bool AddSetup(SgfGame& g, const SgfProperty& p, int32_t colour, SgfRefusal& why)
   return true;
 }
 
+// The winner of a resignation, "B+R" or "W+Resign" (case aside, anything
+// after the reason allowed: "B+R (187 moves)"): 1 black, 2 white; 0 for any
+// other result.
+int32_t ResignationWinner(std::string_view v) {
+  size_t i = 0;
+  auto blanks = [&] {
+    while (i < v.size() && (v[i] == ' ' || v[i] == '\t' || v[i] == '\n')) ++i;
+  };
+  blanks();
+  if (i >= v.size()) return 0;
+  const char winner = static_cast<char>(std::tolower(static_cast<unsigned char>(v[i++])));
+  if (winner != 'b' && winner != 'w') return 0;
+  blanks();
+  if (i >= v.size() || v[i++] != '+') return 0;
+  blanks();
+  std::string reason;
+  while (i < v.size() && std::isalpha(static_cast<unsigned char>(v[i])))
+    reason.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(v[i++]))));
+  if (reason != "r" && reason != "res" && !reason.starts_with("resign")) return 0;
+  return winner == 'b' ? 1 : 2;
+}
+
 bool ReadRoot(const SgfNodeText& root, SgfGame& g, SgfRefusal& why) {
   // The size first: the points of the other properties depend on it. The
   // format's default is 19.
@@ -459,16 +498,16 @@ bool ReadRoot(const SgfNodeText& root, SgfGame& g, SgfRefusal& why) {
     const std::string& v = First(p);
     int32_t count = 0;
     float komi = 0;
-    if (n == "AB" || n == "B" || n == "AW" || n == "W") {
-      // B and W in the root are set-up stones, as AB and AW.
-      if (!AddSetup(g, p, n.back() == 'B' ? 1 : 2, why)) return false;
+    if (n == "AB" || n == "AW") {
+      if (!AddSetup(g, p, n == "AB" ? 1 : 2, why)) return false;
     } else if (n == "AE") {
       if (!AddSetup(g, p, 0, why)) return false;
     } else if (n == "BS" || n == "WS") {
       if (!ParseCount(v, 1 << 20, count)) return Refuse(why, p.line, p.identifier, "the level is not a whole number");
       (n == "BS" ? g.black_level : g.white_level) = std::min(count, 5);
     } else if (n == "C") {
-      AddComment(g, v);
+      // A root with a move has the move's comment (ReadMoveNode's).
+      if (!root.Find("B") && !root.Find("W")) AddComment(g, v);
     } else if (n == "HA") {
       if (!ParseCount(v, 9, count))
         return Refuse(why, p.line, p.identifier, "the handicap is not a number from 0 to 9");
@@ -483,35 +522,34 @@ bool ReadRoot(const SgfNodeText& root, SgfGame& g, SgfRefusal& why) {
     } else if (n == "PL") {
       g.first_side = !v.empty() && (v[0] == 'B' || v[0] == 'b') ? 1 : 2;
     } else if (n == "RE") {
-      g.resigned = v.find('R') != std::string::npos;
+      g.result = v;
+      g.resignation_winner = ResignationWinner(v);
     }
     // Every other property is ignored with all its values.
   }
   return true;
 }
 
-bool ReadMoveNode(const SgfNodeText& node, SgfGame& g, SgfRefusal& why) {
+// A node's move and comment, and its set-up stones unless it is the root
+// (whose set-up ReadRoot took).
+bool ReadMoveNode(const SgfNodeText& node, SgfGame& g, SgfRefusal& why, bool root = false) {
   const SgfProperty* move = nullptr;
   int32_t last_colour = g.moves.empty() ? 0 : g.moves.back().colour;
   for (const SgfProperty& p : node.properties) {
     const std::string& n = p.name;
-    if (n == "AB" || n == "AW" || n == "AE") {
+    if ((n == "AB" || n == "AW" || n == "AE") && !root) {
       // Set-up before the first move belongs to the starting position; the
       // engine's record cannot hold set-up stones between moves.
       if (!g.moves.empty()) return Refuse(why, p.line, p.identifier, "set-up stones after the first move");
       if (!AddSetup(g, p, n == "AB" ? 1 : n == "AW" ? 2 : 0, why)) return false;
     } else if (n == "B" || n == "W") {
-      for (const std::string& v : p.values) {
-        if (v.empty()) continue;  // an empty move is ignored
-        if (move != nullptr) return Refuse(why, p.line, p.identifier, "two moves in one node");
-        move = &p;
-      }
+      // An empty value is a pass.
+      if (move != nullptr || p.values.size() > 1) return Refuse(why, p.line, p.identifier, "two moves in one node");
+      move = &p;
     }
   }
   if (move != nullptr) {
-    const std::string* value = nullptr;
-    for (const std::string& v : move->values)
-      if (!v.empty()) value = &v;
+    const std::string* value = &move->values.front();
     SgfMove m;
     m.colour = move->name == "B" ? 1 : 2;
     m.line = move->line;
@@ -556,7 +594,8 @@ bool ParseSgf(platform::Archive& ar, SgfGame& g, SgfRefusal& why) {
   return WalkMainLine(text, why, [&](const SgfNodeText& node) {
     if (!root) return ReadMoveNode(node, g, why);
     root = false;
-    return ReadRoot(node, g, why);
+    // A move in the root is the first move.
+    return ReadRoot(node, g, why) && (!(node.Find("B") || node.Find("W")) || ReadMoveNode(node, g, why, true));
   });
 }
 
@@ -569,15 +608,41 @@ std::string RefusalText(const SgfRefusal& why) {
 
 // Text as written: UTF-8 (text held from elsewhere that is not UTF-8 is
 // taken as Latin-1), LF line ends, and the standard's escapes, a
-// backslash before "]" and "\".
+// backslash before "]" and "\". Control bytes other than line breaks and
+// tabs are dropped: no escape makes them text, and a NUL ends the value
+// for many readers.
 std::string Escaped(const std::string& s) {
   const std::string text = WithLfLineEnds(IsUtf8(s) ? s : Latin1ToUtf8(s));
   std::string out;
   for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if ((u < 0x20 && c != '\n' && c != '\t') || u == 0x7F) continue;
     if (c == ']' || c == '\\') out.push_back('\\');
     out.push_back(c);
   }
   return out;
+}
+
+// Komi with one decimal, or as many more as the value held needs (6.75
+// stays 6.75, never 6.8).
+std::string KomiValue(float komi) {
+  char number[64];
+  for (int decimals = 1;; ++decimals) {
+    std::snprintf(number, sizeof number, "%.*f", decimals, static_cast<double>(komi));
+    if (decimals >= 9 || std::strtof(number, nullptr) == komi) return number;
+  }
+}
+
+// The name written for a colour. The placeholder of a human of the other
+// colour ("Black Player" held for white, as a network guest's own name
+// becomes when it plays white) is no name of this player: the colour's
+// own placeholder is written in its place.
+std::string WrittenName(const CGameController& g, int32_t colour) {
+  std::string name;
+  g.GetPlayerName(colour, name);
+  if (!g.IsComputer(colour) && name == (colour == 1 ? kWhitePlaceholder : kBlackPlaceholder))
+    name = colour == 1 ? kBlackPlaceholder : kWhitePlaceholder;
+  return name;
 }
 
 std::string PointText(uint32_t point) {
@@ -590,36 +655,40 @@ bool SameMove(const engine_move_record& a, const engine_move_record& b) {
 
 }  // namespace
 
-bool CZentarDoc::EndCommentApplies(int32_t moves) {
-  // Only while the game still ends with the record's last move.
-  if (m_endComment.text.empty() || m_endComment.moves != moves || Cmd(ENGINE_CMD_GET_MOVE_COUNT) != moves) return false;
+bool CZentarDoc::RecordEndApplies() {
+  const RecordEnd& e = m_recordEnd;
+  const int32_t moves = Cmd(ENGINE_CMD_GET_MOVE_COUNT);
+  if (e.moves < 0 || e.moves != moves || m_game.IsResigned() != e.resigned) return false;
+  // A resignation made since, in place of the record's, is another end.
+  if (e.resigned && !(m_game.Moves().back() == e.marker)) return false;
   engine_move_record r{};
-  return moves == 0 || (Cmd(ENGINE_CMD_GET_MOVE_RECORD, reinterpret_cast<intptr_t>(&r), moves) != 0 &&
-                        SameMove(r, m_endComment.last));
+  return moves == 0 ||
+         (Cmd(ENGINE_CMD_GET_MOVE_RECORD, reinterpret_cast<intptr_t>(&r), moves) != 0 && SameMove(r, e.last));
 }
 
 bool CZentarDoc::WriteSgf(platform::Archive& ar) {
   CGameController& g = m_game;
   const int32_t lines = g.BoardLines();
   std::string out = "(;\r\n";
-  std::string name;
   char number[64];
   out += "GM[1]FF[4]CA[UTF-8]SZ[" + std::to_string(lines) + "]";
-  g.GetPlayerName(1, name);
-  out += "PB[" + Escaped(name) + "]";
-  g.GetPlayerName(2, name);
-  out += "PW[" + Escaped(name) + "]";
+  out += "PB[" + Escaped(WrittenName(g, 1)) + "]";
+  out += "PW[" + Escaped(WrittenName(g, 2)) + "]";
   out += "BS[" + std::to_string(g.IsComputer(1) ? g.Settings().m_nLevel[0] : 0) + "]";
   out += "WS[" + std::to_string(g.IsComputer(2) ? g.Settings().m_nLevel[1] : 0) + "]";
-  std::snprintf(number, sizeof number, "KM[%.1f]", static_cast<double>(g.Settings().m_fKomi));
-  out += number;
+  out += "KM[" + KomiValue(g.Settings().m_fKomi) + "]";
   out += "HA[" + std::to_string(g.Settings().m_nHandicap) + "]RU[Japanese]AP[Go Stonecraft II]VW[]\r\n";
 
-  const int32_t count = g.GetMoveCount();
-  if (g.IsResigned()) {
-    // The list ends in a marker, shown or not: the side to move at the
-    // marker resigned.
-    out += ResignerColour(count - 1) == 1 ? "RE[W+R]" : "RE[B+R]";
+  // The engine's moves; a resignation marker is no node of its own.
+  const int32_t count = Cmd(ENGINE_CMD_GET_MOVE_COUNT);
+  const bool record_end = RecordEndApplies();
+  if (record_end && m_recordEnd.has_result) {
+    // The record's own result, for the game it came with.
+    out += "RE[" + Escaped(m_recordEnd.result) + "]";
+  } else if (g.IsResigned()) {
+    // A resignation in the program: the side to move at the marker, the
+    // one after the record's last move, resigned.
+    out += ResignerColour(count) == 1 ? "RE[W+R]" : "RE[B+R]";
   } else if (Cmd(ENGINE_CMD_GET_PHASE) == PHASE_ENDED && (g.Settings().m_nGameFlags & GF_GAME_OVER)) {
     // Only a counted game has a result.
     if (g.Result() > 0) {
@@ -633,13 +702,17 @@ bool CZentarDoc::WriteSgf(platform::Archive& ar) {
   }
 
   // The comment of the node after move k: move-list entry k + 1, or for
-  // the last node the comment the record had there.
+  // the last node the comment the record had there. A comment of control
+  // bytes alone writes no C.
   auto comment_after = [&](int32_t k) {
     MoveListEntry entry;
-    if (g.GetMoveEntry(k + 1, entry))
-      return entry.comment.empty() ? std::string() : "C[" + Escaped(entry.comment) + "]";
-    if (k == count && EndCommentApplies(k)) return "C[" + Escaped(m_endComment.text) + "]";
-    return std::string();
+    std::string text;
+    if (g.GetMoveEntry(k + 1, entry)) {
+      text = Escaped(entry.comment);
+    } else if (k == count && record_end) {
+      text = Escaped(m_recordEnd.comment);
+    }
+    return text.empty() ? text : "C[" + text + "]";
   };
 
   // The starting position, then straight back to the move shown: the
@@ -649,14 +722,21 @@ bool CZentarDoc::WriteSgf(platform::Archive& ar) {
   Cmd(ENGINE_CMD_GOTO_MOVE, 1);
   g.CopyBoard();
   out += g.Settings().m_nFirstSide == 1 ? "PL[B]" : "PL[W]";
+  // One property per colour with its list of points, row by row.
+  std::string setup[2];
   for (int32_t y = 1; y <= lines; ++y) {
     for (int32_t x = 1; x <= lines; ++x) {
       const uint32_t word = g.Board()[(y - 1) * lines + (x - 1)];
       const int32_t colour = stone_value_colour(word);
       if ((word >> 16) == 0 || (colour != 1 && colour != 2)) continue;
-      out += (colour == 1 ? "AB[" : "AW[") + PointText(make_interface_point(x, y)) + "]";
+      std::string& list = setup[colour - 1];
+      list.push_back('[');
+      list.append(PointText(make_interface_point(x, y)));
+      list.push_back(']');
     }
   }
+  if (!setup[0].empty()) out += "AB" + setup[0];
+  if (!setup[1].empty()) out += "AW" + setup[1];
   out += comment_after(0);
   Cmd(ENGINE_CMD_GOTO_MOVE, shown);
   g.CopyBoard();
@@ -666,7 +746,7 @@ bool CZentarDoc::WriteSgf(platform::Archive& ar) {
     engine_move_record r{};
     if (Cmd(ENGINE_CMD_GET_MOVE_RECORD, reinterpret_cast<intptr_t>(&r), i) != 0) {
       out += stone_value_colour(r.stone) == 1 ? "B[" : "W[";
-      out += (r.flags & MOVE_FLAG_PASS) ? std::string("tt") : PointText(r.point);
+      if (!(r.flags & MOVE_FLAG_PASS)) out += PointText(r.point);  // FF[4]'s pass is empty
       out += "]";
     }
     out += comment_after(i);
@@ -678,7 +758,7 @@ bool CZentarDoc::WriteSgf(platform::Archive& ar) {
 
 bool CZentarDoc::ReadSgf(platform::Archive& ar) {
   CGameController& g = m_game;
-  m_endComment = {};
+  m_recordEnd = {};
   SgfGame file;
   SgfRefusal why;
   if (!ParseSgf(ar, file, why)) {
@@ -734,17 +814,22 @@ bool CZentarDoc::ReadSgf(platform::Archive& ar) {
     }
     if (m.colour == 2 && k == 0) g.Settings().m_nFirstSide = 2;
     m_pHost->MoveListAddMove(r, g.Moves()[static_cast<size_t>(k)]);
-    if (k == moves - 1) m_endComment.last = r;
+    if (k == moves - 1) m_recordEnd.last = r;
   }
   const std::string& last_comment = file.comments.back();
-  if (file.resigned) {
+  m_recordEnd.moves = moves;
+  m_recordEnd.has_result = file.result.has_value();
+  m_recordEnd.result = file.result.value_or("");
+  if (file.resignation_winner != 0) {
     g.AppendResignMarker();
-    // The marker's entry is the one after the last move.
+    // The marker's entry is the one after the last move. The loser named
+    // by the result resigned, whoever moved last.
     g.SetMoveComment(g.Moves().size() - 1, last_comment);
-    m_pHost->MoveListAddResign(g.GetSideToMove(), g.Moves().back());
-  } else if (!last_comment.empty()) {
-    m_endComment.text = last_comment;
-    m_endComment.moves = moves;
+    m_pHost->MoveListAddResign(3 - file.resignation_winner, g.Moves().back());
+    m_recordEnd.resigned = true;
+    m_recordEnd.marker = g.Moves().back();
+  } else {
+    m_recordEnd.comment = last_comment;
   }
   // Time control comes only from a ".vlm" file: none here.
   for (int i = 0; i < 2; ++i) g.Settings().m_mainTime[i] = g.Settings().m_countDownTime[i] = g.Settings().m_nTimedStrength[i] = 0;

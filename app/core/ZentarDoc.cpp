@@ -131,7 +131,7 @@ bool CZentarDoc::OnNewDocument() {
   for (int s = 0; s < 2; ++s) {
     const int32_t type = s == 0 ? v.blackPlayer : v.whitePlayer;
     if (type == kPlayerHuman) {
-      g.SetPlayerName(s + 1, s == 0 ? "Black Player" : "White Player");
+      g.SetPlayerName(s + 1, s == 0 ? kBlackPlaceholder : kWhitePlaceholder);
       g.Settings().m_nPlayerType[s] = 0;
     } else {
       g.Settings().m_nPlayerType[s] = 1;

@@ -258,15 +258,21 @@ class CZentarDoc : public platform::Document {
   bool m_bRefusalShown = false;
   // What the reader found wrong and where: a line added to the refusal.
   std::string m_strRefusalDetail;
-  // The comment an SGF record has after its last move, which no move-list
-  // entry holds; written back while the game still ends with that move.
-  struct EndComment {
-    std::string text;
+  // What an SGF record says beyond the game it loads to: the comment after
+  // its last move, which no move-list entry holds, and its result as
+  // written. Both are written back while the game still ends as the record
+  // did (the same moves, the same resignation marker or none).
+  struct RecordEnd {
+    std::string comment;
+    std::string result;
+    bool has_result = false;
     int32_t moves = -1;
     engine_move_record last{};
+    bool resigned = false;
+    MoveListEntry marker;
   };
-  EndComment m_endComment;
-  bool EndCommentApplies(int32_t moves);
+  RecordEnd m_recordEnd;
+  bool RecordEndApplies();
 
   void RegisterCommands();
   void Redraw();
@@ -279,6 +285,10 @@ class CZentarDoc : public platform::Document {
   CDocumentWindows m_noWindows;
   CDocumentWindows* m_pWindows = &m_noWindows;
 };
+
+// The names a new game gives its human players.
+inline constexpr const char* kBlackPlaceholder = "Black Player";
+inline constexpr const char* kWhitePlaceholder = "White Player";
 
 // The framework's message for a file that cannot be read or written as its
 // extension says; %1 is the file name.

@@ -1,10 +1,14 @@
-// Real game records (Debian's goban-original-games, installed by
-// scripts/deps.sh) through the real engine: each one loads to the final
-// position GNU Go's loadsgf gives, or is refused for a reason a user can
-// do nothing about in our program (a board size we do not play, a move
-// against the rules, two moves of one colour in a row). Every loaded
-// record written by us reads in @sabaki/sgf as the same game node by node,
-// and our reader loads it back to the same bytes.
+// Real game records through the real engine: Debian's goban-original-games
+// (professional games, installed by scripts/deps.sh) and our own small set
+// of computer games with passes and results (tests/app/data/sgf_records,
+// made by tools/sgf_records). Each record loads to the final position and
+// the number of moves GNU Go's loadsgf gives, or is refused for a reason a
+// user can do nothing about in our program (a board size we do not play, a
+// move against the rules, two moves of one colour in a row). Every loaded
+// record written by us keeps its result, its passes and its moves: it
+// reads in @sabaki/sgf as the same game node by node, GNU Go loads it to
+// the same position with the same number of moves, and our reader loads
+// it back to the same bytes.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -26,12 +30,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kCorpusDir = "/usr/share/goban";
-
-std::vector<std::string> CorpusFiles() {
+std::vector<std::string> RecordFiles(const std::string& dir) {
   std::vector<std::string> out;
   std::error_code ec;
-  for (const auto& e : fs::directory_iterator(kCorpusDir, ec)) {
+  for (const auto& e : fs::directory_iterator(dir, ec)) {
     const std::string ext = e.path().extension().string();
     if (e.is_regular_file() && (ext == ".sgf" || ext == ".mgt")) out.push_back(e.path().string());
   }
@@ -39,16 +41,22 @@ std::vector<std::string> CorpusFiles() {
   return out;
 }
 
-using Stones = std::pair<std::set<std::string>, std::set<std::string>>;  // black, white point names
+// What GNU Go makes of a file after loadsgf: the stones (point names) and
+// the number of moves it replayed.
+struct GnuGoGame {
+  std::set<std::string> black, white;
+  int moves = 0;
+  bool operator==(const GnuGoGame&) const = default;
+};
 
-// GNU Go's stones after loadsgf of every file, in one GTP session; none for
-// a file it refused.
-std::vector<std::optional<Stones>> GnuGoPositions(
-    const std::string& gnugo, const std::vector<std::string>& files, const fs::path& dir) {
-  const fs::path commands = dir / "gtp.txt";
+// GNU Go's reading of every file, in one GTP session; none for a file it
+// refused.
+std::vector<std::optional<GnuGoGame>> GnuGoGames(const std::string& gnugo, const std::vector<std::string>& files,
+                                                 const fs::path& commands) {
   {
     std::ofstream out(commands);
-    for (const std::string& f : files) out << "loadsgf " << f << "\nlist_stones black\nlist_stones white\n";
+    for (const std::string& f : files)
+      out << "loadsgf " << f << "\nlist_stones black\nlist_stones white\nmove_history\n";
     out << "quit\n";
   }
   const std::string got = CaptureOutput(gnugo + " --mode gtp < " + commands.string() + " 2>/dev/null");
@@ -56,17 +64,23 @@ std::vector<std::optional<Stones>> GnuGoPositions(
   size_t start = 0;
   for (size_t i; (i = got.find("\n\n", start)) != std::string::npos; start = i + 2)
     replies.push_back(got.substr(start, i - start));
-  auto stones = [](const std::string& reply) {
-    std::set<std::string> out;
+  auto words = [](const std::string& reply) {
+    std::vector<std::string> out;
     if (reply.empty() || reply[0] != '=') return out;
     std::istringstream in(reply.substr(1));
-    for (std::string name; in >> name;) out.insert(name);
+    for (std::string w; in >> w;) out.push_back(w);
     return out;
   };
-  std::vector<std::optional<Stones>> out(files.size());
-  for (size_t i = 0; i < files.size() && 3 * i + 2 < replies.size(); ++i)
-    if (!replies[3 * i].empty() && replies[3 * i][0] == '=')
-      out[i] = Stones{stones(replies[3 * i + 1]), stones(replies[3 * i + 2])};
+  std::vector<std::optional<GnuGoGame>> out(files.size());
+  for (size_t i = 0; i < files.size() && 4 * i + 3 < replies.size(); ++i) {
+    if (replies[4 * i].empty() || replies[4 * i][0] != '=') continue;
+    GnuGoGame game;
+    for (const std::string& w : words(replies[4 * i + 1])) game.black.insert(w);
+    for (const std::string& w : words(replies[4 * i + 2])) game.white.insert(w);
+    // One "colour point" pair a move.
+    game.moves = static_cast<int>(words(replies[4 * i + 3]).size() / 2);
+    out[i] = game;
+  }
   return out;
 }
 
@@ -100,23 +114,67 @@ std::string Reason(const platform::ScriptedPrompts& prompts) {
   return line;
 }
 
-TEST(SgfCorpus, RealRecordsLoadAsGnuGoLoadsThemAndSurviveARoundTrip) {
-  const std::vector<std::string> files = CorpusFiles();
-  if (files.empty()) GTEST_SKIP() << kCorpusDir << " holds no records (scripts/deps.sh installs goban-original-games)";
+// The loaded game as GNU Go would report it.
+GnuGoGame LoadedGame(CZentarDoc& doc) {
+  CGameController& g = doc.Game();
+  GnuGoGame game;
+  const int32_t lines = g.BoardLines();
+  for (int32_t y = 1; y <= lines; ++y)
+    for (int32_t x = 1; x <= lines; ++x) {
+      const uint32_t word = g.Board()[(y - 1) * lines + (x - 1)];
+      const int32_t colour = stone_value_colour(word);
+      if ((word >> 16) == 0) continue;
+      if (colour == 1) game.black.insert(GtpPointName(x, y, lines));
+      if (colour == 2) game.white.insert(GtpPointName(x, y, lines));
+    }
+  game.moves = doc.EngineCommand(ENGINE_CMD_GET_MOVE_COUNT);
+  return game;
+}
+
+// "RE kept\tpasses 2/2\tmoves 211/211" after the checker's verdict.
+struct RoundTrip {
+  std::string verdict, result;
+  std::string passes_before, passes_after, moves_before, moves_after;
+};
+
+RoundTrip ParseVerdict(const std::string& line) {
+  RoundTrip r;
+  std::vector<std::string> fields;
+  std::istringstream in(line);
+  for (std::string f; std::getline(in, f, '\t');) fields.push_back(f);
+  if (fields.empty()) return r;
+  r.verdict = fields[0];
+  auto pair = [](const std::string& f, const char* label, std::string& a, std::string& b) {
+    if (!f.starts_with(label)) return;
+    const std::string rest = f.substr(std::string(label).size());
+    const size_t slash = rest.find('/');
+    if (slash == std::string::npos) return;
+    a = rest.substr(0, slash);
+    b = rest.substr(slash + 1);
+  };
+  for (size_t i = 1; i < fields.size(); ++i) {
+    if (fields[i].starts_with("RE ")) r.result = fields[i].substr(3);
+    pair(fields[i], "passes ", r.passes_before, r.passes_after);
+    pair(fields[i], "moves ", r.moves_before, r.moves_after);
+  }
+  return r;
+}
+
+// Loads, writes and compares every record of a collection; prints the
+// figures and reports every record that fails a check.
+void CheckCollection(const std::string& label, const std::vector<std::string>& files) {
   const std::string gnugo = GnuGoPath();
   if (gnugo.empty()) GTEST_SKIP() << "gnugo is not installed (scripts/deps.sh installs it)";
-
   const fs::path dir = fs::temp_directory_path() / ("sgf_corpus_" + std::to_string(::getpid()));
   fs::create_directories(dir);
-  const auto gnugo_positions = GnuGoPositions(gnugo, files, dir);
+  const auto gnugo_games = GnuGoGames(gnugo, files, dir / "gtp.txt");
 
   platform::ScriptedPrompts prompts;
   const int32_t swapped = colours_swapped;
   CZentarDoc doc;
-  CGameController& g = doc.Game();
   std::map<std::string, std::vector<std::string>> refused;  // reason: the files and their alerts
-  int same = 0, different = 0, reload_same = 0;
-  std::vector<std::string> different_files, reload_different, copies;
+  int same = 0, reload_same = 0;
+  std::vector<std::string> failures, copies, copy_paths;
   std::ofstream pairs(dir / "pairs.txt");
   for (size_t i = 0; i < files.size(); ++i) {
     const std::string& file = files[i];
@@ -127,21 +185,14 @@ TEST(SgfCorpus, RealRecordsLoadAsGnuGoLoadsThemAndSurviveARoundTrip) {
       refused[Reason(prompts)].push_back(file + ": " + (prompts.messages.empty() ? "" : prompts.messages.back().text));
       continue;
     }
-    std::set<std::string> black, white;
-    const int32_t lines = g.BoardLines();
-    for (int32_t y = 1; y <= lines; ++y)
-      for (int32_t x = 1; x <= lines; ++x) {
-        const uint32_t word = g.Board()[(y - 1) * lines + (x - 1)];
-        const int32_t colour = stone_value_colour(word);
-        if ((word >> 16) == 0) continue;
-        if (colour == 1) black.insert(GtpPointName(x, y, lines));
-        if (colour == 2) white.insert(GtpPointName(x, y, lines));
-      }
-    if (gnugo_positions[i] == Stones{black, white}) {
+    const GnuGoGame ours = LoadedGame(doc);
+    if (gnugo_games[i] == ours) {
       ++same;
+    } else if (gnugo_games[i] && gnugo_games[i]->moves != ours.moves) {
+      failures.push_back("not GNU Go's number of moves: " + file + ": " + std::to_string(ours.moves) + " / " +
+                         std::to_string(gnugo_games[i]->moves));
     } else {
-      ++different;
-      different_files.push_back(file);
+      failures.push_back("not GNU Go's position: " + file);
     }
 
     const std::vector<uint8_t> first = Store(doc);
@@ -149,49 +200,76 @@ TEST(SgfCorpus, RealRecordsLoadAsGnuGoLoadsThemAndSurviveARoundTrip) {
     WriteBytes(copy.string(), first);
     pairs << file << '\t' << copy.string() << '\n';
     copies.push_back(file);
+    copy_paths.push_back(copy.string());
     prompts.messages.clear();
     if (Load(doc, first, "copy.sgf") && Store(doc) == first) {
       ++reload_same;
     } else {
-      reload_different.push_back(file + (prompts.messages.empty() ? "" : ": " + prompts.messages.back().text));
+      failures.push_back("reloads to other bytes: " + file +
+                         (prompts.messages.empty() ? "" : ": " + prompts.messages.back().text));
     }
   }
   pairs.close();
   colours_swapped = swapped;
 
-  int parsed_same = 0;
-  std::vector<std::string> parsed_different;
+  // GNU Go on our copies: the position and the number of moves it had from
+  // the originals.
+  int gnugo_copy_same = 0;
+  const auto copy_games = GnuGoGames(gnugo, copy_paths, dir / "gtp_copies.txt");
+  for (size_t k = 0; k < copies.size(); ++k) {
+    const auto original = gnugo_games[static_cast<size_t>(
+        std::find(files.begin(), files.end(), copies[k]) - files.begin())];
+    if (original && copy_games[k] == original) {
+      ++gnugo_copy_same;
+    } else {
+      failures.push_back("GNU Go reads our copy as another game: " + copies[k] +
+                         (copy_games[k] ? " (" + std::to_string(copy_games[k]->moves) + " moves)" : " (refused)"));
+    }
+  }
+
+  int parsed_same = 0, result_kept = 0, result_lost = 0, result_changed = 0, result_none = 0;
+  int passes_kept = 0, passes_total = 0, moves_kept = 0;
   const std::string checker = SgfCheckerDir();
   if (!checker.empty()) {
     std::istringstream verdicts(
         CaptureOutput("node " + checker + "/check.js --compare " + (dir / "pairs.txt").string() + " 2>&1"));
-    std::string verdict;
+    std::string line;
     for (const std::string& file : copies) {
-      if (!std::getline(verdicts, verdict)) verdict = "no verdict";
-      if (verdict == "same") {
+      if (!std::getline(verdicts, line)) line = "no verdict";
+      const RoundTrip r = ParseVerdict(line);
+      if (r.verdict == "same") {
         ++parsed_same;
       } else {
-        parsed_different.push_back(file + ": " + verdict);
+        failures.push_back("another game in @sabaki/sgf: " + file + ": " + line);
       }
+      result_kept += r.result == "kept";
+      result_lost += r.result == "lost";
+      result_changed += r.result == "changed";
+      result_none += r.result == "none";
+      passes_kept += !r.passes_before.empty() && r.passes_before == r.passes_after;
+      if (!r.passes_before.empty()) passes_total += std::stoi(r.passes_before);
+      moves_kept += !r.moves_before.empty() && r.moves_before == r.moves_after;
     }
   }
 
   int total_refused = 0;
-  std::printf("%zu records: %d loaded as GNU Go loads them, %d loaded differently\n", files.size(), same, different);
+  std::printf("%s: %zu records: %zu loaded, %d as GNU Go loads them (position and moves)\n", label.c_str(),
+              files.size(), copies.size(), same);
   for (const auto& [reason, alerts] : refused) {
     std::printf("  refused, %s: %zu\n", reason.c_str(), alerts.size());
     total_refused += static_cast<int>(alerts.size());
   }
-  std::printf("round trip of %zu loaded records: %d reload to the same bytes", copies.size(), reload_same);
+  std::printf("round trip of %zu loaded records: %d reload to the same bytes, %d read in GNU Go as the same game",
+              copies.size(), reload_same, gnugo_copy_same);
   if (checker.empty()) {
     std::printf("; @sabaki/sgf not installed, not compared\n");
   } else {
     std::printf(", %d read in @sabaki/sgf as the same game\n", parsed_same);
+    std::printf("  RE kept %d, lost %d, changed %d (%d have none); passes kept in %d (%d passes); move count kept in %d\n",
+                result_kept, result_lost, result_changed, result_none, passes_kept, passes_total, moves_kept);
   }
-  EXPECT_EQ(same + different + total_refused, static_cast<int>(files.size()));
-  for (const std::string& f : different_files) ADD_FAILURE() << "not GNU Go's position: " << f;
-  for (const std::string& f : reload_different) ADD_FAILURE() << "reloads to other bytes: " << f;
-  for (const std::string& f : parsed_different) ADD_FAILURE() << "another game in @sabaki/sgf: " << f;
+  EXPECT_EQ(static_cast<int>(copies.size()) + total_refused, static_cast<int>(files.size()));
+  for (const std::string& f : failures) ADD_FAILURE() << f;
   const std::set<std::string> kept = {"the board size is not 9, 13 or 19", "the move is against the rules",
                                       "two moves of one colour in a row"};
   for (const auto& [reason, alerts] : refused)
@@ -199,6 +277,18 @@ TEST(SgfCorpus, RealRecordsLoadAsGnuGoLoadsThemAndSurviveARoundTrip) {
       for (const std::string& alert : alerts) ADD_FAILURE() << "refused for a reason we mean to mend: " << alert;
   std::error_code ec;
   fs::remove_all(dir, ec);
+}
+
+TEST(SgfCorpus, ProfessionalRecordsLoadAsGnuGoLoadsThemAndSurviveARoundTrip) {
+  const std::vector<std::string> files = RecordFiles("/usr/share/goban");
+  if (files.empty()) GTEST_SKIP() << "/usr/share/goban holds no records (scripts/deps.sh installs goban-original-games)";
+  CheckCollection("goban-original-games", files);
+}
+
+TEST(SgfCorpus, ComputerGamesWithPassesAndResultsSurviveARoundTrip) {
+  const std::vector<std::string> files = RecordFiles(std::string(TEST_SOURCE_ROOT) + "/tests/app/data/sgf_records");
+  ASSERT_FALSE(files.empty());
+  CheckCollection("tests/app/data/sgf_records", files);
 }
 
 }  // namespace

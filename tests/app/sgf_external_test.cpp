@@ -41,7 +41,7 @@ TEST_F(SgfExternalTest, AnotherParserReadsTheSameProperties) {
       "0 GM 1\n0 FF 4\n0 CA UTF-8\n0 SZ 9\n0 PB Ann [1]\n0 PW Bob\\\\ \xC3\xA9\n"
       "0 BS 0\n0 WS 0\n0 KM 5.5\n0 HA 2\n0 RU Japanese\n"
       "0 AP Go Stonecraft II\n0 VW \n0 PL W\n0 AB gc\n0 AB cg\n0 C open]ing\n"
-      "1 W ee\n2 B dd\n2 C two\\nlines \\\\ here\n3 W tt\n4 B ff\n";
+      "1 W ee\n2 B dd\n2 C two\\nlines \\\\ here\n3 W \n4 B ff\n";
   EXPECT_EQ(got, want);
 }
 

@@ -1,6 +1,7 @@
 // SGF: the text we write, what we read back, and the files we refuse.
 #include <gtest/gtest.h>
 
+#include "platform/core/prompt.h"
 #include "tests/app/saved_game_fixture.h"
 
 namespace {
@@ -22,7 +23,7 @@ class SgfTest : public SavedGameTest {
   }
   static constexpr const char* kShortGame =
       "(;\r\nGM[1]FF[4]CA[UTF-8]SZ[9]PB[Ann]PW[Level 3]BS[0]WS[3]KM[6.5]HA[0]RU[Japanese]AP[Go Stonecraft II]VW[]\r\n"
-      "PL[B]C[first];\r\nB[cc];\r\nW[tt]C[a\\]b\\\\c];\r\nB[dd])";
+      "PL[B]C[first];\r\nB[cc];\r\nW[]C[a\\]b\\\\c];\r\nB[dd])";
 };
 
 TEST_F(SgfTest, WrittenText) {
@@ -89,7 +90,8 @@ TEST_F(SgfTest, AcceptedFiles) {
        }},
       {"(;SZ[9];W[cc];B[])", [](GameFiles& f) {
          EXPECT_EQ(f.game->Settings().m_nFirstSide, 2);
-         EXPECT_EQ(f.engine.record.size(), 1u);
+         ASSERT_EQ(f.engine.record.size(), 2u);
+         EXPECT_TRUE(f.engine.record[1].flags & MOVE_FLAG_PASS);
        }},
       {"(;SZ[9]RE[B+R];B[cc];W[dd];)", [](GameFiles& f) {
          ASSERT_EQ(f.game->Moves().size(), 3u);
@@ -180,7 +182,7 @@ TEST_F(SgfTest, TheCommentAfterTheLastMoveIsWrittenBackToItsNode) {
     const char* written;  // the end of what we write
   } cases[] = {
       {"(;SZ[9];B[cc]C[last])", ";\r\nB[cc]C[last])"},
-      {"(;SZ[9]RE[W+R];B[cc]C[last])", ";\r\nB[cc]C[last];\r\n)"},
+      {"(;SZ[9]RE[W+R];B[cc]C[last])", ";\r\nB[cc]C[last])"},
       {"(;SZ[9]C[only])", "PL[B]C[only])"},
   };
   for (const auto& c : cases) {
@@ -297,7 +299,7 @@ TEST_F(SgfTest, SavingAResignedGameKeepsTheGameAsItIs) {
   engine.calls.clear();
   const std::string text = StoreText();
   EXPECT_NE(text.find("RE[B+R]"), std::string::npos);
-  EXPECT_EQ(text.substr(text.size() - 4), ";\r\n)");  // the marker's empty node
+  EXPECT_TRUE(text.ends_with(";\r\nB[ca])")) << text;  // the last move's node; the marker has none
   EXPECT_EQ(game->Settings().m_nGameFlags, flags);
   EXPECT_EQ(doc->Clock().m_timeMoveStart, start);
   EXPECT_EQ(engine.position, 3);
@@ -331,11 +333,23 @@ TEST_F(SgfTest, TheStartingPositionAndFirstSideAreWritten) {
   StartGame(0, 0, 0);
   PlayMoves(1);
   const std::string text = StoreText();
-  EXPECT_NE(text.find("PL[W]AB[gc]AB[cg];"), std::string::npos) << text;
+  EXPECT_NE(text.find("PL[W]AB[gc][cg];"), std::string::npos) << text;
   GameFiles other;
   ASSERT_TRUE(other.LoadText(text));
   EXPECT_EQ(other.engine.StoneAt(3, 7), make_stone_value(1));
   EXPECT_EQ(other.game->Settings().m_nFirstSide, 2);
+}
+
+// A network guest that plays white holds its own name, the placeholder a
+// new game gave it as black, for white: no file says PW[Black Player].
+TEST_F(SgfTest, NoPlayerIsWrittenWithTheOtherColoursPlaceholder) {
+  StartGame(0, 0, 0);
+  game->Settings().m_strBlackName = "Ann";
+  game->Settings().m_strWhiteName = "Black Player";
+  EXPECT_NE(StoreText().find("PB[Ann]PW[White Player]"), std::string::npos);
+  game->Settings().m_strBlackName = "White Player";
+  game->Settings().m_strWhiteName = "White Player";
+  EXPECT_NE(StoreText().find("PB[Black Player]PW[White Player]"), std::string::npos);
 }
 
 TEST_F(SgfTest, AResultIsWrittenOnlyForACountedGame) {
@@ -355,6 +369,167 @@ TEST_F(SgfTest, AResultIsWrittenOnlyForACountedGame) {
     game->SetResult(c.result);
     EXPECT_NE(StoreText().find(c.re), std::string::npos) << c.re;
   }
+}
+
+// ---- what a record says, through the real engine --------------------------
+
+// The move list's "Resign" line: which colour it names.
+class ResignLineHost : public GameControllerHost {
+ public:
+  void MoveListAddResign(int32_t colour, const MoveListEntry&) override { resigner = colour; }
+  int32_t resigner = 0;
+};
+
+// A document on the real engine that reads and writes SGF text.
+struct EngineSgf {
+  EngineSgf() : swapped(colours_swapped), doc(RealEngine(), &host) {}
+  ~EngineSgf() { colours_swapped = swapped; }
+  bool Load(const std::string& text) {
+    host.resigner = 0;
+    doc.Game().Settings().m_nPlayerType[0] = doc.Game().Settings().m_nPlayerType[1] = 0;
+    platform::Archive ar = platform::Archive::ForLoading(std::vector<uint8_t>(text.begin(), text.end()), "t.sgf");
+    doc.DeleteContents();
+    prompts.messages.clear();
+    const bool ok = doc.Serialize(ar);
+    if (ok) doc.OnGameLoaded();
+    return ok;
+  }
+  std::string Store() {
+    platform::Archive ar = platform::Archive::ForStoring("t.sgf");
+    EXPECT_TRUE(doc.Serialize(ar));
+    const std::vector<uint8_t>& b = ar.Bytes();
+    return std::string(b.begin(), b.end());
+  }
+  // The engine's record as "B cc, W pass, ...", then the marker as
+  // "resigns W" with the colour the move list names.
+  std::string Record() {
+    std::string out;
+    const int32_t n = doc.EngineCommand(ENGINE_CMD_GET_MOVE_COUNT);
+    for (int32_t i = 1; i <= n; ++i) {
+      engine_move_record r{};
+      if (doc.EngineCommand(ENGINE_CMD_GET_MOVE_RECORD, reinterpret_cast<intptr_t>(&r), i) == 0) return out + "?";
+      if (!out.empty()) out += ", ";
+      out += stone_value_colour(r.stone) == 1 ? "B " : "W ";
+      if (r.flags & MOVE_FLAG_PASS) {
+        out += "pass";
+      } else {
+        out += {static_cast<char>('a' + interface_point_x(r.point) - 1),
+                static_cast<char>('a' + interface_point_y(r.point) - 1)};
+      }
+    }
+    if (doc.Game().IsResigned()) out += std::string(out.empty() ? "" : ", ") + "resigns " + (host.resigner == 1 ? "B" : "W");
+    return out;
+  }
+  std::string Alert() const { return prompts.messages.empty() ? "" : prompts.messages.back().text; }
+
+  platform::ScriptedPrompts prompts;
+  int32_t swapped;
+  ResignLineHost host;
+  CZentarDoc doc;
+};
+
+// Each row: a record; the game it loads to; what we write after the
+// header line (and a piece the header must hold); a second read gives the
+// same game and the same text.
+TEST(SgfRecords, WhatARecordSaysSurvivesReadSaveRead) {
+  using namespace std::string_literals;
+  const struct {
+    std::string text;
+    const char* record;
+    const char* body;         // the text after the first line
+    const char* header = "";  // a piece of the first line
+    const char* comment = nullptr;  // the first move's comment, when checked
+  } cases[] = {
+      // Results as the record gives them.
+      {"(;SZ[9]RE[B+2.5];B[cc];W[dd])", "B cc, W dd", "RE[B+2.5]PL[B];\r\nB[cc];\r\nW[dd])"},
+      {"(;SZ[9]RE[0];B[cc])", "B cc", "RE[0]PL[B];\r\nB[cc])"},
+      {"(;SZ[9]RE[W+T];B[cc])", "B cc", "RE[W+T]PL[B];\r\nB[cc])"},
+      {"(;SZ[9]RE[?];B[cc])", "B cc", "RE[?]PL[B];\r\nB[cc])"},
+      {"(;SZ[9]RE[White wins by resignation];B[cc])", "B cc", "RE[White wins by resignation]PL[B];\r\nB[cc])"},
+      // The winner is read, not guessed from the last mover.
+      {"(;SZ[9]RE[B+R];B[cc];W[dd])", "B cc, W dd, resigns W", "RE[B+R]PL[B];\r\nB[cc];\r\nW[dd])"},
+      {"(;SZ[9]RE[W+Resign];B[cc])", "B cc, resigns B", "RE[W+Resign]PL[B];\r\nB[cc])"},
+      {"(;SZ[9]RE[B+R (3 moves)];B[cc])", "B cc, resigns W", "RE[B+R (3 moves)]PL[B];\r\nB[cc])"},
+      {"(;SZ[9]RE[B+Rest];B[cc])", "B cc", "RE[B+Rest]PL[B];\r\nB[cc])"},
+      {"(;SZ[9]RE[B+R];B[cc];W[dd];B[ee])", "B cc, W dd, B ee, resigns W", "RE[B+R]PL[B];\r\nB[cc];\r\nW[dd];\r\nB[ee])"},
+      // Passes, in the middle and at the end; "tt" is a pass up to 19x19.
+      {"(;SZ[9];B[cc];W[];B[dd];W[tt];B[])", "B cc, W pass, B dd, W pass, B pass",
+       "PL[B];\r\nB[cc];\r\nW[];\r\nB[dd];\r\nW[];\r\nB[])"},
+      {"(;SZ[19];B[tt];W[pd])", "B pass, W pd", "PL[B];\r\nB[];\r\nW[pd])"},
+      // A move in the root is the first move.
+      {"(;GM[1]FF[4]SZ[9]B[ee];W[cc])", "B ee, W cc", "PL[B];\r\nB[ee];\r\nW[cc])"},
+      {"(;SZ[9]AB[aa]W[ee]C[why];B[cc])", "W ee, B cc", "PL[W]AB[aa];\r\nW[ee]C[why];\r\nB[cc])", "", ""},
+      // Soft line breaks, escapes, LF CR.
+      {"(;SZ[9];B[cc]C[one\\\ntwo \\q\\\\ \\]\\\r\nend])", "B cc", "PL[B];\r\nB[cc]C[onetwo q\\\\ \\]end])"},
+      {"(;SZ[9]C[a\n\rb\n\r\n\rc];B[cc])", "B cc", "PL[B]C[a\nb\n\nc];\r\nB[cc])", "", "a\nb\n\nc"},
+      // Komi as written; set-up stones as one list per colour.
+      {"(;SZ[9]KM[6.75];B[cc])", "B cc", "PL[B];\r\nB[cc])", "KM[6.75]"},
+      {"(;SZ[9]KM[6.5];B[cc])", "B cc", "PL[B];\r\nB[cc])", "KM[6.5]"},
+      {"(;SZ[9]KM[0];B[cc])", "B cc", "PL[B];\r\nB[cc])", "KM[0.0]"},
+      {"(;SZ[9]AB[cc][gg]AW[ee]AB[ga];W[dd])", "W dd", "PL[W]AB[ga][cc][gg]AW[ee];\r\nW[dd])"},
+      // A resigned game ends with its last move, not an empty node.
+      {"(;SZ[9]RE[W+R];B[cc];W[dd]C[end])", "B cc, W dd, resigns B", "RE[W+R]PL[B];\r\nB[cc];\r\nW[dd]C[end])"},
+      {"(;SZ[9]RE[B+R]C[none])", "resigns W", "RE[B+R]PL[B]C[none])"},
+      // Control bytes in text are dropped; tabs and line breaks stay.
+      {"(;SZ[9]PB[A\0n\x07n]C[x\ty\x01\nz];B[cc])"s, "B cc", "PL[B]C[x\ty\nz];\r\nB[cc])", "PB[Ann]"},
+      {"(;SZ[9]C[\x05];B[cc]C[\x7F])", "B cc", "PL[B];\r\nB[cc])"},
+  };
+  EngineSgf f;  // one engine: the second read replaces the first game
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    ASSERT_TRUE(f.Load(c.text)) << f.Alert();
+    EXPECT_EQ(f.Record(), c.record);
+    if (c.comment) {
+      EXPECT_EQ(f.doc.Game().Moves().at(0).comment, c.comment);
+    }
+    const std::string text = f.Store();
+    const size_t header_end = text.find("\r\n", 4);
+    ASSERT_NE(header_end, std::string::npos) << text;
+    EXPECT_EQ(text.substr(header_end + 2), c.body);
+    EXPECT_NE(text.substr(0, header_end).find(c.header), std::string::npos) << text;
+    ASSERT_TRUE(f.Load(text)) << f.Alert();
+    EXPECT_EQ(f.Record(), c.record);
+    EXPECT_EQ(f.Store(), text);
+  }
+}
+
+// A record's result stands only for the game it came with; once the game
+// goes on or is resigned anew, the result is the program's own.
+TEST(SgfRecords, TheRecordsResultGoesWhenTheGameChanges) {
+  EngineSgf f;
+  ASSERT_TRUE(f.Load("(;SZ[9]RE[B+2.5];B[cc];W[dd])"));
+  ASSERT_TRUE(f.doc.Game().Pass());
+  EXPECT_EQ(f.Store().find("RE["), std::string::npos);
+  // Going back is no change; a new move and the program's resignation are.
+  ASSERT_TRUE(f.Load("(;SZ[9]RE[B+R];B[cc];W[dd])"));
+  ASSERT_TRUE(f.doc.Game().TakeBackOne());  // the marker
+  ASSERT_TRUE(f.doc.Game().TakeBackOne());  // W dd
+  EXPECT_NE(f.Store().find("RE[B+R]"), std::string::npos);
+  engine_move_record r{0, make_stone_value(2), NO_POINT_WORD, make_interface_point(5, 5)};
+  ASSERT_TRUE(f.doc.Game().PlayPointMove(&r));
+  EXPECT_EQ(f.Store().find("RE["), std::string::npos);
+  ASSERT_TRUE(f.doc.Game().Resign());  // black, to move, resigns
+  EXPECT_NE(f.Store().find("RE[W+R]"), std::string::npos);
+}
+
+TEST(SgfRecords, RefusalsThatRemainSayWhereAndWhy) {
+  const struct {
+    const char* text;
+    const char* why;
+  } cases[] = {
+      {"(;SZ[9];B[cc];\nB[dd])", "Line 2, B: two moves of one colour in a row."},
+      {"(;SZ[9]B[cc];B[dd])", "Line 1, B: two moves of one colour in a row."},
+      {"(;SZ[9];B[cc];W[cc])", "Line 1, W: the move is against the rules."},
+      {"(;SZ[9];B[cc];\nAB[dd];W[ee])", "Line 2, AB: set-up stones after the first move."},
+  };
+  EngineSgf f;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_FALSE(f.Load(c.text));
+    EXPECT_EQ(f.Alert(), std::string("t.sgf has a bad format.\n") + c.why);
+  }
+  // A pass between two moves of one colour is no refusal.
+  ASSERT_TRUE(f.Load("(;SZ[9];B[cc];W[];B[dd])")) << f.Alert();
 }
 
 }  // namespace

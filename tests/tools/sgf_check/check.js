@@ -10,7 +10,10 @@
 //     LIST holds one pair of files a line, "<original>\t<copy>". For each
 //     pair, prints "same" or "differs: <what>": the copy must hold the
 //     original's main line as a single-line game (set-up stones, names,
-//     komi, handicap, and node by node the moves and comments).
+//     komi, handicap, result, and node by node the moves and comments).
+//     Three fields follow, each after a tab: "RE kept", "RE lost",
+//     "RE changed" or "RE none" (the original has none); "passes <in the
+//     original>/<in the copy>"; "moves <in the original>/<in the copy>".
 const fs = require('fs');
 const sgf = require('@sabaki/sgf');
 
@@ -53,7 +56,8 @@ function decode(bytes) {
       text = body.toString('latin1');
     }
   }
-  return text.replace(/\r\n?/g, '\n');
+  // CR LF, LF CR and a lone CR are one line break each.
+  return text.replace(/\r\n|\n\r|\r/g, '\n');
 }
 
 function points(values) {
@@ -66,8 +70,9 @@ function points(values) {
 }
 
 // The main line (first child at every branch) as the fields compared.
-// Nodes without a move add their comment to the node before; an empty or
-// "tt" move is a pass when "tt" lies off the board.
+// Nodes without a move add their comment to the node before; a move in the
+// root is the first move; an empty move is a pass, and so is "tt" when it
+// lies off the board.
 function record(path) {
   const trees = sgf.parse(decode(fs.readFileSync(path)));
   if (trees.length < 1) throw new Error('no game');
@@ -75,7 +80,7 @@ function record(path) {
   const one = (node, name, fallback) => (node.data[name] ? node.data[name][0] : fallback);
   const size = parseInt(one(root, 'SZ', '19'), 10);
   const setup = [];
-  for (const [name, colour] of [['AB', 'B'], ['B', 'B'], ['AW', 'W'], ['W', 'W']]) {
+  for (const [name, colour] of [['AB', 'B'], ['AW', 'W']]) {
     for (const p of points(root.data[name] || [])) setup.push(`${colour} ${p}`);
   }
   setup.sort();
@@ -85,20 +90,29 @@ function record(path) {
     white: one(root, "PW", ""),
     komi: parseFloat(one(root, 'KM', '0')) || 0,
     handicap: parseInt(one(root, 'HA', '0'), 10) || 0,
+    result: one(root, 'RE', null),
     setup: setup.join(' '),
-    nodes: [{move: 'root', comment: one(root, 'C', '')}],
+    nodes: [{move: 'root', comment: ''}],
   };
-  let node = root;
-  while (node.children.length > 0) {
-    node = node.children[0];
+  const moveOf = (node) => {
     let move = null;
     for (const colour of ['B', 'W']) {
       let v = one(node, colour, null);
-      if (v !== null) v = v.replace(/\s/g, '');
-      if (v === null || v === '') continue;
+      if (v === null) continue;
+      v = v.replace(/\s/g, '');
+      if (v === '') {
+        move = `${colour} pass`;
+        continue;
+      }
       const [x, y] = sgf.parseVertex(v);
-      move = x >= size || y >= size ? `${colour} pass` : `${colour} ${v}`;
+      move = x >= size || y >= size || (v === 'tt' && size <= 19) ? `${colour} pass` : `${colour} ${v}`;
     }
+    return move;
+  };
+  let node = root;
+  for (let first = true; first || node.children.length > 0; first = false) {
+    if (!first) node = node.children[0];
+    const move = moveOf(node);
     const comment = one(node, 'C', '');
     if (move !== null) {
       r.nodes.push({move, comment});
@@ -111,11 +125,9 @@ function record(path) {
 }
 
 function difference(a, b) {
-  for (const field of ['size', 'black', 'white', 'handicap', 'setup']) {
+  for (const field of ['size', 'black', 'white', 'handicap', 'setup', 'result', 'komi']) {
     if (a[field] !== b[field]) return `${field} ${JSON.stringify(a[field])} / ${JSON.stringify(b[field])}`;
   }
-  // The copy keeps the komi to one decimal.
-  if (Math.abs(a.komi - b.komi) > 0.051) return `komi ${a.komi} / ${b.komi}`;
   if (a.nodes.length !== b.nodes.length) return `${a.nodes.length} / ${b.nodes.length} nodes`;
   for (let i = 0; i < a.nodes.length; ++i) {
     if (a.nodes[i].move !== b.nodes[i].move) return `node ${i}: ${a.nodes[i].move} / ${b.nodes[i].move}`;
@@ -131,12 +143,18 @@ function compare(list) {
   for (const line of lines) {
     const [original, copy] = line.split('\t');
     let why;
+    let figures = '';
     try {
-      why = difference(record(original), record(copy));
+      const a = record(original);
+      const b = record(copy);
+      why = difference(a, b);
+      const re = a.result === null ? 'none' : b.result === null ? 'lost' : a.result === b.result ? 'kept' : 'changed';
+      const passes = (r) => r.nodes.filter((n) => n.move.endsWith(' pass')).length;
+      figures = `\tRE ${re}\tpasses ${passes(a)}/${passes(b)}\tmoves ${a.nodes.length - 1}/${b.nodes.length - 1}`;
     } catch (e) {
       why = `unreadable: ${e.message}`;
     }
-    out.push(why === null ? 'same' : `differs: ${why}`);
+    out.push((why === null ? 'same' : `differs: ${why}`) + figures);
   }
   process.stdout.write(out.join('\n') + (out.length ? '\n' : ''));
 }
