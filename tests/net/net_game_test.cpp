@@ -334,13 +334,16 @@ TEST_F(NetGameTest, BothPlayersAreHumanInASessionWhateverTheSettingsSay) {
   EXPECT_TRUE(humans(host) && humans(guest));
   EXPECT_EQ(host.engine.record.size(), guest.engine.record.size());
 
-  // A new game inside the session, on either side.
+  // A new game inside the session: the guest's own, then the host's, which
+  // reaches the guest as a reset.
   computers(guest);
   guest.game().NewGame(1);
   EXPECT_TRUE(humans(guest));
   computers(guest);
+  host.game().NewGame(1);
   ASSERT_TRUE(host.net().SendShort(NETMSG_RESET));
   ASSERT_TRUE(Until([&] { return humans(guest); }));
+  EXPECT_EQ(host.game().GetMoveCount(), 0);
 
   // A received file whose players are computers.
   Play(*this, host, guest, 1, 1);
