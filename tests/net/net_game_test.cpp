@@ -382,6 +382,19 @@ TEST(NetworkSetupTest, TheWizardsRules) {
   s.dwUser3 = 1;
   EXPECT_FALSE(GuestComboEnabled(&s));
   EXPECT_FALSE(GuestComboEnabled(nullptr));
+  // The guest's page shows the colour it will play: the other of the
+  // host's, or none while nigiri is to decide it.
+  const struct {
+    uint32_t user3, user4;
+    int32_t colour;
+  } colours[] = {{0, 0, 2}, {1, 0, 2}, {0, 1, 1}, {0xF0030000, 0, 0}, {0xF0030001, 1, 0}};
+  for (const auto& c : colours) {
+    NetSessionDesc d;
+    d.dwUser3 = c.user3;
+    d.dwUser4 = c.user4;
+    EXPECT_EQ(GuestColour(&d), c.colour) << std::hex << c.user3 << " " << c.user4;
+  }
+  EXPECT_EQ(GuestColour(nullptr), 0);
   EXPECT_TRUE(HostComboEnabled(true, true));
   EXPECT_FALSE(HostComboEnabled(true, false));
   NetPlayerInfo p;
