@@ -1,12 +1,11 @@
-// Writes the saved game a network game starts from: two humans (or, for a
-// test, two computer players in a stopped game: a network game must not
-// keep them), no moves,
-// its game flags holding set-up mode (the next new game starts in set-up)
-// and the network bit (End Setup runs the "Network Game" wizard). The
-// build ships one of 19 lines beside the program as "games/Network
-// Game.vlm"; File New in it changes the size.
-// Usage: make_network_game FILE.vlm [LINES [computers]]   (LINES 9, 13 or 19;
-// 19 when left out)
+// Writes the saved game a network game starts from: no moves, its game
+// flags holding set-up mode (the next new game starts in set-up) and the
+// network bit (End Setup runs the "Network Game" wizard), two human
+// players. The build ships one of 19 lines beside the program as
+// "games/Network Game.vlm"; File New in it changes the size. A test asks
+// for two computer players in a stopped game instead (a network game must
+// not keep them).
+// Usage: make_network_game FILE.vlm [9|13|19 [computers]]   (19 lines when left out)
 // Run from a folder that holds the engine's data files.
 #include <cstdio>
 #include <cstdlib>

@@ -185,8 +185,8 @@ void CZentarApp::AfterMessage() {
   const int32_t phase = m_engine.command(ENGINE_CMD_GET_PHASE, 0, 0);
   // No engine moves for either side of a network game, whatever the players
   // say: its move would never reach the peer in turn.
-  if (g.IsComputer(side) && !g.IsNetworkGame() && phase == PHASE_PLAYING && g.Settings().m_nClockState == CLOCK_RUNNING &&
-      !(g.Settings().m_nGameFlags & (GF_STOPPED | GF_GAME_OVER))) {
+  if (g.IsComputer(side) && !g.IsNetworkGame() && phase == PHASE_PLAYING &&
+      g.Settings().m_nClockState == CLOCK_RUNNING && !(g.Settings().m_nGameFlags & (GF_STOPPED | GF_GAME_OVER))) {
     g.ComputerMove();
   } else if (phase == PHASE_ENDED) {
     g.StartScoring();
