@@ -114,8 +114,11 @@ bool CNetworkGame::Create() {
   if (!link->Create()) return false;
   link->SetReceiveHandler([this](const NetReceived& m) { return OnNetworkMessage(m); });
   m_pLink = std::move(link);
-  m_doc.Game().GetPlayerName(1, m_ownName);
-  m_doc.Game().Settings().m_nGameFlags |= GF_NETWORK;
+  CGameController& g = m_doc.Game();
+  // Humans first, so that the name announced is the player's own.
+  g.Settings().m_nGameFlags |= GF_NETWORK;
+  g.MakePlayersHuman();
+  g.GetPlayerName(1, m_ownName);
   return true;
 }
 
@@ -133,13 +136,23 @@ void CNetworkGame::Disconnect(bool reset) {
   m_chatActive = false;
   m_remotePlayer = NetPlayerInfo{};
   m_nLastAck = 0;
-  CGameController& g = m_doc.Game();
-  g.Settings().m_nGameFlags &= ~GF_NETWORK;
-  if (reset) {
-    g.Settings().m_nGameFlags = 0;
-    g.NewGame(1);
-    m_doc.UpdateAllViews();
-  }
+  m_doc.Game().Settings().m_nGameFlags &= ~GF_NETWORK;
+  if (reset) ResetGame();
+}
+
+void CNetworkGame::ResetGame() {
+  m_doc.Game().Settings().m_nGameFlags = 0;
+  m_doc.Game().NewGame(1);
+  m_doc.UpdateAllViews();
+}
+
+void CNetworkGame::PeerLeft() {
+  Disconnect(false);
+  platform::ShowMessage(res::String(171));
+  // The game is not lost with the session: the question a modified game
+  // gets on quitting, then the fresh game whatever the answer.
+  if (m_doc.Game().GetMoveCount() > 0) m_doc.SaveModified();
+  ResetGame();
 }
 
 bool CNetworkGame::CreateLocalPlayer(int32_t colour, const uint8_t* data, size_t size) {
@@ -407,6 +420,10 @@ bool CNetworkGame::OnMove(const uint8_t* p, size_t size) {
   // The peer's own turn, a stone of its colour on the board.
   if (side == LocalSide() || stone_value_tag(r.stone) != 1 || stone_value_colour(r.stone) != side) return false;
   if ((r.flags & MOVE_FLAG_PASS) || !interface_point_on_board(r.point, g.BoardLines())) return false;
+  // A point already taken: the peer's board is not ours, and our user is
+  // not the one to be told of an invalid move.
+  g.CopyBoard();
+  if (g.GetBoardCell(r.point) != 0) return false;
   if (!ValidSeconds(used) || !ValidSeconds(total)) return false;
   if (g.Settings().m_nGameFlags & (GF_GAME_OVER | GF_RESIGNED | GF_MARKING | GF_SETUP_MODE)) return false;
   engine_move_record previous{};
@@ -593,8 +610,7 @@ int CNetworkGame::OnNetworkMessage(const NetReceived& m) {
         break;
       case NETSYS_DESTROY_PLAYER:
       case NETSYS_SESSION_LOST:
-        Disconnect(true);
-        platform::ShowMessage(res::String(171));
+        PeerLeft();
         return 0;
       default: break;
     }

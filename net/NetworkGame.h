@@ -115,6 +115,11 @@ class CNetworkGame {
   void EndPieces();
   void OnPlayerJoined(const NetReceived& message);
   void NewGameForPeer();
+  // A fresh local game (flags 0), every view updated.
+  void ResetGame();
+  // The peer left or the session was lost: told, the game offered for
+  // saving when it has moves, then reset.
+  void PeerLeft();
   bool OnGameParams(const uint8_t* p);
   bool OnMove(const uint8_t* p, size_t size);
   bool OnPass(const uint8_t* p, size_t size);

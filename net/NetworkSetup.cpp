@@ -164,6 +164,11 @@ bool GuestComboEnabled(const NetSessionDesc* session) {
   return session != nullptr && session->dwUser3 >= 0x10000000 && session->dwUser4 == 0;
 }
 
+int32_t GuestColour(const NetSessionDesc* session) {
+  if (session == nullptr || session->dwUser3 > 0x0FFFFFFF) return 0;
+  return session->dwUser4 == 0 ? 2 : 1;
+}
+
 SessionDetails DescribeSession(const NetSessionDesc& s) {
   SessionDetails d;
   d.lines = std::to_string(s.dwUser1 & 0xFFFF);

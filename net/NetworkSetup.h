@@ -47,6 +47,9 @@ int RandomComboIndex(int entries, int r);
 // and the host plays black.
 inline bool HostComboEnabled(bool nigiri, bool host_white) { return nigiri && host_white; }
 bool GuestComboEnabled(const NetSessionDesc* session);
+// The colour a guest joining the session plays (1 black, 2 white): the one
+// the host does not; 0 while nigiri is to decide it, or with no session.
+int32_t GuestColour(const NetSessionDesc* session);
 
 // The session details dialog's four texts.
 struct SessionDetails {

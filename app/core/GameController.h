@@ -234,6 +234,9 @@ class CGameController {
   }
   bool IsThinking();
   bool IsNetworkGame() const { return (m_settings.m_nGameFlags & GF_NETWORK) != 0; }
+  // Two people play a network game, whatever the New Game settings say: an
+  // engine answering for either colour would play moves the peer never gets.
+  void MakePlayersHuman() { m_settings.m_nPlayerType[0] = m_settings.m_nPlayerType[1] = 0; }
   // The engine's next move number, one more while a resignation is shown.
   int32_t CurrentMoveNumber();
 

@@ -43,6 +43,7 @@ int32_t InRange(int32_t v, int32_t lo, int32_t hi, int32_t fallback) { return v 
 
 void CGameController::NewGame(int32_t first_side) {
   m_settings.m_nFirstSide = first_side;
+  if (IsNetworkGame()) MakePlayersHuman();
   if (Cmd(ENGINE_CMD_GET_STATUS) != STATUS_SETUP) Cmd(ENGINE_CMD_SET_GAME_MODE, 1);
   m_engine.reset_complexity_counts();
   m_settings.m_mainTime[0] = m_settings.m_mainTime[1] = 0;
@@ -330,6 +331,7 @@ void CGameController::EndSetup() {
   }
   if (m_settings.m_nGameFlags & GF_RUN_WIZARD) {
     m_settings.m_nGameFlags = (m_settings.m_nGameFlags | GF_NETWORK) & ~GF_RUN_WIZARD;
+    MakePlayersHuman();
     m_pHost->RunNetworkWizard();
   } else if (IsNetworkGame()) {
     m_pHost->NetSendGameParams();

@@ -183,8 +183,10 @@ void CZentarApp::AfterMessage() {
   CGameController& g = m_pDoc->m_game;
   const int32_t side = g.GetSideToMove();
   const int32_t phase = m_engine.command(ENGINE_CMD_GET_PHASE, 0, 0);
-  if (g.IsComputer(side) && phase == PHASE_PLAYING && g.Settings().m_nClockState == CLOCK_RUNNING &&
-      !(g.Settings().m_nGameFlags & (GF_STOPPED | GF_GAME_OVER))) {
+  // No engine moves for either side of a network game, whatever the players
+  // say: its move would never reach the peer in turn.
+  if (g.IsComputer(side) && !g.IsNetworkGame() && phase == PHASE_PLAYING &&
+      g.Settings().m_nClockState == CLOCK_RUNNING && !(g.Settings().m_nGameFlags & (GF_STOPPED | GF_GAME_OVER))) {
     g.ComputerMove();
   } else if (phase == PHASE_ENDED) {
     g.StartScoring();

@@ -138,6 +138,7 @@ class SessionPage : public wxWizardPageSimple {
     m_list->Clear();
     m_details->Enable(false);
     if (m_net.IsHost()) {
+      ShowColour(true);
       m_black->SetValue(true);
       m_black->Enable(true);
       m_white->Enable(true);
@@ -158,6 +159,7 @@ class SessionPage : public wxWizardPageSimple {
     if (lines.empty()) {
       m_list->Append(Text(163));
       m_list->SetSelection(0);
+      ShowColour(false);
       return WIZ_BACK;
     }
     m_details->Enable(true);
@@ -199,6 +201,17 @@ class SessionPage : public wxWizardPageSimple {
     const bool on = GuestComboEnabled(Selected());
     m_stones->Enable(on);
     if (on) PickRandomly();
+    // The colour this guest will play, greyed; none until the host's nigiri
+    // decides it.
+    const int32_t colour = GuestColour(Selected());
+    ShowColour(colour != 0);
+    if (colour != 0) (colour == 1 ? m_black : m_white)->SetValue(true);
+  }
+  void ShowColour(bool shown) {
+    m_colourLabel->Show(shown);
+    m_black->Show(shown);
+    m_white->Show(shown);
+    Layout();
   }
   void ShowDetails() {
     if (const NetSessionDesc* s = Selected()) {

@@ -83,8 +83,10 @@ TEST(Resources, MainMenuLayout) {
   EXPECT_EQ(texts[CMD_GAME_PASS], "&Pass\tCtrl+P");
   EXPECT_EQ(texts[CMD_GAME_END_MARKING], "En&d Marking Score");
   EXPECT_EQ(texts[CMD_APP_ABOUT], "&About Velmora Go...");
-  // Commands that the program has but no menu carries.
-  for (uint32_t id : {CMD_GAME_PAUSE, CMD_GAME_RESIGN, CMD_FILE_PRINT, CMD_OPTIONS_SHEET})
+  // Commands that the program has but no menu carries (the network game's
+  // chat and disconnect among them).
+  for (uint32_t id :
+       {CMD_GAME_PAUSE, CMD_GAME_RESIGN, CMD_FILE_PRINT, CMD_OPTIONS_SHEET, CMD_NET_CHAT, CMD_NET_DISCONNECT})
     EXPECT_EQ(ids.count(id), 0u) << id;
 
   ASSERT_NE(res::FindMenu(IDR_BOARDMENU), nullptr);

@@ -4,15 +4,24 @@
 // "Network Game" wizard by keys (one hosts with nigiri, the other joins
 // over 127.0.0.1); then a game by clicks and keys on both sides, both
 // boards read back after every step; and the host is told when the guest's
-// process dies.
+// process dies, and offered to save the game first. The New Game settings
+// of both copies (the saved game's players, which the New Game dialog
+// offers, and the settings file) say "Computer" for both colours: in a
+// network game the two players are the two people all the same, so no
+// engine stone ever appears and the two boards and move lists stay the
+// same.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <optional>
+#include <regex>
+#include <sstream>
 #include <string>
+#include <thread>
 
 #include "tests/e2e/e2e_support.h"
 
@@ -47,7 +56,7 @@ class NetworkGame : public EndToEnd {
  protected:
   // Room for the two main windows side by side.
   std::string Screen() const override { return "2560x1024x24"; }
-  std::string Settings() const override { return "[Game Settings]\nBlackPlayer=0\nWhitePlayer=0\nBoardSize=0\n"; }
+  std::string Settings() const override { return "[Game Settings]\nBlackPlayer=1\nWhitePlayer=1\nBoardSize=0\n"; }
 
   // The copy's main window moved to x, its board and its empty point.
   bool FindBoard(Copy& c, int x) {
@@ -138,6 +147,32 @@ class NetworkGame : public EndToEnd {
     return WaitFor([&] { return Board(a) == expected && Board(b) == expected; });
   }
 
+  // The stones of the copy's move list, read from two on (-1: fewer).
+  int Listed(const Copy& c) {
+    const auto s = Capture(c.main);
+    const auto d = s ? FindDiscs(*s, c.g.left) : std::nullopt;
+    return d ? d->count : -1;
+  }
+  // Both boards show this and both move lists hold the same lines (n of
+  // them unless n is 0), and a moment later still: no engine answers for
+  // anyone.
+  bool InStep(const Copy& a, const Copy& b, const std::string& expected, int n) {
+    const int listed = n >= 2 ? n : -1;
+    auto same = [&] {
+      const int in_a = Listed(a);
+      return Board(a) == expected && Board(b) == expected && in_a == Listed(b) && (n == 0 || in_a == listed);
+    };
+    if (!WaitFor(same)) return false;
+    std::this_thread::sleep_for(700ms);
+    return same();
+  }
+
+  // What both copies show, for a failure's message.
+  std::string State(const Copy& a, const Copy& b) {
+    return std::string(a.who) + " " + Board(a) + " listing " + std::to_string(Listed(a)) + "; " + b.who + " " + Board(b) +
+           " listing " + std::to_string(Listed(b));
+  }
+
   // The message box of the copy answered by its default button.
   bool Answer(const Copy& c) {
     const unsigned long box = FindMessageBox(c.main, 20s, c.pid);
@@ -146,11 +181,11 @@ class NetworkGame : public EndToEnd {
 };
 
 TEST_F(NetworkGame, TwoCopiesPlayByClicksAndTheHostSeesTheGuestLeave) {
-  // The saved game, by the program's own writer.
+  // The saved game, by the program's own writer, with two computer players.
   const fs::path tool = NETWORK_GAME_TOOL;
   const fs::path fixture = home_ / "network.vlm";
   ASSERT_EQ(std::system(("cd '" + tool.parent_path().string() + "' && '" + tool.string() + "' '" + fixture.string() +
-                         "' 2>>'" + ErrorLog().string() + "'")
+                         "' 9 computers 2>>'" + ErrorLog().string() + "'")
                             .c_str()),
             0);
   const int port = FreePort();
@@ -205,16 +240,16 @@ TEST_F(NetworkGame, TwoCopiesPlayByClicksAndTheHostSeesTheGuestLeave) {
     ASSERT_TRUE(PlayAt(black->main, black->g, 3, 3, true, black->empty)) << "neither side could move; " << Report();
   }
   at(3, 3) = 'b';
-  ASSERT_TRUE(BothShow(host, guest, expected)) << "host " << Board(host) << " guest " << Board(guest);
+  ASSERT_TRUE(InStep(host, guest, expected, 1)) << State(host, guest);
   SCOPED_TRACE(std::string("black is the ") + black->who);
   // A click out of turn changes nothing on either side.
   ClickAt(black->main, black->g.X(5), black->g.Y(5));
   ASSERT_TRUE(PlayAt(white->main, white->g, 7, 7, false, white->empty));
   at(7, 7) = 'w';
-  ASSERT_TRUE(BothShow(host, guest, expected)) << "host " << Board(host) << " guest " << Board(guest);
+  ASSERT_TRUE(InStep(host, guest, expected, 2)) << State(host, guest);
   ASSERT_TRUE(PlayAt(black->main, black->g, 3, 7, true, black->empty));
   at(3, 7) = 'b';
-  ASSERT_TRUE(BothShow(host, guest, expected)) << "host " << Board(host) << " guest " << Board(guest);
+  ASSERT_TRUE(InStep(host, guest, expected, 3)) << State(host, guest);
 
   // White passes (Ctrl+P): black is told.
   ASSERT_TRUE(Key(white->main, "ctrl+p"));
@@ -222,14 +257,15 @@ TEST_F(NetworkGame, TwoCopiesPlayByClicksAndTheHostSeesTheGuestLeave) {
   // Black takes back (Page Up): the pass and black's own last move go, on
   // both sides, so black is to move again.
   ASSERT_TRUE(Key(black->main, "Prior"));
+  // (The lines taken back stay listed until the next move.)
   at(3, 7) = '.';
-  ASSERT_TRUE(BothShow(host, guest, expected)) << "host " << Board(host) << " guest " << Board(guest);
+  ASSERT_TRUE(InStep(host, guest, expected, 0)) << State(host, guest);
   ASSERT_TRUE(PlayAt(black->main, black->g, 7, 3, true, black->empty));
   at(7, 3) = 'b';
-  ASSERT_TRUE(BothShow(host, guest, expected)) << "host " << Board(host) << " guest " << Board(guest);
+  ASSERT_TRUE(InStep(host, guest, expected, 3)) << State(host, guest);
   ASSERT_TRUE(PlayAt(white->main, white->g, 5, 7, false, white->empty));
   at(5, 7) = 'w';
-  ASSERT_TRUE(BothShow(host, guest, expected)) << "host " << Board(host) << " guest " << Board(guest);
+  ASSERT_TRUE(InStep(host, guest, expected, 4)) << State(host, guest);
 
   // Go to: black chooses line 1 of its move list. Both go to move 1 and,
   // as white would be to move, one step on (the rule seen from black): the
@@ -243,16 +279,35 @@ TEST_F(NetworkGame, TwoCopiesPlayByClicksAndTheHostSeesTheGuestLeave) {
   std::string at_two(81, '.');
   at_two[BoardIndex(host.g, 3, 3)] = 'b';
   at_two[BoardIndex(host.g, 7, 7)] = 'w';
-  ASSERT_TRUE(BothShow(host, guest, at_two)) << "host " << Board(host) << " guest " << Board(guest);
+  ASSERT_TRUE(BothShow(host, guest, at_two)) << State(host, guest);
   // Black goes to the end (End): the whole game again on both.
   ASSERT_TRUE(Key(black->main, "End"));
-  ASSERT_TRUE(BothShow(host, guest, expected)) << "host " << Board(host) << " guest " << Board(guest);
+  ASSERT_TRUE(InStep(host, guest, expected, 4)) << State(host, guest);
 
   // The guest's process dies: the host is told ("Your opponent has
-  // disconnected.") and is left with a fresh local game.
+  // disconnected."), asked whether to save the game (Yes, as an SGF file
+  // named in the save prompt), and is left with a fresh local game.
   KillAnother(guest.pid);
   ASSERT_TRUE(Answer(host)) << "the host was not told; " << Report();
+  ASSERT_TRUE(Answer(host)) << "no save question at the host; " << Report();
+  const unsigned long prompt = FindWindow("Save As", 20s, host.pid);
+  ASSERT_NE(prompt, 0u) << "Yes showed no save prompt; " << Report();
+  const fs::path saved = home_ / "left.sgf";
+  ASSERT_TRUE(Key(prompt, "ctrl+a"));
+  ASSERT_TRUE(Xdo("type --delay 20 '" + saved.string() + "'"));
+  ASSERT_TRUE(Key(prompt, "Return"));
   EXPECT_TRUE(WaitFor([&] { return Board(host) == std::string(81, '.'); })) << Board(host);
+  ASSERT_TRUE(fs::exists(saved)) << Report();
+  // The file's moves in order, as played (column letter, then row from the top).
+  std::ifstream in(saved);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string sgf = text.str();
+  std::string moves;
+  const std::regex move(";\\s*([BW])\\[([a-s]{2})\\]");
+  for (auto it = std::sregex_iterator(sgf.begin(), sgf.end(), move); it != std::sregex_iterator(); ++it)
+    moves += (*it)[1].str() + (*it)[2].str() + " ";
+  EXPECT_EQ(moves, "Bcc Wgg Bgc Weg ") << sgf;
 }
 
 }  // namespace

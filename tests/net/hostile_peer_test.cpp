@@ -132,6 +132,7 @@ TEST_F(HostilePeerTest, MalformedMessagesLeaveTheGameAsItWas) {
       {"move: row 0", Move(W, make_interface_point(1, 0))},
       {"move: no point", Move(W, NO_POINT_WORD)},
       {"move: pass flag", Move(W, on, 1)},
+      {"move: on a stone", Move(W, make_interface_point(5, 5))},
       {"move: negative time", Move(W, on, 0, 0xFFFFFFFF, 0)},
       {"move: endless time", Move(W, on, 0, 0x7FFFFFFF, 0)},
       {"move: negative total", Move(W, on, 0, 0, 0x80000000)},
@@ -202,11 +203,25 @@ TEST_F(HostilePeerTest, MalformedMessagesLeaveTheGameAsItWas) {
   ASSERT_TRUE(raw->SendBytes({frame.back()}));
   ASSERT_TRUE(PollUntil([&] { return host.game().GetMoveCount() == 2; }, [&] { host.net().ReceiveMessages(); }));
   EXPECT_EQ(host.engine.StoneAt(3, 4), W);
-  // Now it is the host's turn: the same move again is not the peer's.
+  // Now it is the host's turn: nothing the peer plays is taken, in its
+  // colour or in the host's.
   const State after = Snapshot();
-  raw->SendFrame(net::FRAME_GAME, Move(W, make_interface_point(6, 6)));
-  Drain(50);
-  EXPECT_TRUE(Snapshot() == after);
+  const struct {
+    const char* what;
+    std::vector<uint8_t> bytes;
+  } out_of_turn[] = {
+      {"move: the peer's colour", Move(W, make_interface_point(6, 6))},
+      {"move: the colour to move", Move(B, make_interface_point(6, 6))},
+      {"pass", Msg(NETMSG_PASS, 8, {{4, 1}})},
+      {"resign", Msg(NETMSG_RESIGN, 8, {{4, 1}})},
+  };
+  for (const auto& c : out_of_turn) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(raw->SendFrame(net::FRAME_GAME, c.bytes));
+    Drain(30);
+    EXPECT_TRUE(Snapshot() == after);
+  }
+  EXPECT_TRUE(prompts.messages.empty());
 }
 
 TEST_F(HostilePeerTest, ATransferLeftHalfWayIsGivenUp) {
@@ -267,7 +282,8 @@ TEST_F(HostilePeerTest, ABadFrameEndsTheConnectionAndTheGame) {
     ASSERT_TRUE(raw->SendBytes(bad));
     ASSERT_TRUE(PollUntil([&] { return host.net().Link() == nullptr; }, [&] { host.net().ReceiveMessages(); }));
     EXPECT_TRUE(raw->EndsWithin(1000));
-    EXPECT_EQ(Texts(), std::vector<std::string>{std::string(res::String(171))});
+    // The host's move was kept until the save question (Cancel) was past.
+    EXPECT_EQ(Texts(), (std::vector<std::string>{std::string(res::String(171)), "Save changes to Untitled?"}));
     EXPECT_FALSE(host.game().IsNetworkGame());
     EXPECT_EQ(host.game().GetMoveCount(), 0);
   }

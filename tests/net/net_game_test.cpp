@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <unistd.h>
 
 #include "res/resource.h"
 #include "tests/net/two_copies.h"
@@ -259,10 +261,101 @@ TEST_F(NetGameTest, APeerThatLeavesEndsTheGameInsideTheReceivePass) {
   prompts.messages.clear();
   guest.net().Disconnect(false);
   ASSERT_TRUE(Until([&] { return host.net().Link() == nullptr; }));
-  EXPECT_EQ(Texts(), std::vector<std::string>{std::string(res::String(171))});
+  // The game held a move: the save question comes (Cancel here), then the
+  // fresh game all the same.
+  EXPECT_EQ(Texts(), (std::vector<std::string>{std::string(res::String(171)), "Save changes to Untitled?"}));
   EXPECT_FALSE(host.game().IsNetworkGame());
   EXPECT_EQ(host.game().GetMoveCount(), 0);
   EXPECT_EQ(host.net().m_nLastAck, 0);
+}
+
+// A game of moves is not lost with the peer: the host is told, offered the
+// save question of a modified game (Yes: the file has the moves), and then
+// starts afresh. A game without moves has nothing to keep.
+TEST_F(NetGameTest, APeerThatLeavesAGameWithMovesIsOfferedToSaveItFirst) {
+  Host({.host_black = true});
+  Join();
+  prompts.messages.clear();
+  guest.net().Disconnect(false);
+  ASSERT_TRUE(Until([&] { return host.net().Link() == nullptr; }));
+  EXPECT_EQ(Texts(), std::vector<std::string>{std::string(res::String(171))});
+
+  Host({.host_black = true});
+  Join();
+  Play(*this, host, guest, 1, 1);
+  Play(*this, guest, host, 2, 2);
+  Play(*this, host, guest, 3, 3);
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("net_left_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string file = (dir / "left.vlm").string();
+  prompts.messages.clear();
+  prompts.QueueAnswer(platform::Answer::Ok);   // "Your opponent has disconnected."
+  prompts.QueueAnswer(platform::Answer::Yes);  // save
+  prompts.QueueFile(file);
+  guest.net().Disconnect(false);
+  ASSERT_TRUE(Until([&] { return host.net().Link() == nullptr; }));
+  EXPECT_EQ(Texts(), (std::vector<std::string>{std::string(res::String(171)), "Save changes to Untitled?"}));
+  EXPECT_EQ(host.game().GetMoveCount(), 0);
+  EXPECT_FALSE(host.doc->IsModified());
+  // The saved game, read by another copy, holds the three moves.
+  Copy reader("Carol");
+  ASSERT_TRUE(reader.doc->ReadFile(file));
+  EXPECT_EQ(reader.game().GetMoveCount(), 3);
+  EXPECT_EQ(reader.engine.StoneAt(2, 2), make_stone_value(2));
+  EXPECT_EQ(reader.engine.StoneAt(3, 3), make_stone_value(1));
+  std::filesystem::remove_all(dir);
+}
+
+// Whatever the New Game settings of either copy say, a network game has two
+// human players from the session's start, through new games, received files
+// and take backs: no engine answers for the peer, and the two records stay
+// the same.
+TEST_F(NetGameTest, BothPlayersAreHumanInASessionWhateverTheSettingsSay) {
+  auto computers = [](Copy& c) { c.game().Settings().m_nPlayerType[0] = c.game().Settings().m_nPlayerType[1] = 1; };
+  auto humans = [](Copy& c) { return !c.game().IsComputer(1) && !c.game().IsComputer(2); };
+  computers(host);
+  computers(guest);
+  Host({.host_black = true});
+  EXPECT_TRUE(humans(host));
+  EXPECT_EQ(Join(), GuestOutcome::Playing);
+  EXPECT_TRUE(humans(guest));
+  // The names are the players' own, not a computer level's.
+  for (Copy* c : {&host, &guest}) {
+    EXPECT_EQ(c->Name(1), "Alice");
+    EXPECT_EQ(c->Name(2), "Bob");
+  }
+  Play(*this, host, guest, 3, 3);
+  Play(*this, guest, host, 4, 4);
+  Play(*this, host, guest, 5, 5);
+  ASSERT_TRUE(guest.game().TakeBack());
+  ASSERT_TRUE(guest.net().SendShort(NETMSG_TAKEBACK));
+  ASSERT_TRUE(Until([&] { return host.game().GetMoveCount() == guest.game().GetMoveCount(); }));
+  EXPECT_TRUE(humans(host) && humans(guest));
+  EXPECT_EQ(host.engine.record.size(), guest.engine.record.size());
+
+  // A new game inside the session: the guest's own, then the host's, which
+  // reaches the guest as a reset.
+  computers(guest);
+  guest.game().NewGame(1);
+  EXPECT_TRUE(humans(guest));
+  computers(guest);
+  host.game().NewGame(1);
+  ASSERT_TRUE(host.net().SendShort(NETMSG_RESET));
+  ASSERT_TRUE(Until([&] { return humans(guest); }));
+  EXPECT_EQ(host.game().GetMoveCount(), 0);
+
+  // A received file whose players are computers.
+  Play(*this, host, guest, 1, 1);
+  computers(host);
+  platform::Archive ar = platform::Archive::ForStoring("g.vlm");
+  ASSERT_TRUE(host.doc->Serialize(ar));
+  host.game().Settings().m_nPlayerType[0] = host.game().Settings().m_nPlayerType[1] = 0;
+  guest.game().NewGame(1);
+  ASSERT_TRUE(host.net().SendGameFile(ar.Bytes(), GAME_FILE_VLM));
+  ASSERT_TRUE(Until([&] { return guest.game().GetMoveCount() == 1; }));
+  EXPECT_TRUE(humans(guest));
+  EXPECT_EQ(guest.engine.StoneAt(1, 1), make_stone_value(1));
 }
 
 }  // namespace
@@ -289,6 +382,19 @@ TEST(NetworkSetupTest, TheWizardsRules) {
   s.dwUser3 = 1;
   EXPECT_FALSE(GuestComboEnabled(&s));
   EXPECT_FALSE(GuestComboEnabled(nullptr));
+  // The guest's page shows the colour it will play: the other of the
+  // host's, or none while nigiri is to decide it.
+  const struct {
+    uint32_t user3, user4;
+    int32_t colour;
+  } colours[] = {{0, 0, 2}, {1, 0, 2}, {0, 1, 1}, {0xF0030000, 0, 0}, {0xF0030001, 1, 0}};
+  for (const auto& c : colours) {
+    NetSessionDesc d;
+    d.dwUser3 = c.user3;
+    d.dwUser4 = c.user4;
+    EXPECT_EQ(GuestColour(&d), c.colour) << std::hex << c.user3 << " " << c.user4;
+  }
+  EXPECT_EQ(GuestColour(nullptr), 0);
   EXPECT_TRUE(HostComboEnabled(true, true));
   EXPECT_FALSE(HostComboEnabled(true, false));
   NetPlayerInfo p;

@@ -24,6 +24,11 @@
 class ForwardingHost : public RecordingHost {
  public:
   CNetworkGame* Net() const { return doc != nullptr ? doc->NetGame() : nullptr; }
+  // As the program's: the document is modified with the game.
+  void SetModified(bool on) override {
+    RecordingHost::SetModified(on);
+    if (doc != nullptr) doc->SetModified(on);
+  }
   void NetSendMove(const engine_move_record& m, const MoveListEntry& e) override { Net()->SendMove(m, e); }
   void NetSendPass(TimeSeconds t) override { Net()->SendPass(t); }
   void NetSendResign(TimeSeconds t) override { Net()->SendResign(t); }
