@@ -15,6 +15,7 @@
 #include "engine/evalboards.h"
 #include "engine/options.h"
 #include "engine/sinks.h"
+#include "platform/core/replace_file.h"
 
 breeder_pattern breedpats[BREEDER_PATTERNS];
 int32_t current_number_of_breeder_patterns = 0;
@@ -451,11 +452,12 @@ int32_t load_breedpats() {
 
 int32_t save_breedpats() {
   debug_printf("saving breedpats to disc...\n");
-  const std::string bytes = breedpats_bytes();
-  FILE* f = std::fopen("breed.dat", "wb");
-  if (!f) return 0;
-  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  return std::fclose(f) == 0 && ok ? 1 : 0;
+  // Written beside the old store and renamed over it: a failed write keeps
+  // the old store whole.
+  std::string why;
+  if (platform::WriteFileReplacing("breed.dat", breedpats_bytes(), &why)) return 1;
+  alert(why.c_str());
+  return 0;
 }
 
 // ---- Learning -------------------------------------------------------------

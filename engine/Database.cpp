@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "engine/Armies.h"
 #include "engine/options.h"
@@ -14,6 +15,7 @@
 #include "engine/evalboards.h"
 #include "engine/sinks.h"
 #include "engine/window.h"
+#include "platform/core/replace_file.h"
 
 shape_region_type shape_region_types[MAX_SHAPE_REGION_TYPES];
 int32_t shape_region_count = 0;
@@ -603,19 +605,22 @@ int32_t write_shape_dat(int32_t n) {
     }
     if (first < 0) first = end = 0;
   }
-  std::FILE* file = std::fopen(name, "w");
-  if (!file) return 0;
-  std::fprintf(file, ".%s\n", name);
-  std::fprintf(file, ".for (shape = %d;shape < %d;shape++)\n", first, end);
-  std::fprintf(file, ".[%s]\n", shape_region_count > 0 ? shape_region_types[first].name : "");
-  std::fprintf(file, ".         # Hit Mov Shp Gam  Av  Gd    Bd\n");
+  std::string text = std::string(".") + name + "\n";
+  char line[160];
+  std::snprintf(line, sizeof line, ".for (shape = %d;shape < %d;shape++)\n", first, end);
+  text += line;
+  text += std::string(".[") + (shape_region_count > 0 ? shape_region_types[first].name : "") + "]\n";
+  text += ".         # Hit Mov Shp Gam  Av  Gd    Bd\n";
   for (int32_t i = 0; i < size_of_shape_database; ++i) {
     const shape_record& r = shape_database[i];
-    std::fprintf(file, "%011d %d %d %d %d %d %d %d \n", r.local_hash, r.numhits, r.movenumber, r.shape, r.game,
-                 r.av_moves_till_played, r.goodhits, r.badhits);
+    std::snprintf(line, sizeof line, "%011d %d %d %d %d %d %d %d \n", r.local_hash, r.numhits, r.movenumber, r.shape,
+                  r.game, r.av_moves_till_played, r.goodhits, r.badhits);
+    text += line;
   }
-  const bool ok = std::fclose(file) == 0;
-  return ok ? 1 : 0;
+  std::string why;
+  if (platform::WriteFileReplacing(name, text, &why)) return 1;
+  alert(why.c_str());
+  return 0;
 }
 
 namespace {

@@ -1,6 +1,7 @@
-// libFuzzer target for the joseki library: any bytes, written as
-// "min_pat.dat", are loaded or refused without a fault; what loads is
-// indexed and matched against a few corner positions.
+// libFuzzer targets for the joseki libraries, one loader for both: any
+// bytes, written as JOSEKI_FILE ("min_pat.dat" on 19x19, "pat13c.dat" on
+// 13x13), are loaded or refused without a fault; what loads is indexed and
+// matched against a few corner positions.
 #include <unistd.h>
 
 #include <cstddef>
@@ -16,21 +17,29 @@
 #include "engine/boards.h"
 #include "engine/evalboards.h"
 
+#ifndef JOSEKI_FILE
+#define JOSEKI_FILE "min_pat.dat"
+#define JOSEKI_SIZE 19
+#endif
+
 namespace {
 bool set_up() {
   // The file is written in a folder of its own.
   char dir[] = "/tmp/joseki_fuzz_XXXXXX";
   if (!mkdtemp(dir) || chdir(dir) != 0) std::abort();
-  boardsize = 19;
+  boardsize = JOSEKI_SIZE;
   reinit_boardsize();
   play_level = 100;
   return true;
 }
 
+// Stones near the corners and the centre, placed alike on either size.
 void position(int32_t n) {
   clearboards();
-  static const int32_t stones[][3] = {{BLACK, 4, 4}, {WHITE, 6, 3}, {BLACK, 16, 16}, {WHITE, 17, 17},
-                                      {BLACK, 4, 16}, {WHITE, 10, 10}, {BLACK, 16, 4}};
+  constexpr int32_t N = JOSEKI_SIZE, far = N - 3, edge = N - 2, centre = (N + 1) / 2;
+  static const int32_t stones[][3] = {{BLACK, 4, 4},       {WHITE, 6, 3},           {BLACK, far, far},
+                                      {WHITE, edge, edge}, {BLACK, 4, far},         {WHITE, centre, centre},
+                                      {BLACK, far, 4}};
   for (int32_t i = 0; i < n && i < 7; ++i) make_move(stones[i][0], stones[i][2] * stride + stones[i][1]);
 }
 }  // namespace
@@ -38,7 +47,7 @@ void position(int32_t n) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool ready = set_up();
   (void)ready;
-  std::FILE* f = std::fopen("min_pat.dat", "wb");
+  std::FILE* f = std::fopen(JOSEKI_FILE, "wb");
   if (!f) std::abort();
   std::fwrite(data, 1, size, f);
   std::fclose(f);

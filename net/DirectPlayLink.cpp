@@ -16,22 +16,12 @@ using net::PutU32;
 
 namespace {
 
-// The layer's own frames: the first byte says which.
-enum : uint8_t {
-  OP_ENUM_QUERY = 1,  // guid of the application
-  OP_ENUM_REPLY = 2,  // the session and its players
-  OP_OPEN = 3,        // guid of the application, instance guid
-  OP_OPEN_OK = 4,     // host's player, the guest's new id
-  OP_OPEN_REFUSED = 5,
-  OP_PLAYER = 6,      // the guest's player: names and data
-  OP_KEEP_ALIVE = 7,
-};
+using namespace link_frames;
 
 constexpr uint32_t kHostPlayerId = 0x4801;
 constexpr uint32_t kGuestPlayerId = 0x4802;
 constexpr size_t kMaxPending = 4;
 constexpr int64_t kPendingMs = 5000;
-constexpr size_t kMaxName = 255;
 constexpr uint16_t kDefaultPort = 47013;
 
 int64_t NowMs() {
@@ -60,6 +50,10 @@ bool ReadPlayer(ByteReader& r, NetPlayerInfo& p) {
   return r.U32(p.id) && r.String(p.name.shortName, kMaxName) && r.String(p.name.longName, kMaxName);
 }
 
+// A reader over a frame of the given opcode, after that byte.
+bool Opened(const std::vector<uint8_t>& frame, uint8_t op) { return !frame.empty() && frame[0] == op; }
+ByteReader After(const std::vector<uint8_t>& frame) { return ByteReader(frame.data() + 1, frame.size() - 1); }
+
 // "address:port", "address" (the default port) or ":port".
 bool ParseAddress(const std::string& text, std::string& host, uint16_t& port, uint16_t default_port) {
   std::string h = text;
@@ -84,6 +78,102 @@ bool ParseAddress(const std::string& text, std::string& host, uint16_t& port, ui
 }
 
 }  // namespace
+
+namespace link_frames {
+
+std::vector<uint8_t> EnumQuery(const NetGuid& app) {
+  std::vector<uint8_t> out{OP_ENUM_QUERY};
+  PutGuid(out, app);
+  return out;
+}
+
+std::vector<uint8_t> EnumReply(const NetSessionDesc& desc, const std::vector<NetPlayerInfo>& players,
+                               uint32_t current_players) {
+  std::vector<uint8_t> out{OP_ENUM_REPLY};
+  PutGuid(out, desc.guidInstance);
+  PutGuid(out, desc.guidApplication);
+  PutU32(out, desc.dwMaxPlayers);
+  PutU32(out, current_players);
+  PutString(out, desc.sessionName);
+  PutU32(out, desc.dwUser1);
+  PutU32(out, desc.dwUser2);
+  PutU32(out, desc.dwUser3);
+  PutU32(out, desc.dwUser4);
+  out.push_back(static_cast<uint8_t>(players.size()));
+  for (const NetPlayerInfo& p : players) PutPlayer(out, p);
+  return out;
+}
+
+std::vector<uint8_t> Open(const NetGuid& app, const NetGuid& instance) {
+  std::vector<uint8_t> out{OP_OPEN};
+  PutGuid(out, app);
+  PutGuid(out, instance);
+  return out;
+}
+
+std::vector<uint8_t> OpenOk(const NetPlayerInfo& host, uint32_t guest_id) {
+  std::vector<uint8_t> out{OP_OPEN_OK};
+  PutPlayer(out, host);
+  PutU32(out, guest_id);
+  return out;
+}
+
+std::vector<uint8_t> Player(const NetPlayerInfo& player, const uint8_t* data, size_t size) {
+  std::vector<uint8_t> out{OP_PLAYER};
+  PutPlayer(out, player);
+  out.push_back(static_cast<uint8_t>(size));
+  out.insert(out.end(), data, data + size);
+  return out;
+}
+
+bool ReadEnumQuery(const std::vector<uint8_t>& frame, NetGuid& app) {
+  if (!Opened(frame, OP_ENUM_QUERY)) return false;
+  ByteReader r = After(frame);
+  return r.Bytes(app.bytes, 16) && r.AtEnd();
+}
+
+bool ReadEnumReply(const std::vector<uint8_t>& frame, NetSessionDesc& desc, std::vector<NetPlayerInfo>& players) {
+  players.clear();
+  if (!Opened(frame, OP_ENUM_REPLY)) return false;
+  ByteReader r = After(frame);
+  uint8_t count = 0;
+  if (!r.Bytes(desc.guidInstance.bytes, 16) || !r.Bytes(desc.guidApplication.bytes, 16) ||
+      !r.U32(desc.dwMaxPlayers) || !r.U32(desc.dwCurrentPlayers) || !r.String(desc.sessionName, kMaxName) ||
+      !r.U32(desc.dwUser1) || !r.U32(desc.dwUser2) || !r.U32(desc.dwUser3) || !r.U32(desc.dwUser4) ||
+      !r.U8(count) || count > kMaxListedPlayers)
+    return false;
+  for (uint8_t i = 0; i < count; ++i) {
+    NetPlayerInfo p;
+    if (!ReadPlayer(r, p)) return false;
+    players.push_back(std::move(p));
+  }
+  return r.AtEnd();
+}
+
+bool ReadOpen(const std::vector<uint8_t>& frame, NetGuid& app, NetGuid& instance) {
+  if (!Opened(frame, OP_OPEN)) return false;
+  ByteReader r = After(frame);
+  return r.Bytes(app.bytes, 16) && r.Bytes(instance.bytes, 16) && r.AtEnd();
+}
+
+bool ReadOpenOk(const std::vector<uint8_t>& frame, NetPlayerInfo& host, uint32_t& guest_id) {
+  if (!Opened(frame, OP_OPEN_OK)) return false;
+  ByteReader r = After(frame);
+  return ReadPlayer(r, host) && r.U32(guest_id) && r.AtEnd();
+}
+
+bool ReadPlayerFrame(const std::vector<uint8_t>& frame, NetPlayerInfo& player, std::vector<uint8_t>& data) {
+  if (!Opened(frame, OP_PLAYER)) return false;
+  ByteReader r = After(frame);
+  uint8_t size = 0;
+  if (!ReadPlayer(r, player) || !r.U8(size) || size > kMaxPlayerData) return false;
+  data.resize(size);
+  return r.Bytes(data.data(), size) && r.AtEnd();
+}
+
+bool IsKeepAlive(const std::vector<uint8_t>& frame) { return frame.size() == 1 && frame[0] == OP_KEEP_ALIVE; }
+
+}  // namespace link_frames
 
 struct CDirectPlayLink::Peer {
   std::unique_ptr<platform::TcpConnection> conn;
@@ -182,31 +272,14 @@ bool CDirectPlayLink::EnumSessions(const NetSessionDesc& desc, uint32_t) {
   if (!m_created) return false;
   auto conn = platform::TcpConnection::Connect(m_address, m_port, m_waitMs);
   if (!conn) return true;  // nobody there: no session
-  std::vector<uint8_t> query{OP_ENUM_QUERY};
-  PutGuid(query, desc.guidApplication);
+  const std::vector<uint8_t> query = EnumQuery(desc.guidApplication);
   const std::vector<uint8_t> frame = net::EncodeFrame(net::FRAME_LAYER, query.data(), query.size());
   if (!conn->Send(frame.data(), frame.size()) || !conn->FlushWait(m_waitMs)) return true;
   net::FrameDecoder decoder;
   std::vector<uint8_t> reply;
-  if (!WaitLayerFrame(*conn, decoder, m_waitMs, reply) || reply[0] != OP_ENUM_REPLY) return true;
-  ByteReader r(reply.data() + 1, reply.size() - 1);
+  if (!WaitLayerFrame(*conn, decoder, m_waitMs, reply)) return true;
   SessionRecord s;
-  uint8_t count = 0;
-  r.Bytes(s.desc.guidInstance.bytes, 16);
-  r.Bytes(s.desc.guidApplication.bytes, 16);
-  r.U32(s.desc.dwMaxPlayers);
-  r.U32(s.desc.dwCurrentPlayers);
-  r.String(s.desc.sessionName, kMaxName);
-  r.U32(s.desc.dwUser1);
-  r.U32(s.desc.dwUser2);
-  r.U32(s.desc.dwUser3);
-  r.U32(s.desc.dwUser4);
-  r.U8(count);
-  for (uint8_t i = 0; i < count && r.Ok() && i < 8; ++i) {
-    NetPlayerInfo p;
-    if (ReadPlayer(r, p)) s.players.push_back(p);
-  }
-  if (!r.AtEnd() || !(s.desc.guidApplication == desc.guidApplication)) return true;
+  if (!ReadEnumReply(reply, s.desc, s.players) || !(s.desc.guidApplication == desc.guidApplication)) return true;
   s.host = m_address;
   s.port = m_port;
   m_sessions.push_back(std::move(s));
@@ -251,16 +324,12 @@ bool CDirectPlayLink::JoinSession(int index) {
   auto peer = std::make_unique<Peer>();
   peer->conn = platform::TcpConnection::Connect(s.host, s.port, m_waitMs);
   if (!peer->conn) return false;
-  std::vector<uint8_t> open{OP_OPEN};
-  PutGuid(open, s.desc.guidApplication);
-  PutGuid(open, s.desc.guidInstance);
-  if (!SendLayer(*peer, open) || !peer->conn->FlushWait(m_waitMs)) return false;
+  if (!SendLayer(*peer, Open(s.desc.guidApplication, s.desc.guidInstance)) || !peer->conn->FlushWait(m_waitMs))
+    return false;
   std::vector<uint8_t> reply;
-  if (!WaitLayerFrame(*peer->conn, peer->decoder, m_waitMs, reply) || reply[0] != OP_OPEN_OK) return false;
-  ByteReader r(reply.data() + 1, reply.size() - 1);
   NetPlayerInfo host;
   uint32_t my_id = 0;
-  if (!ReadPlayer(r, host) || !r.U32(my_id) || !r.AtEnd()) return false;
+  if (!WaitLayerFrame(*peer->conn, peer->decoder, m_waitMs, reply) || !ReadOpenOk(reply, host, my_id)) return false;
   m_remote = host;
   m_remoteCreated = true;
   m_local.id = my_id;
@@ -286,11 +355,7 @@ bool CDirectPlayLink::CreatePlayer(NetPlayerInfo& player, const uint8_t* data, s
     player.id = kHostPlayerId;
   } else if (HasPeer()) {
     player.id = m_local.id;
-    std::vector<uint8_t> frame{OP_PLAYER};
-    PutPlayer(frame, player);
-    frame.push_back(static_cast<uint8_t>(size));
-    frame.insert(frame.end(), data, data + size);
-    if (!SendLayer(*m_peer, frame)) return false;
+    if (!SendLayer(*m_peer, link_frames::Player(player, data, size))) return false;
   } else {
     return false;
   }
@@ -316,22 +381,11 @@ bool CDirectPlayLink::SetReceiveHandler(Handler handler) {
 }
 
 std::vector<uint8_t> CDirectPlayLink::EnumReply() const {
-  std::vector<uint8_t> out{OP_ENUM_REPLY};
-  PutGuid(out, m_session.guidInstance);
-  PutGuid(out, m_session.guidApplication);
-  std::vector<const NetPlayerInfo*> players;
-  if (m_localCreated) players.push_back(&m_local);
-  if (m_peer && m_remoteCreated) players.push_back(&m_remote);
-  PutU32(out, m_session.dwMaxPlayers);
-  PutU32(out, static_cast<uint32_t>(players.size() + (m_peer && !m_remoteCreated ? 1 : 0)));
-  PutString(out, m_session.sessionName);
-  PutU32(out, m_session.dwUser1);
-  PutU32(out, m_session.dwUser2);
-  PutU32(out, m_session.dwUser3);
-  PutU32(out, m_session.dwUser4);
-  out.push_back(static_cast<uint8_t>(players.size()));
-  for (const NetPlayerInfo* p : players) PutPlayer(out, *p);
-  return out;
+  std::vector<NetPlayerInfo> players;
+  if (m_localCreated) players.push_back(m_local);
+  if (m_peer && m_remoteCreated) players.push_back(m_remote);
+  const auto current = static_cast<uint32_t>(players.size() + (m_peer && !m_remoteCreated ? 1 : 0));
+  return link_frames::EnumReply(m_session, players, current);
 }
 
 void CDirectPlayLink::QueueSystem(uint32_t type) {
@@ -383,14 +437,13 @@ void CDirectPlayLink::PumpPending() {
     const bool ok = 1 == ReadFrames(p, [&](uint8_t kind, std::vector<uint8_t>& payload) {
       if (joined) return true;  // the rest is read as the peer's
       if (kind != net::FRAME_LAYER || payload.empty()) return false;
-      ByteReader r(payload.data() + 1, payload.size() - 1);
       NetGuid app, instance;
       if (payload[0] == OP_ENUM_QUERY) {
-        if (!r.Bytes(app.bytes, 16) || !r.AtEnd() || !(app == m_session.guidApplication)) return false;
+        if (!ReadEnumQuery(payload, app) || !(app == m_session.guidApplication)) return false;
         return SendLayer(p, EnumReply());
       }
       if (payload[0] == OP_OPEN) {
-        if (!r.Bytes(app.bytes, 16) || !r.Bytes(instance.bytes, 16) || !r.AtEnd()) return false;
+        if (!ReadOpen(payload, app, instance)) return false;
         // One remote player only: a second join is refused.
         if (m_peer || !(app == m_session.guidApplication) || !(instance == m_session.guidInstance) ||
             !m_localCreated) {
@@ -398,10 +451,7 @@ void CDirectPlayLink::PumpPending() {
           p.conn->FlushWait(100);
           return false;
         }
-        std::vector<uint8_t> ok_frame{OP_OPEN_OK};
-        PutPlayer(ok_frame, m_local);
-        PutU32(ok_frame, kGuestPlayerId);
-        if (!SendLayer(p, ok_frame)) return false;
+        if (!SendLayer(p, OpenOk(m_local, kGuestPlayerId))) return false;
         joined = true;
         return true;
       }
@@ -437,16 +487,12 @@ void CDirectPlayLink::PumpPeer() {
       return true;
     }
     if (payload.empty()) return false;
-    if (payload[0] == OP_KEEP_ALIVE) return payload.size() == 1;
+    if (payload[0] == OP_KEEP_ALIVE) return IsKeepAlive(payload);
     if (payload[0] == OP_PLAYER && m_listener && !m_remoteCreated) {
-      ByteReader r(payload.data() + 1, payload.size() - 1);
       NetReceived m;
       m.system = true;
       m.type = NETSYS_CREATE_PLAYER;
-      uint8_t size = 0;
-      if (!ReadPlayer(r, m.player) || !r.U8(size) || size > kMaxPlayerData) return false;
-      m.player_data.resize(size);
-      if (!r.Bytes(m.player_data.data(), size) || !r.AtEnd()) return false;
+      if (!ReadPlayerFrame(payload, m.player, m.player_data)) return false;
       m.player.id = kGuestPlayerId;
       m_remote = m.player;
       m_remoteCreated = true;

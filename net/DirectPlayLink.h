@@ -183,6 +183,40 @@ class CDirectPlayLink {
   bool m_receiving = false;
 };
 
+// The layer's own frames (the first byte says which), read whole or
+// refused: every reader checks each size and count and that nothing
+// follows, and what it fills means something only when it returns true.
+// The link reads every layer frame a peer sends through these.
+namespace link_frames {
+enum : uint8_t {
+  OP_ENUM_QUERY = 1,  // guid of the application
+  OP_ENUM_REPLY = 2,  // the session and its players
+  OP_OPEN = 3,        // guid of the application, instance guid
+  OP_OPEN_OK = 4,     // host's player, the guest's new id
+  OP_OPEN_REFUSED = 5,
+  OP_PLAYER = 6,      // the guest's player: names and data
+  OP_KEEP_ALIVE = 7,
+};
+inline constexpr size_t kMaxName = 255;
+inline constexpr size_t kMaxListedPlayers = 8;
+
+std::vector<uint8_t> EnumQuery(const NetGuid& app);
+std::vector<uint8_t> EnumReply(const NetSessionDesc& desc, const std::vector<NetPlayerInfo>& players,
+                               uint32_t current_players);
+std::vector<uint8_t> Open(const NetGuid& app, const NetGuid& instance);
+std::vector<uint8_t> OpenOk(const NetPlayerInfo& host, uint32_t guest_id);
+std::vector<uint8_t> Player(const NetPlayerInfo& player, const uint8_t* data, size_t size);
+
+bool ReadEnumQuery(const std::vector<uint8_t>& frame, NetGuid& app);
+// At most kMaxListedPlayers players.
+bool ReadEnumReply(const std::vector<uint8_t>& frame, NetSessionDesc& desc, std::vector<NetPlayerInfo>& players);
+bool ReadOpen(const std::vector<uint8_t>& frame, NetGuid& app, NetGuid& instance);
+bool ReadOpenOk(const std::vector<uint8_t>& frame, NetPlayerInfo& host, uint32_t& guest_id);
+// At most kMaxPlayerData bytes of data.
+bool ReadPlayerFrame(const std::vector<uint8_t>& frame, NetPlayerInfo& player, std::vector<uint8_t>& data);
+bool IsKeepAlive(const std::vector<uint8_t>& frame);
+}  // namespace link_frames
+
 // Network play is offered for a version of 0x500 or more (low byte
 // cleared): 0x501 and platform 2 when sockets work here, else 0 and 0.
 void ProbeDirectXVersion(uint32_t& version, uint32_t& platform);

@@ -4,7 +4,8 @@
 # UndefinedBehaviorSanitizer by clang, so both compilers' warnings are
 # errors (the project's default). Then the fuzz targets (saved games, WAV,
 # MIDI, the shape table, network messages, the modem link, the console files,
-# the breeder store, the move dictionary) run, FUZZ_SECONDS (20) seconds each.
+# the breeder store, the move dictionary and the smaller readers) run,
+# FUZZ_SECONDS (20) seconds each.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/deps.sh
@@ -31,11 +32,14 @@ run build/release -DCMAKE_BUILD_TYPE=Release
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$PWD/scripts/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
   run build/sanitize -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON -DWITH_BENCH=OFF
 # One libFuzzer target per reader of outside bytes (saved games, WAV and
-# MIDI files, the shape table, network messages, the modem link, console
-# files, "breed.dat", the move dictionary, the joseki library), each for a
-# bounded time.
+# MIDI files, the shape table, network messages and the link layer's own
+# frames, the modem link, console files, "breed.dat", the move dictionary,
+# both joseki libraries, "randfile.dat", the settings file, BMP files, the
+# version block, the mount table, "who.dat", "prevgame.dat", "lastgame.dat"
+# and "comment.lst"), each for a bounded time.
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DFUZZ=ON -DWITH_GUI=OFF -DWITH_BENCH=OFF -DFUZZ_SECONDS="${FUZZ_SECONDS:-20}"
 cmake --build build/fuzz -j "$jobs" --target vlm_fuzz sav_fuzz sgf_fuzz wave_fuzz midi_fuzz shape_fuzz net_fuzz \
-  gmp_fuzz console_files_fuzz breed_fuzz gox_fuzz joseki_fuzz
+  gmp_fuzz console_files_fuzz breed_fuzz gox_fuzz joseki_fuzz joseki13_fuzz link_fuzz randfile_fuzz profile_fuzz \
+  bmp_fuzz version_fuzz mounts_fuzz who_fuzz prevgame_fuzz lastgame_fuzz comment_fuzz
 ctest --test-dir build/fuzz -L fuzz --output-on-failure -j 6

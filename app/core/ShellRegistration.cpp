@@ -5,6 +5,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/core/replace_file.h"
 #include "res/resource.h"
 
 namespace fs = std::filesystem;
@@ -24,14 +25,7 @@ bool WriteIfChanged(const fs::path& file, const std::string& text) {
   std::error_code ec;
   fs::create_directories(file.parent_path(), ec);
   if (ec) return false;
-  fs::path temp = file;
-  temp += ".new";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out || !(out << text) || !(out.flush())) return false;
-  }
-  fs::rename(temp, file, ec);
-  return !ec;
+  return platform::WriteFileReplacing(file.string(), text);
 }
 
 // A desktop entry's Exec value: the path quoted, the file as %f.

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 #include "engine/Armies.h"
@@ -12,6 +13,7 @@
 #include "engine/Rs232.h"
 #include "engine/boards.h"
 #include "engine/sinks.h"
+#include "platform/core/replace_file.h"
 
 char dictionary_root[260] = "\\npelmo\\J.gox";
 char dictionary_labels[BOARD_CELLS];
@@ -41,9 +43,11 @@ constexpr char kEndLine[] = "END *****************************\n";
 std::vector<int32_t> walk_history;
 // Compile mode: per level the next letter to try, and the output files.
 int32_t level_counter[kMaxDepth + 2];
-FILE* mirel_out = nullptr;
-FILE* mirseq_out = nullptr;
-size_t mirel_written = 0, mirseq_written = 0;
+// The compiled texts are kept here and written whole when the walk ends, so
+// the old files stay as they are until both new ones are complete.
+bool compiling = false;
+bool compile_done = false;  // the walk ran through to its end
+std::string mirel_out, mirseq_out;
 // The branches offered at the current step, for the compile record.
 std::string offered_branches;
 
@@ -125,10 +129,10 @@ bool board_point(int32_t p) { return p >= first_point && p <= last_point && BD[p
 
 // Appends to a compiled file within the limit it is read back with; false
 // (and the file is left as it stands) when the text would pass the limit.
-bool compile_write(FILE* f, size_t* written, size_t limit, const std::string& text) {
-  if (!f || *written + text.size() + sizeof kEndLine > limit) return false;
-  *written += text.size();
-  return std::fwrite(text.data(), 1, text.size(), f) == text.size();
+bool compile_write(std::string* out, size_t limit, const std::string& text) {
+  if (!compiling || out->size() + text.size() + sizeof kEndLine > limit) return false;
+  *out += text;
+  return true;
 }
 
 // The records of one step: the position with the colour to move and the
@@ -144,17 +148,24 @@ bool write_step_records(int32_t to_move) {
                 coordinate(move_point_stack[i]);
   sequence += "\n" + dictionary_note;
   if (sequence.back() != '\n') sequence += '\n';
-  return compile_write(mirel_out, &mirel_written, MIREL_LIMIT, position) &&
-         compile_write(mirseq_out, &mirseq_written, MIRSEQ_LIMIT, sequence);
+  return compile_write(&mirel_out, MIREL_LIMIT, position) && compile_write(&mirseq_out, MIRSEQ_LIMIT, sequence);
 }
 
-void close_compiled_files() {
-  for (FILE** f : {&mirel_out, &mirseq_out})
-    if (*f) {
-      std::fputs(kEndLine, *f);
-      std::fclose(*f);
-      *f = nullptr;
-    }
+// Both files end with the END line the reader looks for. Each is written
+// beside its old file first; only when both are whole are they renamed over
+// the old ones, so a failure leaves the old pair as it was. True when the
+// new pair is in place.
+bool write_compiled_files() {
+  compiling = false;
+  platform::StagedFile mirel, mirseq;
+  std::string why;
+  const bool ok = mirel.Stage("mirel.dat", mirel_out + kEndLine, &why) &&
+                  mirseq.Stage("mirseq.dat", mirseq_out + kEndLine, &why) && mirel.Commit(&why) &&
+                  mirseq.Commit(&why);
+  mirel_out.clear();
+  mirseq_out.clear();
+  if (!ok) alert(why.c_str());
+  return ok;
 }
 
 class walk {
@@ -401,7 +412,7 @@ int32_t dictionary_step(int32_t highest) {
     dictionary_offered = highest;
     const int32_t k = dictionary_key_history(level);
     if (level == 0 && (k == '-' || k == 'N')) {
-      alert("all done");
+      compile_done = true;  // "all done" once the files are written
       return KEY_ESC;
     }
     return k;
@@ -418,21 +429,17 @@ void move_dictionary() {
   alert("unknown commands not reported see xref 04218");
   if (dictionary_compile_mode) {
     alert("WARNING: mirel.dat and mirseq.dat about to be overwritten!");
-    mirel_out = std::fopen("mirel.dat", "wb");
-    mirseq_out = std::fopen("mirseq.dat", "wb");
-    if (!mirel_out || !mirseq_out) {
-      alert("failed to open one of the files (cos already open?)");
-      for (FILE* f : {mirel_out, mirseq_out})
-        if (f) std::fclose(f);
-      mirel_out = mirseq_out = nullptr;
-      return;
-    }
-    mirel_written = mirseq_written = 0;
+    mirel_out.clear();
+    mirseq_out.clear();
+    compiling = true;
+    compile_done = false;
   }
   walk().run();
-  close_compiled_files();
-  // The files just written are read afresh by the next lookup.
-  if (dictionary_compile_mode) dictionary_loaded = 0;
+  if (compiling) {
+    if (write_compiled_files() && compile_done) alert("all done");
+    // The files just written are read afresh by the next lookup.
+    dictionary_loaded = 0;
+  }
 }
 
 void dictionary_dump_file() {
@@ -457,18 +464,38 @@ bool read_limited(const char* name, int32_t limit, std::string* out) {
   in.read(out->data(), size);
   return static_cast<bool>(in);
 }
+
+// The compile writes the END line last; a file without it as its last line
+// was cut short (a full disc, a crash) and is not used.
+bool ends_with_end_line(const std::string& data) {
+  std::string_view text = data;
+  if (text.ends_with("\r\n")) text.remove_suffix(2);
+  else if (text.ends_with("\n")) text.remove_suffix(1);
+  const std::string_view end(kEndLine, sizeof kEndLine - 2);  // without its line end
+  if (!text.ends_with(end)) return false;
+  text.remove_suffix(end.size());
+  return text.empty() || text.back() == '\n';
+}
+
+bool read_compiled(const char* name, int32_t limit, std::string* out) {
+  if (!read_limited(name, limit, out)) return false;
+  if (ends_with_end_line(*out)) return true;
+  alert((std::string(name) + " has no END line (its compile did not finish); not used").c_str());
+  out->clear();
+  return false;
+}
 }  // namespace
 
 int32_t dictionary_load() {
   dictionary_loaded = 0;
   mirel_data.clear();
   mirseq_data.clear();
-  if (!read_limited("mirseq.dat", MIRSEQ_LIMIT, &mirseq_data)) {
+  if (!read_compiled("mirseq.dat", MIRSEQ_LIMIT, &mirseq_data)) {
     alert("mirseq goof");
     return 0;
   }
   debug_printf("loaded mirseq, size %d\n", static_cast<int32_t>(mirseq_data.size()));
-  if (!read_limited("mirel.dat", MIREL_LIMIT, &mirel_data)) {
+  if (!read_compiled("mirel.dat", MIREL_LIMIT, &mirel_data)) {
     alert("mirdat goof");
     mirseq_data.clear();
     return 0;

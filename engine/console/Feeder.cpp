@@ -33,7 +33,7 @@ int32_t feed_breeder() {
     debug_printf("Collecting pats from game %d\n", static_cast<int32_t>(g));
     if (!load_game_file(("breed\\" + names[g]).c_str())) continue;
     feed_breeder_game(static_cast<int32_t>(g), names[g].c_str());
-    if (!save_breedpats()) alert("breed.dat could not be written");
+    save_breedpats();  // a failed save says so itself
     ++fed;
   }
   load_game_bytes(kept, 3);

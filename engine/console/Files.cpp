@@ -15,6 +15,7 @@
 #include "engine/boards.h"
 #include "engine/options.h"
 #include "engine/sinks.h"
+#include "platform/core/replace_file.h"
 
 int32_t game_file_name_fixed = 0;
 
@@ -38,12 +39,14 @@ bool read_file(const std::string& path, std::string* bytes) {
   return true;
 }
 
+// A new file beside the old one, renamed over it once whole: a failed
+// write leaves the old file as it was and says so, naming the file.
 bool write_file(const std::string& path, const std::string& bytes) {
-  ::mkdir("games", 0777);
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  return std::fclose(f) == 0 && ok;
+  if (path.rfind("games/", 0) == 0) ::mkdir("games", 0777);
+  std::string why;
+  if (platform::WriteFileReplacing(path, bytes, &why)) return true;
+  alert(why.c_str());
+  return false;
 }
 
 std::string size_extension(const char* kind) { return std::string(".") + kind + std::to_string(boardsize); }
@@ -181,13 +184,7 @@ void load_game() {
     ask_line(prompt, line);
     if (!line[0]) std::snprintf(line, sizeof line, "%s", previous);
   }
-  if (FILE* f = std::fopen("prevgame.dat", "wt")) {
-    std::fprintf(f, "%s\n", line);
-    std::fclose(f);
-  } else {
-    alert("Failed to open prevgame.dat");
-    getkey();
-  }
+  if (!write_file("prevgame.dat", std::string(line) + "\n")) getkey();
   load_game_file(line);
 }
 
@@ -216,7 +213,6 @@ void save_position() {
   const std::string path = console_path(game_file_name) + size_extension("P");
   if (!write_file(path, std::string(reinterpret_cast<const char*>(BD), BOARD_CELLS))) {
     debug_printf("can't write %s\n", path.c_str());
-    alert(("can't write " + path).c_str());
   }
 }
 
@@ -247,10 +243,9 @@ void next_game_name() {
   }
   if (counter < 0 || counter >= 999999) counter = 0;
   ++counter;
-  if (FILE* f = std::fopen("lastgame.dat", "wt")) {
-    std::fprintf(f, "%s%06ld", prefix, counter);
-    std::fclose(f);
-  }
+  char text[16];
+  std::snprintf(text, sizeof text, "%s%06ld", prefix, counter);
+  write_file("lastgame.dat", text);
   std::snprintf(game_file_name, sizeof game_file_name, "games\\%s%06ld.go", prefix, counter);
   save_go_file(game_file_name);
 }
@@ -265,13 +260,13 @@ void resave_game() {
 }
 
 void append_auto_list() {
-  FILE* f = std::fopen("auto.lst", "at");
-  if (!f) return;
-  const std::string base = base_name(game_file_name);
-  std::fprintf(f, "game %s move %d\n", base.c_str(), movenumber - 1);
-  std::fprintf(f, "loadgame %s %d\n", base.c_str(), movenumber - 1);
-  std::fprintf(f, "/*%cSS!!1*/", 2);
-  std::fclose(f);
+  std::string list;
+  read_file("auto.lst", &list);
+  const std::string base = base_name(game_file_name), move = std::to_string(movenumber - 1);
+  list += "game " + base + " move " + move + "\n";
+  list += "loadgame " + base + " " + move + "\n";
+  list += "/*\2SS!!1*/";
+  write_file("auto.lst", list);
 }
 
 std::string base_name(const char* path) {
@@ -302,29 +297,21 @@ int32_t append_comment_list_entry(const char* text) {
     alert("Faulty end of file in the comment list, nothing written");
     return 0;
   }
-  FILE* f = std::fopen(path, "at");
-  if (!f) {
-    alert("Cannot open file");
-    return 0;
-  }
+  std::string list = existing;
   if (!exists) {
     char message[320];
     std::snprintf(message, sizeof message, "File [%s] does not exist, will create it.", path);
     alert(message);
-    std::fprintf(f, "%s**** RELOAD MAIN MENU\nbatch batch.lst\n%s**** RELOAD THIS (COMMENT-list) MENU\nbatch %s\n%s",
-                 kListMarker, kListMarker, path, kListMarker);
+    list = std::string(kListMarker) + "**** RELOAD MAIN MENU\nbatch batch.lst\n" + kListMarker +
+           "**** RELOAD THIS (COMMENT-list) MENU\nbatch " + path + "\n" + kListMarker;
   }
   const std::string base = base_name(game_file_name);
-  std::fprintf(f, "%s\n", body.substr(0, body.find('\n')).c_str());
-  std::fprintf(f, "loadgame %s %d\n", base.c_str(), movenumber - 1);
-  std::fprintf(f, "text\n%s", body.c_str());
-  if (body.empty() || body.back() != '\n') std::fputc('\n', f);
-  std::fputs(kListMarker, f);
-  const bool ok = std::ferror(f) == 0;
-  if (std::fclose(f) != 0 || !ok) {
-    alert("Cannot open file");
-    return 0;
-  }
+  list += body.substr(0, body.find('\n')) + "\n";
+  list += "loadgame " + base + " " + std::to_string(movenumber - 1) + "\n";
+  list += "text\n" + body;
+  if (body.empty() || body.back() != '\n') list += '\n';
+  list += kListMarker;
+  if (!write_file(path, list)) return 0;
   return 1;
 }
 

@@ -10,6 +10,8 @@
 // them, which is UTF-8. Nothing is converted on reading or writing.
 #pragma once
 
+#include "platform/core/replace_file.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -86,9 +88,6 @@ class Archive {
 enum class ReadFileResult { Ok, CannotOpen, TooLarge };
 ReadFileResult ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, size_t max_bytes);
 
-// Writes bytes to a new file beside path and renames it over path, so the
-// old file stays whole until the new one is complete. False (and the old
-// file untouched, no new file left) when anything fails.
-bool WriteFileReplacing(const std::string& path, std::span<const uint8_t> bytes);
+// Files are written with WriteFileReplacing (platform/core/replace_file.h).
 
 }  // namespace platform

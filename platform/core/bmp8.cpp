@@ -1,5 +1,7 @@
 #include "platform/core/bmp8.h"
 
+#include "platform/core/replace_file.h"
+
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -177,16 +179,5 @@ std::vector<uint8_t> encode_bmp8(const Canvas8& picture) {
 }
 
 bool write_bmp8(const std::string& path, const Canvas8& picture, std::string& error) {
-  const std::vector<uint8_t> bytes = encode_bmp8(picture);
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) {
-    error = "cannot create " + path;
-    return false;
-  }
-  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  if (std::fclose(f) != 0 || !ok) {
-    error = "cannot write " + path;
-    return false;
-  }
-  return true;
+  return platform::WriteFileReplacing(path, std::span<const uint8_t>(encode_bmp8(picture)), &error);
 }

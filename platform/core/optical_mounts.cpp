@@ -35,7 +35,11 @@ std::vector<std::string> OpticalMountPoints(const std::string& table) {
     std::istringstream fields(line);
     std::string device, point, type;
     if (!(fields >> device >> point >> type)) continue;
-    if (type == "iso9660" || type == "udf") points.push_back(Unescape(point));
+    if (type != "iso9660" && type != "udf") continue;
+    // A point with a NUL, or not a whole path, would name another folder.
+    std::string folder = Unescape(point);
+    if (folder.empty() || folder[0] != '/' || folder.find('\0') != std::string::npos) continue;
+    points.push_back(std::move(folder));
   }
   return points;
 }

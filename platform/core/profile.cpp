@@ -1,5 +1,7 @@
 #include "platform/core/profile.h"
 
+#include "platform/core/replace_file.h"
+
 #include <cerrno>
 #include <algorithm>
 #include <charconv>
@@ -274,21 +276,6 @@ class FileLock {
   int fd_ = -1;
 };
 
-bool WriteAllAndSync(const fs::path& path, const std::string& text) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  bool ok = true;
-  size_t done = 0;
-  while (ok && done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ok = false; else done += static_cast<size_t>(n);
-  }
-  if (ok && ::fsync(fd) != 0) ok = false;
-  if (::close(fd) != 0) ok = false;
-  return ok;
-}
-
 }  // namespace
 
 bool ProfileStore::Write(std::string_view section, std::string_view entry, std::string_view value) {
@@ -318,18 +305,9 @@ bool ProfileStore::Write(std::string_view section, std::string_view entry, std::
   }
   contents[std::string(section)][std::string(entry)] = std::string(value);
 
-  fs::path temp = *file;
-  temp += ".new" + std::to_string(::getpid());
-  if (!WriteAllAndSync(temp, FormatProfileText(contents))) {
-    const int err = errno;
-    fs::remove(temp, ec);
-    return Fail("cannot write " + temp.string() + ": " + std::strerror(err));
-  }
-  if (std::rename(temp.c_str(), file->c_str()) != 0) {
-    const int err = errno;
-    fs::remove(temp, ec);
-    return Fail("cannot replace " + file->string() + ": " + std::strerror(err));
-  }
+  // A new settings file is its owner's alone; an existing one keeps its mode.
+  std::string why;
+  if (!WriteFileReplacing(file->string(), FormatProfileText(contents), &why, 0600)) return Fail(why);
   return true;
 }
 

@@ -3,6 +3,7 @@
 // destroys the file it replaces.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "res/resource.h"
 #include "tests/app/file_bytes.h"
 #include "tests/app/saved_game_fixture.h"
+#include "tests/support/file_size_limit.h"
 
 namespace {
 
@@ -94,6 +96,47 @@ TEST_F(DocFilesTest, ASaveThatCannotBeWrittenLeavesTheOldFileWhole) {
   EXPECT_EQ(Texts(), std::vector<std::string>{path + " could not be written."});
   std::filesystem::remove(blocker);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1);
+}
+
+// A write that fails part way (the disc full after 10 bytes), in each format.
+TEST_F(DocFilesTest, ASaveCutShortByAFullDiscLeavesTheOldFileWhole) {
+  for (const char* name : {"g.vlm", "g.sav", "g.sgf"}) {
+    SCOPED_TRACE(name);
+    const std::string path = SavedGame(name);
+    const std::vector<uint8_t> before = ReadBytes(path);
+    PlayMoves(1);
+    prompts.messages.clear();
+    bool written = true;
+    {
+      test_support::FileSizeLimit limit(10);
+      written = doc->WriteFile(path);
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_EQ(Texts(), std::vector<std::string>{path + " could not be written."});
+    std::filesystem::remove(path);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 0) << "no new file left beside";
+  }
+}
+
+// Saving through a symbolic link replaces the file it points to and keeps
+// the link; a file readable by its owner alone stays so.
+TEST_F(DocFilesTest, ASaveKeepsALinkAndTheFilesMode) {
+  std::filesystem::create_directory(dir_ / "real");
+  const std::string real = Path("real/g.vlm"), link = Path("g.vlm");
+  SavedGame("real/g.vlm");
+  std::filesystem::create_symlink("real/g.vlm", link);
+  ::chmod(real.c_str(), 0600);
+  PlayMoves(1);
+  ASSERT_TRUE(doc->WriteFile(link));
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(std::filesystem::read_symlink(link), "real/g.vlm");
+  struct stat st {};
+  ASSERT_EQ(::stat(real.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  game->NewGame(1);
+  ASSERT_TRUE(doc->OpenFile(real));
+  EXPECT_EQ(engine.record.size(), 4u) << "the new game is in the file the link points to";
 }
 
 TEST_F(DocFilesTest, AGameFileWithoutAnEngineBlockIsNotWritten) {

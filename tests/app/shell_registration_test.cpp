@@ -6,9 +6,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "app/core/ShellRegistration.h"
+#include "tests/support/file_size_limit.h"
 
 namespace {
 
@@ -44,6 +46,28 @@ TEST(ShellRegistration, WritesEntryAndTypesUnderTheDataFolder) {
   if (home && *home == '/') {
     EXPECT_EQ(*DesktopDataFolder(), fs::path(home) / ".local" / "share");
   }
+  unsetenv("XDG_DATA_HOME");
+}
+
+// A write that fails part way keeps the old file byte for byte and leaves
+// no new file beside it.
+TEST(ShellRegistration, AFailedWriteKeepsTheOldFileAndLeavesNothingBeside) {
+  const fs::path data = fs::temp_directory_path() / ("velmora-share-full-" + std::to_string(::getpid()));
+  fs::remove_all(data);
+  setenv("XDG_DATA_HOME", data.c_str(), 1);
+  const fs::path packages = data / "mime" / "packages";
+  fs::create_directories(packages);
+  const std::string old = "an older type file that the new one replaces\n";
+  { std::ofstream(packages / "velmora-vlm.xml", std::ios::binary) << old; }
+  bool registered = true;
+  {
+    test_support::FileSizeLimit limit(10);
+    registered = RegisterDocumentType("/opt/velmora/velmora");
+  }
+  EXPECT_FALSE(registered);
+  EXPECT_EQ(Read(packages / "velmora-vlm.xml"), old);
+  EXPECT_EQ(std::distance(fs::directory_iterator(packages), {}), 1) << "no new file left beside";
+  fs::remove_all(data);
   unsetenv("XDG_DATA_HOME");
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <unistd.h>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "engine/Play.h"
 #include "engine/evalboards.h"
 #include "tests/engine/engine_fixture.h"
+#include "tests/support/file_size_limit.h"
 
 namespace {
 int32_t pt(int32_t x, int32_t y) { return y * stride + x; }
@@ -297,6 +299,43 @@ TEST_F(Breeder, FeederReplaysTheGamesFolderAndSavesTheStore) {
   current_number_of_breeder_patterns = 0;
   EXPECT_EQ(load_breedpats(), 1);
   EXPECT_EQ(breedpats_bytes(), stored);
+  std::filesystem::current_path(home);
+  std::filesystem::remove_all(dir);
+}
+std::vector<std::string> breed_alerts;
+void keep_breed_alert(const char* text) { breed_alerts.emplace_back(text); }
+
+std::string slurp(const char* name) {
+  std::ifstream in(name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A save that fails part way (the disc full after 10 bytes) leaves the old
+// store byte for byte, names the file in the alert, and leaves nothing beside.
+TEST_F(Breeder, AFailedSaveKeepsTheOldStoreAndSaysSo) {
+  const auto home = std::filesystem::current_path();
+  const auto dir = std::filesystem::temp_directory_path() / ("breed_save_" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  std::filesystem::current_path(dir);
+  ASSERT_EQ(add_breeder_pattern(empty_block(400, 'B', 2, 25)), "");
+  ASSERT_EQ(save_breedpats(), 1);
+  const std::string before = slurp("breed.dat");
+  ASSERT_GT(before.size(), 10u);
+  ASSERT_EQ(add_breeder_pattern(empty_block(300, 'W', 1, 10)), "");
+  breed_alerts.clear();
+  alert_listener = keep_breed_alert;
+  int32_t saved = -1;
+  {
+    test_support::FileSizeLimit limit(10);
+    saved = save_breedpats();
+  }
+  alert_listener = nullptr;
+  EXPECT_EQ(saved, 0);
+  EXPECT_EQ(slurp("breed.dat"), before);
+  ASSERT_EQ(breed_alerts.size(), 1u);
+  EXPECT_EQ(breed_alerts[0].rfind("breed.dat could not be written", 0), 0u) << breed_alerts[0];
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1) << "no new file left beside";
   std::filesystem::current_path(home);
   std::filesystem::remove_all(dir);
 }

@@ -15,6 +15,7 @@
 #include "engine/options.h"
 #include "engine/sinks.h"
 #include "tests/engine/engine_fixture.h"
+#include "tests/support/file_size_limit.h"
 
 namespace {
 std::vector<std::string> answers;  // console lines, first first
@@ -221,5 +222,61 @@ TEST_F(ConsoleFiles, CommentListEntriesAndAFaultyEnd) {
   EXPECT_EQ(append_comment_list_entry("more"), 0);
   EXPECT_EQ(slurp(), faulty);
   alert_listener = nullptr;
+}
+// Each console writer under a write that fails part way (the disc full
+// after a few bytes): the old file stays byte for byte, the alert names it,
+// and no new file is left beside it.
+TEST_F(ConsoleFiles, AFailedWriteKeepsTheOldFileAndSaysSo) {
+  auto slurp = [](const char* name) {
+    std::ifstream in(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  struct writer {
+    const char* what;
+    const char* file;
+    std::string old;
+    rlim_t limit;
+    void (*run)();
+  };
+  const std::vector<writer> writers = {
+      {"save_game", "games/keep.G9", std::string(40, 'g'), 10,
+       [] {
+         answers = {"keep"};
+         save_game();
+       }},
+      {"save_position", "games/keep.P9", std::string(BOARD_CELLS, '\3'), 10,
+       [] {
+         answers = {"keep"};
+         save_position();
+       }},
+      {"load_game records the name", "prevgame.dat", "an older name\n", 4,
+       [] {
+         answers = {"a longer name of a game"};
+         load_game();
+       }},
+      {"next_game_name", "lastgame.dat", "M_000041", 4, [] { next_game_name(); }},
+  };
+  std::snprintf(who_pc, sizeof who_pc, "%s", "M PC");
+  for (const auto& w : writers) {
+    SCOPED_TRACE(w.what);
+    fresh_board(9);
+    play_a_few();
+    { std::ofstream(w.file, std::ios::binary) << w.old; }
+    file_alerts.clear();
+    alert_listener = keep_file_alert;
+    {
+      test_support::FileSizeLimit limit(w.limit);
+      w.run();
+    }
+    alert_listener = nullptr;
+    EXPECT_EQ(slurp(w.file), w.old);
+    bool named = false;
+    for (const auto& a : file_alerts) named = named || a.rfind(std::string(w.file) + " could not be written", 0) == 0;
+    EXPECT_TRUE(named) << (file_alerts.empty() ? "no alert" : file_alerts.back());
+    const auto folder = std::filesystem::path(w.file).parent_path();
+    for (const auto& e : std::filesystem::directory_iterator(folder.empty() ? "." : folder))
+      EXPECT_EQ(e.path().filename().string().find(".new"), std::string::npos) << e.path();
+    std::filesystem::remove(w.file);
+  }
 }
 }  // namespace

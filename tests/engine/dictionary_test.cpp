@@ -13,6 +13,7 @@
 #include "engine/console/Dictionary.h"
 #include "engine/sinks.h"
 #include "tests/engine/engine_fixture.h"
+#include "tests/support/file_size_limit.h"
 
 namespace {
 std::vector<int32_t> keys;
@@ -228,14 +229,15 @@ TEST_F(Dictionary, HostileCompiledRecordsAreSkipped) {
       "21ZB\n\n",           // a column beyond any board
       "21DB1DB1DB\n\n",     // the count differs
       "\n\n",                // no colour to move
-      "21DB",              // no line end, no END line: still read, one record
+      "21DB\n",            // no branch line: still read, one record
   };
-  std::ofstream("mirseq.dat") << "no records at all\n";
+  const std::string end = "END *****************************\n";
+  std::ofstream("mirseq.dat") << "no records at all\n" + end;
   for (const char* text : hostile) {
-    std::ofstream("mirel.dat", std::ios::binary) << text;
+    std::ofstream("mirel.dat", std::ios::binary) << text + end;
     dictionary_loaded = 0;
     const int32_t r = dictionary_lookup(WHITE);
-    if (std::string(text) == "21DB") {
+    if (std::string(text) == "21DB\n") {
       EXPECT_EQ(r, 0);
       EXPECT_EQ(dictionary_follow_up, 0) << "no sequence record 0";
     } else {
@@ -253,5 +255,67 @@ TEST_F(Dictionary, CompiledFilesAreReadWithinTheirLimits) {
   std::ofstream("mirel.dat") << std::string(MIREL_LIMIT + 1, 'x');
   EXPECT_EQ(dictionary_load(), 0);
   EXPECT_TRUE(mirel_data.empty());
+}
+// A compile whose writes fail part way (the disc full after 10 bytes) keeps
+// both old files byte for byte, names the file that failed and does not say
+// "all done"; nothing is left beside them.
+TEST_F(Dictionary, AFailedCompileKeepsTheOldFilesAndSaysSo) {
+  write_small_tree();
+  const std::string old_mirel = "1\nEND *****************************\n";
+  const std::string old_mirseq = "$\nEND *****************************\n";
+  std::ofstream("mirel.dat", std::ios::binary) << old_mirel;
+  std::ofstream("mirseq.dat", std::ios::binary) << old_mirseq;
+  dictionary_compile_mode = 1;
+  {
+    test_support::FileSizeLimit limit(10);
+    move_dictionary();
+  }
+  dictionary_compile_mode = 0;
+  EXPECT_EQ(slurp("mirel.dat"), old_mirel);
+  EXPECT_EQ(slurp("mirseq.dat"), old_mirseq);
+  bool done = false, named = false;
+  for (const auto& a : alerts) {
+    done = done || a == "all done";
+    named = named || a.rfind("mirel.dat could not be written", 0) == 0 || a.rfind("mirseq.dat could not be written", 0) == 0;
+  }
+  EXPECT_FALSE(done);
+  EXPECT_TRUE(named);
+  size_t files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir_)) files += e.is_regular_file();
+  EXPECT_EQ(files, 2u) << "no new file left beside the old ones";
+}
+
+// The compile writes the END line last: a file without it is cut short and
+// is refused whole, whichever of the two it is.
+TEST_F(Dictionary, TheLoadRefusesACompiledFileWithoutItsEndLine) {
+  write_small_tree();
+  dictionary_compile_mode = 1;
+  move_dictionary();
+  dictionary_compile_mode = 0;
+  const std::string mirel = slurp("mirel.dat"), mirseq = slurp("mirseq.dat");
+  ASSERT_EQ(dictionary_load(), 1);
+  const std::string end = "END *****************************\n";
+  ASSERT_GT(mirel.size(), end.size());
+  struct cut {
+    const char* what;
+    std::string mirel, mirseq;
+  };
+  const std::vector<cut> cuts = {
+      {"mirel.dat without its END line", mirel.substr(0, mirel.size() - end.size()), mirseq},
+      {"mirseq.dat without its END line", mirel, mirseq.substr(0, mirseq.size() - end.size())},
+      {"mirel.dat cut after 10 bytes", mirel.substr(0, 10), mirseq},
+      {"mirel.dat cut inside its END line", mirel.substr(0, mirel.size() - 5), mirseq},
+      {"an empty mirseq.dat", mirel, ""},
+  };
+  for (const auto& c : cuts) {
+    std::ofstream("mirel.dat", std::ios::binary | std::ios::trunc) << c.mirel;
+    std::ofstream("mirseq.dat", std::ios::binary | std::ios::trunc) << c.mirseq;
+    EXPECT_EQ(dictionary_load(), 0) << c.what;
+    EXPECT_EQ(dictionary_loaded, 0) << c.what;
+    EXPECT_TRUE(mirel_data.empty() && mirseq_data.empty()) << c.what;
+  }
+  fresh_board(9);
+  play_game_move(BLACK, rc(2, 4));
+  EXPECT_EQ(dictionary_lookup(WHITE), -1) << "a lookup on a cut file finds nothing";
 }
 }  // namespace

@@ -108,6 +108,14 @@ TEST(OpticalMounts, IsoAndUdfFileSystemsInTableOrder) {
                           "/dev/loop0 /snap/core squashfs ro 0 0\n";
   EXPECT_EQ(platform::OpticalMountPoints(table.string()),
             (std::vector<std::string>{"/media/cdrom", "/media/My Disc"}));
+  // A point that cannot name a folder (a NUL in it, raw or escaped, or not
+  // a whole path) is passed over rather than cut short where it is used.
+  const char raw_nul[] = "/dev/sr0 /media/c\0d udf ro 0 0\n";
+  std::ofstream(table) << "/dev/sr0 /media/a\\000b iso9660 ro 0 0\n"
+                       << std::string(raw_nul, sizeof raw_nul - 1)
+                       << "/dev/sr0 relative iso9660 ro 0 0\n"
+                          "/dev/sr2 /media/dvd udf ro 0 0\n";
+  EXPECT_EQ(platform::OpticalMountPoints(table.string()), std::vector<std::string>{"/media/dvd"});
   std::filesystem::remove(table);
   EXPECT_TRUE(platform::OpticalMountPoints(table.string()).empty());
 }
