@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "tests/e2e/e2e_support.h"
@@ -78,6 +80,72 @@ TEST_F(SoundGame, AClickedStoneSoundsAfterTheMusic) {
   const int burst = static_cast<int>(std::count_if(loud, after.end(), [](int p) { return p > 6000; }));
   EXPECT_GE(burst, 2);
   EXPECT_LE(burst, 12) << "a click, not a long sound";
+}
+
+
+// Against the computer with the music off: the user's stone and the
+// computer's reply each give one click burst, apart in time.
+class SoundAgainstComputer : public SoundGame {
+ protected:
+  std::string Settings() const override { return "[Game Settings]\nBlackPlayer=0\nWhitePlayer=1\nBoardSize=0\n"; }
+};
+
+// Where a click starts: a 10 ms window well above the music's level and
+// at least half again as loud as the window before it (a click that starts
+// again while the last one fades rises anew).
+std::vector<size_t> Attacks(const std::vector<int>& peaks, int threshold) {
+  std::vector<size_t> starts;
+  for (size_t i = 0; i < peaks.size(); ++i) {
+    const int before = i > 0 ? peaks[i - 1] : 0;
+    if (peaks[i] > threshold && 2 * peaks[i] > 3 * before) starts.push_back(i);
+  }
+  return starts;
+}
+
+TEST_F(SoundAgainstComputer, TheComputersStoneClicksAsTheUsersDoes) {
+  std::ofstream(home_ / "Quillon Software" / "Velmora1.ini")
+      << "[Sound Settings ]\nBGMTrack=0\nBGMVolume=0\nStoneOnOff=1\nStoneVol=0\n";
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", Output().c_str(), 1);
+  Launch();
+  unsetenv("SDL_AUDIODRIVER");
+  unsetenv("SDL_DISKAUDIOFILE");
+  const auto found = FindMainWindow();
+  ASSERT_TRUE(found.has_value()) << Report();
+  const unsigned long main = found->first;
+  const Grid g = found->second;
+  const auto before = Capture(main);
+  ASSERT_TRUE(before.has_value());
+  const int empty = DiscBrightness(*before, g, 5, 3);
+  ClickAt(main, g.X(5), g.Y(5));
+  ASSERT_TRUE(AnswerBoxAndConfirmNewGame(main));
+  ASSERT_TRUE(WaitFor([&] { return fs::exists(Output()) && fs::file_size(Output()) > 176400; }, 20s));
+  const size_t clicked_at = Samples().size();
+  ASSERT_TRUE(PlayAt(main, g, 3, 3, true, empty));
+  // The computer's reply: one white stone on the board.
+  ASSERT_TRUE(WaitFor([&] {
+    const auto s = Capture(main);
+    if (!s) return false;
+    const std::string board = ReadBoard(*s, g, empty);
+    return std::count(board.begin(), board.end(), 'w') == 1;
+  }, 20s)) << "no reply from the computer";
+  const size_t replied_at = Samples().size();
+  ASSERT_TRUE(WaitFor([&] { return Samples().size() > replied_at + 88200; }, 10s));
+  const std::vector<int16_t> s = Samples();
+  const std::vector<int> peaks = Peaks(s, clicked_at, s.size());
+  // Music off: silence but for the clicks. The reply comes within tens of
+  // milliseconds, so its click may start while the first one fades.
+  std::ostringstream windows;
+  for (size_t i = 0; i < peaks.size(); ++i)
+    if (peaks[i] > 100) windows << ' ' << i << ':' << peaks[i];
+  const std::string loud = windows.str();
+  const std::vector<size_t> attacks = Attacks(peaks, 12000);
+  ASSERT_EQ(attacks.size(), 2u) << "one click for the user's stone and one for the computer's; loud windows:" << loud;
+  EXPECT_LT(*std::max_element(peaks.begin(), peaks.begin() + static_cast<long>(attacks[0])), 100) << loud;
+  // Each click dies away: no long sound after the second one.
+  const int tail = static_cast<int>(std::count_if(peaks.begin() + static_cast<long>(attacks[1]), peaks.end(),
+                                                  [](int p) { return p > 6000; }));
+  EXPECT_LE(tail, 12) << loud;
 }
 
 }  // namespace
