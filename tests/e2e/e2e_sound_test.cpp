@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -146,6 +147,23 @@ TEST_F(SoundAgainstComputer, TheComputersStoneClicksAsTheUsersDoes) {
   const int tail = static_cast<int>(std::count_if(peaks.begin() + static_cast<long>(attacks[1]), peaks.end(),
                                                   [](int p) { return p > 6000; }));
   EXPECT_LE(tail, 12) << loud;
+}
+
+// SDL's own choice of output on a machine that may have no sound card:
+// the program plays silently then and says nothing about it on standard
+// error (ALSA alone wrote eight lines for the card it did not find).
+TEST_F(SoundGame, WithoutASoundCardNothingIsSaidOfIt) {
+  setenv("SDL_AUDIODRIVER", "", 1);
+  Launch();
+  unsetenv("SDL_AUDIODRIVER");
+  const auto found = FindMainWindow();
+  ASSERT_TRUE(found.has_value()) << Report();
+  EXPECT_EQ(Quit(found->first), std::optional<int>(0));
+  std::ifstream log(ErrorLog());
+  std::string line, said;
+  while (std::getline(log, line))
+    if (line.find("ALSA") != std::string::npos || line.find("PCM") != std::string::npos) said += line + "\n";
+  EXPECT_EQ(said, "");
 }
 
 }  // namespace
