@@ -194,5 +194,48 @@ TEST_F(LongGame, TheMoveListKeepsTheCurrentLineInView) {
   ExpectCurrentLine(main, "after a new move");
 }
 
+// Maximised from the desktop (the frame keeps to its three sizes): the
+// window takes the nearest of them, centred on the screen, its panes
+// filling it with no blank area; read back from the screen.
+TEST_F(PlacedWindow, AMaximisedWindowKeepsItsSizeCentredWithNoBlankArea) {
+  const fs::path file = home_ / "game.sgf";
+  std::ofstream(file) << "(;GM[1]FF[4]SZ[9];B[cc];W[gg])";
+  Launch({file.string()});
+  const auto found = FindMainWindow();
+  ASSERT_TRUE(found.has_value()) << Report();
+  const unsigned long main = found->first;
+  ExpectPainted(main, "at the start");
+  const auto before = WindowPosition(main);
+  ASSERT_TRUE(before.has_value());
+  ASSERT_TRUE(RequestMaximise(main));
+  // The manager's answer and the program's come in steps: wait until the
+  // picture settles at the place it keeps.
+  std::optional<Shot> shot;
+  std::optional<std::pair<int, int>> at;
+  const bool kept = WaitFor([&] {
+    at = WindowPosition(main);
+    shot = CaptureSettled(main);
+    if (!at || !shot) return false;
+    std::this_thread::sleep_for(300ms);
+    const auto again = WindowPosition(main);
+    return again == at && at != before;
+  }, 10s);
+  ASSERT_TRUE(kept && shot) << "the window did not settle away from its place; " << Report();
+  // The 1024 size (the screen is 1280 x 1024), centred across.
+  EXPECT_GT(shot->width, 1000);
+  EXPECT_LE(shot->width, 1024);
+  EXPECT_NEAR(at->first + shot->width / 2, 640, 16);
+  EXPECT_GE(at->second, 0);
+  EXPECT_LE(at->second + shot->height, 1024);
+  // The board view's dark backdrop reaches the window's right edge and
+  // down to the status bar: no blank area beside or below the panes.
+  const std::optional<Panes> panes = FindPanes(*shot);
+  ASSERT_TRUE(panes.has_value());
+  EXPECT_GT(panes->bottom, shot->height - 60) << "blank below the panes";
+  EXPECT_LT(shot->At(shot->width - 3, shot->height / 2).Brightness(), 120) << "blank right of the board";
+  ExpectPainted(main, "after the maximise");
+  ASSERT_EQ(Quit(main), 0);
+}
+
 }  // namespace
 }  // namespace e2e
