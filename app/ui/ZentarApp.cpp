@@ -329,8 +329,12 @@ void CZentarApp::OnUpdateRecentFile(platform::CommandUI& ui) {
 void CZentarApp::OnHelp() {
   // The program's folder is the working folder from start-up on.
   const wxFileName page(wxFileName::GetCwd(), kHelpFileName);
-  if (page.FileExists() && ShellOpen("file://" + page.GetFullPath().utf8_string())) return;
-  platform::ShowMessage(res::String(IDS_NO_HELP), platform::MessageButtons::Ok, platform::MessageIcon::Warning);
+  const std::string path = page.GetFullPath().utf8_string();
+  if (page.FileExists() && ShellOpen("file://" + path)) return;
+  // Where the page is, so that it can be opened some other way.
+  std::string text(res::String(IDS_NO_HELP));
+  if (const size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, path);
+  platform::ShowMessage(text, platform::MessageButtons::Ok, platform::MessageIcon::Warning);
 }
 
 bool CZentarApp::RunPageSetup(wxPageSetupDialogData& data) {

@@ -237,5 +237,23 @@ TEST_F(PlacedWindow, AMaximisedWindowKeepsItsSizeCentredWithNoBlankArea) {
   ASSERT_EQ(Quit(main), 0);
 }
 
+// F1 where no web browser can be started: a message box (which names the
+// help file, tested beside the program's commands) and nothing from the
+// toolkit on standard error.
+TEST_F(PlacedWindow, HelpWithoutABrowserSaysSoInABoxOnly) {
+  const fs::path file = home_ / "game.sgf";
+  std::ofstream(file) << "(;GM[1]FF[4]SZ[9];B[cc];W[gg])";
+  Launch({file.string()});
+  const auto found = FindMainWindow();
+  ASSERT_TRUE(found.has_value()) << Report();
+  const unsigned long main = found->first;
+  ASSERT_TRUE(Key(main, "F1"));
+  const unsigned long box = FindMessageBox(main, 10s);
+  ASSERT_NE(box, 0u) << "no message without a browser; " << Report();
+  ASSERT_TRUE(AnswerMessageBox(box));
+  ASSERT_EQ(Quit(main), 0);
+  EXPECT_EQ(Shell("grep -c 'Failed to open URL' '" + ErrorLog().string() + "'"), "0\n");
+}
+
 }  // namespace
 }  // namespace e2e

@@ -170,11 +170,12 @@ TEST_F(ProgramCommandsTest, HelpOpensThePageBesideTheProgram) {
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_NE(text.find("<h2 id=\"contents\">"), std::string::npos);
   EXPECT_NE(text.find("End Marking Score"), std::string::npos);
-  // A viewer that cannot be started is told.
+  // A viewer that cannot be started is told, with the page's path.
   SetShellOpen([](const std::string&) { return false; });
   ASSERT_TRUE(app().Execute(CMD_HELP_ONLINE));
   ASSERT_EQ(prompts.messages.size(), 1u);
-  EXPECT_EQ(prompts.messages[0].text, res::String(IDS_NO_HELP));
+  EXPECT_EQ(prompts.messages[0].text, "The help contents could not be opened in a web browser. The help is the file " +
+                                          page.string() + ": open it in a browser of your choice.");
 }
 
 // The home-page command asks first; the file-prompt command's choice is
