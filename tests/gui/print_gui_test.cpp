@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -289,6 +290,24 @@ TEST_F(PrintTest, ThePageSetUpGivesThePrintedPaper) {
   EXPECT_NEAR(page->points_w, (210 - 20) * kPointsPerMm, 1.5);
   EXPECT_NEAR(page->points_h, (148 - 40) * kPointsPerMm, 1.5);
   EXPECT_GT(page->width, page->height);
+  // Ghostscript draws it turned on the upright A5 paper (420 x 595
+  // points): the marks lie on the paper, within the margins turned with it.
+  const std::string command = "gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=bbox '" + file.string() + "' 2>&1";
+  FILE* gs = popen(command.c_str(), "r");
+  ASSERT_NE(gs, nullptr);
+  std::string said;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, gs) != nullptr) said += buffer;
+  ASSERT_EQ(pclose(gs), 0) << said;
+  const size_t at = said.find("%%BoundingBox: ");
+  ASSERT_NE(at, std::string::npos) << said;
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  std::istringstream(said.substr(at + 15)) >> x0 >> y0 >> x1 >> y1;
+  EXPECT_GE(x0, std::lround(20 * kPointsPerMm) - 1) << said;
+  EXPECT_LE(x1, std::lround(128 * kPointsPerMm) + 1) << said;
+  EXPECT_GE(y0, std::lround(10 * kPointsPerMm) - 1) << said;
+  EXPECT_LE(y1, std::lround(200 * kPointsPerMm) + 1) << said;
+  EXPECT_GT(y1 - y0, 300) << "the board across the long side: " << said;
 }
 
 // The shell's print route: "-p FILE" prints the board of the file given
