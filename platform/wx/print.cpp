@@ -143,6 +143,7 @@ bool PicturePrintout::OnPrintPage(int page) {
 }
 
 bool PicturePrintout::WritePostScript(const std::string& file, const wxPrintData& data) {
+  if (!painter_) return false;
   // The paper in millimetres, upright; A4 when the printer names none.
   const wxPrintPaperType* paper = wxThePrintPaperDatabase->FindPaperType(data.GetPaperId());
   if (paper == nullptr && data.GetPaperSize().GetWidth() > 0)
