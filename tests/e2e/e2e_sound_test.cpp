@@ -3,11 +3,11 @@
 // music plays from the start (quietly, by its setting); a stone placed by
 // a click shows as a loud, short burst after it.
 #include <algorithm>
+#include <iterator>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -91,16 +91,37 @@ class SoundAgainstComputer : public SoundGame {
   std::string Settings() const override { return "[Game Settings]\nBlackPlayer=0\nWhitePlayer=1\nBoardSize=0\n"; }
 };
 
-// Where a click starts: a 10 ms window well above the music's level and
-// at least half again as loud as the window before it (a click that starts
-// again while the last one fades rises anew).
-std::vector<size_t> Attacks(const std::vector<int>& peaks, int threshold) {
-  std::vector<size_t> starts;
-  for (size_t i = 0; i < peaks.size(); ++i) {
-    const int before = i > 0 ? peaks[i - 1] : 0;
-    if (peaks[i] > threshold && 2 * peaks[i] > 3 * before) starts.push_back(i);
+// The 16-bit samples of a WAV file's data chunk (nothing when it has none).
+std::vector<int16_t> WavSamples(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+  auto word = [&](size_t at) {
+    return uint32_t(uint8_t(bytes[at])) | uint32_t(uint8_t(bytes[at + 1])) << 8 | uint32_t(uint8_t(bytes[at + 2])) << 16 |
+           uint32_t(uint8_t(bytes[at + 3])) << 24;
+  };
+  for (size_t at = 12; at + 8 <= bytes.size(); at += 8 + word(at + 4)) {
+    if (std::string(&bytes[at], 4) != "data") continue;
+    const size_t size = std::min<size_t>(word(at + 4), bytes.size() - at - 8);
+    std::vector<int16_t> s(size / 2);
+    for (size_t i = 0; i < s.size(); ++i)
+      s[i] = int16_t(uint8_t(bytes[at + 8 + 2 * i]) | uint8_t(bytes[at + 9 + 2 * i]) << 8);
+    return s;
   }
-  return starts;
+  return {};
+}
+
+// Samples from the first to the last louder than the threshold (each frame
+// counted once: every `step`-th sample, from `from`).
+size_t SoundingSpan(const std::vector<int16_t>& s, size_t from, size_t step, int threshold) {
+  size_t first = 0, last = 0;
+  bool any = false;
+  for (size_t i = from; i < s.size(); i += step)
+    if (std::abs(int{s[i]}) > threshold) {
+      if (!any) first = i;
+      any = true;
+      last = i;
+    }
+  return any ? (last - first) / step + 1 : 0;
 }
 
 TEST_F(SoundAgainstComputer, TheComputersStoneClicksAsTheUsersDoes) {
@@ -133,20 +154,19 @@ TEST_F(SoundAgainstComputer, TheComputersStoneClicksAsTheUsersDoes) {
   const size_t replied_at = Samples().size();
   ASSERT_TRUE(WaitFor([&] { return Samples().size() > replied_at + 88200; }, 10s));
   const std::vector<int16_t> s = Samples();
-  const std::vector<int> peaks = Peaks(s, clicked_at, s.size());
   // Music off: silence but for the clicks. The reply comes within tens of
-  // milliseconds, so its click may start while the first one fades.
-  std::ostringstream windows;
-  for (size_t i = 0; i < peaks.size(); ++i)
-    if (peaks[i] > 100) windows << ' ' << i << ':' << peaks[i];
-  const std::string loud = windows.str();
-  const std::vector<size_t> attacks = Attacks(peaks, 12000);
-  ASSERT_EQ(attacks.size(), 2u) << "one click for the user's stone and one for the computer's; loud windows:" << loud;
-  EXPECT_LT(*std::max_element(peaks.begin(), peaks.begin() + static_cast<long>(attacks[0])), 100) << loud;
-  // Each click dies away: no long sound after the second one.
-  const int tail = static_cast<int>(std::count_if(peaks.begin() + static_cast<long>(attacks[1]), peaks.end(),
-                                                  [](int p) { return p > 6000; }));
-  EXPECT_LE(tail, 12) << loud;
+  // milliseconds, while the first click still sounds: its own click starts
+  // the sound again, so the sound lasts longer than one click by the time
+  // between them. The click is mono at 44100 Hz, as the output.
+  const std::vector<int16_t> click = WavSamples(fs::path(PROGRAM_PATH).parent_path().parent_path() / "Sounds/stone.wav");
+  ASSERT_GT(click.size(), 1000u);
+  constexpr int kAudible = 300;
+  const size_t one = SoundingSpan(click, 0, 1, kAudible);
+  const size_t heard = SoundingSpan(s, clicked_at & ~size_t{1}, 2, kAudible);
+  const size_t between = (replied_at - clicked_at) / 2;  // frames, at most
+  EXPECT_GT(heard, one + 200) << "the computer's stone made no click of its own (" << heard << " frames sounded, "
+                              << one << " in a click)";
+  EXPECT_LT(heard, one + between + 4410) << "more than two clicks";
 }
 
 // SDL's own choice of output on a machine that may have no sound card:

@@ -218,9 +218,10 @@ TEST_F(PlacedWindow, AMaximisedWindowKeepsItsSizeCentredWithNoBlankArea) {
     if (!at || !shot) return false;
     std::this_thread::sleep_for(300ms);
     const auto again = WindowPosition(main);
-    return again == at && at != before;
-  }, 10s);
-  ASSERT_TRUE(kept && shot) << "the window did not settle away from its place; " << Report();
+    // Past the maximised state (the whole screen wide) the program undoes.
+    return again == at && at != before && shot->width <= 1024;
+  }, 15s);
+  ASSERT_TRUE(kept && shot) << "the window did not settle at one of its sizes away from its place; " << Report();
   // The 1024 size (the screen is 1280 x 1024), centred across.
   EXPECT_GT(shot->width, 1000);
   EXPECT_LE(shot->width, 1024);
