@@ -228,12 +228,16 @@ TEST_F(PlacedWindow, AMaximisedWindowKeepsItsSizeCentredWithNoBlankArea) {
   EXPECT_NEAR(at->first + shot->width / 2, 640, 16);
   EXPECT_GE(at->second, 0);
   EXPECT_LE(at->second + shot->height, 1024);
-  // The board view's dark backdrop reaches the window's right edge and
-  // down to the status bar: no blank area beside or below the panes.
-  const std::optional<Panes> panes = FindPanes(*shot);
-  ASSERT_TRUE(panes.has_value());
-  EXPECT_GT(panes->bottom, shot->height - 60) << "blank below the panes";
-  EXPECT_LT(shot->At(shot->width - 3, shot->height / 2).Brightness(), 120) << "blank right of the board";
+  // Once repainted at that size, the board view's dark backdrop reaches
+  // the window's right edge and down to the status bar: no blank area
+  // beside or below the panes.
+  std::optional<Panes> panes;
+  const bool filled = WaitFor([&] {
+    shot = CaptureSettled(main);
+    panes = shot ? FindPanes(*shot) : std::nullopt;
+    return panes && panes->bottom > shot->height - 60 && shot->At(shot->width - 3, shot->height / 2).Brightness() < 120;
+  }, 10s);
+  EXPECT_TRUE(filled) << (panes ? "blank below the panes or right of the board" : "no panes found");
   ExpectPainted(main, "after the maximise");
   ASSERT_EQ(Quit(main), 0);
 }
