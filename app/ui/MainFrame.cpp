@@ -178,6 +178,18 @@ void CMainFrame::OnSize(wxSizeEvent& event) {
     LeaveMaximised();
     return;
   }
+  if (m_nWantedTries > 0) {
+    const FrameRect& w = m_rectWanted;
+    const auto near = [](int32_t a, int32_t b) { return a - b <= 4 && b - a <= 4; };
+    if (near(m_rectFrame.left, w.left) && near(m_rectFrame.top, w.top) && m_rectFrame.Width() == w.Width() &&
+        m_rectFrame.Height() == w.Height()) {
+      m_nWantedTries = 0;
+    } else if (!m_bSnapping) {
+      --m_nWantedTries;
+      CallAfter([this] { ApplyWantedRect(); });
+      return;
+    }
+  }
   if (m_rectFrame.Width() >= kOversizeWidth) {
     m_bSnapping = true;
     SetSize(0, 0, 1024, 768);
@@ -209,8 +221,16 @@ void CMainFrame::CentreAtNearestSize() {
   const FrameRect size = SnapFrameRect(EDGE_BOTTOM_RIGHT, ToFrameRect(work), m_nAllowedHeight);
   const int32_t left = work.x + std::max(0, (work.width - size.Width()) / 2);
   const int32_t top = work.y + std::max(0, (work.height - size.Height()) / 2);
+  m_rectWanted = {left, top, left + size.Width(), top + size.Height()};
+  m_nWantedTries = kWantedTries;
+  ApplyWantedRect();
+}
+
+void CMainFrame::ApplyWantedRect() {
+  if (IsMaximized()) return;
+  const FrameRect& w = m_rectWanted;
   m_bSnapping = true;
-  SetSize(left, top, size.Width(), size.Height());
+  SetSize(w.left, w.top, w.Width(), w.Height());
   m_bSnapping = false;
   ReadFrameRect();
   m_rectSettled = m_rectFrame;

@@ -122,6 +122,8 @@ class CMainFrame : public platform::Frame {
   // and the frame takes the nearest of its sizes, centred on the screen.
   void LeaveMaximised();
   void CentreAtNearestSize();
+  void ApplyWantedRect();
+  static constexpr int32_t kWantedTries = 5;
   void OnMusicStreamEnd(intptr_t slot);
   void ReadFrameRect();
   int32_t AllowedHeight() const;
@@ -137,6 +139,10 @@ class CMainFrame : public platform::Frame {
   int32_t m_nAllowedHeight = 0;   // tallest window allowed, recomputed at each snap
   bool m_bSnapping = false;       // our own resize is under way
   bool m_bUnmaximising = false;   // a maximise is being undone
+  // The centred rectangle a maximise is undone to, until the window shows
+  // it: the manager's restore can come after our size and undo it.
+  FrameRect m_rectWanted;
+  int32_t m_nWantedTries = 0;     // resizes to it still allowed
   bool m_bSessionEnding = false;  // the close comes from the session's end
   bool m_bAsking = false;         // a close is asking its questions
 };
