@@ -93,7 +93,8 @@ constexpr StringEntry kStrings[] = {
     {278, "Level 3"},
     {279, "Level 4"},
     {280, "Level 5"},
-    {IDS_NO_HELP, "The help contents could not be opened."},
+    {IDS_NO_HELP, "The help contents could not be opened in a web browser. The help is the file %s: open it in a "
+                  "browser of your choice."},
     {IDS_ABOUT_TEXT,
      "Velmora Go v%s\rA program that plays the game of Go on 9x9, 13x13 and 19x19 boards."},
     {IDS_REGISTRY_KEY, "Quillon Software"},

@@ -9,7 +9,7 @@ packages=(build-essential cmake ninja-build pkg-config
           libfluidsynth-dev timgm6mb-soundfont
           fonts-dejavu-core fonts-dejavu-extra
           xvfb xauth xdotool openbox sox
-          gnugo socat clang libclang-rt-dev nodejs python3)
+          gnugo socat clang libclang-rt-dev nodejs python3 ghostscript)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

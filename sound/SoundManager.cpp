@@ -115,7 +115,9 @@ bool CSoundManager::Init(void* window) {
 }
 
 void CSoundManager::PlayStoneSound() {
-  if (m_nStoneSlot >= 0 && m_bStoneOn) m_sound.Play(m_nStoneSlot, false);
+  // The computer's reply can come while the user's click still sounds:
+  // it gets a click of its own, from the start.
+  if (m_nStoneSlot >= 0 && m_bStoneOn) m_sound.PlayFromStart(m_nStoneSlot);
 }
 
 int32_t CSoundManager::GetStoneVolume() {

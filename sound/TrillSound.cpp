@@ -131,6 +131,13 @@ bool CSoundBuffer::Play(bool looping) {
   return true;
 }
 
+bool CSoundBuffer::PlayFromStart() {
+  if (!m_bLoaded) return Fail("No sound loaded");
+  if (!m_pBuffer->Stop()) return Fail("Stop of sound buffer FAILED");
+  if (!m_pBuffer->SetPlayCursor(0)) return Fail("Could not reset current position");
+  return Play(false);
+}
+
 bool CSoundBuffer::Stop() {
   if (!m_bLoaded) return Fail("No sound loaded");
   if (!m_pBuffer->Stop()) return Fail("Stop of sound buffer FAILED");
@@ -370,6 +377,13 @@ bool CTrillSound::Replay(int32_t slot) {
   Lock hold(*this);
   if (!CheckSlot(slot)) return false;
   return m_slots[slot].Replay() || Fail(m_slots[slot].GetErrorText());
+}
+
+bool CTrillSound::PlayFromStart(int32_t slot) {
+  Lock hold(*this);
+  if (!CheckSlot(slot)) return false;
+  if (m_streaming[slot]) return Fail("Invalid Sound ID");
+  return m_slots[slot].PlayFromStart() || Fail(m_slots[slot].GetErrorText());
 }
 
 int32_t CTrillSound::StreamWave(const std::string& file, void* window, uint32_t message) {

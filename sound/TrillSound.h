@@ -65,6 +65,9 @@ class CSoundBuffer {
   bool Play(bool looping);
   bool Stop();
   bool Replay() { return Play(m_bLooping); }
+  // Once more from the first sample, also when it is still sounding: a
+  // buffer played while it plays only goes on.
+  bool PlayFromStart();
   // A looping buffer fades out first (40 steps of -250, 1 ms apart); one
   // that does not loop is rewound. Marks the buffer ended.
   bool StopWithFade();
@@ -134,6 +137,8 @@ class CTrillSound {
   bool Play(int32_t slot, bool looping);
   bool Stop(int32_t slot);
   bool Replay(int32_t slot);
+  // A static sound once from its start, cutting short what still sounds.
+  bool PlayFromStart(int32_t slot);
   int32_t StreamWave(const std::string& file, void* window, uint32_t message);
   bool StopForRelease(int32_t slot);
   bool SetVolume(int32_t slot, int32_t value, int32_t low = -10000, int32_t high = 0);

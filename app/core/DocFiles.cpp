@@ -37,6 +37,10 @@ std::string BadFormatText(const std::string& file_name) {
   return file_name + (kBadFormatMessage + 2);
 }
 
+std::string RefusedExtensionText(const std::string& file_name) {
+  return file_name + ": a game is saved and loaded only as .vlm, .sgf or .sav. Choose another name.";
+}
+
 namespace {
 
 // The formats Serialize knows, by extension (compared ignoring case).
@@ -88,26 +92,27 @@ bool PromptDocFileName(std::string& name, uint32_t title, bool open) {
   request.name = file_part.empty() ? (folder / "").string() : (folder / file_part).string();
   request.overwrite_prompt = true;
   request.path_must_exist = true;
-  const bool ok = platform::PromptFile(request);
-  if (ok) {
-    name = request.name;
-    LastPromptFolder() = std::filesystem::path(name).parent_path().string();
+  for (;;) {
+    const bool ok = platform::PromptFile(request);
+    if (ok) {
+      name = request.name;
+      LastPromptFolder() = std::filesystem::path(name).parent_path().string();
+    }
+    // A name typed with one of the formats' extensions keeps it and is
+    // saved in that format; one without gets the chosen filter's (the
+    // program's own when cancelled).
+    const std::string typed_ext = ExtensionOf(name);
+    if (typed_ext.empty()) {
+      const int filter = ok ? request.filter_index : 0;
+      name += filter == 1 ? ".sgf" : filter == 2 ? ".sav" : ext;
+      return ok;
+    }
+    if (!ok || IsFormatExtension(typed_ext)) return ok;
+    // Refused before anything is read or written; the prompt comes back
+    // on that name, so a save on the way out of the program goes on.
+    platform::ShowMessage(RefusedExtensionText(name), platform::MessageButtons::Ok, platform::MessageIcon::Warning);
+    request.name = name;
   }
-  // A name typed with one of the formats' extensions keeps it and is saved
-  // in that format; one without gets the chosen filter's (the program's
-  // own when cancelled).
-  const std::string typed_ext = ExtensionOf(name);
-  if (typed_ext.empty()) {
-    const int filter = ok ? request.filter_index : 0;
-    name += filter == 1 ? ".sgf" : filter == 2 ? ".sav" : ext;
-    return ok;
-  }
-  if (ok && !IsFormatExtension(typed_ext)) {
-    // Refused before anything is read or written.
-    platform::ShowMessage(BadFormatText(name), platform::MessageButtons::Ok, platform::MessageIcon::Warning);
-    return false;
-  }
-  return ok;
 }
 
 void CZentarDoc::DeleteContents() {

@@ -295,14 +295,17 @@ inline constexpr const char* kWhitePlaceholder = "White Player";
 inline constexpr const char* kBadFormatMessage = "%1 has a bad format.";
 // The message with %1 replaced.
 std::string BadFormatText(const std::string& file_name);
+// The file prompt's answer to a name whose extension no format has.
+std::string RefusedExtensionText(const std::string& file_name);
 
 // The file prompt of Load and Save As (title: a string id; open or save),
 // offering the three formats, the program's own first. The program's
 // extension is taken off the offered name. A chosen name that ends in a
 // format's extension keeps it; one without an extension gets the chosen
 // filter's (the program's own when cancelled); one with any other
-// extension is refused with the bad-format message. True only when a
-// usable name was chosen.
+// extension is refused with a message that names the three, and the prompt
+// opens again on that name for another. True only when a usable name was
+// chosen.
 bool PromptDocFileName(std::string& name, uint32_t title, bool open);
 // The folder a prompt for name starts in: the name's own folder, else the
 // folder of the last file chosen in a prompt, else the user's home.

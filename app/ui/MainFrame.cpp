@@ -74,6 +74,10 @@ CMainFrame::CMainFrame(MainFrameServices services)
   Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
   Bind(wxEVT_SIZE, &CMainFrame::OnSize, this);
   Bind(wxEVT_MOVE, &CMainFrame::OnMove, this);
+  Bind(wxEVT_MAXIMIZE, [this](wxMaximizeEvent& event) {
+    event.Skip();
+    LeaveMaximised();
+  });
   // The program as a whole, not this window: focus passing to one of its
   // own dialogs or message boxes must not pause the music.
   if (wxTheApp != nullptr) wxTheApp->Bind(wxEVT_ACTIVATE_APP, &CMainFrame::OnActivate, this);
@@ -169,6 +173,23 @@ void CMainFrame::OnSize(wxSizeEvent& event) {
     m_wndSplitter->SetSize(0, 0, client.GetWidth(), client.GetHeight());
   }
   if (m_pMoveList != nullptr && m_pView != nullptr) m_wndSplitter->SetColumnWidth(MoveListColumnWidth(m_rectFrame.Width()));
+  // A maximised window cannot be resized: it is restored first.
+  if (IsMaximized()) {
+    LeaveMaximised();
+    return;
+  }
+  if (m_nWantedTries > 0) {
+    const FrameRect& w = m_rectWanted;
+    const auto near = [](int32_t a, int32_t b) { return a - b <= 4 && b - a <= 4; };
+    if (near(m_rectFrame.left, w.left) && near(m_rectFrame.top, w.top) && m_rectFrame.Width() == w.Width() &&
+        m_rectFrame.Height() == w.Height()) {
+      m_nWantedTries = 0;
+    } else if (!m_bSnapping) {
+      --m_nWantedTries;
+      CallAfter([this] { ApplyWantedRect(); });
+      return;
+    }
+  }
   if (m_rectFrame.Width() >= kOversizeWidth) {
     m_bSnapping = true;
     SetSize(0, 0, 1024, 768);
@@ -178,6 +199,41 @@ void CMainFrame::OnSize(wxSizeEvent& event) {
     return;
   }
   if (!m_bSnapping) m_settleTimer.StartOnce(kSettleMs);
+}
+
+void CMainFrame::LeaveMaximised() {
+  if (m_bUnmaximising || !IsMaximized()) return;
+  m_bUnmaximising = true;
+  // Out of the event that told of it. The restore and the new size go to
+  // the manager in this order, so the size comes last.
+  CallAfter([this] {
+    if (IsMaximized()) Maximize(false);
+    CentreAtNearestSize();
+  });
+}
+
+void CMainFrame::CentreAtNearestSize() {
+  m_bUnmaximising = false;
+  m_nAllowedHeight = AllowedHeight();
+  // The size a corner dragged over the whole work area (what the maximise
+  // gave) snaps to: the largest that fits.
+  const wxRect work = wxGetClientDisplayRect();
+  const FrameRect size = SnapFrameRect(EDGE_BOTTOM_RIGHT, ToFrameRect(work), m_nAllowedHeight);
+  const int32_t left = work.x + std::max(0, (work.width - size.Width()) / 2);
+  const int32_t top = work.y + std::max(0, (work.height - size.Height()) / 2);
+  m_rectWanted = {left, top, left + size.Width(), top + size.Height()};
+  m_nWantedTries = kWantedTries;
+  ApplyWantedRect();
+}
+
+void CMainFrame::ApplyWantedRect() {
+  if (IsMaximized()) return;
+  const FrameRect& w = m_rectWanted;
+  m_bSnapping = true;
+  SetSize(w.left, w.top, w.Width(), w.Height());
+  m_bSnapping = false;
+  ReadFrameRect();
+  m_rectSettled = m_rectFrame;
 }
 
 void CMainFrame::OnSettleTimer() {

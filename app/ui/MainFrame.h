@@ -118,6 +118,12 @@ class CMainFrame : public platform::Frame {
   void OnMove(wxMoveEvent& event);
   void OnActivate(wxActivateEvent& event);
   void OnSettleTimer();
+  // A maximise (the desktop offers one whatever the frame asks) is undone,
+  // and the frame takes the nearest of its sizes, centred on the screen.
+  void LeaveMaximised();
+  void CentreAtNearestSize();
+  void ApplyWantedRect();
+  static constexpr int32_t kWantedTries = 5;
   void OnMusicStreamEnd(intptr_t slot);
   void ReadFrameRect();
   int32_t AllowedHeight() const;
@@ -132,6 +138,11 @@ class CMainFrame : public platform::Frame {
   FrameRect m_rectSettled;        // the rectangle the last snap saw
   int32_t m_nAllowedHeight = 0;   // tallest window allowed, recomputed at each snap
   bool m_bSnapping = false;       // our own resize is under way
+  bool m_bUnmaximising = false;   // a maximise is being undone
+  // The centred rectangle a maximise is undone to, until the window shows
+  // it: the manager's restore can come after our size and undo it.
+  FrameRect m_rectWanted;
+  int32_t m_nWantedTries = 0;     // resizes to it still allowed
   bool m_bSessionEnding = false;  // the close comes from the session's end
   bool m_bAsking = false;         // a close is asking its questions
 };

@@ -127,7 +127,8 @@ bool CZentarApp::InitInstance(const std::vector<std::string>& args) {
   }
   // 5, 7. The document (which starts the engine behind its notice), then
   // the frame, made hidden, with the move list and the board view.
-  CSplashWnd::EnableSplashScreen(file.empty() && m_bSplashWanted);
+  const bool print_only = !m_printTo.empty();
+  CSplashWnd::EnableSplashScreen(file.empty() && !print_only && m_bSplashWanted);
   try {
     m_doc = std::make_unique<CZentarDoc>(m_engine, this);
     m_doc->SetWindows(this);
@@ -143,7 +144,14 @@ bool CZentarApp::InitInstance(const std::vector<std::string>& args) {
   RegisterCommands();
   // A new document first; with a file it is then opened into it.
   if (!m_pDoc->FileNew()) return false;
-  if (!file.empty()) m_pDoc->OpenFile(file);
+  bool file_read = true;
+  if (!file.empty()) {
+    // A print from the command line asks nothing: what reading the file
+    // has to say goes to stderr.
+    platform::PromptHandler* prompts = print_only ? platform::SetPromptHandler(nullptr) : nullptr;
+    file_read = m_pDoc->OpenFile(file);
+    if (print_only) platform::SetPromptHandler(prompts);
+  }
   // 8. The board pictures.
   try {
     m_pDoc->m_graphics.LoadBitmaps();
@@ -155,6 +163,16 @@ bool CZentarApp::InitInstance(const std::vector<std::string>& args) {
   m_pDoc->LoadDocSettings();
   if (m_pMoveList != nullptr) m_pMoveList->SetBackgroundColour(m_pDoc->m_crBackground);
   m_pBoardView->SetCanvasColours(m_pDoc->m_graphics.BoardBitmap(0));
+  // The shell's print route: the board printed, then the program ends,
+  // before any window shows or the run loop looks at the game (a finished
+  // game would be offered for scoring); 0 when the page was written. A
+  // file that did not read is not printed as the empty board left instead.
+  if (print_only) {
+    const bool printed = file_read && PrintBoardToFile(m_printTo);
+    if (file_read && !printed) std::fprintf(stderr, "%s\n", kPrintFailed);
+    m_app.Quit(printed ? 0 : 1);
+    return true;
+  }
   // 10. The splash shows the window when it goes; without one (also when
   // its picture is missing) the placement is restored here, or the window
   // shown normally.
@@ -172,9 +190,6 @@ bool CZentarApp::InitInstance(const std::vector<std::string>& args) {
     if (auto* frame = static_cast<CMainFrame*>(m_pFrame)) frame->EndSession();
     else m_app.Quit(0);
   });
-  // The shell's print route: the board printed as the program starts.
-  if (!m_printTo.empty() && !PrintBoardToFile(m_printTo))
-    platform::ShowMessage(kPrintFailed, platform::MessageButtons::Ok, platform::MessageIcon::Error);
   return true;
 }
 
@@ -316,8 +331,12 @@ void CZentarApp::OnUpdateRecentFile(platform::CommandUI& ui) {
 void CZentarApp::OnHelp() {
   // The program's folder is the working folder from start-up on.
   const wxFileName page(wxFileName::GetCwd(), kHelpFileName);
-  if (page.FileExists() && ShellOpen("file://" + page.GetFullPath().utf8_string())) return;
-  platform::ShowMessage(res::String(IDS_NO_HELP), platform::MessageButtons::Ok, platform::MessageIcon::Warning);
+  const std::string path = page.GetFullPath().utf8_string();
+  if (page.FileExists() && ShellOpen("file://" + path)) return;
+  // Where the page is, so that it can be opened some other way.
+  std::string text(res::String(IDS_NO_HELP));
+  if (const size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, path);
+  platform::ShowMessage(text, platform::MessageButtons::Ok, platform::MessageIcon::Warning);
 }
 
 bool CZentarApp::RunPageSetup(wxPageSetupDialogData& data) {

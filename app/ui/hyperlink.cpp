@@ -1,5 +1,6 @@
 #include "app/ui/hyperlink.h"
 
+#include <wx/log.h>
 #include <wx/utils.h>
 
 namespace {
@@ -15,6 +16,9 @@ void SetShellOpen(ShellOpenFn fn) { ShellOpenHook() = std::move(fn); }
 
 bool ShellOpen(const std::string& address) {
   if (ShellOpenHook()) return ShellOpenHook()(address);
+  // A browser that cannot be started is the caller's to report, in a box:
+  // the toolkit's own line on stderr only repeats it.
+  wxLogNull quiet;
   return wxLaunchDefaultBrowser(wxString::FromUTF8(address));
 }
 

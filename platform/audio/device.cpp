@@ -1,6 +1,7 @@
 #include "platform/audio/device.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <mutex>
 
@@ -58,7 +59,27 @@ class SdlDevice : public Device {
   std::string driver_;
 };
 
+// ALSA writes its failures to stderr: on a machine without a sound card
+// opening "default" costs eight lines on every start, though playing
+// silently is what the program then means to do. Its error handler is set
+// to one that says nothing, in the library SDL itself loads (the same
+// soname is the same library), which therefore stays loaded. Without ALSA
+// there is nothing to quiet.
+void SayNothing(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietAlsa() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (alsa == nullptr) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&SayNothing);
+  });
+}
+
 bool StartAudio(const char* driver, std::string* why) {
+  QuietAlsa();
   if (SDL_AudioInit(driver) == 0) return true;
   *why = SDL_GetError();
   SDL_AudioQuit();

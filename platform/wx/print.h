@@ -33,6 +33,13 @@ class PicturePrintout : public wxPrintout {
   void GetPageInfo(int* min_page, int* max_page, int* page_from, int* page_to) override;
   bool OnPrintPage(int page) override;
 
+  // The page written as a PostScript file of our own, for the printer's
+  // paper and orientation in data: the picture within the margins at the
+  // picture resolution, its pixels compressed (Flate in ASCII85, so the
+  // file stays text). False when the file cannot be written; a file left
+  // half written is removed.
+  bool WritePostScript(const std::string& file, const wxPrintData& data);
+
   // The page reached the printer's drawing surface.
   bool PagePrinted() const { return printed_; }
   // The picture's size and resolution of the last page printed.
@@ -51,8 +58,10 @@ enum class PrintOutcome { Printed, Cancelled, Failed };
 
 // Prints the printout; with prompt the print dialog comes first. Print data
 // in file mode without a prompt writes PostScript to its file name with no
-// dialog at all (the desktop's own printing would ask where). After a print
-// the dialog's choices are in data.
+// dialog at all (the desktop's own printing would ask where), through
+// PicturePrintout::WritePostScript: the toolkit's own PostScript writes a
+// picture as uncompressed hex, 43 MB for an A4 page. After a print the
+// dialog's choices are in data.
 PrintOutcome PrintOut(wxWindow* parent, wxPrintDialogData& data, PicturePrintout& printout, bool prompt);
 
 }  // namespace platform

@@ -340,7 +340,8 @@ TEST_F(DocFilesTest, SaveAsWritesTheFormatOfTheTypedExtension) {
     prompts.messages.clear();
     prompts.QueueFile(Path(c.typed), c.filter);
     ASSERT_EQ(doc->DoSave({}), c.written != nullptr);
-    ASSERT_EQ(prompts.file_requests.size(), 1u);
+    // A refused name brings the prompt back on it (here cancelled).
+    ASSERT_EQ(prompts.file_requests.size(), c.written != nullptr ? 1u : 2u);
     const platform::FileRequest& asked = prompts.file_requests[0];
     EXPECT_FALSE(asked.open);
     EXPECT_EQ(asked.title, "Save As");
@@ -350,7 +351,10 @@ TEST_F(DocFilesTest, SaveAsWritesTheFormatOfTheTypedExtension) {
     EXPECT_EQ(asked.more_filters[0].pattern, "*.sgf");
     EXPECT_EQ(asked.more_filters[1].pattern, "*.sav");
     if (c.written == nullptr) {
-      EXPECT_EQ(Texts(), std::vector<std::string>{Path(c.typed) + " has a bad format."});
+      EXPECT_EQ(Texts(), std::vector<std::string>{Path(c.typed) +
+                                                  ": a game is saved and loaded only as .vlm, .sgf or .sav. "
+                                                  "Choose another name."});
+      EXPECT_EQ(prompts.file_requests[1].name, Path(c.typed));
       EXPECT_FALSE(std::filesystem::exists(Path(c.typed)));
       EXPECT_TRUE(doc->IsModified());
       EXPECT_EQ(doc->PathName(), "");
@@ -423,16 +427,19 @@ TEST_F(DocFilesTest, TheSaveQuestionBeforeAModifiedGameGoes) {
     const char* what;
     bool modified;
     platform::Answer answer;
-    std::optional<std::string> typed;  // for the Save As prompt
+    std::vector<std::string> typed;  // for the Save As prompts, in turn; then a cancel
     bool closes;
     bool written;
   } cases[] = {
-      {"unmodified", false, platform::Answer::Yes, std::nullopt, true, false},
-      {"cancel", true, platform::Answer::Cancel, std::nullopt, false, false},
-      {"no", true, platform::Answer::No, std::nullopt, true, false},
-      {"yes, named", true, platform::Answer::Yes, "kept", true, true},
-      {"yes, prompt cancelled", true, platform::Answer::Yes, std::nullopt, false, false},
-      {"yes, a name no format has", true, platform::Answer::Yes, "kept.txt", false, false},
+      {"unmodified", false, platform::Answer::Yes, {}, true, false},
+      {"cancel", true, platform::Answer::Cancel, {}, false, false},
+      {"no", true, platform::Answer::No, {}, true, false},
+      {"yes, named", true, platform::Answer::Yes, {"kept"}, true, true},
+      {"yes, prompt cancelled", true, platform::Answer::Yes, {}, false, false},
+      // A name no format has: said so, and the prompt comes back for
+      // another, so the way out goes on once one is given.
+      {"yes, a name no format has, then cancelled", true, platform::Answer::Yes, {"kept.txt"}, false, false},
+      {"yes, a name no format has, then a good one", true, platform::Answer::Yes, {"kept.txt", "kept"}, true, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -444,7 +451,8 @@ TEST_F(DocFilesTest, TheSaveQuestionBeforeAModifiedGameGoes) {
     prompts.file_requests.clear();
     const bool prompted = c.answer == platform::Answer::Yes && c.modified;
     if (c.modified) prompts.QueueAnswer(c.answer);
-    if (prompted) prompts.QueueFile(c.typed ? std::optional<std::string>(Path(*c.typed)) : std::nullopt);
+    for (const std::string& name : c.typed) prompts.QueueFile(Path(name));
+    if (prompted && !c.written) prompts.QueueFile(std::nullopt);
     EXPECT_EQ(doc->SaveModified(), c.closes);
     const std::vector<std::string> texts = Texts();
     if (c.modified) {
@@ -454,7 +462,13 @@ TEST_F(DocFilesTest, TheSaveQuestionBeforeAModifiedGameGoes) {
     } else {
       EXPECT_TRUE(texts.empty());
     }
-    EXPECT_EQ(prompts.file_requests.size(), prompted ? 1u : 0u);
+    const bool refused = !c.typed.empty() && c.typed[0] == "kept.txt";
+    EXPECT_EQ(prompts.file_requests.size(), prompted ? (refused ? 2u : 1u) : 0u);
+    if (refused) {
+      ASSERT_EQ(texts.size(), 2u);
+      EXPECT_EQ(texts[1],
+                Path("kept.txt") + ": a game is saved and loaded only as .vlm, .sgf or .sav. Choose another name.");
+    }
     EXPECT_EQ(std::filesystem::exists(Path("kept.vlm")), c.written);
     EXPECT_FALSE(std::filesystem::exists(Path("kept.txt")));
     // Only a save makes the game unmodified.

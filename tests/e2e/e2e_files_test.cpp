@@ -3,6 +3,7 @@
 // given on the command line, whole or damaged.
 #include <signal.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -310,6 +311,52 @@ TEST_F(SavedGames, ADamagedFileShowsItsBadFormatAndAnEmptyBoard) {
     ASSERT_EQ(Quit(found->first), 0);
     const auto recent = ReadSection(SettingsFile(), "Recent File List");
     EXPECT_EQ(recent.contains("File1") ? recent.at("File1") : "", "");
+  }
+}
+
+// Printing from the command line, as the desktop's print action of the file
+// type does: "velmora FILE -p OUT.ps" writes the board and ends with 0
+// within a few seconds, no window needing an answer, also for a finished
+// game (two passes), which the program would otherwise offer for scoring.
+// The page is PostScript that ghostscript renders, and small: under 300 KB
+// for a 19x19 board of 240 stones on A4 at 300 dots per inch (the raw
+// picture is 7 MB, the toolkit's hex picture was 43 MB).
+TEST_F(SavedGames, PrintingFromTheCommandLineWritesASmallPageAndEnds) {
+  std::string full = "(;GM[1]FF[4]SZ[19]KM[6.5]AB";
+  std::string white = "AW";
+  for (int y = 0; y < 19; ++y)
+    for (int x = 0; x < 19; ++x) {
+      // Every stone next to an empty point (x + y a multiple of 3): no
+      // group without liberties.
+      const std::string point = {'[', char('a' + x), char('a' + y), ']'};
+      if ((x + y) % 3 == 1) full += point;
+      if ((x + y) % 3 == 2) white += point;
+    }
+  full += white + ")";
+  const struct {
+    const char* name;
+    std::string text;
+  } games[] = {
+      {"crowded.sgf", full},
+      {"finished.sgf", "(;GM[1]FF[4]SZ[9]KM[6.5];B[cc];W[gg];B[cg];W[gc];B[];W[])"},
+  };
+  for (const auto& game : games) {
+    SCOPED_TRACE(game.name);
+    const fs::path file = home_ / game.name, page = home_ / (std::string(game.name) + ".ps");
+    std::ofstream(file) << game.text;
+    const auto started = std::chrono::steady_clock::now();
+    Launch({file.string(), "-p", page.string()});
+    const std::optional<int> status = WaitForExit(10s);
+    if (!status) Kill();
+    ASSERT_EQ(status, std::optional<int>(0)) << Report();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+    ASSERT_TRUE(fs::exists(page));
+    EXPECT_LT(fs::file_size(page), 300'000u);
+    EXPECT_EQ(Shell("grep -c 'has a bad format' '" + ErrorLog().string() + "'"), "0\n") << "the game did not read";
+    EXPECT_GT(fs::file_size(page), 10'000u);
+    const std::string gs = Shell("gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=nullpage '" + page.string() +
+                                 "' >/dev/null 2>&1; echo $?");
+    EXPECT_EQ(gs, "0\n") << "ghostscript does not render " << page;
   }
 }
 

@@ -318,6 +318,27 @@ bool RequestClose(unsigned long window) {
   return sent;
 }
 
+bool RequestMaximise(unsigned long window) {
+  XSetErrorHandler(IgnoreXErrors);
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) return false;
+  XEvent e;
+  std::memset(&e, 0, sizeof e);
+  e.xclient.type = ClientMessage;
+  e.xclient.window = window;
+  e.xclient.message_type = XInternAtom(d, "_NET_WM_STATE", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = 1;  // add
+  e.xclient.data.l[1] = static_cast<long>(XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+  e.xclient.data.l[2] = static_cast<long>(XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+  e.xclient.data.l[3] = 2;  // from a pager, as a user's request
+  const bool sent = XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask,
+                               &e) != 0;
+  XFlush(d);
+  XCloseDisplay(d);
+  return sent;
+}
+
 bool WindowManagerRuns(void* display) {
   Display* d = static_cast<Display*>(display);
   const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);

@@ -115,6 +115,9 @@ bool SplashShown();
 
 // What the window manager sends when its close button is pressed.
 bool RequestClose(unsigned long window);
+// What a maximise (the title bar's box, a pager, a key of the desktop) asks
+// of the window manager.
+bool RequestMaximise(unsigned long window);
 
 // Every test gets an X server of its own (Xvfb, 1280 x 1024) with a window
 // manager (openbox) running on it, as a desktop has: the program's windows

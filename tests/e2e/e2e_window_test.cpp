@@ -194,5 +194,71 @@ TEST_F(LongGame, TheMoveListKeepsTheCurrentLineInView) {
   ExpectCurrentLine(main, "after a new move");
 }
 
+// Maximised from the desktop (the frame keeps to its three sizes): the
+// window takes the nearest of them, centred on the screen, its panes
+// filling it with no blank area; read back from the screen.
+TEST_F(PlacedWindow, AMaximisedWindowKeepsItsSizeCentredWithNoBlankArea) {
+  const fs::path file = home_ / "game.sgf";
+  std::ofstream(file) << "(;GM[1]FF[4]SZ[9];B[cc];W[gg])";
+  Launch({file.string()});
+  const auto found = FindMainWindow();
+  ASSERT_TRUE(found.has_value()) << Report();
+  const unsigned long main = found->first;
+  ExpectPainted(main, "at the start");
+  const auto before = WindowPosition(main);
+  ASSERT_TRUE(before.has_value());
+  ASSERT_TRUE(RequestMaximise(main));
+  // The manager's answer and the program's come in steps: wait until the
+  // picture settles at the place it keeps.
+  std::optional<Shot> shot;
+  std::optional<std::pair<int, int>> at;
+  const bool kept = WaitFor([&] {
+    at = WindowPosition(main);
+    shot = CaptureSettled(main);
+    if (!at || !shot) return false;
+    std::this_thread::sleep_for(300ms);
+    const auto again = WindowPosition(main);
+    // Past the maximised state (the whole screen wide) the program undoes.
+    return again == at && at != before && shot->width <= 1024;
+  }, 15s);
+  ASSERT_TRUE(kept && shot) << "the window did not settle at one of its sizes away from its place; " << Report();
+  // The 1024 size (the screen is 1280 x 1024), centred across.
+  EXPECT_GT(shot->width, 1000);
+  EXPECT_LE(shot->width, 1024);
+  EXPECT_NEAR(at->first + shot->width / 2, 640, 16);
+  EXPECT_GE(at->second, 0);
+  EXPECT_LE(at->second + shot->height, 1024);
+  // Once repainted at that size, the board view's dark backdrop reaches
+  // the window's right edge and down to the status bar: no blank area
+  // beside or below the panes.
+  std::optional<Panes> panes;
+  const bool filled = WaitFor([&] {
+    shot = CaptureSettled(main);
+    panes = shot ? FindPanes(*shot) : std::nullopt;
+    return panes && panes->bottom > shot->height - 60 && shot->At(shot->width - 3, shot->height / 2).Brightness() < 120;
+  }, 10s);
+  EXPECT_TRUE(filled) << (panes ? "blank below the panes or right of the board" : "no panes found");
+  ExpectPainted(main, "after the maximise");
+  ASSERT_EQ(Quit(main), 0);
+}
+
+// F1 where no web browser can be started: a message box (which names the
+// help file, tested beside the program's commands) and nothing from the
+// toolkit on standard error.
+TEST_F(PlacedWindow, HelpWithoutABrowserSaysSoInABoxOnly) {
+  const fs::path file = home_ / "game.sgf";
+  std::ofstream(file) << "(;GM[1]FF[4]SZ[9];B[cc];W[gg])";
+  Launch({file.string()});
+  const auto found = FindMainWindow();
+  ASSERT_TRUE(found.has_value()) << Report();
+  const unsigned long main = found->first;
+  ASSERT_TRUE(Key(main, "F1"));
+  const unsigned long box = FindMessageBox(main, 10s);
+  ASSERT_NE(box, 0u) << "no message without a browser; " << Report();
+  ASSERT_TRUE(AnswerMessageBox(box));
+  ASSERT_EQ(Quit(main), 0);
+  EXPECT_EQ(Shell("grep -c 'Failed to open URL' '" + ErrorLog().string() + "'"), "0\n");
+}
+
 }  // namespace
 }  // namespace e2e

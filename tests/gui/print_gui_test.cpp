@@ -4,10 +4,13 @@
 // not; "-p FILE" at start-up; square cells on unequal printer resolutions.
 #include <gtest/gtest.h>
 #include <wx/cmndata.h>
+#include <wx/mstream.h>
 #include <wx/print.h>
+#include <wx/zstream.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +25,7 @@
 #include "app/ui/ZentarView.h"
 #include "platform/core/prompt.h"
 #include "platform/wx/app.h"
+#include "platform/wx/frame.h"
 #include "platform/wx/print.h"
 #include "res/resource.h"
 #include "tests/app/fake_engine.h"
@@ -60,50 +64,84 @@ class Program : public CZentarApp {
 };
 
 // What a PostScript page of ours holds: the paper, and the one picture with
-// its size in dots and on paper (points) and its pixels.
+// its size in dots and on paper (points), its colour table and its pixels
+// (colour indexes, rows from the top), read back through ASCII85 and Flate.
 struct PostScriptPage {
   std::string paper, orientation;
   int pages = 0;
   int width = 0, height = 0;
   double points_w = 0, points_h = 0;
-  std::string hex;  // RRGGBB per pixel, rows from the top
+  std::vector<PaletteEntry> colours;
+  std::vector<uint8_t> pixels;
   // Mean of red, green and blue at a pixel of the picture.
   int Grey(int x, int y) const {
-    const size_t at = (size_t(y) * width + x) * 6;
-    if (x < 0 || y < 0 || x >= width || y >= height || at + 6 > hex.size()) return -1;
-    int sum = 0;
-    for (int c = 0; c < 3; ++c) sum += std::stoi(hex.substr(at + c * 2, 2), nullptr, 16);
-    return sum / 3;
+    if (x < 0 || y < 0 || x >= width || y >= height || pixels.size() != size_t(width) * height) return -1;
+    const PaletteEntry c = colours.at(pixels[size_t(y) * width + x]);
+    return (c.r + c.g + c.b) / 3;
   }
 };
+
+std::vector<uint8_t> FromAscii85(const std::string& text) {
+  std::vector<uint8_t> out;
+  uint32_t group = 0;
+  int count = 0;
+  for (const char c : text) {
+    if (c == '~') break;
+    if (c == 'z' && count == 0) {
+      out.insert(out.end(), 4, 0);
+      continue;
+    }
+    if (c < '!' || c > 'u') continue;
+    group = group * 85 + uint32_t(c - '!');
+    if (++count == 5) {
+      for (int i = 3; i >= 0; --i) out.push_back(uint8_t(group >> (8 * i)));
+      group = 0;
+      count = 0;
+    }
+  }
+  if (count > 1) {
+    for (int i = count; i < 5; ++i) group = group * 85 + 84;
+    for (int i = 3; i > 4 - count; --i) out.push_back(uint8_t(group >> (8 * i)));
+  }
+  return out;
+}
 
 std::optional<PostScriptPage> ReadPostScript(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;
   PostScriptPage page;
-  std::string line;
-  std::vector<std::string> last;  // the lines before the current one, latest last
+  std::string line, data;
   bool in_image = false;
   while (std::getline(in, line)) {
     if (in_image) {
-      if (line == "end") in_image = false;
-      else page.hex += line;
+      data += line;
+      if (line.find("~>") != std::string::npos) in_image = false;
       continue;
     }
     if (line.rfind("%%DocumentPaperSizes: ", 0) == 0) page.paper = line.substr(22);
     if (line.rfind("%%Orientation: ", 0) == 0) page.orientation = line.substr(15);
     if (line.rfind("%%Page: ", 0) == 0) ++page.pages;
-    // On the page (not in the prolog's procedures): the picture's size on
-    // paper, then "W H 8", its matrix, its data source and the operator.
     if (page.pages > 0 && line.size() > 6 && line.compare(line.size() - 6, 6, " scale") == 0)
       std::istringstream(line) >> page.points_w >> page.points_h;
-    if (page.pages > 0 && line == "false 3 colorimage" && last.size() >= 3) {
-      std::istringstream(last[last.size() - 3]) >> page.width >> page.height;
-      in_image = true;
+    if (const size_t at = line.find("/DeviceRGB 255 <"); at != std::string::npos) {
+      const std::string hex = line.substr(at + 16, 256 * 6);
+      for (size_t i = 0; i + 6 <= hex.size(); i += 6)
+        page.colours.push_back({uint8_t(std::stoi(hex.substr(i, 2), nullptr, 16)),
+                                uint8_t(std::stoi(hex.substr(i + 2, 2), nullptr, 16)),
+                                uint8_t(std::stoi(hex.substr(i + 4, 2), nullptr, 16))});
     }
-    last.push_back(line);
-    if (last.size() > 3) last.erase(last.begin());
+    if (line.rfind("<< /ImageType 1 /Width ", 0) == 0) {
+      std::string word;
+      std::istringstream(line.substr(23)) >> page.width >> word >> page.height;
+    }
+    if (line.find("/FlateDecode filter >> image") != std::string::npos) in_image = true;
   }
+  const std::vector<uint8_t> packed = FromAscii85(data);
+  wxMemoryInputStream memory(packed.data(), packed.size());
+  wxZlibInputStream zlib(memory, wxZLIB_ZLIB);
+  page.pixels.resize(size_t(page.width) * page.height);
+  zlib.Read(page.pixels.data(), page.pixels.size());
+  if (zlib.LastRead() != page.pixels.size()) page.pixels.clear();
   return page;
 }
 
@@ -168,7 +206,7 @@ TEST_F(PrintTest, DirectPrintWritesOnePageWithTheBoard) {
   g.PlaceBoard({0, 0, page->width, page->height});
   const PixelPoint stone = g.PointToPixel(make_interface_point(3, 3));
   const int cell = g.CellWidth();
-  ASSERT_EQ(page->hex.size(), size_t(page->width) * page->height * 6);
+  ASSERT_EQ(page->pixels.size(), size_t(page->width) * page->height);
   // A4 less 9.75 mm at the sides and 13 mm at top and bottom.
   EXPECT_NEAR(page->points_w, 190.5 * kPointsPerMm, 1.5);
   EXPECT_NEAR(page->points_h, 271 * kPointsPerMm, 1.5);
@@ -252,19 +290,57 @@ TEST_F(PrintTest, ThePageSetUpGivesThePrintedPaper) {
   EXPECT_NEAR(page->points_w, (210 - 20) * kPointsPerMm, 1.5);
   EXPECT_NEAR(page->points_h, (148 - 40) * kPointsPerMm, 1.5);
   EXPECT_GT(page->width, page->height);
+  // Ghostscript draws it turned on the upright A5 paper (420 x 595
+  // points): the marks lie on the paper, within the margins turned with it.
+  const std::string command = "gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=bbox '" + file.string() + "' 2>&1";
+  FILE* gs = popen(command.c_str(), "r");
+  ASSERT_NE(gs, nullptr);
+  std::string said;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, gs) != nullptr) said += buffer;
+  ASSERT_EQ(pclose(gs), 0) << said;
+  const size_t at = said.find("%%BoundingBox: ");
+  ASSERT_NE(at, std::string::npos) << said;
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  std::istringstream(said.substr(at + 15)) >> x0 >> y0 >> x1 >> y1;
+  EXPECT_GE(x0, std::lround(20 * kPointsPerMm) - 1) << said;
+  EXPECT_LE(x1, std::lround(128 * kPointsPerMm) + 1) << said;
+  EXPECT_GE(y0, std::lround(10 * kPointsPerMm) - 1) << said;
+  EXPECT_LE(y1, std::lround(200 * kPointsPerMm) + 1) << said;
+  EXPECT_GT(y1 - y0, 300) << "the board across the long side: " << said;
 }
 
-// The shell's print route: "-p FILE" prints the board into FILE as the
-// program starts, with no dialog.
-TEST_F(PrintTest, TheCommandLinePrintsToAFile) {
+// The shell's print route: "-p FILE" prints the board of the file given
+// into FILE, with no dialog, and ends the program before its loop runs:
+// no window shows, and a finished game is not offered for scoring.
+TEST_F(PrintTest, TheCommandLinePrintsToAFileAndEnds) {
   platform::ScriptedPrompts prompts;
   const auto file = dir_ / "started.ps";
-  Start({"-p", file.string()});
+  program = std::make_unique<Program>(engine);
+  ASSERT_TRUE(program->InitInstance({"-p", file.string()}));
   EXPECT_EQ(program->prompts, std::vector<bool>{false});
+  EXPECT_TRUE(app().QuitRequested());
+  EXPECT_FALSE(program->MainFrame()->IsShown());
+  EXPECT_EQ(app().RunLoop(), 0);
+  EXPECT_TRUE(prompts.messages.empty());
   const std::optional<PostScriptPage> page = ReadPostScript(file);
   ASSERT_TRUE(page);
   EXPECT_EQ(page->pages, 1);
-  EXPECT_GT(page->width, 0);
+  EXPECT_GT(page->width, 1000);
+  EXPECT_EQ(page->pixels.size(), size_t(page->width) * page->height);
+  // A4 at 300 dots per inch, compressed: an empty board takes a few tens
+  // of kilobytes where the raw picture would take 7 MB.
+  EXPECT_LT(std::filesystem::file_size(file), 200'000u);
+}
+
+// A print that cannot be written ends the program with 1, saying so on
+// standard error only.
+TEST_F(PrintTest, ACommandLinePrintThatFailsEndsWithOne) {
+  platform::ScriptedPrompts prompts;
+  program = std::make_unique<Program>(engine);
+  ASSERT_TRUE(program->InitInstance({"-p", (dir_ / "no such folder" / "board.ps").string()}));
+  EXPECT_TRUE(app().QuitRequested());
+  EXPECT_EQ(app().RunLoop(), 1);
   EXPECT_TRUE(prompts.messages.empty());
 }
 

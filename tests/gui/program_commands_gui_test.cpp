@@ -170,11 +170,43 @@ TEST_F(ProgramCommandsTest, HelpOpensThePageBesideTheProgram) {
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_NE(text.find("<h2 id=\"contents\">"), std::string::npos);
   EXPECT_NE(text.find("End Marking Score"), std::string::npos);
-  // A viewer that cannot be started is told.
+  // Every entry of the main menu, with its key when it shows one.
+  const res::MenuResource* menu = res::FindMenu(IDR_MAINFRAME);
+  ASSERT_NE(menu, nullptr);
+  for (const res::MenuItem& popup : menu->items)
+    for (const res::MenuItem& item : popup.items) {
+      if (item.kind != res::MenuItemKind::Command) continue;
+      std::string label(item.text);
+      std::string key;
+      if (const size_t tab = label.find('\t'); tab != std::string::npos) {
+        key = label.substr(tab + 1);
+        label.erase(tab);
+      }
+      std::erase(label, '&');
+      EXPECT_NE(text.find(label), std::string::npos) << label;
+      if (!key.empty()) {
+        EXPECT_NE(text.find("<kbd>" + key + "</kbd>"), std::string::npos) << key;
+      }
+    }
+  // Every accelerator.
+  const platform::AcceleratorTable* keys = res::FindAccelerators(IDR_MAINFRAME);
+  ASSERT_NE(keys, nullptr);
+  for (const res::Accelerator& a : keys->entries) {
+    std::string key = a.key == res::KEY_F1 ? "F1" : a.key == res::KEY_RETURN ? "Enter" : std::string(1, char(a.key));
+    if (a.modifiers & res::ACCEL_CTRL) key = "Ctrl+" + key;
+    EXPECT_NE(text.find("<kbd>" + key + "</kbd>"), std::string::npos) << key;
+  }
+  // The three formats, the network game and the serial link as they are.
+  for (const char* said : {"<code>.vlm</code>", "<code>.sgf</code>", "<code>.sav</code>", "games/Network Game.vlm",
+                           "47013", "velmora-gmp", "/usr/games/gnugo", "-p board.ps"})
+    EXPECT_NE(text.find(said), std::string::npos) << said;
+  EXPECT_EQ(text.find("always writes"), std::string::npos) << "Save As writes by extension";
+  // A viewer that cannot be started is told, with the page's path.
   SetShellOpen([](const std::string&) { return false; });
   ASSERT_TRUE(app().Execute(CMD_HELP_ONLINE));
   ASSERT_EQ(prompts.messages.size(), 1u);
-  EXPECT_EQ(prompts.messages[0].text, res::String(IDS_NO_HELP));
+  EXPECT_EQ(prompts.messages[0].text, "The help contents could not be opened in a web browser. The help is the file " +
+                                          page.string() + ": open it in a browser of your choice.");
 }
 
 // The home-page command asks first; the file-prompt command's choice is

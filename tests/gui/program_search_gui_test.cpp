@@ -238,7 +238,8 @@ TEST(ProgramFilePrompt, TheLoadPromptKeepsAFormatsExtension) {
     prompts.QueueFile(c.typed);
     std::string name;
     EXPECT_EQ(program.PromptFileName(name, IDS_OPEN_TITLE, true), c.result != nullptr);
-    ASSERT_EQ(prompts.file_requests.size(), 1u);
+    // A refused name brings the prompt back (here cancelled).
+    ASSERT_EQ(prompts.file_requests.size(), c.result != nullptr ? 1u : 2u);
     EXPECT_EQ(prompts.file_requests[0].pattern, "*.vlm");
     EXPECT_EQ(prompts.file_requests[0].more_filters.size(), 2u);
     EXPECT_EQ(prompts.file_requests[0].title, "Open");
@@ -247,7 +248,8 @@ TEST(ProgramFilePrompt, TheLoadPromptKeepsAFormatsExtension) {
       EXPECT_TRUE(prompts.messages.empty());
     } else {
       ASSERT_EQ(prompts.messages.size(), 1u);
-      EXPECT_EQ(prompts.messages[0].text, std::string(c.typed) + " has a bad format.");
+      EXPECT_EQ(prompts.messages[0].text,
+                std::string(c.typed) + ": a game is saved and loaded only as .vlm, .sgf or .sav. Choose another name.");
     }
   }
   // The offered name loses the extension; a cancelled prompt still ends in it.

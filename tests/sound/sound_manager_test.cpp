@@ -248,6 +248,26 @@ TEST_F(SoundManagerTest, TheClickSoundsOnlyWhenLoadedAndOn) {
   EXPECT_EQ(silent->StoneSlot(), -1);
 }
 
+// A move shown while the last click still sounds (the computer's quick
+// reply) clicks again from the start: the sound lasts a whole click past
+// the second move, where a buffer played while playing would only go on.
+TEST_F(SoundManagerTest, ASecondStoneStartsTheClickAgain) {
+  AddTracks();
+  Settings().WriteInt("Sound Settings ", "BGMTrack", 0);
+  auto m = Make();
+  ASSERT_TRUE(m->Init(&window));
+  auto& mixer = m->Sound().GetDevice()->GetMixer();
+  // The click: 2205 frames at 22050 Hz, 4410 frames of output.
+  m->PlayStoneSound();
+  PullFrames(mixer, 3000);
+  m->PlayStoneSound();
+  const std::vector<int16_t> again = PullFrames(mixer, 3000);
+  // 5000 to 6000 frames after the first click began: only the second one.
+  EXPECT_GT(Rms(std::vector<int16_t>(again.end() - 2000, again.end())), 3000);
+  PullFrames(mixer, 2000);
+  EXPECT_FALSE(m->Sound().Slot(m->StoneSlot())->IsPlaying()) << "once, no loop";
+}
+
 // The dialog's changes stay only with OK; Cancel (or no dialog at all)
 // puts back the switch, both volumes and the track.
 TEST_F(SoundManagerTest, EverythingButOkPutsTheSettingsBack) {
