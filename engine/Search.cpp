@@ -308,6 +308,12 @@ constexpr int32_t kNoPoint = -99;  // leaf value without a move point
 
 // Reply history: [colour of the previous move - 1][previous move][reply].
 int32_t reply_history[2][BOARD_CELLS][BOARD_CELLS];
+// Kept with every bonus, so that no reader sums or scans a whole row: the
+// column sums (the HH1B/HH1W boards) and the largest entry of each row over
+// the points first_point..last_point of the size the rows were cleared at.
+int64_t reply_column_sum[2][BOARD_CELLS];
+int32_t reply_row_max[2][BOARD_CELLS];
+int32_t reply_max_first = 0, reply_max_last = -1;
 int32_t search_key_point = 0;  // table key: the target's army id at the root
 std::FILE* trace_file = nullptr;
 int32_t per_move_display = 0;  // switched on past depth 33 (console only)
@@ -363,15 +369,27 @@ void take_back_search_move(int32_t point) {
   if (point != 0) take_back();
 }
 
+void add_reply_bonus(int32_t colour, int32_t prev, int32_t reply, int32_t bonus) {
+  int32_t& entry = reply_history[colour - 1][prev][reply];
+  entry += bonus;
+  reply_column_sum[colour - 1][reply] += bonus;
+  if (reply >= reply_max_first && reply <= reply_max_last)
+    reply_row_max[colour - 1][prev] = std::max(reply_row_max[colour - 1][prev], entry);
+}
+
+// The largest reply history after prev over the board's points.
+int32_t reply_row_largest(int32_t colour, int32_t prev) {
+  if (first_point == reply_max_first && last_point == reply_max_last) return reply_row_max[colour - 1][prev];
+  const int32_t* row = reply_history[colour - 1][prev];
+  int32_t most = 0;
+  for (int32_t q = first_point; q <= last_point; ++q) most = std::max(most, row[q]);
+  return most;
+}
+
 void refresh_history_boards() {
   for (int32_t q = 0; q < BOARD_CELLS; ++q) {
-    int64_t b = 0, w = 0;
-    for (int32_t prev = 0; prev < BOARD_CELLS; ++prev) {
-      b += reply_history[0][prev][q];
-      w += reply_history[1][prev][q];
-    }
-    HH1B[q] = static_cast<int32_t>(std::min<int64_t>(b, INT32_MAX));
-    HH1W[q] = static_cast<int32_t>(std::min<int64_t>(w, INT32_MAX));
+    HH1B[q] = static_cast<int32_t>(std::min<int64_t>(reply_column_sum[0][q], INT32_MAX));
+    HH1W[q] = static_cast<int32_t>(std::min<int64_t>(reply_column_sum[1][q], INT32_MAX));
     HH10[q] = HH[q] / 10;
     HH100[q] = HH[q] / 100;
     HH1B10[q] = HH1B[q] / 10;
@@ -382,7 +400,13 @@ void refresh_history_boards() {
 }
 }  // namespace
 
-void clear_reply_history() { std::memset(reply_history, 0, sizeof reply_history); }
+void clear_reply_history() {
+  std::memset(reply_history, 0, sizeof reply_history);
+  std::memset(reply_column_sum, 0, sizeof reply_column_sum);
+  std::memset(reply_row_max, 0, sizeof reply_row_max);
+  reply_max_first = first_point;
+  reply_max_last = last_point;
+}
 
 int64_t ets(int32_t d) {
   constexpr int64_t kCap = int64_t{1} << 50;
@@ -646,7 +670,7 @@ int32_t alphabetasearch(int32_t d, int32_t t, int32_t lower, int32_t upper) {
         const search_move_record* prev = move_into(d);
         const int32_t prev_colour = search_ply_colour[d];
         if (prev && (prev_colour == BLACK || prev_colour == WHITE) && prev->point >= 0 && prev->point < BOARD_CELLS)
-          reply_history[prev_colour - 1][prev->point][best_move] += history_bonus(d);
+          add_reply_bonus(prev_colour, prev->point, best_move, history_bonus(d));
       }
       if (!search_abort) tt_store(search_key_point, mover, best, std::max(best_move, 0), t, BOUNDCODE_LOWERBOUND);
       return best;
@@ -1122,6 +1146,15 @@ int32_t attacker_move_allowed(int32_t q) {
 
 int32_t defender_move_allowed(int32_t) { return 1; }
 
+namespace {
+// A stone of colour c on q would join an army (q itself empty).
+bool touches_colour(int32_t q, int32_t c) {
+  for (int k = 0; k < 4; ++k)
+    if (BD[q + nb_offsets[k]] == c) return true;
+  return false;
+}
+}  // namespace
+
 int32_t evaluate_tsume_leaf(int32_t point) {
   if (tsume_dead()) {
     search_effort_slack += 20;
@@ -1142,11 +1175,20 @@ int32_t evaluate_tsume_leaf(int32_t point) {
   for (int32_t z = 0; z < size_of_tsume_zone; ++z) {
     const int32_t q = tsume_zone_points[z];
     if (BD[q] == EMPTY && TZDB[q] == 1) {
-      if (make_move(attacker, q)) {
+      // A trial stone that captures nothing needs no make_move: its
+      // liberties (and the state the pair would leave) come from the
+      // neighbours and the kept liberty counts.
+      const int32_t attacker_libs = quiet_stone_libs(attacker, q, 0, nullptr);
+      if (attacker_libs >= 0) {
+        ++a[std::min(attacker_libs, 4)];
+      } else if (make_move(attacker, q)) {
         ++a[std::min(libs_at(q), 4)];
         take_back();
       }
-      if (make_move(target, q)) {
+      const int32_t target_libs = quiet_stone_libs(target, q, 0, nullptr);
+      if (target_libs >= 0) {
+        if (!touches_colour(q, target)) ++t[std::min(target_libs, 4)];
+      } else if (make_move(target, q)) {
         if (ASIZEI[ARMYAT[q]] == 1) ++t[std::min(libs_at(q), 4)];
         take_back();
       }
@@ -1177,10 +1219,8 @@ int32_t evaluate_tsume_leaf(int32_t point) {
       const int32_t prev = move_point_stack[absdepth - 1];
       const int32_t prev_colour = move_colour_stack[absdepth - 1];
       if ((prev_colour == BLACK || prev_colour == WHITE) && prev > 0 && prev < BOARD_CELLS) {
-        const int32_t* row = reply_history[prev_colour - 1][prev];
-        int32_t most = 0;
-        for (int32_t q = first_point; q <= last_point; ++q) most = std::max(most, row[q]);
-        if (most > 5) value += sign * row[point] * 5 / most;
+        const int32_t most = reply_row_largest(prev_colour, prev);
+        if (most > 5) value += sign * reply_history[prev_colour - 1][prev][point] * 5 / most;
       }
     }
   }
