@@ -444,11 +444,39 @@ void conditional_add_move(int32_t ply, int32_t point, int32_t order, int32_t hin
   ++n;
 }
 
+// A loop of nothing but __builtin_prefetch is dropped by the optimiser as
+// having no effect; this one stays.
+template <typename T>
+inline void fetch_line(const T* p) {
+#if defined(__x86_64__) || defined(__i386__)
+  asm volatile("prefetcht0 %0" : : "m"(*reinterpret_cast<const char*>(p)));
+#else
+  __builtin_prefetch(p);
+#endif
+}
+
+// Each child below reads its table bucket and its position bit; the
+// buckets of the children that capture nothing are known now, so they are
+// fetched while the earlier children are worked on.
+void prefetch_children(int32_t mover) {
+  if (mover != BLACK && mover != WHITE) return;
+  const int32_t* keys = hash_randoms[mover - 1];
+  for (int32_t z = 0; z < size_of_tsume_zone; ++z) {
+    const int32_t q = tsume_zone_points[z];
+    if (!on_board(q) || BD[q] != EMPTY) continue;
+    const uint32_t b = static_cast<uint32_t>(hashcode ^ keys[q]) & kBucketMask;
+    fetch_line(&trans_table[b]);
+    fetch_line(&trans_table[b + kProbes - 1]);
+    fetch_line(&position_bit_table[b]);
+  }
+}
+
 int32_t tsume_generate(int32_t ply, int32_t t, int32_t hint) {
   const int32_t mover = search_ply_colour[ply];
   const int32_t other = 3 - mover;
   const bool target_moves = mover == search_target_colour;
   bool pass_banned = false;
+  prefetch_children(mover);
   for (int32_t z = 0; z < size_of_tsume_zone; ++z) {
     const int32_t q = tsume_zone_points[z];
     if (!on_board(q) || BD[q] != EMPTY) continue;
