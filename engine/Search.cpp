@@ -1175,11 +1175,44 @@ int32_t attacker_move_allowed(int32_t q) {
 int32_t defender_move_allowed(int32_t) { return 1; }
 
 namespace {
-// A stone of colour c on q would join an army (q itself empty).
-bool touches_colour(int32_t q, int32_t c) {
-  for (int k = 0; k < 4; ++k)
-    if (BD[q + nb_offsets[k]] == c) return true;
-  return false;
+constexpr int32_t kNoTrial = -1;  // the caller plays the stone itself
+constexpr int32_t kJoins = -2;    // the stone would join an army of its colour
+
+// The liberties, capped at 4, of a stone of colour c on the empty point q as
+// make_move would count them, without playing it, and the state the pair
+// make_move / take_back would leave. kNoTrial when the stone would capture
+// or make_move would refuse it or track influence. With joins_only, a stone
+// that joins an army is only reported (kJoins).
+int32_t capped_trial_libs(int32_t c, int32_t q, bool joins_only) {
+  if (q < first_point || q > last_point || BD[q] != EMPTY || absdepth >= MAX_ABSDEPTH || influence_tracking)
+    return kNoTrial;
+  int32_t empties = 0, friends = 0, most = 0;
+  for (int k = 0; k < 4; ++k) {
+    const int32_t r = q + nb_offsets[k];
+    const int32_t v = BD[r];
+    if (v == EMPTY) {
+      ++empties;
+    } else if (v == c) {
+      ++friends;
+      most = std::max(most, ALIBSI[ARMYAT[r]]);
+    } else if (v != OFFBOARD && ALIBSI[ARMYAT[r]] == 1) {
+      return kNoTrial;
+    }
+  }
+  int32_t libs;
+  if (friends == 0) {
+    libs = std::min(empties, 4);
+  } else if (joins_only) {
+    libs = kJoins;
+  } else if (most - 1 >= 4) {
+    // The joined army keeps every liberty of each friend but q.
+    libs = 4;
+  } else {
+    libs = std::min(quiet_stone_libs(c, q, 0, nullptr), 4);
+  }
+  ko_point = -1;
+  repetition_flag = 0;
+  return libs;
 }
 }  // namespace
 
@@ -1206,17 +1239,18 @@ int32_t evaluate_tsume_leaf(int32_t point) {
       // A trial stone that captures nothing needs no make_move: its
       // liberties (and the state the pair would leave) come from the
       // neighbours and the kept liberty counts.
-      const int32_t attacker_libs = quiet_stone_libs(attacker, q, 0, nullptr);
+      const int32_t attacker_libs = capped_trial_libs(attacker, q, false);
       if (attacker_libs >= 0) {
-        ++a[std::min(attacker_libs, 4)];
+        ++a[attacker_libs];
       } else if (make_move(attacker, q)) {
         ++a[std::min(libs_at(q), 4)];
         take_back();
       }
-      const int32_t target_libs = quiet_stone_libs(target, q, 0, nullptr);
+      // Only a target stone standing alone counts.
+      const int32_t target_libs = capped_trial_libs(target, q, true);
       if (target_libs >= 0) {
-        if (!touches_colour(q, target)) ++t[std::min(target_libs, 4)];
-      } else if (make_move(target, q)) {
+        ++t[target_libs];
+      } else if (target_libs == kNoTrial && make_move(target, q)) {
         if (ASIZEI[ARMYAT[q]] == 1) ++t[std::min(libs_at(q), 4)];
         take_back();
       }
