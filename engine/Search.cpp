@@ -1178,15 +1178,21 @@ namespace {
 constexpr int32_t kNoTrial = -1;  // the caller plays the stone itself
 constexpr int32_t kJoins = -2;    // the stone would join an army of its colour
 
+// Far enough from the end of the capture stack that make_move takes any
+// capture of a single stone's neighbours.
+constexpr int32_t kCaptureRoom = 4 * 2 + 14 * 361;
+
 // The liberties, capped at 4, of a stone of colour c on the empty point q as
-// make_move would count them, without playing it, and the state the pair
-// make_move / take_back would leave. kNoTrial when the stone would capture
-// or make_move would refuse it or track influence. With joins_only, a stone
-// that joins an army is only reported (kJoins).
+// make_move would count them, without playing it. kNoTrial when make_move
+// would refuse it or track influence, or the count needs the stone played.
+// With joins_only, a stone that joins an army is only reported (kJoins).
+// The pair make_move / take_back would also leave ko_point and
+// repetition_flag changed; in a tsume zone nothing reads them before the
+// next make_move sets them again, and the zone's restore puts them back.
 int32_t capped_trial_libs(int32_t c, int32_t q, bool joins_only) {
   if (q < first_point || q > last_point || BD[q] != EMPTY || absdepth >= MAX_ABSDEPTH || influence_tracking)
     return kNoTrial;
-  int32_t empties = 0, friends = 0, most = 0;
+  int32_t empties = 0, friends = 0, most = 0, freed = 0;
   for (int k = 0; k < 4; ++k) {
     const int32_t r = q + nb_offsets[k];
     const int32_t v = BD[r];
@@ -1196,23 +1202,16 @@ int32_t capped_trial_libs(int32_t c, int32_t q, bool joins_only) {
       ++friends;
       most = std::max(most, ALIBSI[ARMYAT[r]]);
     } else if (v != OFFBOARD && ALIBSI[ARMYAT[r]] == 1) {
-      return kNoTrial;
+      ++freed;  // this stone goes with its army
     }
   }
-  int32_t libs;
-  if (friends == 0) {
-    libs = std::min(empties, 4);
-  } else if (joins_only) {
-    libs = kJoins;
-  } else if (most - 1 >= 4) {
-    // The joined army keeps every liberty of each friend but q.
-    libs = 4;
-  } else {
-    libs = std::min(quiet_stone_libs(c, q, 0, nullptr), 4);
-  }
-  ko_point = -1;
-  repetition_flag = 0;
-  return libs;
+  if (freed > 0 && capture_top > CAPTURE_STACK_SIZE - kCaptureRoom) return kNoTrial;
+  if (friends == 0) return std::min(empties + freed, 4);  // the captured neighbours become liberties
+  if (joins_only) return kJoins;
+  // The joined army keeps every liberty of each friend but q; captures only add.
+  if (most - 1 >= 4) return 4;
+  if (freed > 0) return kNoTrial;
+  return std::min(quiet_stone_libs(c, q, 0, nullptr), 4);
 }
 }  // namespace
 
@@ -1233,12 +1232,17 @@ int32_t evaluate_tsume_leaf(int32_t point) {
   }
   const int32_t target = search_target_colour, attacker = search_attacker;
   int32_t a[5] = {}, t[5] = {}, ea[5] = {}, ta[5] = {}, w[5] = {};
+  // One pass over the zone: the trial stones on its empty points, its
+  // armies (each once) and the largest history of its empty points. A trial
+  // stone played and taken back leaves every army as it was.
+  int32_t seen[BOARD_CELLS];
+  int32_t seen_count = 0, largest = 0;
   for (int32_t z = 0; z < size_of_tsume_zone; ++z) {
     const int32_t q = tsume_zone_points[z];
-    if (BD[q] == EMPTY && TZDB[q] == 1) {
-      // A trial stone that captures nothing needs no make_move: its
-      // liberties (and the state the pair would leave) come from the
-      // neighbours and the kept liberty counts.
+    const int32_t v = BD[q];
+    if (v == EMPTY) {
+      largest = std::max(largest, HH[q]);
+      if (TZDB[q] != 1) continue;
       const int32_t attacker_libs = capped_trial_libs(attacker, q, false);
       if (attacker_libs >= 0) {
         ++a[attacker_libs];
@@ -1254,28 +1258,21 @@ int32_t evaluate_tsume_leaf(int32_t point) {
         if (ASIZEI[ARMYAT[q]] == 1) ++t[std::min(libs_at(q), 4)];
         take_back();
       }
+    } else if (v == BLACK || v == WHITE) {
+      const int32_t army = ARMYAT[q];
+      bool counted = false;
+      for (int32_t i = 0; i < seen_count && !counted; ++i) counted = seen[i] == army;
+      if (counted) continue;
+      seen[seen_count++] = army;
+      const int32_t libs = std::min(ALIBSI[army], 4);
+      if (v == attacker) ++ea[libs];
+      else ++ta[libs];
     }
-  }
-  const int32_t stamp_after = next_army_stamp();
-  for (int32_t z = 0; z < size_of_tsume_zone; ++z) {
-    const int32_t q = tsume_zone_points[z];
-    if (BD[q] != BLACK && BD[q] != WHITE) continue;
-    const int32_t army = ARMYAT[q];
-    if (army_stamp_board[army] == stamp_after) continue;
-    army_stamp_board[army] = stamp_after;
-    const int32_t libs = std::min(ALIBSI[army], 4);
-    if (BD[q] == attacker) ++ea[libs];
-    else ++ta[libs];
   }
   for (int32_t i = 0; i < tsume_wall_count; ++i) ++w[std::min(libs_at(tsume_wall_points[i]), 4)];
   int32_t value = 20 * (a[0] - t[0]) + 10 * (a[1] - t[1]) + 2 * a[2] + 7 * ea[1] - 25 * ta[1] - 50 * w[1] - w[2];
   if (tsume_leaf_history && point != kNoPoint && on_board(point)) {
     const int32_t sign = BD[point] == target ? 1 : BD[point] == attacker ? -1 : 0;
-    int32_t largest = 0;
-    for (int32_t z = 0; z < size_of_tsume_zone; ++z) {
-      const int32_t q = tsume_zone_points[z];
-      if (BD[q] == EMPTY) largest = std::max(largest, HH[q]);
-    }
     if (largest > 50) value += sign * HH[point] * 5 / largest;
     if (absdepth >= 2 && move_point_stack[absdepth] == point) {
       const int32_t prev = move_point_stack[absdepth - 1];
