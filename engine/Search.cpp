@@ -1215,6 +1215,23 @@ int32_t capped_trial_libs(int32_t c, int32_t q, bool joins_only) {
 }
 }  // namespace
 
+int32_t tsume_trial_libs(int32_t colour, int32_t point, int32_t joins_only) {
+  if ((colour != BLACK && colour != WHITE) || point < 0 || point >= BOARD_CELLS) return kNoTrial;
+  return capped_trial_libs(colour, point, joins_only != 0);
+}
+
+int32_t tsume_history_consistent() {
+  for (int32_t c = 0; c < 2; ++c)
+    for (int32_t q = 0; q < BOARD_CELLS; ++q) {
+      int64_t column = 0;
+      int32_t most = 0;
+      for (int32_t prev = 0; prev < BOARD_CELLS; ++prev) column += reply_history[c][prev][q];
+      for (int32_t r = first_point; r <= last_point; ++r) most = std::max(most, reply_history[c][q][r]);
+      if (column != reply_column_sum[c][q] || most != reply_row_largest(c + 1, q)) return 0;
+    }
+  return 1;
+}
+
 int32_t evaluate_tsume_leaf(int32_t point) {
   if (tsume_dead()) {
     search_effort_slack += 20;
