@@ -125,6 +125,36 @@ TEST_F(TsumeIncrementalTest, TrialLibertiesRefuseWhatMakeMoveWouldRefuseOrTrack)
   EXPECT_EQ(tsume_trial_libs(BLACK, q, 0), kMustPlay);
 }
 
+// A stone that joins two or more armies takes its liberty count from the
+// smaller armies walked against the largest; the board's recount agrees, for
+// every such point of positions full of short armies, captures included.
+TEST_F(TsumeIncrementalTest, JoiningStonesKeepTheRecountedLiberties) {
+  int joins = 0;
+  for (uint32_t seed : {31u, 32u, 33u, 34u, 35u})
+    for (int size : {9, 19}) {
+      random_position(seed, size == 9 ? 60 : 240, size);
+      for (int32_t q = first_point; q <= last_point; ++q) {
+        if (!on_board(q) || BD[q] != EMPTY) continue;
+        for (int32_t c : {BLACK, WHITE}) {
+          int32_t armies[4], n = 0;
+          for (int k = 0; k < 4; ++k) {
+            const int32_t r = q + nb_offsets[k];
+            if (BD[r] != c || std::find(armies, armies + n, ARMYAT[r]) != armies + n) continue;
+            armies[n++] = ARMYAT[r];
+          }
+          if (n < 2) continue;
+          ++joins;
+          ASSERT_TRUE(make_move(c, q));
+          std::string why;
+          ASSERT_TRUE(check_board_consistency(&why)) << "colour " << c << " at " << q << ": " << why;
+          take_back();
+          ASSERT_TRUE(check_board_consistency(&why)) << why;
+        }
+      }
+    }
+  EXPECT_GT(joins, 200);
+}
+
 // The reply history's kept maxima and sums after the searches of the
 // highest level over middle games, across games (the table is cleared by a
 // new game) and a change of board size.
