@@ -1117,6 +1117,21 @@ int32_t tsume_dead() {
   return 1;
 }
 
+namespace {
+// An attacker stone on the empty point q would capture a target army, and
+// make_move would take the stone (room on its stacks).
+bool fill_captures_target(int32_t q, int32_t target) {
+  if (q < first_point || q > last_point || absdepth >= MAX_ABSDEPTH ||
+      capture_top > CAPTURE_STACK_SIZE - 4 * 2 - 14 * 361)
+    return false;
+  for (int k = 0; k < 4; ++k) {
+    const int32_t r = q + nb_offsets[k];
+    if (BD[r] == target && ALIBSI[ARMYAT[r]] == 1) return true;
+  }
+  return false;
+}
+}  // namespace
+
 int32_t tsume_alive() {
   const int32_t attacker = search_attacker, target = search_target_colour;
   const int32_t captured_before = prisoners[target];
@@ -1127,6 +1142,12 @@ int32_t tsume_alive() {
     for (int32_t z = 0; z < size_of_tsume_zone && !captured; ++z) {
       const int32_t q = tsume_zone_points[z];
       if (BD[q] != EMPTY || eye_candidate(q, target)) continue;
+      // A fill that takes a target army ends the test; it need not be played
+      // when make_move is sure to take it.
+      if (fill_captures_target(q, target)) {
+        captured = true;
+        break;
+      }
       if (make_move(attacker, q) == 0) continue;
       if (libs_at(q) == 0) {
         take_back();
