@@ -265,6 +265,33 @@ inline int32_t hash_repeated(int32_t hash, int32_t lowest, int32_t highest) {
 }
 }  // namespace
 
+namespace {
+// The liberties of the army that joins `army` and the `count` others through
+// the stone just put on point (the armies not yet relabelled), as a recount
+// of the joined army finds them: the survivor's own, less point, and every
+// liberty of the others or of point that no survivor stone touches. Only the
+// smaller armies are walked; the survivor is the largest.
+int32_t merged_liberties(int32_t army, const int32_t* others, int32_t count, int32_t point) {
+  const int32_t stamp = next_army_stamp();
+  const local_orth o;
+  int32_t libs = ALIBSI[army] - 1;
+  auto consider = [&](int32_t e) {
+    if (BD[e] != EMPTY || army_stamp_board[e] == stamp) return;
+    army_stamp_board[e] = stamp;
+    for (int i = 0; i < 4; ++i) {
+      const int32_t n = e + o.d[i];
+      if (n != point && BD[n] != EMPTY && BD[n] != OFFBOARD && ARMYAT[n] == army) return;
+    }
+    ++libs;
+  };
+  for (int32_t i = 0; i < count; ++i)
+    for (int32_t s = others[i]; s != 0; s = NEXTM[s])
+      for (int k = 0; k < 4; ++k) consider(s + o.d[k]);
+  for (int k = 0; k < 4; ++k) consider(point + o.d[k]);
+  return libs;
+}
+}  // namespace
+
 int32_t make_move(int32_t colour, int32_t point) {
   // Cheap enough for every build: a stone on an occupied point or the frame
   // would corrupt BD and the army tables for the rest of the game.
@@ -335,6 +362,7 @@ int32_t make_move(int32_t colour, int32_t point) {
     rec.army = army;
     rec.libs_before = ALIBSI[army];
     for (int32_t i = 0; i < scan.nfriends; ++i) rec.list[i] = ENDI[scan.friends[i]];
+    const int32_t merged_libs = merged_liberties(army, scan.friends + 1, scan.nfriends - 1, point);
     for (int32_t i = 1; i < scan.nfriends; ++i) {
       const int32_t f = scan.friends[i];
       NEXTM[ENDI[army]] = f;
@@ -346,7 +374,7 @@ int32_t make_move(int32_t colour, int32_t point) {
     ENDI[army] = point;
     ARMYAT[point] = army;
     ++ASIZEI[army];
-    ALIBSI[army] = count_army_libs(army);
+    ALIBSI[army] = merged_libs;
   }
   // friends + enemies <= 4; copied without a loop.
   int32_t* after_friends = rec.list + scan.nfriends;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "engine/Armies.h"
 #include "engine/boards.h"
@@ -724,14 +725,66 @@ void stamp_influence(int32_t colour, int32_t x, int32_t y, int32_t sign) {
     }
 }
 
+namespace {
+// The five stamps of a stone (its own and the four mirrored over the edges)
+// summed per cell, for every point of the current size: an update adds one
+// list instead of clipping five windows. Integer sums, so the boards come out
+// the same in any order.
+struct influence_cell {
+  int32_t cell;
+  int32_t value;
+};
+struct influence_lists {
+  int32_t size = 0, stride = 0;
+  int32_t start[BOARD_CELLS + 1] = {};
+  std::vector<influence_cell> cells;
+};
+
+void add_stamp(int32_t* board, int32_t x, int32_t y) {
+  const int32_t n = boardsize;
+  if (std::max(x, y) > n + 3 || std::min(x, y) < -2) return;
+  for (int32_t r = std::max(1, y - 3); r <= std::min(n, y + 3); ++r)
+    for (int32_t cl = std::max(1, x - 3); cl <= std::min(n, x + 3); ++cl)
+      board[r * stride + cl] += influence_template[(r - y + 3) * 7 + (cl - x + 3)];
+}
+
+const influence_lists& stone_influence() {
+  static influence_lists lists;
+  if (lists.size == boardsize && lists.stride == stride) return lists;
+  lists.size = boardsize;
+  lists.stride = stride;
+  lists.cells.clear();
+  const int32_t n = boardsize;
+  for (int32_t p = 0; p < BOARD_CELLS; ++p) {
+    lists.start[p] = static_cast<int32_t>(lists.cells.size());
+    if (!on_board(p)) continue;
+    static int32_t sum[BOARD_CELLS];
+    std::memset(sum, 0, sizeof sum);
+    const int32_t x = col_of(p), y = row_of(p);
+    add_stamp(sum, x, y);
+    add_stamp(sum, 3 - x, y);
+    add_stamp(sum, x, 3 - y);
+    add_stamp(sum, 2 * n - 1 - x, y);
+    add_stamp(sum, x, 2 * n - 1 - y);
+    for (int32_t q = 0; q < BOARD_CELLS; ++q)
+      if (sum[q] != 0) lists.cells.push_back({q, sum[q]});
+  }
+  lists.start[BOARD_CELLS] = static_cast<int32_t>(lists.cells.size());
+  return lists;
+}
+}  // namespace
+
 void update_influence(int32_t colour, int32_t point, int32_t sign) {
-  if (!on_board(point)) return;
-  const int32_t x = col_of(point), y = row_of(point), n = boardsize;
-  stamp_influence(colour, x, y, sign);
-  stamp_influence(colour, 3 - x, y, sign);
-  stamp_influence(colour, x, 3 - y, sign);
-  stamp_influence(colour, 2 * n - 1 - x, y, sign);
-  stamp_influence(colour, x, 2 * n - 1 - y, sign);
+  if (!on_board(point) || (colour != BLACK && colour != WHITE)) return;
+  const influence_lists& lists = stone_influence();
+  int32_t* board = influence_pair[colour - 1];
+  const influence_cell* c = lists.cells.data() + lists.start[point];
+  const influence_cell* end = lists.cells.data() + lists.start[point + 1];
+  if (sign == 1) {
+    for (; c != end; ++c) board[c->cell] += c->value;
+  } else {
+    for (; c != end; ++c) board[c->cell] -= c->value;
+  }
 }
 
 int32_t influence_at(int32_t stone, int32_t point) {

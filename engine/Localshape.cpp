@@ -337,16 +337,75 @@ void apply(const shape_test& s, const window& w) {
   }
 }
 
+bool geometry_check(const check& c) { return c.what == need::line || c.what == need::corner; }
+
+// For one list of tests: per orientation and reference point, the tests
+// (in list order) that the orientation allows and whose checks on the
+// board's lines hold there. Those checks read only MNQBD and MAXQ, fixed for
+// a board size, so a test left out here fails at that point in any position;
+// the ones listed are tried in full as before.
+struct geometry_index {
+  const std::vector<shape_test>* tests = nullptr;
+  int32_t size = 0, stride_ = 0;
+  uint8_t lines[BOARD_CELLS] = {}, far_lines[BOARD_CELLS] = {};
+  std::vector<int32_t> start;  // [t * BOARD_CELLS + p], and one past the end
+  std::vector<uint8_t> list;   // test indices
+};
+
+const geometry_index& geometry_of(const std::vector<shape_test>& tests) {
+  static geometry_index indices[8];
+  geometry_index* g = nullptr;
+  for (geometry_index& i : indices)
+    if (i.tests == &tests || i.tests == nullptr) {
+      g = &i;
+      break;
+    }
+  if (g == nullptr) g = &indices[0];
+  if (g->tests == &tests && g->size == boardsize && g->stride_ == stride &&
+      std::equal(MNQBD, MNQBD + BOARD_CELLS, g->lines) && std::equal(MAXQ, MAXQ + BOARD_CELLS, g->far_lines))
+    return *g;
+  g->tests = &tests;
+  g->size = boardsize;
+  g->stride_ = stride;
+  std::copy(MNQBD, MNQBD + BOARD_CELLS, g->lines);
+  std::copy(MAXQ, MAXQ + BOARD_CELLS, g->far_lines);
+  g->start.assign(8 * BOARD_CELLS + 1, 0);
+  g->list.clear();
+  window w;
+  for (w.t = 0; w.t < 8; ++w.t)
+    for (int32_t p = 0; p < BOARD_CELLS; ++p) {
+      g->start[w.t * BOARD_CELLS + p] = static_cast<int32_t>(g->list.size());
+      if (p < first_point || p > last_point || !on_board(p)) continue;
+      w.x = XORD[p];
+      w.y = YORD[p];
+      for (size_t i = 0; i < tests.size(); ++i) {
+        const shape_test& s = tests[i];
+        if (w.t >= s.orientations) continue;
+        bool ok = true;
+        for (const check& c : s.checks)
+          if (geometry_check(c) && !holds(c, w)) {
+            ok = false;
+            break;
+          }
+        if (ok) g->list.push_back(static_cast<uint8_t>(i));
+      }
+    }
+  g->start[8 * BOARD_CELLS] = static_cast<int32_t>(g->list.size());
+  return *g;
+}
+
 void run_tests(const std::vector<shape_test>& tests) {
   if (boardsize <= 0) return;
+  const geometry_index& g = geometry_of(tests);
   window w;
   for (w.t = 0; w.t < 8; ++w.t)
     for (int32_t p = first_point; p <= last_point; ++p) {
       if (BIBD[p] == 0 || !on_board(p)) continue;
       w.x = XORD[p];
       w.y = YORD[p];
-      for (const shape_test& s : tests) {
-        if (w.t >= s.orientations) continue;
+      const int32_t from = g.start[w.t * BOARD_CELLS + p], to = g.start[w.t * BOARD_CELLS + p + 1];
+      for (int32_t k = from; k < to; ++k) {
+        const shape_test& s = tests[g.list[k]];
         bool ok = true;
         for (const check& c : s.checks)
           if (!holds(c, w)) {

@@ -308,6 +308,12 @@ constexpr int32_t kNoPoint = -99;  // leaf value without a move point
 
 // Reply history: [colour of the previous move - 1][previous move][reply].
 int32_t reply_history[2][BOARD_CELLS][BOARD_CELLS];
+// Kept with every bonus, so that no reader sums or scans a whole row: the
+// column sums (the HH1B/HH1W boards) and the largest entry of each row over
+// the points first_point..last_point of the size the rows were cleared at.
+int64_t reply_column_sum[2][BOARD_CELLS];
+int32_t reply_row_max[2][BOARD_CELLS];
+int32_t reply_max_first = 0, reply_max_last = -1;
 int32_t search_key_point = 0;  // table key: the target's army id at the root
 std::FILE* trace_file = nullptr;
 int32_t per_move_display = 0;  // switched on past depth 33 (console only)
@@ -363,15 +369,27 @@ void take_back_search_move(int32_t point) {
   if (point != 0) take_back();
 }
 
+void add_reply_bonus(int32_t colour, int32_t prev, int32_t reply, int32_t bonus) {
+  int32_t& entry = reply_history[colour - 1][prev][reply];
+  entry += bonus;
+  reply_column_sum[colour - 1][reply] += bonus;
+  if (reply >= reply_max_first && reply <= reply_max_last)
+    reply_row_max[colour - 1][prev] = std::max(reply_row_max[colour - 1][prev], entry);
+}
+
+// The largest reply history after prev over the board's points.
+int32_t reply_row_largest(int32_t colour, int32_t prev) {
+  if (first_point == reply_max_first && last_point == reply_max_last) return reply_row_max[colour - 1][prev];
+  const int32_t* row = reply_history[colour - 1][prev];
+  int32_t most = 0;
+  for (int32_t q = first_point; q <= last_point; ++q) most = std::max(most, row[q]);
+  return most;
+}
+
 void refresh_history_boards() {
   for (int32_t q = 0; q < BOARD_CELLS; ++q) {
-    int64_t b = 0, w = 0;
-    for (int32_t prev = 0; prev < BOARD_CELLS; ++prev) {
-      b += reply_history[0][prev][q];
-      w += reply_history[1][prev][q];
-    }
-    HH1B[q] = static_cast<int32_t>(std::min<int64_t>(b, INT32_MAX));
-    HH1W[q] = static_cast<int32_t>(std::min<int64_t>(w, INT32_MAX));
+    HH1B[q] = static_cast<int32_t>(std::min<int64_t>(reply_column_sum[0][q], INT32_MAX));
+    HH1W[q] = static_cast<int32_t>(std::min<int64_t>(reply_column_sum[1][q], INT32_MAX));
     HH10[q] = HH[q] / 10;
     HH100[q] = HH[q] / 100;
     HH1B10[q] = HH1B[q] / 10;
@@ -382,7 +400,13 @@ void refresh_history_boards() {
 }
 }  // namespace
 
-void clear_reply_history() { std::memset(reply_history, 0, sizeof reply_history); }
+void clear_reply_history() {
+  std::memset(reply_history, 0, sizeof reply_history);
+  std::memset(reply_column_sum, 0, sizeof reply_column_sum);
+  std::memset(reply_row_max, 0, sizeof reply_row_max);
+  reply_max_first = first_point;
+  reply_max_last = last_point;
+}
 
 int64_t ets(int32_t d) {
   constexpr int64_t kCap = int64_t{1} << 50;
@@ -420,11 +444,39 @@ void conditional_add_move(int32_t ply, int32_t point, int32_t order, int32_t hin
   ++n;
 }
 
+// A loop of nothing but __builtin_prefetch is dropped by the optimiser as
+// having no effect; this one stays.
+template <typename T>
+inline void fetch_line(const T* p) {
+#if defined(__x86_64__) || defined(__i386__)
+  asm volatile("prefetcht0 %0" : : "m"(*reinterpret_cast<const char*>(p)));
+#else
+  __builtin_prefetch(p);
+#endif
+}
+
+// Each child below reads its table bucket and its position bit; the
+// buckets of the children that capture nothing are known now, so they are
+// fetched while the earlier children are worked on.
+void prefetch_children(int32_t mover) {
+  if (mover != BLACK && mover != WHITE) return;
+  const int32_t* keys = hash_randoms[mover - 1];
+  for (int32_t z = 0; z < size_of_tsume_zone; ++z) {
+    const int32_t q = tsume_zone_points[z];
+    if (!on_board(q) || BD[q] != EMPTY) continue;
+    const uint32_t b = static_cast<uint32_t>(hashcode ^ keys[q]) & kBucketMask;
+    fetch_line(&trans_table[b]);
+    fetch_line(&trans_table[b + kProbes - 1]);
+    fetch_line(&position_bit_table[b]);
+  }
+}
+
 int32_t tsume_generate(int32_t ply, int32_t t, int32_t hint) {
   const int32_t mover = search_ply_colour[ply];
   const int32_t other = 3 - mover;
   const bool target_moves = mover == search_target_colour;
   bool pass_banned = false;
+  prefetch_children(mover);
   for (int32_t z = 0; z < size_of_tsume_zone; ++z) {
     const int32_t q = tsume_zone_points[z];
     if (!on_board(q) || BD[q] != EMPTY) continue;
@@ -646,7 +698,7 @@ int32_t alphabetasearch(int32_t d, int32_t t, int32_t lower, int32_t upper) {
         const search_move_record* prev = move_into(d);
         const int32_t prev_colour = search_ply_colour[d];
         if (prev && (prev_colour == BLACK || prev_colour == WHITE) && prev->point >= 0 && prev->point < BOARD_CELLS)
-          reply_history[prev_colour - 1][prev->point][best_move] += history_bonus(d);
+          add_reply_bonus(prev_colour, prev->point, best_move, history_bonus(d));
       }
       if (!search_abort) tt_store(search_key_point, mover, best, std::max(best_move, 0), t, BOUNDCODE_LOWERBOUND);
       return best;
@@ -1065,6 +1117,21 @@ int32_t tsume_dead() {
   return 1;
 }
 
+namespace {
+// An attacker stone on the empty point q would capture a target army, and
+// make_move would take the stone (room on its stacks).
+bool fill_captures_target(int32_t q, int32_t target) {
+  if (q < first_point || q > last_point || absdepth >= MAX_ABSDEPTH ||
+      capture_top > CAPTURE_STACK_SIZE - 4 * 2 - 14 * 361)
+    return false;
+  for (int k = 0; k < 4; ++k) {
+    const int32_t r = q + nb_offsets[k];
+    if (BD[r] == target && ALIBSI[ARMYAT[r]] == 1) return true;
+  }
+  return false;
+}
+}  // namespace
+
 int32_t tsume_alive() {
   const int32_t attacker = search_attacker, target = search_target_colour;
   const int32_t captured_before = prisoners[target];
@@ -1075,6 +1142,12 @@ int32_t tsume_alive() {
     for (int32_t z = 0; z < size_of_tsume_zone && !captured; ++z) {
       const int32_t q = tsume_zone_points[z];
       if (BD[q] != EMPTY || eye_candidate(q, target)) continue;
+      // A fill that takes a target army ends the test; it need not be played
+      // when make_move is sure to take it.
+      if (fill_captures_target(q, target)) {
+        captured = true;
+        break;
+      }
       if (make_move(attacker, q) == 0) continue;
       if (libs_at(q) == 0) {
         take_back();
@@ -1122,6 +1195,64 @@ int32_t attacker_move_allowed(int32_t q) {
 
 int32_t defender_move_allowed(int32_t) { return 1; }
 
+namespace {
+constexpr int32_t kNoTrial = -1;  // the caller plays the stone itself
+constexpr int32_t kJoins = -2;    // the stone would join an army of its colour
+
+// Far enough from the end of the capture stack that make_move takes any
+// capture of a single stone's neighbours.
+constexpr int32_t kCaptureRoom = 4 * 2 + 14 * 361;
+
+// The liberties, capped at 4, of a stone of colour c on the empty point q as
+// make_move would count them, without playing it. kNoTrial when make_move
+// would refuse it or track influence, or the count needs the stone played.
+// With joins_only, a stone that joins an army is only reported (kJoins).
+// The pair make_move / take_back would also leave ko_point and
+// repetition_flag changed; in a tsume zone nothing reads them before the
+// next make_move sets them again, and the zone's restore puts them back.
+int32_t capped_trial_libs(int32_t c, int32_t q, bool joins_only) {
+  if (q < first_point || q > last_point || BD[q] != EMPTY || absdepth >= MAX_ABSDEPTH || influence_tracking)
+    return kNoTrial;
+  int32_t empties = 0, friends = 0, most = 0, freed = 0;
+  for (int k = 0; k < 4; ++k) {
+    const int32_t r = q + nb_offsets[k];
+    const int32_t v = BD[r];
+    if (v == EMPTY) {
+      ++empties;
+    } else if (v == c) {
+      ++friends;
+      most = std::max(most, ALIBSI[ARMYAT[r]]);
+    } else if (v != OFFBOARD && ALIBSI[ARMYAT[r]] == 1) {
+      ++freed;  // this stone goes with its army
+    }
+  }
+  if (freed > 0 && capture_top > CAPTURE_STACK_SIZE - kCaptureRoom) return kNoTrial;
+  if (friends == 0) return std::min(empties + freed, 4);  // the captured neighbours become liberties
+  if (joins_only) return kJoins;
+  // The joined army keeps every liberty of each friend but q; captures only add.
+  if (most - 1 >= 4) return 4;
+  if (freed > 0) return kNoTrial;
+  return std::min(quiet_stone_libs(c, q, 0, nullptr), 4);
+}
+}  // namespace
+
+int32_t tsume_trial_libs(int32_t colour, int32_t point, int32_t joins_only) {
+  if ((colour != BLACK && colour != WHITE) || point < 0 || point >= BOARD_CELLS) return kNoTrial;
+  return capped_trial_libs(colour, point, joins_only != 0);
+}
+
+int32_t tsume_history_consistent() {
+  for (int32_t c = 0; c < 2; ++c)
+    for (int32_t q = 0; q < BOARD_CELLS; ++q) {
+      int64_t column = 0;
+      int32_t most = 0;
+      for (int32_t prev = 0; prev < BOARD_CELLS; ++prev) column += reply_history[c][prev][q];
+      for (int32_t r = first_point; r <= last_point; ++r) most = std::max(most, reply_history[c][q][r]);
+      if (column != reply_column_sum[c][q] || most != reply_row_largest(c + 1, q)) return 0;
+    }
+  return 1;
+}
+
 int32_t evaluate_tsume_leaf(int32_t point) {
   if (tsume_dead()) {
     search_effort_slack += 20;
@@ -1139,48 +1270,54 @@ int32_t evaluate_tsume_leaf(int32_t point) {
   }
   const int32_t target = search_target_colour, attacker = search_attacker;
   int32_t a[5] = {}, t[5] = {}, ea[5] = {}, ta[5] = {}, w[5] = {};
+  // One pass over the zone: the trial stones on its empty points, its
+  // armies (each once) and the largest history of its empty points. A trial
+  // stone played and taken back leaves every army as it was.
+  int32_t seen[BOARD_CELLS];
+  int32_t seen_count = 0, largest = 0;
   for (int32_t z = 0; z < size_of_tsume_zone; ++z) {
     const int32_t q = tsume_zone_points[z];
-    if (BD[q] == EMPTY && TZDB[q] == 1) {
-      if (make_move(attacker, q)) {
+    const int32_t v = BD[q];
+    if (v == EMPTY) {
+      largest = std::max(largest, HH[q]);
+      if (TZDB[q] != 1) continue;
+      const int32_t attacker_libs = capped_trial_libs(attacker, q, false);
+      if (attacker_libs >= 0) {
+        ++a[attacker_libs];
+      } else if (make_move(attacker, q)) {
         ++a[std::min(libs_at(q), 4)];
         take_back();
       }
-      if (make_move(target, q)) {
+      // Only a target stone standing alone counts.
+      const int32_t target_libs = capped_trial_libs(target, q, true);
+      if (target_libs >= 0) {
+        ++t[target_libs];
+      } else if (target_libs == kNoTrial && make_move(target, q)) {
         if (ASIZEI[ARMYAT[q]] == 1) ++t[std::min(libs_at(q), 4)];
         take_back();
       }
+    } else if (v == BLACK || v == WHITE) {
+      const int32_t army = ARMYAT[q];
+      bool counted = false;
+      for (int32_t i = 0; i < seen_count && !counted; ++i) counted = seen[i] == army;
+      if (counted) continue;
+      seen[seen_count++] = army;
+      const int32_t libs = std::min(ALIBSI[army], 4);
+      if (v == attacker) ++ea[libs];
+      else ++ta[libs];
     }
-  }
-  const int32_t stamp_after = next_army_stamp();
-  for (int32_t z = 0; z < size_of_tsume_zone; ++z) {
-    const int32_t q = tsume_zone_points[z];
-    if (BD[q] != BLACK && BD[q] != WHITE) continue;
-    const int32_t army = ARMYAT[q];
-    if (army_stamp_board[army] == stamp_after) continue;
-    army_stamp_board[army] = stamp_after;
-    const int32_t libs = std::min(ALIBSI[army], 4);
-    if (BD[q] == attacker) ++ea[libs];
-    else ++ta[libs];
   }
   for (int32_t i = 0; i < tsume_wall_count; ++i) ++w[std::min(libs_at(tsume_wall_points[i]), 4)];
   int32_t value = 20 * (a[0] - t[0]) + 10 * (a[1] - t[1]) + 2 * a[2] + 7 * ea[1] - 25 * ta[1] - 50 * w[1] - w[2];
   if (tsume_leaf_history && point != kNoPoint && on_board(point)) {
     const int32_t sign = BD[point] == target ? 1 : BD[point] == attacker ? -1 : 0;
-    int32_t largest = 0;
-    for (int32_t z = 0; z < size_of_tsume_zone; ++z) {
-      const int32_t q = tsume_zone_points[z];
-      if (BD[q] == EMPTY) largest = std::max(largest, HH[q]);
-    }
     if (largest > 50) value += sign * HH[point] * 5 / largest;
     if (absdepth >= 2 && move_point_stack[absdepth] == point) {
       const int32_t prev = move_point_stack[absdepth - 1];
       const int32_t prev_colour = move_colour_stack[absdepth - 1];
       if ((prev_colour == BLACK || prev_colour == WHITE) && prev > 0 && prev < BOARD_CELLS) {
-        const int32_t* row = reply_history[prev_colour - 1][prev];
-        int32_t most = 0;
-        for (int32_t q = first_point; q <= last_point; ++q) most = std::max(most, row[q]);
-        if (most > 5) value += sign * row[point] * 5 / most;
+        const int32_t most = reply_row_largest(prev_colour, prev);
+        if (most > 5) value += sign * reply_history[prev_colour - 1][prev][point] * 5 / most;
       }
     }
   }

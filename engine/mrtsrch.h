@@ -125,3 +125,11 @@ int32_t defender_move_allowed(int32_t point);
 int32_t find_too_complex(int32_t hash);
 void add_too_complex(int32_t hash);
 int32_t points_adjacent(int32_t a, int32_t b);
+// The liberties, capped at 4, a stone of colour would have on the empty
+// point as make_move counts them, found without playing it; -1 when the
+// stone must be played to know, -2 (with joins_only) when it would join an
+// army of its colour. The leaf evaluation's trial stones.
+int32_t tsume_trial_libs(int32_t colour, int32_t point, int32_t joins_only);
+// 1 when the history kept with each bonus (the reply rows' maxima and the
+// column sums) equals a recount of the reply history.
+int32_t tsume_history_consistent();

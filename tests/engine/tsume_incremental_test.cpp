@@ -1,0 +1,207 @@
+// What the life-and-death search keeps instead of recounting, checked against
+// the recount: the leaf's trial liberties against a stone really played, the
+// reply history's row maxima and column sums after real searches, and the
+// influence lists against the five clipped stamps they replace.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/Armies.h"
+#include "engine/Avsaf.h"
+#include "engine/Fan.h"
+#include "engine/boards.h"
+#include "engine/evalboards.h"
+#include "engine/mrtsrch.h"
+#include "engine/options.h"
+#include "engine/run_state.h"
+#include "engine/window.h"
+#include "tests/engine/engine_fixture.h"
+#include "tests/engine/state_snapshot.h"
+#include "tests/support/random_play.h"
+
+namespace {
+
+constexpr int32_t kMustPlay = -1, kJoins = -2;
+
+// Random positions with many short armies: every stone may be filled into
+// eyes, so captures of one and of many stones come up at the empty points.
+int32_t random_position(uint32_t seed, int moves, int size) {
+  fresh_board(size);
+  influence_tracking = 0;
+  engine_srand(seed);
+  int32_t colour = BLACK;
+  for (int i = 0; i < moves; ++i, colour = 3 - colour) {
+    const int32_t p = random_play::choose(colour, true);
+    if (p == 0 || !make_move(colour, p)) break;
+  }
+  return colour;
+}
+
+struct trial_counts {
+  int answered = 0, played = 0, joined = 0, capturing = 0;
+};
+
+// Every empty point, both colours: the trial count equals the stone played,
+// a joining stone is reported as such, and nothing of the position changes.
+void check_every_empty_point(trial_counts& n) {
+  for (int32_t q = first_point; q <= last_point; ++q) {
+    if (!on_board(q) || BD[q] != EMPTY) continue;
+    for (int32_t c : {BLACK, WHITE}) {
+      bool captures = false, joins = false;
+      for (int k = 0; k < 4; ++k) {
+        const int32_t r = q + nb_offsets[k];
+        joins |= BD[r] == c;
+        captures |= BD[r] == 3 - c && libs_at(r) == 1;
+      }
+      const state_snapshot before = state_snapshot::take();
+      const int32_t got = tsume_trial_libs(c, q, 0);
+      const int32_t alone = tsume_trial_libs(c, q, 1);
+      EXPECT_EQ(state_snapshot::take().differences(before), "") << "at " << q;
+      ASSERT_TRUE(make_move(c, q));
+      const int32_t libs = std::min(libs_at(q), 4);
+      const bool single = ASIZEI[ARMYAT[q]] == 1;
+      take_back();
+      if (got == kMustPlay) {
+        ++n.played;
+      } else {
+        ++n.answered;
+        n.capturing += captures;
+        EXPECT_EQ(got, libs) << "colour " << c << " at " << q;
+      }
+      if (alone == kJoins) {
+        ++n.joined;
+        EXPECT_TRUE(joins && !single) << "at " << q;
+      } else if (alone != kMustPlay) {
+        EXPECT_TRUE(single) << "at " << q;
+        EXPECT_EQ(alone, libs) << "colour " << c << " at " << q;
+      }
+    }
+  }
+}
+
+struct TsumeIncrementalTest : ::testing::Test {
+  int32_t saved_level = play_level, saved_tsume = allow_tsume_saf_mods;
+  void TearDown() override {
+    play_level = saved_level;
+    allow_tsume_saf_mods = saved_tsume;
+    influence_tracking = 0;
+    boardsize = 19;
+    reinit_boardsize();
+  }
+};
+
+}  // namespace
+
+TEST_F(TsumeIncrementalTest, TrialLibertiesEqualTheStonePlayed) {
+  trial_counts n;
+  const struct {
+    uint32_t seed;
+    int moves, size;
+  } cases[] = {{1, 40, 9}, {2, 70, 9}, {3, 120, 9}, {4, 100, 13}, {5, 160, 19}, {6, 260, 19}, {7, 400, 19}};
+  for (const auto& k : cases) {
+    random_position(k.seed, k.moves, k.size);
+    check_every_empty_point(n);
+  }
+  // The table reaches every kind of answer, captures included.
+  EXPECT_GT(n.answered, 500) << n.capturing << " " << n.played << " " << n.joined;
+  EXPECT_GT(n.capturing, 20);
+  EXPECT_GT(n.played, 0);
+  EXPECT_GT(n.joined, 100);
+}
+
+TEST_F(TsumeIncrementalTest, TrialLibertiesRefuseWhatMakeMoveWouldRefuseOrTrack) {
+  random_position(8, 60, 9);
+  int32_t q = first_point;
+  while (BD[q] != EMPTY) ++q;
+  EXPECT_EQ(tsume_trial_libs(BLACK, 0, 0), kMustPlay);
+  EXPECT_EQ(tsume_trial_libs(3, q, 0), kMustPlay);
+  int32_t stone = first_point;
+  while (BD[stone] != BLACK && BD[stone] != WHITE) ++stone;
+  EXPECT_EQ(tsume_trial_libs(BLACK, stone, 0), kMustPlay);
+  influence_tracking = 1;
+  EXPECT_EQ(tsume_trial_libs(BLACK, q, 0), kMustPlay);
+}
+
+// A stone that joins two or more armies takes its liberty count from the
+// smaller armies walked against the largest; the board's recount agrees, for
+// every such point of positions full of short armies, captures included.
+TEST_F(TsumeIncrementalTest, JoiningStonesKeepTheRecountedLiberties) {
+  int joins = 0;
+  for (uint32_t seed : {31u, 32u, 33u, 34u, 35u})
+    for (int size : {9, 19}) {
+      random_position(seed, size == 9 ? 60 : 240, size);
+      for (int32_t q = first_point; q <= last_point; ++q) {
+        if (!on_board(q) || BD[q] != EMPTY) continue;
+        for (int32_t c : {BLACK, WHITE}) {
+          int32_t armies[4], n = 0;
+          for (int k = 0; k < 4; ++k) {
+            const int32_t r = q + nb_offsets[k];
+            if (BD[r] != c || std::find(armies, armies + n, ARMYAT[r]) != armies + n) continue;
+            armies[n++] = ARMYAT[r];
+          }
+          if (n < 2) continue;
+          ++joins;
+          ASSERT_TRUE(make_move(c, q));
+          std::string why;
+          ASSERT_TRUE(check_board_consistency(&why)) << "colour " << c << " at " << q << ": " << why;
+          take_back();
+          ASSERT_TRUE(check_board_consistency(&why)) << why;
+        }
+      }
+    }
+  EXPECT_GT(joins, 200);
+}
+
+// The reply history's kept maxima and sums after the searches of the
+// highest level over middle games, across games (the table is cleared by a
+// new game) and a change of board size.
+TEST_F(TsumeIncrementalTest, KeptHistoryEqualsARecountAfterSearches) {
+  play_level = 100;
+  allow_tsume_saf_mods = 1;
+  tt_clear();
+  EXPECT_EQ(tsume_history_consistent(), 1);
+  int32_t some_history = 0;
+  for (uint32_t seed : {11u, 12u, 13u, 14u}) {
+    random_play::middle_game(seed, 120 + 10 * static_cast<int>(seed % 4), 19);
+    makeavsafetyboard(0);
+    for (int32_t q = 0; q < BOARD_CELLS; ++q) some_history += HH1B[q] + HH1W[q];
+    EXPECT_EQ(tsume_history_consistent(), 1) << "seed " << seed;
+  }
+  EXPECT_GT(some_history, 0);  // the searches gave reply bonuses
+  random_play::middle_game(21, 50, 9);
+  EXPECT_EQ(tsume_history_consistent(), 1);
+  tt_clear();
+  EXPECT_EQ(tsume_history_consistent(), 1);
+}
+
+// One update adds what the five stamps (the stone's and its four mirror
+// images over the edges), each clipped to the board, add; taking it back
+// leaves the boards as they were.
+TEST_F(TsumeIncrementalTest, InfluenceListsEqualTheFiveStamps) {
+  for (int size : {9, 13, 19}) {
+    fresh_board(size);
+    for (int32_t p = 0; p < BOARD_CELLS; ++p) {
+      if (!on_board(p)) continue;
+      for (int32_t c : {BLACK, WHITE}) {
+        std::memset(influence_pair, 0, sizeof influence_pair);
+        update_influence(c, p, 1);
+        std::vector<int32_t> lists(&influence_pair[0][0], &influence_pair[0][0] + 2 * BOARD_CELLS);
+        std::memset(influence_pair, 0, sizeof influence_pair);
+        const int32_t x = p % stride, y = p / stride;
+        stamp_influence(c, x, y, 1);
+        stamp_influence(c, 3 - x, y, 1);
+        stamp_influence(c, x, 3 - y, 1);
+        stamp_influence(c, 2 * size - 1 - x, y, 1);
+        stamp_influence(c, x, 2 * size - 1 - y, 1);
+        const std::vector<int32_t> stamps(&influence_pair[0][0], &influence_pair[0][0] + 2 * BOARD_CELLS);
+        ASSERT_EQ(lists, stamps) << "size " << size << " point " << p << " colour " << c;
+        update_influence(c, p, -1);
+        const std::vector<int32_t> after(&influence_pair[0][0], &influence_pair[0][0] + 2 * BOARD_CELLS);
+        ASSERT_EQ(after, std::vector<int32_t>(2 * BOARD_CELLS, 0)) << "size " << size << " point " << p;
+      }
+    }
+  }
+}
