@@ -669,14 +669,6 @@ void fan_adjust() {
 namespace {
 
 // 7x7 templates, row by row.
-constexpr uint8_t influence_template[49] = {
-    0, 1, 2,  3,  2,  1, 0,  //
-    1, 3, 5,  6,  5,  3, 1,  //
-    2, 5, 8,  12, 8,  5, 2,  //
-    3, 6, 12, 24, 12, 6, 3,  //
-    2, 5, 8,  12, 8,  5, 2,  //
-    1, 3, 5,  6,  5,  3, 1,  //
-    0, 1, 2,  3,  2,  1, 0};
 constexpr uint8_t distance_template[49] = {
     0, 0, 1, 1, 1, 0, 0,  //
     0, 1, 2, 2, 2, 1, 0,  //
@@ -711,42 +703,6 @@ void stamp_fan_window(int32_t stone, int32_t colour, int32_t half) {
 inline bool is_stone(int32_t p) { return on_board(p) && (BD[p] == BLACK || BD[p] == WHITE); }
 
 }  // namespace
-
-void stamp_influence(int32_t colour, int32_t x, int32_t y, int32_t sign) {
-  if (colour != BLACK && colour != WHITE) return;
-  const int32_t n = boardsize;
-  if (std::max(x, y) > n + 3 || std::min(x, y) < -2) return;
-  int32_t* board = influence_pair[colour - 1];
-  for (int32_t r = std::max(1, y - 3); r <= std::min(n, y + 3); ++r)
-    for (int32_t cl = std::max(1, x - 3); cl <= std::min(n, x + 3); ++cl) {
-      const int32_t v = influence_template[(r - y + 3) * 7 + (cl - x + 3)];
-      board[r * stride + cl] += sign == 1 ? v : -v;
-    }
-}
-
-void update_influence(int32_t colour, int32_t point, int32_t sign) {
-  if (!on_board(point)) return;
-  const int32_t x = col_of(point), y = row_of(point), n = boardsize;
-  stamp_influence(colour, x, y, sign);
-  stamp_influence(colour, 3 - x, y, sign);
-  stamp_influence(colour, x, 3 - y, sign);
-  stamp_influence(colour, 2 * n - 1 - x, y, sign);
-  stamp_influence(colour, x, 2 * n - 1 - y, sign);
-}
-
-int32_t influence_at(int32_t stone, int32_t point) {
-  if (!on_board(stone) || !on_board(point)) return 0;
-  const int32_t px = col_of(point), py = row_of(point), n = boardsize;
-  const int32_t x = col_of(stone), y = row_of(stone);
-  auto value = [&](int32_t cx, int32_t cy) -> int32_t {
-    const int32_t dx = px - cx, dy = py - cy;
-    if (dx < -3 || dx > 3 || dy < -3 || dy > 3) return 0;
-    return influence_template[(dy + 3) * 7 + dx + 3];
-  };
-  const int32_t mx = x <= n / 2 ? 3 - x : 2 * n - 1 - x;
-  const int32_t my = y <= n / 2 ? 3 - y : 2 * n - 1 - y;
-  return value(x, y) + value(mx, y) + value(x, my);
-}
 
 void make_distance_boards() {
   std::memset(BDIST, 0, sizeof BDIST);

@@ -9,11 +9,9 @@
 #include "engine/Armies.h"
 #include "engine/Fan.h"
 #include "engine/Genfuncs.h"
-#include "engine/Io.h"
 #include "engine/Loselad.h"
 #include "engine/Misc.h"
 #include "engine/Play.h"
-#include "engine/Rs232.h"
 
 #include "engine/choiceboards.h"
 #include "engine/run_state.h"

@@ -1,6 +1,11 @@
 // Definitions of the boards declared in evalboards.h.
 #include "engine/evalboards.h"
 
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/window.h"
+
 uint8_t fan_board_pair[2][BOARD_CELLS];
 uint8_t (&BFBD)[BOARD_CELLS] = fan_board_pair[0];
 uint8_t (&WFBD)[BOARD_CELLS] = fan_board_pair[1];
@@ -241,3 +246,85 @@ uint8_t MXSF[BOARD_CELLS];
 uint8_t NHH[BOARD_CELLS];
 int32_t PATBM[BOARD_CELLS];
 uint8_t WBE[BOARD_CELLS];
+
+uint8_t* fan_buffer = nullptr;
+void* (*fan_buffer_calloc)(size_t, size_t) = std::calloc;
+
+// ---- Influence -----------------------------------------------------------------------
+namespace {
+// 7x7 templates, row by row.
+constexpr uint8_t influence_template[49] = {
+    0, 1, 2,  3,  2,  1, 0,  //
+    1, 3, 5,  6,  5,  3, 1,  //
+    2, 5, 8,  12, 8,  5, 2,  //
+    3, 6, 12, 24, 12, 6, 3,  //
+    2, 5, 8,  12, 8,  5, 2,  //
+    1, 3, 5,  6,  5,  3, 1,  //
+    0, 1, 2,  3,  2,  1, 0};
+inline int32_t col_of(int32_t p) { return p % stride; }
+inline int32_t row_of(int32_t p) { return p / stride; }
+}  // namespace
+
+void stamp_influence(int32_t colour, int32_t x, int32_t y, int32_t sign) {
+  if (colour != BLACK && colour != WHITE) return;
+  const int32_t n = boardsize;
+  if (std::max(x, y) > n + 3 || std::min(x, y) < -2) return;
+  int32_t* board = influence_pair[colour - 1];
+  for (int32_t r = std::max(1, y - 3); r <= std::min(n, y + 3); ++r)
+    for (int32_t cl = std::max(1, x - 3); cl <= std::min(n, x + 3); ++cl) {
+      const int32_t v = influence_template[(r - y + 3) * 7 + (cl - x + 3)];
+      board[r * stride + cl] += sign == 1 ? v : -v;
+    }
+}
+
+void update_influence(int32_t colour, int32_t point, int32_t sign) {
+  if (!on_board(point)) return;
+  const int32_t x = col_of(point), y = row_of(point), n = boardsize;
+  stamp_influence(colour, x, y, sign);
+  stamp_influence(colour, 3 - x, y, sign);
+  stamp_influence(colour, x, 3 - y, sign);
+  stamp_influence(colour, 2 * n - 1 - x, y, sign);
+  stamp_influence(colour, x, 2 * n - 1 - y, sign);
+}
+
+int32_t influence_at(int32_t stone, int32_t point) {
+  if (!on_board(stone) || !on_board(point)) return 0;
+  const int32_t px = col_of(point), py = row_of(point), n = boardsize;
+  const int32_t x = col_of(stone), y = row_of(stone);
+  auto value = [&](int32_t cx, int32_t cy) -> int32_t {
+    const int32_t dx = px - cx, dy = py - cy;
+    if (dx < -3 || dx > 3 || dy < -3 || dy > 3) return 0;
+    return influence_template[(dy + 3) * 7 + dx + 3];
+  };
+  const int32_t mx = x <= n / 2 ? 3 - x : 2 * n - 1 - x;
+  const int32_t my = y <= n / 2 ? 3 - y : 2 * n - 1 - y;
+  return value(x, y) + value(mx, y) + value(x, my);
+}
+
+void rebuild_influence() {
+  for (int32_t p = first_point; p <= last_point; ++p) BIBD[p] = WIBD[p] = 0;
+  for (int32_t p = first_point; p <= last_point; ++p)
+    if (BD[p] == BLACK || BD[p] == WHITE) update_influence(BD[p], p, 1);
+}
+
+// ---- Kept copies of the boards ----------------------------------------------------
+void clear_base_evaluation_copies() {
+  clear_byte_board(BWSF);
+  clear_byte_board(BWGC);
+  base_evaluation_valid = 0;
+}
+
+void invalidate_shape_suggestions(int32_t point) {
+  if (point == 0) return;
+  if (point == -1) {
+    for (int32_t p = first_point; p <= last_point; ++p) SSV[p] = 0;
+    return;
+  }
+  const point_window w(point);
+  for (int dy = -4; dy <= 4; ++dy) {
+    for (int dx = -4; dx <= 4; ++dx) {
+      const int32_t q = w.point(0, dx, dy);
+      if (q != 0) SSV[q] = 0;
+    }
+  }
+}

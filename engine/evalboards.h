@@ -28,9 +28,14 @@ extern int32_t (&BIBD)[BOARD_CELLS];  // colour-1 influence
 extern int32_t (&WIBD)[BOARD_CELLS];  // colour-2 influence
 // Adds (sign 1) or removes (sign -1) the influence of one stone; the
 // armies call it for every stone change while influence_tracking is set.
-// Defined in Fan.cpp.
 void update_influence(int32_t colour, int32_t point, int32_t sign);
-// BIBD/WIBD from the stones alone. Defined in Genfuncs.cpp.
+// The 7x7 influence template of a stone at column x, row y (which may lie off
+// the board, for the mirror images at the edges) added or removed, clipped
+// to the board.
+void stamp_influence(int32_t colour, int32_t x, int32_t y, int32_t sign);
+// Influence of a stone at stone on point, its edge mirrors included.
+int32_t influence_at(int32_t stone, int32_t point);
+// BIBD/WIBD from the stones alone.
 void rebuild_influence();
 
 // ---- Connection fans and influence ------------------------------------------
@@ -190,6 +195,8 @@ extern uint8_t BSE[BOARD_CELLS];         // kept zero until its stage is built
 extern uint8_t BSHAPE[BOARD_CELLS];      // kept zero until its stage is built
 extern uint8_t BWGC[BOARD_CELLS];        // base copy of the group board
 extern uint8_t BWSF[BOARD_CELLS];        // base copy of the safety board
+// BWSF and BWGC to 0, base_evaluation_valid cleared.
+void clear_base_evaluation_copies();
 extern int32_t DTPF[BOARD_CELLS];        // double-threat factor in percent
 extern int32_t FVMBD[BOARD_CELLS];       // evaluated value of each candidate
 extern uint8_t FVMBDM[BOARD_CELLS];      // adjustments made: 1 shape, 2 double threat, 8 tie-break
@@ -204,7 +211,7 @@ extern uint8_t PGBS[BOARD_CELLS];        // shape suggestion score 0..100 of an 
 extern uint8_t PSM[BOARD_CELLS];         // PGBS + 100 on empty points, 0 elsewhere
 // Point -1 clears SSV everywhere, 0 nothing, any other point clears SSV
 // within 4 columns and 4 rows of it; the game record calls it when stones
-// change. Defined in Database.cpp.
+// change.
 void invalidate_shape_suggestions(int32_t point);
 extern uint8_t SCOREB[BOARD_CELLS];      // score marks of score information type 3 (1 black, 2 white territory, 9 show the stone); nothing fills it
 extern int32_t SDBGN[BOARD_CELLS];       // shape database group number of a point, 0..32000
@@ -279,6 +286,3 @@ extern uint8_t* fan_buffer;
 // Allocator of the fan store; tests replace it to see a failed allocation.
 extern void* (*fan_buffer_calloc)(size_t count, size_t size);
 
-// The shape database's suggestions, as the game record reaches them (defined
-// by Database.cpp): all of them invalid for -1, else those near point.
-void invalidate_shape_suggestions(int32_t point);
