@@ -964,16 +964,18 @@ void set_up_pattern_board() {
     const quick_access_entry& e = quick_access_structure[pattern_number];
     const uint8_t* pos = e.first_record;
     char text[80];
+    // The pattern's stones go onto a copy of the board, which then becomes
+    // the position in one edit.
+    uint8_t stones[BOARD_CELLS];
+    std::memcpy(stones, BD, sizeof stones);
     for (int32_t done = 0; done < e.records && pos;) {
       const uint8_t* next = read_pattern_record(text, pos);
       if (!next) break;
       done += 1 + record_extra_units;
       pos = next;
       if ((text[0] == 'B' || text[0] == 'W') && text[1] == 0) {
-        if (on_board(record_point) && BD[record_point] == EMPTY) {
-          BD[record_point] = text[0] == 'B' ? BLACK : WHITE;
-          update_influence(BD[record_point], record_point, 1);
-        }
+        if (on_board(record_point) && stones[record_point] == EMPTY)
+          stones[record_point] = text[0] == 'B' ? BLACK : WHITE;
       } else if (text[0] == 'E' && text[1] == 0) {
         for (int32_t k = 0; k < record_run_count; ++k)
           if (on_board(record_run_first + k)) browser_marks[record_run_first + k] = 1;
@@ -982,7 +984,7 @@ void set_up_pattern_board() {
                       static_cast<int>(std::strcspn(text + 1, " ")), text + 1);
       }
     }
-    rebuild_armies();
+    edit_set_board(stones);
   }
   // Patterns that go on from this one: the board's stones plus one or two.
   for (int32_t& c : browser_continuation) c = -1;
