@@ -268,7 +268,17 @@ class CZentarDoc : public platform::Document {
   EndComment m_endComment;
   bool EndCommentApplies(int32_t moves);
 
+  // Every command of the document and its state in the menus, in groups;
+  // the game controller's own commands come last.
   void RegisterCommands();
+  void RegisterMoveCommands();
+  void RegisterNavigationCommands();
+  void RegisterGameFlowCommands();
+  void RegisterSetupCommands();
+  void RegisterFileCommands();
+  void RegisterViewCommands();
+  void RegisterNetworkCommands();
+  void RegisterStatusPanes();
   void Redraw();
   int32_t NPrime();
   bool AtEnd();
