@@ -37,12 +37,8 @@ namespace {
 
 // 1 when an army of colour `enemy` next to the army at stone is in atari.
 bool army_touches_atari(int32_t stone, int32_t enemy) {
-  for (int32_t s = ARMYAT[stone]; s != 0; s = NEXTM[s]) {
-    for (int i = 0; i < 4; ++i) {
-      const int32_t q = s + nb_offsets[i];
-      if (BD[q] == enemy && libs_at(q) == 1) return true;
-    }
-  }
+  for (int32_t s = ARMYAT[stone]; s != 0; s = NEXTM[s])
+    if (any_neighbour(s, [enemy](int32_t q) { return BD[q] == enemy && libs_at(q) == 1; })) return true;
   return false;
 }
 
@@ -922,10 +918,9 @@ void add_region_fan_contacts(int32_t p, int32_t c) {
             const bool short_of_libs = libs_at(q) <= 1;
             probe.undo();
             if (!short_of_libs) continue;
-            for (int k = 0; k < 4; ++k) {
-              const int32_t r = q + nb_offsets[k];
+            for_each_neighbour(q, [&](int32_t r) {
               if (r != p && BD[r] == c) add_touching_group(r, 100);
-            }
+            });
           }
         }
       }

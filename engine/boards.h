@@ -212,6 +212,20 @@ extern int32_t corner_neighbour_b[4];  // (1,2), (N-1,1), (1,N-1), (N,N-1)
 
 extern uint8_t PROX[BOARD_CELLS];  // |dx| + |dy| from the last move; 2N - 2 everywhere after a pass
 
+// The four orthogonal neighbours of point p, always in the order of
+// nb_offsets[0..3] (+1, -1, -S, +S): for_each_neighbour calls f on each,
+// any_neighbour stops at the first for which f holds and says whether one did.
+template <typename F>
+inline void for_each_neighbour(int32_t p, F&& f) {
+  for (int k = 0; k < 4; ++k) f(p + nb_offsets[k]);
+}
+template <typename F>
+inline bool any_neighbour(int32_t p, F&& f) {
+  for (int k = 0; k < 4; ++k)
+    if (f(p + nb_offsets[k])) return true;
+  return false;
+}
+
 // PROX from point p (p <= 0: every point 2N - 2).
 void make_distance_board(int32_t p);
 
