@@ -267,9 +267,7 @@ void prune_own_eye_points() {
       else if (TBEBD[q] == 20) ++marked;
     }
     if (white_fan || own == 0 || own + marked != 8) continue;
-    bool sealed = true;
-    for (int i = 0; i < 4; ++i)
-      if (BFBD[p + nb_offsets[i]] != 100) sealed = false;
+    const bool sealed = !any_neighbour(p, [](int32_t q) { return BFBD[q] != 100; });
     if (!sealed) continue;
     const int32_t patch = TBECBD[p];
     if (patch < PATCH_COLUMNS && eye_patch_values[patch] >= 50) TMBD[p] = 0;
