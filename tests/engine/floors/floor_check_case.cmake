@@ -45,6 +45,9 @@ set(tree ${SCRATCH}/${CASE})
 file(REMOVE_RECURSE ${tree})
 file(MAKE_DIRECTORY ${tree})
 file(COPY ${SOURCE}/engine DESTINATION ${tree})
+# The engine writes whole files through the replacing routine beneath it.
+file(COPY ${SOURCE}/platform/core/replace_file.h ${SOURCE}/platform/core/replace_file.cpp
+     DESTINATION ${tree}/platform/core)
 file(WRITE ${tree}/CMakeLists.txt [=[
 cmake_minimum_required(VERSION 3.20)
 project(floor_scratch LANGUAGES CXX)
@@ -52,6 +55,8 @@ set(CMAKE_CXX_STANDARD 20)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)
 set(CMAKE_CXX_EXTENSIONS OFF)
 add_compile_options(-Wall -Wextra -Wshadow -Werror)
+add_library(platform_file STATIC platform/core/replace_file.cpp)
+target_include_directories(platform_file PUBLIC ${PROJECT_SOURCE_DIR})
 add_subdirectory(engine)
 ]=])
 while(plant)
