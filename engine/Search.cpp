@@ -297,6 +297,7 @@ int32_t search_line_probability[MAX_SEARCH_PLIES + 2];
 int32_t HH10[BOARD_CELLS], HH100[BOARD_CELLS];
 int32_t HH1B10[BOARD_CELLS], HH1B100[BOARD_CELLS];
 int32_t HH1W10[BOARD_CELLS], HH1W100[BOARD_CELLS];
+int32_t per_move_display = 0;
 
 namespace {
 constexpr int32_t kNoScore = -9999999;
@@ -316,7 +317,8 @@ int32_t reply_row_max[2][BOARD_CELLS];
 int32_t reply_max_first = 0, reply_max_last = -1;
 int32_t search_key_point = 0;  // table key: the target's army id at the root
 std::FILE* trace_file = nullptr;
-int32_t per_move_display = 0;  // switched on past depth 33 (console only)
+uint32_t search_started_ms = 0;  // clock_ms when the search began
+bool search_running = false;     // inside search_position
 
 int32_t history_bonus(int32_t depth) {
   static constexpr int32_t near_root[7] = {20, 15, 10, 7, 4, 3, 2};
@@ -686,6 +688,7 @@ int32_t alphabetasearch(int32_t d, int32_t t, int32_t lower, int32_t upper) {
     }
     take_back_search_move(point);
     search_move_index[ply] = i;
+    if (per_move_display && search_display) show_search_tree(ply, point_name(point));
     tried = true;
     if (score > best) {
       best = score;
@@ -726,6 +729,7 @@ int32_t search_position(int32_t point, int32_t first_colour, int32_t depth) {
   search_abort = 0;
   deepest_actually_gone = 0;
   per_move_display = 0;
+  search_started_ms = clock_ms();
   maxd = depth;
   tsume_attacker_two_eyes = 0;
   for (int32_t i = 0; i < MAX_SEARCH_PLIES + 2; ++i) {
@@ -751,16 +755,111 @@ int32_t search_position(int32_t point, int32_t first_colour, int32_t depth) {
   }
   const int32_t kept_tracking = influence_tracking;
   influence_tracking = 0;
+  search_running = true;
   const int32_t score = alphabetasearch(0, depth, lower, upper);
+  search_running = false;
   influence_tracking = kept_tracking;
   if (trace_file) {
     std::fclose(trace_file);
     trace_file = nullptr;
   }
   if (score == kAlive || score == -kAlive) tsume_attacker_two_eyes = find_two_eyes();
+  if (search_mode == 2) show_principal_variation(depth);
   refresh_history_boards();
   return score;
 }
+
+// ==== The search's console display and its spare helpers ================================
+
+void show_search_tree(int32_t plies, const char* text) {
+  plies = std::clamp(plies, 0, MAX_SEARCH_PLIES + 1);
+  debug_printf("maxd = %d deepest_actually_gone = %d [%s]\n", maxd, deepest_actually_gone, text ? text : "");
+  for (int32_t ply = 1; ply <= plies; ++ply) {
+    const int32_t n = std::clamp(search_move_count[ply], 0, MAX_SEARCH_MOVES);
+    const search_move_record* moves = search_moves[ply];
+    debug_printf("%s", search_ply_colour[ply] == search_target_colour ? "DEF :" : "ATK :");
+    for (int32_t j = 0; j < n; ++j) debug_printf(" %5s", point_name(moves[j].point));
+    debug_printf("\nguess  :");
+    for (int32_t j = 0; j < n; ++j) debug_printf(" %5d", moves[j].order);
+    debug_printf("\nscore  :");
+    for (int32_t j = 0; j < n; ++j) {
+      if (moves[j].score == kNoScore) debug_printf("     -");
+      else debug_printf(" %5d", moves[j].score);
+    }
+    const int32_t ko = search_excluded_point[ply];
+    debug_printf("   (ko = %s)\n", ko > 0 ? point_name(ko) : "none");
+  }
+  const int32_t key = getkey();
+  if (key == 'Q') std::exit(0);
+  if (key == 'S') per_move_display = 0;
+}
+
+void show_principal_variation(int32_t depth) {
+  debug_printf("Principle varuiation:\n");
+  int32_t played = 0;
+  for (int32_t i = 0; i < depth && i < MAX_SEARCH_PLIES; ++i) {
+    const int32_t mover = search_ply_colour[i + 1];
+    int32_t mv = 0, sc = 0, bc = 0;
+    if (tt_probe(search_key_point, mover, depth - i, &mv, &sc, &bc) != 2) break;
+    if (mv < first_point || mv > last_point || !on_board(mv) || BD[mv] != EMPTY) break;
+    if (make_move(mover, mv) == 0) break;
+    ++played;
+    debug_printf("%s %s (%d)\n", mover == search_target_colour ? "DEF" : "ATK", point_name(mv), sc);
+    draw_point(mv);
+    getkey();
+  }
+  while (played-- > 0) take_back();
+}
+
+int32_t search_time_check() {
+  if (clock_ms() - search_started_ms < 15001) return 0;
+  debug_printf("[COM]Aborted %s after 15 seconds cos too slow! (tne=%d)\n", point_name(search_target), tne);
+  search_abort = 1;
+  return 1;
+}
+
+void search_take_back() {
+  if (absdepth > 0) take_back();
+}
+
+void trace_search_line(int32_t depth) {
+  if (!trace_file) return;
+  for (int32_t ply = 1; ply <= depth && ply <= MAX_SEARCH_PLIES + 1; ++ply) {
+    const int32_t i = search_move_index[ply];
+    const int32_t point = i >= 0 && i < search_move_count[ply] ? search_moves[ply][i].point : 0;
+    std::fprintf(trace_file, "%s ", point_name(point));
+  }
+  std::fprintf(trace_file, "\r\n");
+}
+
+int32_t evaluate_for_mover(int32_t depth) {
+  const int32_t s = evaluate_position(depth, 0, 0);
+  return depth >= 0 && depth <= MAX_SEARCH_PLIES && search_ply_colour[depth] == search_target_colour ? -s : s;
+}
+
+int32_t search_army_list[GROUP_ARMY_LISTS][GROUP_ARMY_LIST_SIZE];
+int32_t search_army_count[GROUP_ARMY_LISTS];
+namespace {
+int32_t group_army_lists_used = 0;
+}
+
+void reset_group_army_lists() {
+  std::memset(search_army_count, 0, sizeof search_army_count);
+  group_army_lists_used = 0;
+}
+
+int32_t collect_group_armies(int32_t group) {
+  if (group_army_lists_used >= GROUP_ARMY_LISTS) return -1;
+  const int32_t list = group_army_lists_used++;
+  int32_t& n = search_army_count[list];
+  n = 0;
+  for (int32_t q = first_point; q <= last_point && n < GROUP_ARMY_LIST_SIZE; ++q)
+    if (on_board(q) && (BD[q] == BLACK || BD[q] == WHITE) && ARMYAT[q] == q && GCBD[q] == group && group != 0)
+      search_army_list[list][n++] = q;
+  return list;
+}
+
+int32_t patbd_at(int32_t point) { return point >= 0 && point < BOARD_CELLS ? PATBD[point] : 0; }
 
 // ==== Tsume zones and weak-army verdicts =================================================
 
@@ -1439,6 +1538,9 @@ void apply_tsume_verdict(int32_t score, int32_t p) {
 }
 
 void tsume_weak_armies(int32_t) {
+  // The candidate board of mode 2 evaluates positions inside a search; a
+  // weak-army pass there would start a search over the one running.
+  if (search_running) return;
   std::memset(MBT, 0, sizeof MBT);
   std::memset(SRDB, 0, sizeof SRDB);
   std::memset(SRR, 101, sizeof SRR);
