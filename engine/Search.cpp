@@ -594,93 +594,151 @@ int32_t evaluate_position(int32_t d, int32_t end_flag, int32_t verdict) {
   }
 }
 
-int32_t alphabetasearch(int32_t d, int32_t t, int32_t lower, int32_t upper) {
+namespace {
+// Steps 1-3 of a node: the budget, the depth marks and the leaves that need
+// no moves; true with the node's score when the node ends here.
+bool node_ends_early(int32_t d, int32_t t, int32_t* score) {
   if (tne > tsume_hurry_up_factor * 500 || search_abort) {
     search_abort = 1;
-    return kUndecided;
+    *score = kUndecided;
+    return true;
   }
   if (d > deepest_actually_gone) deepest_actually_gone = d;
   if (d > 33) per_move_display = 1;
-  if (d >= MAX_SEARCH_PLIES) return leaf(d, "BOT", 0, 0);
-  const int32_t ply = d + 1;
-  const int32_t mover = mover_at(d);
+  if (d >= MAX_SEARCH_PLIES) {
+    *score = leaf(d, "BOT", 0, 0);
+    return true;
+  }
   const search_move_record* into = move_into(d);
   if (d >= 2 && into && into->point == 0) {
     const search_move_record* before = move_into(d - 1);
-    if (before && before->point == 0) return leaf(d, "PP", 1, 0);
+    if (before && before->point == 0) {
+      *score = leaf(d, "PP", 1, 0);
+      return true;
+    }
   }
-  if (t <= 0) return leaf(d, "BOT", 0, 0);
+  if (t <= 0) {
+    *score = leaf(d, "BOT", 0, 0);
+    return true;
+  }
   if (search_mode == 4) {
     const bool hinted = d >= 1 && search_move_index[d] == 0 && search_moves[d][0].order == 9999;
     if (into && !hinted && verdict_score(into->score)) {
-      return into->score == kDead ? leaf(d, "DTH", 1, -1) : leaf(d, "LIV", 1, 1);
+      *score = into->score == kDead ? leaf(d, "DTH", 1, -1) : leaf(d, "LIV", 1, 1);
+      return true;
     }
     if (d == 0 || hinted) {
-      if (tsume_dead()) return leaf(d, "DTH", 1, -1);
-      if (tsume_alive()) return leaf(d, "LIV", 1, 1);
+      if (tsume_dead()) {
+        *score = leaf(d, "DTH", 1, -1);
+        return true;
+      }
+      if (tsume_alive()) {
+        *score = leaf(d, "LIV", 1, 1);
+        return true;
+      }
     }
   }
+  return false;
+}
+
+// Steps 4a-b: the weight of the i-th of n moves and its line's probability;
+// false when the effort estimate gives the line up.
+bool effort_allows(int32_t d, int32_t ply, int32_t i, int32_t n) {
+  const int32_t k = (n + 1) / 2;
+  const int32_t p = i < k ? (k - i) * 8500 / k + 1000 : 1000;
+  int32_t line = ply <= 2 ? p : static_cast<int32_t>(int64_t{search_line_probability[ply - 2]} * p / 10000);
+  if (ply >= 2) line = std::max(line, search_line_probability[ply - 1]);
+  search_try_weight[ply] = p;
+  search_line_probability[ply] = line;
+  const int64_t effort = ets(d) * (10000 - line) / 10000;
+  if (tne + effort > int64_t{max_extra_search_effort} + search_effort_slack) {
+    search_effort_slack /= 2;
+    return false;
+  }
+  return true;
+}
+
+struct table_hint {
+  int32_t move = -1;  // -1 none
+  bool hit = false;   // the entry supplies the first move's score
+  bool exact = false;
+  int32_t score = 0;
+};
+
+// Step 4c: the table's move for this node goes first; an entry of the same
+// depth that is exact, or reaches upper, also settles its score.
+table_hint probe_table_hint(int32_t ply, int32_t mover, int32_t t, int32_t upper) {
+  table_hint h;
+  int32_t mv = 0, sc = 0, bc = 0;
+  const int32_t found = tt_probe(search_key_point, mover, t, &mv, &sc, &bc);
+  if (!found) return h;
+  const bool usable = mv >= first_point && mv <= last_point && on_board(mv) && BD[mv] == EMPTY &&
+                      !(mover == BLACK && mv == search_excluded_point[ply]);
+  if (!usable) {
+    if (mv != 0) debug_printf("!!! # mv (%d) not empty or off board !!\n", mv);
+  } else if (found == 2) {
+    h.move = mv;
+    if (bc == BOUNDCODE_EXACT || sc >= upper) {
+      h.hit = true;
+      h.exact = bc == BOUNDCODE_EXACT;
+      h.score = sc;
+    }
+  } else if (tsume_zone_hints && in_zone(mv)) {
+    h.move = mv;
+  }
+  return h;
+}
+
+// Step 4f: a cut-off keeps its score in the node's record, rewards its move
+// in the history and leaves a lower bound in the table.
+void store_cutoff(int32_t d, int32_t mover, int32_t t, int32_t best, int32_t best_move) {
+  if (search_move_record* r = move_into(d)) r->score = best;
+  if (best_move > 0 && !search_abort) {
+    HH[best_move] += history_bonus(d);
+    const search_move_record* prev = move_into(d);
+    const int32_t prev_colour = search_ply_colour[d];
+    if (prev && (prev_colour == BLACK || prev_colour == WHITE) && prev->point >= 0 && prev->point < BOARD_CELLS)
+      add_reply_bonus(prev_colour, prev->point, best_move, history_bonus(d));
+  }
+  if (!search_abort) tt_store(search_key_point, mover, best, std::max(best_move, 0), t, BOUNDCODE_LOWERBOUND);
+}
+}  // namespace
+
+int32_t alphabetasearch(int32_t d, int32_t t, int32_t lower, int32_t upper) {
+  int32_t early = 0;
+  if (node_ends_early(d, t, &early)) return early;
+  const int32_t ply = d + 1;
+  const int32_t mover = mover_at(d);
   trace_line("alphabetasearch: depth_from_root %d depth_to_go %d lower %d upper %d\r\n", d, t, lower, upper);
 
   int32_t best = -99999, best_move = -1;
-  bool tried = false, table_hit = false, exact_hit = false;
-  int32_t table_score = 0;
+  bool tried = false;
+  table_hint table;
   int32_t n = 1;
-  bool generated = false;
   search_move_count[ply] = 0;
   for (int32_t i = 0; i < n; ++i) {
-    const int32_t k = (n + 1) / 2;
-    const int32_t p = i < k ? (k - i) * 8500 / k + 1000 : 1000;
-    int32_t line = ply <= 2 ? p : static_cast<int32_t>(int64_t{search_line_probability[ply - 2]} * p / 10000);
-    if (ply >= 2) line = std::max(line, search_line_probability[ply - 1]);
-    search_try_weight[ply] = p;
-    search_line_probability[ply] = line;
-    const int64_t effort = ets(d) * (10000 - line) / 10000;
-    if (tne + effort > int64_t{max_extra_search_effort} + search_effort_slack) {
-      search_effort_slack /= 2;
-      return kUndecided;
-    }
+    if (!effort_allows(d, ply, i, n)) return kUndecided;
+    // Step 4d: the table's move first, then the generated moves, once.
     if (i == 0) {
-      int32_t hint = -1;
-      int32_t mv = 0, sc = 0, bc = 0;
-      const int32_t found = tt_probe(search_key_point, mover, t, &mv, &sc, &bc);
-      if (found) {
-        const bool usable = mv >= first_point && mv <= last_point && on_board(mv) && BD[mv] == EMPTY &&
-                            !(mover == BLACK && mv == search_excluded_point[ply]);
-        if (!usable) {
-          if (mv != 0) debug_printf("!!! # mv (%d) not empty or off board !!\n", mv);
-        } else if (found == 2) {
-          hint = mv;
-          if (bc == BOUNDCODE_EXACT || sc >= upper) {
-            table_hit = true;
-            exact_hit = bc == BOUNDCODE_EXACT;
-            table_score = sc;
-          }
-        } else if (tsume_zone_hints && in_zone(mv)) {
-          hint = mv;
-        }
-      }
-      if (hint >= 0) {
+      table = probe_table_hint(ply, mover, t, upper);
+      if (table.move >= 0) {
         search_move_count[ply] = 1;
-        add_search_move(hint, 9999, ply, 0);
+        add_search_move(table.move, 9999, ply, 0);
       }
-      if (!generated) {
-        generated = true;
-        n = generate_search_moves(d, t, hint);
-        if (n == 0) {
-          debug_printf("No moves generated!\r\n");
-          break;
-        }
+      n = generate_search_moves(d, t, table.move);
+      if (n == 0) {
+        debug_printf("No moves generated!\r\n");
+        break;
       }
-      if (hint < 0) table_hit = exact_hit = false;
     }
+    // Step 4e: play the next move and score it.
     search_move_index[ply] = i;
     int32_t point = 0;
     if (!pick_next_move(ply, &point)) continue;
-    const bool from_table = i == 0 && table_hit;
+    const bool from_table = i == 0 && table.hit;
     int32_t score;
     if (from_table) {
-      score = table_score;
+      score = table.score;
     } else if (search_window) {
       score = -alphabetasearch(d + 1, t - 1, -upper, -std::max(best, lower));
     } else {
@@ -694,23 +752,17 @@ int32_t alphabetasearch(int32_t d, int32_t t, int32_t lower, int32_t upper) {
       best = score;
       best_move = point;
     }
-    if (best >= upper || (from_table && exact_hit)) {
-      if (search_move_record* r = move_into(d)) r->score = best;
-      if (best_move > 0 && !search_abort) {
-        HH[best_move] += history_bonus(d);
-        const search_move_record* prev = move_into(d);
-        const int32_t prev_colour = search_ply_colour[d];
-        if (prev && (prev_colour == BLACK || prev_colour == WHITE) && prev->point >= 0 && prev->point < BOARD_CELLS)
-          add_reply_bonus(prev_colour, prev->point, best_move, history_bonus(d));
-      }
-      if (!search_abort) tt_store(search_key_point, mover, best, std::max(best_move, 0), t, BOUNDCODE_LOWERBOUND);
+    if (best >= upper || (from_table && table.exact)) {
+      store_cutoff(d, mover, t, best, best_move);
       return best;
     }
+    // Step 4g: mode 2 reads narrow lines.
     if (search_mode == 2 && i + 1 >= (mover == BLACK ? 1 : 2)) break;
   }
+  // Step 5: the node's score; a window result not from the table is exact.
   if (!tried) return leaf(d, "", 0, 0);
   if (search_move_record* r = move_into(d)) r->score = best;
-  if (best > lower && best < upper && !table_hit && !search_abort)
+  if (best > lower && best < upper && !table.hit && !search_abort)
     tt_store(search_key_point, mover, best, std::max(best_move, 0), t, BOUNDCODE_EXACT);
   return best;
 }
@@ -1059,11 +1111,10 @@ int32_t points_adjacent(int32_t a, int32_t b) {
   return 0;
 }
 
-int32_t build_tsume_zone(const uint8_t* group_board, int32_t p) {
-  if (!group_board || !on_board(p) || (BD[p] != BLACK && BD[p] != WHITE) || group_board[p] == 0) return 0;
-  zone_group = group_board[p];
-  zone_target = BD[p];
-  const int32_t attacker = 3 - zone_target;
+namespace {
+// Step 1: the searched group alone on GCS, the zone's boards cleared and
+// the position kept for the restore.
+void start_zone(const uint8_t* group_board) {
   for (int32_t q = 0; q < BOARD_CELLS; ++q) GCS[q] = group_board[q] == zone_group ? zone_group : 0;
   std::memset(SWB, 0, sizeof SWB);
   std::memset(SFB, 0, sizeof SFB);
@@ -1074,10 +1125,11 @@ int32_t build_tsume_zone(const uint8_t* group_board, int32_t p) {
   size_of_tsume_zone = 0;
   tsume_wall_count = 0;
   wall_army_point = 0;
-  const int32_t kept_tracking = influence_tracking;
-  influence_tracking = 0;
-  save_position();
+}
 
+// Step 2: first-line points under a second-line group stone may become
+// edge eyes, so the region flood leaves them out.
+void mark_edge_eye_points() {
   for (int32_t q = first_point; q <= last_point; ++q) {
     if (!on_board(q) || BD[q] != EMPTY || MNQBD[q] != 1) continue;
     for (int k = 0; k < 4; ++k) {
@@ -1085,24 +1137,28 @@ int32_t build_tsume_zone(const uint8_t* group_board, int32_t p) {
       if (group_stone(r) && MNQBD[r] == 2) AFB[q] = 1;
     }
   }
-  const int32_t seed = find_zone(p);
-  if (seed == 0) {
-    influence_tracking = kept_tracking;
-    return 0;
-  }
+}
+
+// Step 7: the interior the group can reach from the flood point; zone
+// points outside it leave the zone. False when p itself is outside.
+bool flood_interior(int32_t seed, int32_t p) {
   auto first_pass = [](int32_t q) { return BD[q] == zone_target || TZDB[q] == 1; };
   flood(seed, SFB2A, 1, first_pass);
   auto second_pass = [](int32_t q) { return BD[q] == zone_target || TZDB[q] == 1 || TZDB[q] == 2; };
   flood(seed, SFB2, 1, second_pass);
   if (!SFB2[p]) {
     debug_printf("Stone at seed corrd dissapears!\n");
-    influence_tracking = kept_tracking;
-    return 0;
+    return false;
   }
   for (int32_t z = 0; z < size_of_tsume_zone; ++z)
     if (!SFB2[tsume_zone_points[z]]) TZDB[tsume_zone_points[z]] = 0;
   zone_remove_unmarked();
+  return true;
+}
 
+// Step 8: the group's armies in the interior are the wall the attacker
+// must break; their empty neighbours are where it fights.
+void list_wall_armies() {
   for (int32_t q = first_point; q <= last_point; ++q) {
     if (!group_stone(q) || !SFB2[q] || ARMYAT[q] != q) continue;
     tsume_wall_points[tsume_wall_count++] = q;
@@ -1112,12 +1168,11 @@ int32_t build_tsume_zone(const uint8_t* group_board, int32_t p) {
         if (on_board(r) && BD[r] == EMPTY && TZDB[r] == 0) zone_add(r, 2);
       }
   }
-  add_atari_points();
-  if (size_of_tsume_zone >= MAX_TSUME_ZONE_SIZE) {
-    debug_printf("size_of_tsume_zone >= MAX_TSUME_ZONE_SIZE\n");
-    influence_tracking = kept_tracking;
-    return 0;
-  }
+}
+
+// Step 11: an army with nothing but the zone around it cannot be cut off,
+// so it is part of the problem, not of the wall.
+void enclose_inner_armies() {
   int32_t kept_walls = 0;
   for (int32_t w = 0; w < tsume_wall_count; ++w) {
     const int32_t army = tsume_wall_points[w];
@@ -1134,9 +1189,11 @@ int32_t build_tsume_zone(const uint8_t* group_board, int32_t p) {
     }
   }
   tsume_wall_count = kept_walls;
+}
 
-  // The isolated problem: the interior, attacker stones on added points and
-  // a solid wall of attacker stones.
+// Steps 12-13: the isolated problem on the board: the interior, attacker
+// stones on added points and a solid wall of attacker stones around them.
+void isolate_problem(int32_t attacker) {
   static uint8_t problem[BOARD_CELLS];
   std::memcpy(problem, BD, sizeof problem);
   for (int32_t q = first_point; q <= last_point; ++q) {
@@ -1163,17 +1220,43 @@ int32_t build_tsume_zone(const uint8_t* group_board, int32_t p) {
       wall_army_point = q;
     }
   set_position(problem);
+}
 
+// The steps in order, with influence tracking off throughout.
+int32_t build_zone_steps(const uint8_t* group_board, int32_t p) {
+  const int32_t attacker = 3 - zone_target;
+  start_zone(group_board);
+  save_position();
+  mark_edge_eye_points();
+  const int32_t seed = find_zone(p);
+  if (seed == 0 || !flood_interior(seed, p)) return 0;
+  list_wall_armies();
+  add_atari_points();
+  if (size_of_tsume_zone >= MAX_TSUME_ZONE_SIZE) {
+    debug_printf("size_of_tsume_zone >= MAX_TSUME_ZONE_SIZE\n");
+    return 0;
+  }
+  enclose_inner_armies();
+  isolate_problem(attacker);
+  // Step 14: a problem needs two inner points and one wall round it.
   int32_t proper = 0;
   for (int32_t z = 0; z < size_of_tsume_zone; ++z) proper += TZDB[tsume_zone_points[z]] == 1;
-  if (proper > 1 && wall_is_one_army(attacker)) {
-    influence_tracking = kept_tracking;
-    return 1;
-  }
+  if (proper > 1 && wall_is_one_army(attacker)) return 1;
   debug_printf("internal_libs_found < 2 or not wrapped with single army\n");
   restore_tsume_zone();
-  influence_tracking = kept_tracking;
   return 0;
+}
+}  // namespace
+
+int32_t build_tsume_zone(const uint8_t* group_board, int32_t p) {
+  if (!group_board || !on_board(p) || (BD[p] != BLACK && BD[p] != WHITE) || group_board[p] == 0) return 0;
+  zone_group = group_board[p];
+  zone_target = BD[p];
+  const int32_t kept_tracking = influence_tracking;
+  influence_tracking = 0;
+  const int32_t built = build_zone_steps(group_board, p);
+  influence_tracking = kept_tracking;
+  return built;
 }
 
 void restore_tsume_zone() {
