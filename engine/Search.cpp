@@ -535,7 +535,7 @@ int32_t generate_search_moves(int32_t d, int32_t t, int32_t hint) {
       break;
     }
     case 2:
-      make_search_candidates();
+      search_candidates_hook();
       for (int32_t q = first_point; q <= last_point; ++q)
         if (on_board(q) && PSBD[q] > 0) conditional_add_move(ply, q, PSBD[q], hint, 0);
       break;
@@ -575,7 +575,7 @@ int32_t evaluate_position(int32_t d, int32_t end_flag, int32_t verdict) {
   switch (search_mode) {
     case 1: return libs_at(search_target);
     case 0: return 99;
-    case 2: return eval_target_safety();
+    case 2: return target_safety_hook();
     case 4: {
       if (verdict == 1) return kAlive;
       if (verdict == -1) return kDead;
