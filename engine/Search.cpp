@@ -489,9 +489,8 @@ int32_t tsume_generate(int32_t ply, int32_t t, int32_t hint) {
       take_back();
       continue;
     }
-    if (target_moves && libs_at(q) > 1)
-      for (int k = 0; k < 4; ++k)
-        if (BD[q + nb_offsets[k]] == search_attacker) pass_banned = true;
+    if (target_moves && libs_at(q) > 1 && any_neighbour(q, [](int32_t r) { return BD[r] == search_attacker; }))
+      pass_banned = true;
     int32_t tv;
     if (!exact_child_value(other, t, &tv)) tv = evaluate_tsume_leaf(q);
     take_back();
@@ -977,9 +976,7 @@ void zone_remove_unmarked() {
 }
 
 bool touches_outside(int32_t q) {
-  for (int k = 0; k < 4; ++k)
-    if (SFB[q + nb_offsets[k]] == 99) return true;
-  return false;
+  return any_neighbour(q, [](int32_t r) { return SFB[r] == 99; });
 }
 
 // Orthogonal flood from seed over the points pass() accepts, marking them
@@ -993,12 +990,11 @@ int32_t flood(int32_t seed, uint8_t* marks, uint8_t value, Pass pass) {
   while (top > 0) {
     const int32_t q = stack[--top];
     ++count;
-    for (int k = 0; k < 4; ++k) {
-      const int32_t r = q + nb_offsets[k];
-      if (!on_board(r) || marks[r] == value || !pass(r)) continue;
+    for_each_neighbour(q, [&](int32_t r) {
+      if (!on_board(r) || marks[r] == value || !pass(r)) return;
       marks[r] = value;
       stack[top++] = r;
-    }
+    });
   }
   return count;
 }
@@ -1061,10 +1057,7 @@ void add_atari_points() {
     if (make_move(attacker, q) == 0) continue;
     bool joins = libs_at(q) == 1;
     for (int32_t s = ARMYAT[q]; s && joins; s = NEXTM[s])
-      for (int k = 0; k < 4; ++k) {
-        const int32_t r = s + nb_offsets[k];
-        if (BD[r] == zone_target && !group_stone(r)) joins = false;
-      }
+      if (any_neighbour(s, [](int32_t r) { return BD[r] == zone_target && !group_stone(r); })) joins = false;
     if (joins) {
       list_army_libs(q);
       const int32_t liberty = lib_count >= 1 ? lib_list[1] : 0;
@@ -1072,8 +1065,9 @@ void add_atari_points() {
         if (s != q) zone_add(s, 3);
       if (liberty) {
         zone_add(liberty, 3);
-        for (int k = 0; k < 4; ++k)
-          if (BD[liberty + nb_offsets[k]] == EMPTY) zone_add(liberty + nb_offsets[k], 3);
+        for_each_neighbour(liberty, [](int32_t r) {
+          if (BD[r] == EMPTY) zone_add(r, 3);
+        });
       }
     }
     take_back();
@@ -1106,9 +1100,7 @@ bool wall_army_stone(int32_t q) {
 }  // namespace
 
 int32_t points_adjacent(int32_t a, int32_t b) {
-  for (int k = 0; k < 4; ++k)
-    if (a + nb_offsets[k] == b) return 1;
-  return 0;
+  return any_neighbour(a, [b](int32_t r) { return r == b; }) ? 1 : 0;
 }
 
 namespace {
@@ -1132,10 +1124,7 @@ void start_zone(const uint8_t* group_board) {
 void mark_edge_eye_points() {
   for (int32_t q = first_point; q <= last_point; ++q) {
     if (!on_board(q) || BD[q] != EMPTY || MNQBD[q] != 1) continue;
-    for (int k = 0; k < 4; ++k) {
-      const int32_t r = q + nb_offsets[k];
-      if (group_stone(r) && MNQBD[r] == 2) AFB[q] = 1;
-    }
+    if (any_neighbour(q, [](int32_t r) { return group_stone(r) && MNQBD[r] == 2; })) AFB[q] = 1;
   }
 }
 
@@ -1163,10 +1152,9 @@ void list_wall_armies() {
     if (!group_stone(q) || !SFB2[q] || ARMYAT[q] != q) continue;
     tsume_wall_points[tsume_wall_count++] = q;
     for (int32_t s = q; s; s = NEXTM[s])
-      for (int k = 0; k < 4; ++k) {
-        const int32_t r = s + nb_offsets[k];
+      for_each_neighbour(s, [](int32_t r) {
         if (on_board(r) && BD[r] == EMPTY && TZDB[r] == 0) zone_add(r, 2);
-      }
+      });
   }
 }
 
@@ -1178,10 +1166,8 @@ void enclose_inner_armies() {
     const int32_t army = tsume_wall_points[w];
     bool enclosed = true;
     for (int32_t s = army; s && enclosed; s = NEXTM[s])
-      for (int k = 0; k < 4; ++k) {
-        const int32_t r = s + nb_offsets[k];
-        if (BD[r] != OFFBOARD && BD[r] != zone_target && TZDB[r] != 1) enclosed = false;
-      }
+      if (any_neighbour(s, [](int32_t r) { return BD[r] != OFFBOARD && BD[r] != zone_target && TZDB[r] != 1; }))
+        enclosed = false;
     if (enclosed) {
       for (int32_t s = army; s; s = NEXTM[s]) zone_add(s, 1);
     } else {
@@ -1275,8 +1261,7 @@ void restore_tsume_zone() {
 }
 
 int32_t eye_candidate(int32_t q, int32_t c) {
-  for (int k = 0; k < 4; ++k)
-    if (BD[q + nb_offsets[k]] == c) return 0;
+  if (any_neighbour(q, [c](int32_t r) { return BD[r] == c; })) return 0;
   int32_t diagonal = 0;
   for (int k = 4; k < 8; ++k)
     if (BD[q + nb_offsets[k]] == c) ++diagonal;
@@ -1306,11 +1291,7 @@ bool fill_captures_target(int32_t q, int32_t target) {
   if (q < first_point || q > last_point || absdepth >= MAX_ABSDEPTH ||
       capture_top > CAPTURE_STACK_SIZE - 4 * 2 - 14 * 361)
     return false;
-  for (int k = 0; k < 4; ++k) {
-    const int32_t r = q + nb_offsets[k];
-    if (BD[r] == target && ALIBSI[ARMYAT[r]] == 1) return true;
-  }
-  return false;
+  return any_neighbour(q, [target](int32_t r) { return BD[r] == target && ALIBSI[ARMYAT[r]] == 1; });
 }
 }  // namespace
 
@@ -1396,8 +1377,7 @@ int32_t capped_trial_libs(int32_t c, int32_t q, bool joins_only) {
   if (q < first_point || q > last_point || BD[q] != EMPTY || absdepth >= MAX_ABSDEPTH || influence_tracking)
     return kNoTrial;
   int32_t empties = 0, friends = 0, most = 0, freed = 0;
-  for (int k = 0; k < 4; ++k) {
-    const int32_t r = q + nb_offsets[k];
+  for_each_neighbour(q, [&](int32_t r) {
     const int32_t v = BD[r];
     if (v == EMPTY) {
       ++empties;
@@ -1407,7 +1387,7 @@ int32_t capped_trial_libs(int32_t c, int32_t q, bool joins_only) {
     } else if (v != OFFBOARD && ALIBSI[ARMYAT[r]] == 1) {
       ++freed;  // this stone goes with its army
     }
-  }
+  });
   if (freed > 0 && capture_top > CAPTURE_STACK_SIZE - kCaptureRoom) return kNoTrial;
   if (friends == 0) return std::min(empties + freed, 4);  // the captured neighbours become liberties
   if (joins_only) return kJoins;
