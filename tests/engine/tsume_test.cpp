@@ -462,9 +462,8 @@ TEST_F(SearchDisplayTest, ThePrincipalVariationStepsThroughTheTableLine) {
 // pass reads weak armies with searches of its own: those stay out while a
 // search runs, so the search ends, prints its line and leaves the position.
 TEST_F(SearchDisplayTest, ModeTwoEndsAndPrintsItsLine) {
-  set_position({".......", ".......", "...A...", "..ADD..", "...AD..", ".......", "......."}, BLACK);
-  build_groups();
-  const int32_t p = pt(4, 4);
+  set_problem(problems()[0], BLACK);
+  const int32_t p = pt(problems()[0].tx, problems()[0].ty);
   const state_snapshot before = state_snapshot::take();
   search_mode = 2;
   queue_keys({'a', 'b', 'c'});
