@@ -429,7 +429,12 @@ bool CNetworkGame::OnMove(const uint8_t* p, size_t size) {
   engine_move_record previous{};
   g.GetLastMove(&previous, true);
   r.flags = 0;
-  if (g.ApplyPeerMove(r, used, total, version1)) m_doc.Windows().ShowMove(r, &previous, 2);
+  if (g.ApplyPeerMove(r, used, total, version1)) {
+    GameChange shown{GameChange::MOVE_SHOWN};
+    shown.move = &r;
+    shown.previous = &previous;
+    m_doc.GameChanged(shown);
+  }
   m_doc.Windows().SetLoadedCursor(false);
   return true;
 }

@@ -101,7 +101,11 @@ class CNetworkGame;
 // Kinds of a game file sent to or received from the network peer.
 enum : int32_t { GAME_FILE_SAV = 0, GAME_FILE_SGF = 1, GAME_FILE_VLM = 2 };
 
-class CZentarDoc : public platform::Document {
+// The hint of UpdateAllViews for a change of the game (0: repaint all).
+inline intptr_t GameChangeHint(const GameChange& change) { return reinterpret_cast<intptr_t>(&change); }
+inline const GameChange* GameChangeOfHint(intptr_t hint) { return reinterpret_cast<const GameChange*>(hint); }
+
+class CZentarDoc : public platform::Document, public GameChangeSink {
  public:
   // The engine and host must outlive the document.
   explicit CZentarDoc(EngineSeam& engine = RealEngine(), GameControllerHost* host = nullptr);
@@ -122,6 +126,13 @@ class CZentarDoc : public platform::Document {
   // The side to move as the view and the rules see it.
   int32_t SideToMove() { return m_game.GetSideToMove(); }
   bool IsHint() const { return (m_nDocFlags & DF_HINT) != 0; }
+
+  // The game changed: the modified flag as the change says, then every view
+  // updated with the change as the hint.
+  void GameChanged(const GameChange& change) override;
+  // A click of the board view on a point: the controller's answer carried
+  // out (the new-game offer, a refusal's message, the views updated).
+  ClickResult OnBoardClick(uint32_t point);
 
   // Commands (also reachable from tests).
   void OnPass();
