@@ -303,8 +303,9 @@ class CGameController {
   // A click of the local user on a board point (PixelToPoint's answer),
   // checked in the game's order: a game in progress, not paused, stones
   // left, the user's turn (in a network game the local side's), then the
-  // set-up stone, the score mark or the move with the engine's test. Shows
-  // nothing: the result says what happened and which message is due.
+  // set-up stone, the score mark or the move with the engine's test. The
+  // result says what happened and which message is due; none of these is
+  // shown here (a set-up stone's own refusals are, as SetupClick shows them).
   ClickResult ClickPoint(uint32_t point);
   // A move of the peer with the times of its message; a message of the old
   // protocol ("VERSION1") carries no times and the time used is measured here.
