@@ -6,7 +6,8 @@
 #include <cstring>
 #include <thread>
 
-#include "app/core/ZentarDoc.h"
+#include "engine/engine_command.h"
+#include "net/NetworkDocument.h"
 #include "net/NetFrame.h"
 #include "platform/core/host_hooks.h"
 #include "platform/core/prompt.h"
@@ -18,7 +19,7 @@ using net::SetU32;
 
 namespace {
 
-constexpr uint32_t kMaxFileChunks = static_cast<uint32_t>(CZentarDoc::kMaxFileBytes / kChunkData);
+constexpr uint32_t kMaxFileChunks = static_cast<uint32_t>(CNetworkDocument::kMaxFileBytes / kChunkData);
 constexpr uint32_t kMaxStones = 1000;  // a nigiri count of the combo's range and more
 
 std::vector<uint8_t> Message(uint32_t id, size_t size) {
@@ -105,7 +106,7 @@ size_t WholeCharacters(const std::string& s, size_t limit) {
 
 }  // namespace
 
-CNetworkGame::CNetworkGame(CZentarDoc& doc) : m_doc(doc) {}
+CNetworkGame::CNetworkGame(CNetworkDocument& doc) : m_doc(doc) {}
 
 CNetworkGame::~CNetworkGame() { Disconnect(false); }
 
@@ -114,11 +115,10 @@ bool CNetworkGame::Create() {
   if (!link->Create()) return false;
   link->SetReceiveHandler([this](const NetReceived& m) { return OnNetworkMessage(m); });
   m_pLink = std::move(link);
-  CGameController& g = m_doc.Game();
   // Humans first, so that the name announced is the player's own.
-  g.Settings().m_nGameFlags |= GF_NETWORK;
-  g.MakePlayersHuman();
-  g.GetPlayerName(1, m_ownName);
+  m_doc.SetNetworkFlag(true);
+  m_doc.MakePlayersHuman();
+  m_ownName = m_doc.PlayerName(1);
   return true;
 }
 
@@ -136,14 +136,12 @@ void CNetworkGame::Disconnect(bool reset) {
   m_chatActive = false;
   m_remotePlayer = NetPlayerInfo{};
   m_nLastAck = 0;
-  m_doc.Game().Settings().m_nGameFlags &= ~GF_NETWORK;
+  m_doc.SetNetworkFlag(false);
   if (reset) ResetGame();
 }
 
 void CNetworkGame::ResetGame() {
-  m_doc.Game().Settings().m_nGameFlags = 0;
-  m_doc.Game().NewGame(1);
-  m_doc.UpdateAllViews();
+  m_doc.ResetToLocalGame();
 }
 
 void CNetworkGame::PeerLeft() {
@@ -151,7 +149,7 @@ void CNetworkGame::PeerLeft() {
   platform::ShowMessage(res::String(171));
   // The game is not lost with the session: the question a modified game
   // gets on quitting, then the fresh game whatever the answer.
-  if (m_doc.Game().GetMoveCount() > 0) m_doc.SaveModified();
+  if (m_doc.MoveCount() > 0) m_doc.OfferToSave();
   ResetGame();
 }
 
@@ -189,11 +187,11 @@ bool CNetworkGame::SendWord(uint32_t id, uint32_t value) {
   return Send(m);
 }
 
-bool CNetworkGame::SendMove(const engine_move_record& move, const MoveListEntry& entry) {
+bool CNetworkGame::SendMove(const engine_move_record& move, int64_t time_used, int64_t total) {
   std::vector<uint8_t> m = Message(NETMSG_MOVE, kMoveBytes);
   std::memcpy(m.data() + kMoveRecordAt, &move, sizeof move);
-  SetU32(m.data() + kMoveTimeAt, static_cast<uint32_t>(entry.time));
-  SetU32(m.data() + kMoveTotalAt, static_cast<uint32_t>(entry.total));
+  SetU32(m.data() + kMoveTimeAt, static_cast<uint32_t>(time_used));
+  SetU32(m.data() + kMoveTotalAt, static_cast<uint32_t>(total));
   return Send(m);
 }
 
@@ -203,12 +201,11 @@ bool CNetworkGame::SendResign(int64_t time_used) {
 }
 
 bool CNetworkGame::SendGameParams() {
-  CGameController& g = m_doc.Game();
   std::vector<uint8_t> m = Message(NETMSG_GAME_PARAMS, kGameParamsBytes);
-  SetU32(m.data() + 4, static_cast<uint32_t>(g.Settings().m_nHandicap));
-  const double komi = g.Settings().m_fKomi;
+  SetU32(m.data() + 4, static_cast<uint32_t>(m_doc.Handicap()));
+  const double komi = m_doc.Komi();
   std::memcpy(m.data() + 8, &komi, sizeof komi);
-  SetU32(m.data() + 16, static_cast<uint32_t>(m_doc.EngineCommand(ENGINE_CMD_GET_BOARD_SIZE)));
+  SetU32(m.data() + 16, static_cast<uint32_t>(m_doc.BoardSizeIndex()));
   return Send(m);
 }
 
@@ -231,15 +228,14 @@ void CNetworkGame::Piece(int position, bool pause) {
 void CNetworkGame::EndPieces() { m_pWindows->EndProgress(); }
 
 bool CNetworkGame::SendSetupPosition() {
-  CGameController& g = m_doc.Game();
-  g.CopyBoard();
-  const int32_t n = g.BoardLines();
+  const uint32_t* board = m_doc.CurrentBoard();
+  const int32_t n = m_doc.BoardLines();
   BeginPieces(n * n);
   bool ok = true;
   for (int32_t y = 1; y <= n && ok; ++y)
     for (int32_t x = 1; x <= n && ok; ++x) {
       const int32_t i = (y - 1) * n + (x - 1);
-      const uint32_t cell = g.Board()[i];
+      const uint32_t cell = board[i];
       if (cell == 0) continue;
       ok = SendSetupPoint(make_interface_point(x, y), cell);
       Piece(i, true);
@@ -273,15 +269,15 @@ bool CNetworkGame::SendChatEdit(const std::string& text, uint32_t position, uint
 }
 
 bool CNetworkGame::SendScoreMarks() {
-  CGameController& g = m_doc.Game();
-  const uint32_t marking = (g.Settings().m_nGameFlags & GF_MARKING) ? 1 : 0;
+  const uint32_t marking = m_doc.IsMarking() ? 1 : 0;
+  const std::span<const uint8_t> marks = m_doc.CurrentScoreMarks();
   BeginPieces(static_cast<int>(kScoreChunks));
   bool ok = true;
   for (uint32_t c = 0; c < kScoreChunks && ok; ++c) {
     std::vector<uint8_t> m = Message(NETMSG_SCORE_MARKS, kChunkBytes);
     const size_t from = c * kChunkData;
-    const size_t count = std::min<size_t>(kChunkData, g.Marks().marks.size() - from);
-    std::memcpy(m.data() + 4, g.Marks().marks.data() + from, count);
+    const size_t count = std::min<size_t>(kChunkData, marks.size() - from);
+    std::memcpy(m.data() + 4, marks.data() + from, count);
     SetU32(m.data() + kChunkIndexAt, c);
     SetU32(m.data() + kChunkCountAt, marking);
     ok = Send(m);
@@ -330,31 +326,27 @@ int CNetworkGame::ReceiveMessages() {
 }
 
 void CNetworkGame::SwapNames() {
-  CGameController& g = m_doc.Game();
-  std::string black, white;
-  g.GetPlayerName(1, black);
-  g.GetPlayerName(2, white);
-  g.SetPlayerName(1, white);
-  g.SetPlayerName(2, black);
+  const std::string black = m_doc.PlayerName(1), white = m_doc.PlayerName(2);
+  m_doc.SetPlayerName(1, white);
+  m_doc.SetPlayerName(2, black);
 }
 
 void CNetworkGame::OnPlayerJoined(const NetReceived& m) {
-  CGameController& g = m_doc.Game();
   m_pWindows->CloseWaitingDialog();
   m_remotePlayer = m.player;
   SendGameParams();
   SendWord(NETMSG_ACK, 1);
-  if (g.Settings().m_nGameFlags & GF_SETUP_POSITION) {
+  if (m_doc.HasSetupPosition()) {
     SendSetupPosition();
     SendShort(NETMSG_RESET);
-    SendFirstSide(g.Settings().m_nFirstSide);
+    SendFirstSide(m_doc.FirstSide());
   }
   const bool host_black = (m_nNetFlags & NET_LOCAL_BLACK) != 0;
   if (host_black) {
-    g.SetPlayerName(2, m.player.name.shortName);
+    m_doc.SetPlayerName(2, m.player.name.shortName);
   } else {
     SwapNames();
-    g.SetPlayerName(1, m.player.name.shortName);
+    m_doc.SetPlayerName(1, m.player.name.shortName);
   }
   // Nigiri: the guest's data is its stone count when it holds the stones
   // (we play black), else its own guess's result. Data of another size or
@@ -383,13 +375,10 @@ void CNetworkGame::OnPlayerJoined(const NetReceived& m) {
       }
     }
   }
-  m_doc.Clock().StartMoveNow();
+  m_doc.StartMoveClock();
 }
 
-void CNetworkGame::NewGameForPeer() {
-  m_doc.Game().NewGame(1);
-  m_doc.UpdateAllViews();
-}
+void CNetworkGame::NewGameForPeer() { m_doc.NewGameForPeer(); }
 
 bool CNetworkGame::OnGameParams(const uint8_t* p) {
   const int32_t peer_handicap = GetI32(p + 4);
@@ -399,95 +388,79 @@ bool CNetworkGame::OnGameParams(const uint8_t* p) {
   if (size < 0 || size > 2 || peer_handicap < 0 || peer_handicap > 9) return false;
   if (!std::isfinite(komi) || komi < 0 || komi > 9.5 || std::floor(komi * 2) != komi * 2) return false;
   SendWord(NETMSG_ACK, 1);
-  CGameController& g = m_doc.Game();
-  g.Settings().m_fKomi = static_cast<float>(komi);
-  if (m_doc.EngineCommand(ENGINE_CMD_GET_STATUS) != STATUS_SETUP) m_doc.EngineCommand(ENGINE_CMD_SET_GAME_MODE, 1);
-  m_doc.EngineCommand(ENGINE_CMD_SET_BOARD_SIZE, size);
-  g.Settings().m_nHandicap = peer_handicap;
-  g.Settings().m_nGameFlags = GF_NETWORK;
-  NewGameForPeer();
+  m_doc.ApplyPeerGameParams(static_cast<float>(komi), size, peer_handicap);
   return true;
 }
 
 bool CNetworkGame::OnMove(const uint8_t* p, size_t size) {
-  CGameController& g = m_doc.Game();
   engine_move_record r{};
   std::memcpy(&r, p + kMoveRecordAt, sizeof r);
   const bool version1 = size < kMoveBytes;
   const int32_t used = version1 ? 0 : GetI32(p + kMoveTimeAt);
   const int32_t total = version1 ? 0 : GetI32(p + kMoveTotalAt);
-  const int32_t side = g.GetSideToMove();
+  const int32_t side = m_doc.SideToMove();
   // The peer's own turn, a stone of its colour on the board.
   if (side == LocalSide() || stone_value_tag(r.stone) != 1 || stone_value_colour(r.stone) != side) return false;
-  if ((r.flags & MOVE_FLAG_PASS) || !interface_point_on_board(r.point, g.BoardLines())) return false;
+  if ((r.flags & MOVE_FLAG_PASS) || !interface_point_on_board(r.point, m_doc.BoardLines())) return false;
   // A point already taken: the peer's board is not ours, and our user is
   // not the one to be told of an invalid move.
-  g.CopyBoard();
-  if (g.GetBoardCell(r.point) != 0) return false;
+  if (m_doc.CurrentBoardCell(r.point) != 0) return false;
   if (!ValidSeconds(used) || !ValidSeconds(total)) return false;
-  if (g.Settings().m_nGameFlags & (GF_GAME_OVER | GF_RESIGNED | GF_MARKING | GF_SETUP_MODE)) return false;
-  engine_move_record previous{};
-  g.GetLastMove(&previous, true);
+  if (m_doc.IsGameEnded() || m_doc.IsMarkingOrSetup()) return false;
   r.flags = 0;
-  if (g.ApplyPeerMove(r, used, total, version1)) m_doc.Windows().ShowMove(r, &previous, 2);
-  m_doc.Windows().SetLoadedCursor(false);
+  m_doc.PlayPeerMove(r, used, total, version1);
+  m_doc.ShowTurnCursor();
   return true;
 }
 
 bool CNetworkGame::OnPass(const uint8_t* p, size_t size) {
-  CGameController& g = m_doc.Game();
   const bool version1 = size < kTimedBytes;
   const int32_t used = version1 ? 0 : GetI32(p + 4);
-  const int32_t side = g.GetSideToMove();
+  const int32_t side = m_doc.SideToMove();
   if (side == LocalSide() || !ValidSeconds(used)) return false;
-  if (g.Settings().m_nGameFlags & (GF_GAME_OVER | GF_RESIGNED | GF_MARKING | GF_SETUP_MODE)) return false;
+  if (m_doc.IsGameEnded() || m_doc.IsMarkingOrSetup()) return false;
   const engine_move_record r{MOVE_FLAG_PASS, make_stone_value(side), 0, 0};
-  const TimeSeconds total = g.UsedTime(side) + used;
-  if (g.ApplyPeerMove(r, used, total, version1)) platform::ShowMessage(res::String(131));
-  m_doc.Windows().SetLoadedCursor(false);
+  const int64_t total = m_doc.UsedTime(side) + used;
+  if (m_doc.PlayPeerMove(r, used, total, version1)) platform::ShowMessage(res::String(131));
+  m_doc.ShowTurnCursor();
   return true;
 }
 
 bool CNetworkGame::OnResign(const uint8_t* p, size_t size) {
-  CGameController& g = m_doc.Game();
   const int32_t used = size < kTimedBytes ? 0 : GetI32(p + 4);
-  if (g.GetSideToMove() == LocalSide() || !ValidSeconds(used)) return false;
-  if (g.Settings().m_nGameFlags & (GF_GAME_OVER | GF_RESIGNED)) return false;
-  g.ApplyPeerResign(used);
+  if (m_doc.SideToMove() == LocalSide() || !ValidSeconds(used)) return false;
+  if (m_doc.IsGameEnded()) return false;
+  m_doc.PlayPeerResign(used);
   return true;
 }
 
 bool CNetworkGame::OnNavigation(uint32_t id, const uint8_t* p) {
-  CGameController& g = m_doc.Game();
-  if (g.IsThinking()) return false;
+  if (m_doc.IsThinking()) return false;
   int32_t target = 0;
   if (id == NETMSG_GOTO_MOVE) {
     target = GetI32(p + 4);
-    if (target < 1 || target > g.GetMoveCount() + 1) return false;
+    if (target < 1 || target > m_doc.MoveCount() + 1) return false;
   }
   // The second step of take back and replay follows the sender's view.
   m_nNetFlags ^= NET_LOCAL_BLACK;
   switch (id) {
-    case NETMSG_TAKEBACK: g.TakeBack(); break;
-    case NETMSG_REPLAY: g.Replay(); break;
-    case NETMSG_GOTO_START: g.GoToMove(1); break;
-    case NETMSG_GOTO_END: g.GoToMove(g.GetMoveCount() + 1); break;
-    default: g.GoToMove(target); break;
+    case NETMSG_TAKEBACK: m_doc.TakeBack(); break;
+    case NETMSG_REPLAY: m_doc.Replay(); break;
+    case NETMSG_GOTO_START: m_doc.GoToMove(1); break;
+    case NETMSG_GOTO_END: m_doc.GoToMove(m_doc.MoveCount() + 1); break;
+    default: m_doc.GoToMove(target); break;
   }
   m_nNetFlags ^= NET_LOCAL_BLACK;
-  if (id == NETMSG_GOTO_MOVE) m_doc.UpdateAllViews();
+  if (id == NETMSG_GOTO_MOVE) m_doc.UpdateViews();
   return true;
 }
 
 bool CNetworkGame::OnSetupPoint(const uint8_t* p) {
-  CGameController& g = m_doc.Game();
   const uint32_t point = GetU32(p + 4), stone = GetU32(p + 8);
-  if (!interface_point_on_board(point, g.BoardLines())) return false;
+  if (!interface_point_on_board(point, m_doc.BoardLines())) return false;
   if (stone != 0 && stone != make_stone_value(1) && stone != make_stone_value(2)) return false;
-  if (g.IsThinking()) return false;
-  g.Settings().m_nGameFlags |= GF_SETUP_POSITION;
-  if (m_doc.EngineCommand(ENGINE_CMD_GET_STATUS) != STATUS_SETUP) m_doc.EngineCommand(ENGINE_CMD_SET_GAME_MODE, 1);
-  m_doc.EngineCommand(ENGINE_CMD_SET_STONE, point, stone);
+  if (m_doc.IsThinking()) return false;
+  m_doc.PutSetupStone(point, stone);
   return true;
 }
 
@@ -559,27 +532,23 @@ bool CNetworkGame::OnFileChunk(uint32_t id, const uint8_t* p) {
 }
 
 bool CNetworkGame::OnScoreMarks(const uint8_t* p) {
-  CGameController& g = m_doc.Game();
   const uint32_t chunk = GetU32(p + kChunkIndexAt);
   if (chunk >= kScoreChunks) return false;
   const size_t from = chunk * kChunkData;
-  const size_t count = std::min<size_t>(kChunkData, g.Marks().marks.size() - from);
+  const size_t count = std::min<size_t>(kChunkData, m_doc.CurrentScoreMarks().size() - from);
   for (size_t i = 0; i < count; ++i)
-    if (p[4 + i] > MARK_DEAD_BLACK) return false;
-  g.Settings().m_nGameFlags |= GF_MARKING;
+    if (p[4 + i] > CNetworkDocument::kLastScoreMark) return false;
+  m_doc.SetPeerScoreMarks(from, {p + 4, count});
   if (chunk == 0 && !m_marksProgress) {
     m_pWindows->BeginProgress(std::string(res::String(249)), 7);
     m_marksProgress = true;
   }
-  for (size_t i = 0; i < count; ++i) g.SetScoreMark(from + i, p[4 + i]);
   m_lastPieceMs = SteadyMs();
   if (m_marksProgress) m_pWindows->StepProgress(static_cast<int>(chunk));
   if (chunk + 1 == kScoreChunks) {
     if (m_marksProgress) m_pWindows->EndProgress();
     m_marksProgress = false;
-    m_doc.Windows().RedrawBoard(true);
-    g.CountScore();
-    g.Settings().m_nGameFlags &= ~GF_MARKING;
+    m_doc.CountPeerScore();
   }
   return true;
 }
@@ -597,8 +566,8 @@ bool CNetworkGame::OnNigiriResult(const uint8_t* p, size_t size) {
     m_nNetFlags |= NET_LOCAL_BLACK;
     SwapNames();
   }
-  m_doc.Clock().StartMoveNow();
-  m_doc.UpdateAllViews();
+  m_doc.StartMoveClock();
+  m_doc.UpdateViews();
   return true;
 }
 
@@ -662,7 +631,7 @@ int CNetworkGame::OnNetworkMessage(const NetReceived& m) {
       case NETMSG_SETUP_POINT: OnSetupPoint(p); break;
       case NETMSG_FIRST_SIDE: {
         const int32_t side = GetI32(p + 4);
-        if (side == 1 || side == 2) m_doc.Game().Settings().m_nFirstSide = side;
+        if (side == 1 || side == 2) m_doc.SetFirstSide(side);
         break;
       }
       case NETMSG_CHAT: OnChat(p); break;

@@ -22,9 +22,8 @@
 #include "net/DirectPlayLink.h"
 #include "net/NetMessages.h"
 
-class CZentarDoc;
+class CNetworkDocument;
 struct engine_move_record;
-struct MoveListEntry;
 
 // Network flag bits.
 enum : int32_t { NET_HOST = 0x1, NET_LOCAL_BLACK = 0x2, NET_NIGIRI = 0x4 };
@@ -49,7 +48,7 @@ class CNetworkWindows {
 
 class CNetworkGame {
  public:
-  explicit CNetworkGame(CZentarDoc& doc);
+  explicit CNetworkGame(CNetworkDocument& doc);
   ~CNetworkGame();
   CNetworkGame(const CNetworkGame&) = delete;
   CNetworkGame& operator=(const CNetworkGame&) = delete;
@@ -67,7 +66,7 @@ class CNetworkGame {
   void GetRemoteName(std::string& out) const { out = m_remotePlayer.name.shortName; }
 
   // ---- sending ----
-  bool SendMove(const engine_move_record& move, const MoveListEntry& entry);
+  bool SendMove(const engine_move_record& move, int64_t time_used, int64_t total);
   bool SendPass(int64_t time_used);
   bool SendResign(int64_t time_used);
   bool SendGameParams();
@@ -133,7 +132,7 @@ class CNetworkGame {
   void SwapNames();
   void AbandonFile();
 
-  CZentarDoc& m_doc;
+  CNetworkDocument& m_doc;
   CNetworkWindows m_noWindows;
   CNetworkWindows* m_pWindows = &m_noWindows;
   std::string m_ownName;

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/core/ZentarDoc.h"
+#include "net/NetworkDocument.h"
 #include "net/NetworkGame.h"
 #include "platform/core/prompt.h"
 #include "res/resource.h"
@@ -15,12 +15,10 @@ void Inform(uint32_t id) {
   platform::ShowMessage(res::String(id), platform::MessageButtons::Ok, platform::MessageIcon::Information);
 }
 
-void SwapNames(CGameController& g) {
-  std::string black, white;
-  g.GetPlayerName(1, black);
-  g.GetPlayerName(2, white);
-  g.SetPlayerName(1, white);
-  g.SetPlayerName(2, black);
+void SwapNames(CNetworkDocument& doc) {
+  const std::string black = doc.PlayerName(1), white = doc.PlayerName(2);
+  doc.SetPlayerName(1, white);
+  doc.SetPlayerName(2, black);
 }
 
 void FailJoin(CNetworkGame& net) {
@@ -43,17 +41,16 @@ void ChooseHostOrJoin(CNetworkGame& net, bool host) {
   }
 }
 
-bool HostFinish(CZentarDoc& doc, CNetworkGame& net, const HostOptions& o) {
+bool HostFinish(CNetworkDocument& doc, CNetworkGame& net, const HostOptions& o) {
   CDirectPlayLink* link = net.Link();
   if (link == nullptr) return false;
-  CGameController& g = doc.Game();
   NetSessionDesc desc;
   desc.guidApplication = ApplicationGuid;
   desc.dwMaxPlayers = 3;
   desc.sessionName = std::string(res::String(168));
-  desc.dwUser1 = static_cast<uint32_t>(g.BoardLines()) | static_cast<uint32_t>(g.Settings().m_nHandicap) << 16;
-  desc.dwUser2 = static_cast<uint32_t>(g.Settings().m_fKomi * 2);
-  const uint32_t setup = (g.Settings().m_nGameFlags & GF_SETUP_POSITION) ? 1 : 0;
+  desc.dwUser1 = static_cast<uint32_t>(doc.BoardLines()) | static_cast<uint32_t>(doc.Handicap()) << 16;
+  desc.dwUser2 = static_cast<uint32_t>(doc.Komi() * 2);
+  const uint32_t setup = doc.HasSetupPosition() ? 1 : 0;
   if (o.nigiri) {
     desc.dwUser3 = kNigiriMark | static_cast<uint32_t>(o.stones_index + 1) << 16 | setup;
     net.m_nNetFlags |= NET_NIGIRI;
@@ -87,7 +84,7 @@ std::vector<std::string> GuestSessionLines(CNetworkGame& net) {
   return lines;
 }
 
-GuestOutcome GuestFinish(CZentarDoc& doc, CNetworkGame& net, int line, int stones_index) {
+GuestOutcome GuestFinish(CNetworkDocument& doc, CNetworkGame& net, int line, int stones_index) {
   CDirectPlayLink* link = net.Link();
   if (link == nullptr || line < 0 || static_cast<size_t>(line) >= net.m_sessionIndexes.size()) {
     FailJoin(net);
@@ -101,13 +98,12 @@ GuestOutcome GuestFinish(CZentarDoc& doc, CNetworkGame& net, int line, int stone
     return GuestOutcome::Failed;
   }
   const NetSessionDesc session = *s;
-  CGameController& g = doc.Game();
   std::string host_name;
   net.GetRemoteName(host_name);
   const uint32_t b = session.dwUser3 > 0x0FFFFFFF ? session.dwUser3 >> 16 : 0;
   if (session.dwUser4 != 0) {
     // The host plays white: we play black.
-    g.SetPlayerName(2, host_name);
+    doc.SetPlayerName(2, host_name);
     if (b != 0) {
       net.m_nNetFlags |= NET_NIGIRI;
       const bool odd = platform::ShowMessage(res::String(252), platform::MessageButtons::YesNo,
@@ -118,7 +114,7 @@ GuestOutcome GuestFinish(CZentarDoc& doc, CNetworkGame& net, int line, int stone
       } else {
         Inform(254);
         result = 2;
-        SwapNames(g);
+        SwapNames(doc);
       }
       const uint8_t data[4] = {static_cast<uint8_t>(result), 0, 0, 0};
       if (!net.CreateLocalPlayer(static_cast<int32_t>(result), data, sizeof data)) {
@@ -134,8 +130,8 @@ GuestOutcome GuestFinish(CZentarDoc& doc, CNetworkGame& net, int line, int stone
     return GuestOutcome::Playing;
   }
   // The host plays black: we play white.
-  SwapNames(g);
-  g.SetPlayerName(1, host_name);
+  SwapNames(doc);
+  doc.SetPlayerName(1, host_name);
   if (b != 0) {
     net.m_nNetFlags |= NET_NIGIRI;
     const uint32_t stones = static_cast<uint32_t>(stones_index + 1);

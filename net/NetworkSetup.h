@@ -10,7 +10,7 @@
 
 #include "net/DirectPlayLink.h"
 
-class CZentarDoc;
+class CNetworkDocument;
 class CNetworkGame;
 
 // The host's choices on the session page.
@@ -26,7 +26,7 @@ void ChooseHostOrJoin(CNetworkGame& net, bool host);
 
 // Host's Finish: the session described from the game, created, and the
 // local player. False when either failed (not reported).
-bool HostFinish(CZentarDoc& doc, CNetworkGame& net, const HostOptions& options);
+bool HostFinish(CNetworkDocument& doc, CNetworkGame& net, const HostOptions& options);
 
 // The guest's session list: one line per session with exactly one player;
 // net.m_sessionIndexes gets each line's session. Empty: none to join.
@@ -38,7 +38,7 @@ enum class GuestOutcome { Failed, Playing, WaitingForNigiri };
 // Guest's Finish on a line of the list; stones_index is the combo's
 // selection when the guest holds the stones. A failed join has been
 // reported and reset the game.
-GuestOutcome GuestFinish(CZentarDoc& doc, CNetworkGame& net, int line, int stones_index);
+GuestOutcome GuestFinish(CNetworkDocument& doc, CNetworkGame& net, int line, int stones_index);
 
 // Nigiri combo: a random index of a list of entries from r in 0..32767.
 int RandomComboIndex(int entries, int r);

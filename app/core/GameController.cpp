@@ -132,42 +132,47 @@ bool CGameController::IsBoardTooComplex() {
   return c.empty_regions > 70 || c.chains >= 96 || c.big_army != 0 || c.capture_top > COMPLEX_CAPTURE_TOP;
 }
 
-bool CGameController::PlayMove(engine_move_record* move, MoveListEntry* entry) {
+bool CGameController::PlayMove(engine_move_record* move, MoveListEntry* entry, uint32_t* refusal) {
+  const auto refuse = [&](uint32_t id) {
+    if (refusal) *refusal = id;
+    else Show(id);
+  };
   if (Cmd(ENGINE_CMD_TEST_MOVE, reinterpret_cast<intptr_t>(move)) != 0) {
-    Show(IDS_INVALID_MOVE);
+    refuse(IDS_INVALID_MOVE);
     return false;
   }
   if (IsBoardTooComplex()) {
-    Show(IDS_BOARD_TOO_COMPLEX);
+    refuse(IDS_BOARD_TOO_COMPLEX);
     if (IsComputer(GetSideToMove())) StopClock();
     return false;
   }
   if (Cmd(ENGINE_CMD_PLAY_MOVE, reinterpret_cast<intptr_t>(move)) == 0) return false;
   RefreshPrisoners();
   m_settings.m_nGameFlags &= ~GF_GAME_OVER;
-  m_pHost->SetModified(true);
   const int32_t m = CurrentMoveNumber() - 1;  // this move's number
   CutMoveList(static_cast<size_t>(std::max(m - 1, 0)));
   m_moves.push_back(*entry);
   const int32_t colour = stone_value_colour(move->stone);
   if (colour == 1 || colour == 2) m_usedTime[colour - 1] += entry->time;
-  m_pHost->MoveListAddMove(*move, *entry);
-  m_pHost->MoveListRedraw();
+  GameChange listed{GameChange::MOVE_LISTED, 1};
+  listed.move = move;
+  listed.entry = entry;
+  Changed(listed);
   m_pClock->StartMoveNow();
   return true;
 }
 
-bool CGameController::LocalStep(engine_move_record* move, MoveListEntry& entry) {
+bool CGameController::LocalStep(engine_move_record* move, MoveListEntry& entry, uint32_t* refusal) {
   const TimeSeconds elapsed = m_pClock->Measure();
   const int32_t s = GetSideToMove();
   entry = MoveListEntry{elapsed, (s == 1 || s == 2 ? m_usedTime[s - 1] : 0) + elapsed, 0, {}};
-  return PlayMove(move, &entry);
+  return PlayMove(move, &entry, refusal);
 }
 
-bool CGameController::PlayPointMove(engine_move_record* move) {
+bool CGameController::PlayPointMove(engine_move_record* move, uint32_t* refusal) {
   MoveListEntry entry;
   // A refused move is not the peer's business.
-  if (!LocalStep(move, entry)) return false;
+  if (!LocalStep(move, entry, refusal)) return false;
   if (IsNetworkGame()) {
     if (move->flags & MOVE_FLAG_PASS) {
       m_pHost->NetSendPass(entry.time);
@@ -176,6 +181,83 @@ bool CGameController::PlayPointMove(engine_move_record* move) {
     }
   }
   return true;
+}
+
+ClickResult CGameController::ClickPoint(uint32_t point) {
+  ClickResult result;
+  if (m_pHost->IsHintActive()) return result;
+  const int32_t f = m_settings.m_nGameFlags;
+  const bool marking = (f & GF_MARKING) != 0, setup = (f & GF_SETUP_MODE) != 0;
+  if ((Cmd(ENGINE_CMD_GET_PHASE) == PHASE_ENDED && !marking) || (f & GF_RESIGNED) || ((f & GF_STOPPED) && !marking) ||
+      (f & GF_GAME_OVER)) {
+    result.kind = ClickResult::OFFER_NEW_GAME;
+    return result;
+  }
+  if (m_settings.m_nClockState == CLOCK_STOPPED && !marking) {
+    result.kind = ClickResult::REFUSED;
+    result.message = IDS_GAME_PAUSED;
+    return result;
+  }
+  if (Cmd(ENGINE_CMD_GET_MOVE_NUMBER) >= MOVE_LIMIT) {
+    result.kind = ClickResult::REFUSED;
+    result.message = IDS_NO_STONES_LEFT;
+    return result;
+  }
+  const int32_t side = GetSideToMove();
+  if (IsNetworkGame()) {
+    if (side == m_pHost->LocalSide()) {
+      if (marking) return result;
+    } else if (!marking && !setup) {
+      return result;
+    }
+  } else if (IsComputer(side) && !marking && !setup) {
+    return result;
+  }
+  result.move = engine_move_record{0, make_stone_value(side), 0, point};
+  if (interface_point_has_no_point(point) || (point >> 16) == 0) return result;
+  engine_move_record* r = &result.move;
+  if (setup) {
+    uint32_t word = 0;
+    result.has_previous = GetLastMove(&result.previous, true) != 0;
+    if (SetupClick(r, &word)) result.kind = ClickResult::SETUP_PLACED;
+    return result;
+  }
+  if (marking) {
+    if (CycleScoreMark(point)) result.kind = ClickResult::MARKED;
+    return result;
+  }
+  result.has_previous = GetLastMove(&result.previous, true) != 0;
+  if (PlayPointMove(r, &result.message)) {
+    result.kind = ClickResult::PLAYED;
+  } else if (result.message != 0) {
+    result.kind = ClickResult::REFUSED;
+  }
+  return result;
+}
+
+void CGameController::Changed(const GameChange& change) {
+  if (m_pChanges) {
+    m_pChanges->GameChanged(change);
+  } else {
+    ApplyGameChange(change, *m_pHost);
+  }
+}
+
+void ApplyGameChange(const GameChange& c, GameControllerHost& host) {
+  if (c.modified >= 0) host.SetModified(c.modified != 0);
+  switch (c.kind) {
+    case GameChange::MOVE_LISTED:
+      host.MoveListAddMove(*c.move, *c.entry);
+      host.MoveListRedraw();
+      break;
+    case GameChange::RESIGN_LISTED:
+      host.MoveListAddResign(c.colour, *c.entry);
+      host.MoveListRedraw();
+      break;
+    case GameChange::MOVE_SHOWN: host.ShowMove(*c.move, c.previous, c.mode); break;
+    case GameChange::MODIFIED_ONLY:
+    case GameChange::POINT_CHANGED: break;
+  }
 }
 
 bool CGameController::ApplyPeerMove(const engine_move_record& move, TimeSeconds time_used, TimeSeconds total,
@@ -253,7 +335,10 @@ bool CGameController::ComputerMove() {
   if (pass && !(IsComputer(1) && IsComputer(2))) {
     Show(IDS_PASS);
   } else {
-    m_pHost->ShowMove(move, has_previous ? &previous : nullptr, 2);
+    GameChange shown{GameChange::MOVE_SHOWN};
+    shown.move = &move;
+    shown.previous = has_previous ? &previous : nullptr;
+    Changed(shown);
   }
   platform::HostIdle(-1);
   return true;
@@ -265,13 +350,14 @@ void CGameController::RecordResignation(TimeSeconds time_used, bool send) {
   m_settings.m_nGameFlags |= GF_RESIGNED;
   // Only entries beyond the record go; a shorter list keeps what it has.
   CutMoveList(static_cast<size_t>(std::max(Cmd(ENGINE_CMD_GET_MOVE_NUMBER) - 1, 0)));
-  m_pHost->SetModified(true);
   m_settings.m_nGameFlags &= ~GF_GAME_OVER;
   if (send && IsNetworkGame()) m_pHost->NetSendResign(entry.time);
   m_moves.push_back(entry);
   m_usedTime[s - 1] += entry.time;
-  m_pHost->MoveListAddResign(s, entry);
-  m_pHost->MoveListRedraw();
+  GameChange listed{GameChange::RESIGN_LISTED, 1};
+  listed.entry = &entry;
+  listed.colour = s;
+  Changed(listed);
   Show(s == 1 ? IDS_BLACK_RESIGNS : IDS_WHITE_RESIGNS);
 }
 

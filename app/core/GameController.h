@@ -101,6 +101,59 @@ struct ScoreMarks {
   uint8_t operator[](size_t i) const { return marks[i]; }
 };
 
+// A change of the game the views show. The document takes each one: its
+// modified flag as the change says, then every view updated with the change
+// as the hint (the board view shows a move or a point, the move list pane
+// adds a line).
+struct GameChange {
+  enum Kind : int32_t {
+    MODIFIED_ONLY,  // only the modified flag
+    MOVE_LISTED,    // a move is in the move list: move and entry
+    RESIGN_LISTED,  // colour resigned: entry
+    MOVE_SHOWN,     // a move (or set-up stone) to show: move, previous, mode
+    POINT_CHANGED,  // a score mark at move's point
+  };
+  Kind kind = MODIFIED_ONLY;
+  // -1: the flag stays; 0 or 1: the document's modified flag becomes it.
+  int32_t modified = -1;
+  const engine_move_record* move = nullptr;
+  const engine_move_record* previous = nullptr;
+  const MoveListEntry* entry = nullptr;
+  int32_t colour = 0;
+  // ShowMove's mode: 1 quiet, 2 with the stone's click.
+  int mode = 2;
+};
+
+// Where the controller's changes go: the document (GameChange).
+class GameChangeSink {
+ public:
+  virtual ~GameChangeSink() = default;
+  virtual void GameChanged(const GameChange& change) = 0;
+};
+
+class GameControllerHost;
+// A change done as the windows of host do it (the modified flag, the move
+// list pane's line and redraw, the board view's move): what a controller
+// without a document does, and what the program's views do with a hint.
+void ApplyGameChange(const GameChange& change, GameControllerHost& host);
+
+// What a click on a board point came to (CGameController::ClickPoint).
+struct ClickResult {
+  enum Kind : int32_t {
+    IGNORED,         // silently: a hint, the other side's turn, off the board
+    OFFER_NEW_GAME,  // no game in progress: ask whether to start one
+    REFUSED,         // message: the string id to show
+    PLAYED,          // move played (previous: the last move before it)
+    SETUP_PLACED,    // a set-up stone placed or taken off
+    MARKED,          // a score mark cycled at move's point
+  };
+  Kind kind = IGNORED;
+  uint32_t message = 0;
+  engine_move_record move{};
+  bool has_previous = false;
+  engine_move_record previous{};
+};
+
 // The windows' side of the controller. Every default does nothing.
 class GameControllerHost {
  public:
@@ -220,6 +273,8 @@ class CGameController {
   CGameController& operator=(const CGameController&) = delete;
 
   void SetHost(GameControllerHost* host);
+  // The document, where changes go (none: straight to the host's windows).
+  void SetChangeSink(GameChangeSink* sink) { m_pChanges = sink; }
   void SetMoveClock(CMoveClock* clock) { m_pClock = clock; }
   CMoveClock& Clock() { return *m_pClock; }
 
@@ -241,8 +296,17 @@ class CGameController {
   int32_t CurrentMoveNumber();
 
   // ---- moves ----
-  bool PlayMove(engine_move_record* move, MoveListEntry* entry);
-  bool PlayPointMove(engine_move_record* move);
+  // A refusal (invalid move, board too complex) is shown, or with refusal
+  // given, kept there (its string id) unshown.
+  bool PlayMove(engine_move_record* move, MoveListEntry* entry, uint32_t* refusal = nullptr);
+  bool PlayPointMove(engine_move_record* move, uint32_t* refusal = nullptr);
+  // A click of the local user on a board point (PixelToPoint's answer),
+  // checked in the game's order: a game in progress, not paused, stones
+  // left, the user's turn (in a network game the local side's), then the
+  // set-up stone, the score mark or the move with the engine's test. The
+  // result says what happened and which message is due; none of these is
+  // shown here (a set-up stone's own refusals are, as SetupClick shows them).
+  ClickResult ClickPoint(uint32_t point);
   // A move of the peer with the times of its message; a message of the old
   // protocol ("VERSION1") carries no times and the time used is measured here.
   bool ApplyPeerMove(const engine_move_record& move, TimeSeconds time_used, TimeSeconds total, bool version1);
@@ -362,7 +426,8 @@ class CGameController {
   void CopyBoardAndSyncShown();
   void CutMoveList(size_t keep);
   bool SecondStepWanted();
-  bool LocalStep(engine_move_record* move, MoveListEntry& entry);
+  bool LocalStep(engine_move_record* move, MoveListEntry& entry, uint32_t* refusal);
+  void Changed(const GameChange& change);
   // The marker of the side to move's resignation, listed and announced.
   // A local one (send) goes to the peer of a network game.
   void RecordResignation(TimeSeconds time_used, bool send);
@@ -382,6 +447,7 @@ class CGameController {
   EngineSeam& m_engine;
   GameControllerHost m_noHost;
   GameControllerHost* m_pHost;
+  GameChangeSink* m_pChanges = nullptr;
   CMoveClock m_ownClock;
   CMoveClock* m_pClock;
   bool m_timerRunning[3] = {false, false, false};

@@ -62,7 +62,7 @@ void CGameController::NewGame(int32_t first_side) {
     CopyBoardAndSyncShown();
   } else {
     if (!(m_settings.m_nGameFlags & GF_SETUP_POSITION)) Cmd(ENGINE_CMD_NEW_GAME);
-    m_pHost->SetModified(false);
+    Changed(GameChange{GameChange::MODIFIED_ONLY, 0});
     if (m_settings.m_nHandicap != 0) {
       PlaceHandicapStones();
       m_settings.m_nFirstSide = 2;
@@ -200,7 +200,13 @@ bool CGameController::Replay() {
     GetLastMove(&now, false);
     const bool marker = (now.flags & MOVE_FLAG_RESIGN_MARKER) != 0;
     if (now.flags & (MOVE_FLAG_PASS | MOVE_FLAG_RESIGN_MARKER)) now.stone = 0x10000;
-    if (!marker && Cmd(ENGINE_CMD_GET_PHASE) != PHASE_ENDED) m_pHost->ShowMove(now, &noted, 1);
+    if (!marker && Cmd(ENGINE_CMD_GET_PHASE) != PHASE_ENDED) {
+      GameChange shown{GameChange::MOVE_SHOWN};
+      shown.move = &now;
+      shown.previous = &noted;
+      shown.mode = 1;
+      Changed(shown);
+    }
   }
   if (IsNetworkGame()) m_pHost->SyncShownBoard();
   m_pHost->MoveListRedraw();

@@ -42,6 +42,7 @@ bool AskNewGame() {
 CZentarDoc::CZentarDoc(EngineSeam& engine, GameControllerHost* host)
     : m_engine(engine), m_pHost(host ? host : &m_noHost), m_game(engine, m_pHost), m_clock(&m_game) {
   m_game.SetMoveClock(&m_clock);
+  m_game.SetChangeSink(this);
   g_sizeEngine = &m_engine;
   CBoardGraphics::SetBoardSizeSource(&EngineLines);
   m_crText = kDefaultText;
@@ -241,6 +242,41 @@ std::string CZentarDoc::LevelText() const {
   return Format(res::FindString(ID_PANE_LEVEL), black ? g.Settings().m_nLevel[0] : g.Settings().m_nLevel[1]);
 }
 
+// ---- changes and the board click ----
+
+void CZentarDoc::GameChanged(const GameChange& change) {
+  if (change.modified >= 0) SetModified(change.modified != 0);
+  if (change.kind != GameChange::MODIFIED_ONLY) UpdateAllViews(nullptr, GameChangeHint(change));
+}
+
+ClickResult CZentarDoc::OnBoardClick(uint32_t point) {
+  const ClickResult result = m_game.ClickPoint(point);
+  switch (result.kind) {
+    case ClickResult::OFFER_NEW_GAME:
+      if (AskNewGame()) m_pWindows->SendToMainWindow(CMD_FILE_NEW);
+      // Either answer: the command states follow at once.
+      platform::HostIdle(-1);
+      break;
+    case ClickResult::REFUSED: platform::ShowMessage(res::String(result.message)); break;
+    case ClickResult::PLAYED:
+    case ClickResult::SETUP_PLACED: {
+      GameChange shown{GameChange::MOVE_SHOWN};
+      shown.move = &result.move;
+      shown.previous = result.has_previous ? &result.previous : nullptr;
+      GameChanged(shown);
+      break;
+    }
+    case ClickResult::MARKED: {
+      GameChange marked{GameChange::POINT_CHANGED};
+      marked.move = &result.move;
+      GameChanged(marked);
+      break;
+    }
+    case ClickResult::IGNORED: break;
+  }
+  return result;
+}
+
 // ---- commands ----
 
 void CZentarDoc::OnPass() {
@@ -250,8 +286,10 @@ void CZentarDoc::OnPass() {
     return;
   }
   if (m_game.Pass()) {
-    engine_move_record r{MOVE_FLAG_PASS, 0, 0, 0};
-    m_pWindows->ShowMove(r, nullptr, 2);
+    const engine_move_record r{MOVE_FLAG_PASS, 0, 0, 0};
+    GameChange shown{GameChange::MOVE_SHOWN};
+    shown.move = &r;
+    GameChanged(shown);
   }
 }
 

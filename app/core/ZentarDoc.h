@@ -23,6 +23,7 @@
 #include "app/core/SoundManager.h"
 #include "app/core/dialog_values.h"
 #include "app/core/engine_seam.h"
+#include "net/NetworkDocument.h"
 #include "platform/core/archive.h"
 #include "platform/core/document.h"
 
@@ -98,10 +99,11 @@ class CDocumentWindows : public GameControllerHost {
 
 class CNetworkGame;
 
-// Kinds of a game file sent to or received from the network peer.
-enum : int32_t { GAME_FILE_SAV = 0, GAME_FILE_SGF = 1, GAME_FILE_VLM = 2 };
+// The hint of UpdateAllViews for a change of the game (0: repaint all).
+inline intptr_t GameChangeHint(const GameChange& change) { return reinterpret_cast<intptr_t>(&change); }
+inline const GameChange* GameChangeOfHint(intptr_t hint) { return reinterpret_cast<const GameChange*>(hint); }
 
-class CZentarDoc : public platform::Document {
+class CZentarDoc : public platform::Document, public GameChangeSink, public CNetworkDocument {
  public:
   // The engine and host must outlive the document.
   explicit CZentarDoc(EngineSeam& engine = RealEngine(), GameControllerHost* host = nullptr);
@@ -120,8 +122,15 @@ class CZentarDoc : public platform::Document {
   // An engine command, for the view's questions (phase, move records).
   int32_t EngineCommand(uint32_t n, intptr_t a = 0, intptr_t b = 0) { return m_engine.command(n, a, b); }
   // The side to move as the view and the rules see it.
-  int32_t SideToMove() { return m_game.GetSideToMove(); }
+  int32_t SideToMove() override { return m_game.GetSideToMove(); }
   bool IsHint() const { return (m_nDocFlags & DF_HINT) != 0; }
+
+  // The game changed: the modified flag as the change says, then every view
+  // updated with the change as the hint.
+  void GameChanged(const GameChange& change) override;
+  // A click of the board view on a point: the controller's answer carried
+  // out (the new-game offer, a refusal's message, the views updated).
+  ClickResult OnBoardClick(uint32_t point);
 
   // Commands (also reachable from tests).
   void OnPass();
@@ -189,7 +198,7 @@ class CZentarDoc : public platform::Document {
   // A whole file received from the network peer (its kind as sent): read
   // as an opened file is, without sending it back; false when refused
   // (then the game is reset as after a failed open).
-  bool ReadReceivedFile(int32_t kind, std::vector<uint8_t> bytes);
+  bool ReadReceivedFile(int32_t kind, std::vector<uint8_t> bytes) override;
 
   // After a successful load: the clock as the game stored it, prisoners
   // and board copies, and the marking reminder.
@@ -200,13 +209,51 @@ class CZentarDoc : public platform::Document {
   virtual bool PeerAcknowledged() const;
   virtual void SendGameParams();
   virtual void SendGameFile(int32_t kind, std::span<const uint8_t> bytes);
-  CNetworkGame* NetGame() const { return m_pNetGame; }
+  CNetworkGame* NetGame() const override { return m_pNetGame; }
+
+  // ---- what the network game reaches (DocNetwork.cpp) ----
+  void SetNetworkFlag(bool on) override;
+  void MakePlayersHuman() override { m_game.MakePlayersHuman(); }
+  std::string PlayerName(int32_t colour) const override;
+  void SetPlayerName(int32_t colour, const std::string& name) override { m_game.SetPlayerName(colour, name); }
+  int32_t Handicap() const override { return m_game.Settings().m_nHandicap; }
+  float Komi() const override { return m_game.Settings().m_fKomi; }
+  int32_t BoardSizeIndex() override { return Cmd(ENGINE_CMD_GET_BOARD_SIZE); }
+  int32_t BoardLines() override { return m_game.BoardLines(); }
+  bool HasSetupPosition() const override { return (m_game.Settings().m_nGameFlags & GF_SETUP_POSITION) != 0; }
+  int32_t FirstSide() const override { return m_game.Settings().m_nFirstSide; }
+  void SetFirstSide(int32_t side) override { m_game.Settings().m_nFirstSide = side; }
+  int32_t MoveCount() override { return m_game.GetMoveCount(); }
+  bool IsThinking() override { return m_game.IsThinking(); }
+  int64_t UsedTime(int32_t colour) const override { return m_game.UsedTime(colour); }
+  bool IsGameEnded() const override { return (m_game.Settings().m_nGameFlags & (GF_GAME_OVER | GF_RESIGNED)) != 0; }
+  bool IsMarkingOrSetup() const override {
+    return (m_game.Settings().m_nGameFlags & (GF_MARKING | GF_SETUP_MODE)) != 0;
+  }
+  bool IsMarking() const override { return (m_game.Settings().m_nGameFlags & GF_MARKING) != 0; }
+  const uint32_t* CurrentBoard() override;
+  uint32_t CurrentBoardCell(uint32_t point) override;
+  std::span<const uint8_t> CurrentScoreMarks() const override { return m_game.Marks().marks; }
+  void ApplyPeerGameParams(float komi, int32_t size_index, int32_t handicap_stones) override;
+  bool PlayPeerMove(const engine_move_record& move, int64_t time_used, int64_t total, bool version1) override;
+  void PlayPeerResign(int64_t time_used) override { m_game.ApplyPeerResign(time_used); }
+  void TakeBack() override { m_game.TakeBack(); }
+  void Replay() override { m_game.Replay(); }
+  void GoToMove(int32_t n) override { m_game.GoToMove(n); }
+  void PutSetupStone(uint32_t point, uint32_t stone) override;
+  void SetPeerScoreMarks(size_t from, std::span<const uint8_t> marks) override;
+  void CountPeerScore() override;
+  void NewGameForPeer() override;
+  void ResetToLocalGame() override;
+  void StartMoveClock() override { m_clock.StartMoveNow(); }
+  void UpdateViews() override { UpdateAllViews(); }
+  bool OfferToSave() override { return SaveModified(); }
+  void ShowTurnCursor() override { m_pWindows->SetLoadedCursor(false); }
+  void RedrawMoveList() override { m_pWindows->MoveListRedraw(); }
 
   CGameController& Game() { return m_game; }
   CMoveClock& Clock() { return m_clock; }
 
-  // Files larger than this are refused unread.
-  static constexpr size_t kMaxFileBytes = size_t{16} << 20;
 
   int32_t m_nDocFlags = 0;  // DocFlags
   int32_t m_nSpeed = 1;     // kept in the settings, read by nothing

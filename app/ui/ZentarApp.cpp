@@ -80,6 +80,7 @@ CZentarApp::~CZentarApp() {
   m_app.SetDocument(nullptr);
   m_app.SetActiveView(nullptr);
   m_pBoardView = nullptr;
+  if (m_pDoc) m_pDoc->RemoveView(&m_moveListView);
   m_doc.reset();
   m_pDoc = nullptr;
   if (m_previousHooks.pump_waiting || m_previousHooks.profile) platform::SetHostHooks(std::move(m_previousHooks));
@@ -137,6 +138,7 @@ bool CZentarApp::InitInstance(const std::vector<std::string>& args) {
     return false;
   }
   m_pDoc = m_doc.get();
+  m_pDoc->AddView(&m_moveListView);
   m_app.SetDocument(m_pDoc);
   if (!CreateMainFrame()) return false;
   AttachNetworkWindows();

@@ -166,8 +166,20 @@ class CZentarApp : public CDocumentWindows {
   // The main frame with the move list and the board view in its splitter.
   bool CreateMainFrame();
 
+  // The move list pane as a view of the document: a listed move or
+  // resignation becomes its line.
+  class MoveListView : public platform::DocumentView {
+   public:
+    explicit MoveListView(CZentarApp& app) : m_program(app) {}
+    void OnUpdate(platform::DocumentView* sender, intptr_t hint) override;
+
+   private:
+    CZentarApp& m_program;
+  };
+
   platform::App& m_app;
   EngineSeam& m_engine;
+  MoveListView m_moveListView{*this};
   std::unique_ptr<CZentarDoc> m_doc;
   platform::Frame* m_pFrame = nullptr;
   platform::RecentFileList m_recent{4};

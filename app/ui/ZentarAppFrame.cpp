@@ -62,6 +62,18 @@ bool CZentarApp::CreateMainFrame() {
   return m_pBoardView != nullptr && m_pMoveList != nullptr;
 }
 
+void CZentarApp::MoveListView::OnUpdate(platform::DocumentView*, intptr_t hint) {
+  const GameChange* change = GameChangeOfHint(hint);
+  if (change == nullptr) return;  // a whole repaint: the pane keeps its lines
+  if (change->kind == GameChange::MOVE_LISTED) {
+    m_program.MoveListAddMove(*change->move, *change->entry);
+    m_program.MoveListRedraw();
+  } else if (change->kind == GameChange::RESIGN_LISTED) {
+    m_program.MoveListAddResign(change->colour, *change->entry);
+    m_program.MoveListRedraw();
+  }
+}
+
 void CZentarApp::MoveListAddMove(const engine_move_record& r, const MoveListEntry& e) {
   if (m_pMoveList != nullptr) m_pMoveList->AppendMoveLine(&r, e.time, e.MoveNumber());
 }

@@ -27,7 +27,7 @@ void CZentarApp::RunNetworkWizard() {
 }
 
 void CZentarApp::NetSendMove(const engine_move_record& move, const MoveListEntry& entry) {
-  if (CNetworkGame* net = Net(m_pDoc)) net->SendMove(move, entry);
+  if (CNetworkGame* net = Net(m_pDoc)) net->SendMove(move, entry.time, entry.total);
 }
 void CZentarApp::NetSendPass(TimeSeconds time_used) {
   if (CNetworkGame* net = Net(m_pDoc)) net->SendPass(time_used);

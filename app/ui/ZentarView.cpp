@@ -150,7 +150,18 @@ CZentarView::CZentarView(wxWindow* parent, CZentarDoc& doc) : platform::CanvasWi
 
 CZentarView::~CZentarView() { m_doc.RemoveView(this); }
 
-void CZentarView::OnUpdate(platform::DocumentView*, intptr_t) { Refresh(false); }
+void CZentarView::OnUpdate(platform::DocumentView*, intptr_t hint) {
+  const GameChange* change = GameChangeOfHint(hint);
+  if (change == nullptr) {
+    Refresh(false);
+    return;
+  }
+  switch (change->kind) {
+    case GameChange::MOVE_SHOWN: ShowMove(*change->move, change->previous, change->mode); break;
+    case GameChange::POINT_CHANGED: InvalidatePoint(*change->move); break;
+    default: break;  // the move list's
+  }
+}
 
 int32_t CZentarView::FrameWidth() const {
   const wxWindow* top = wxGetTopLevelParent(const_cast<CZentarView*>(this));
@@ -484,57 +495,10 @@ void CZentarView::ShowHint(const engine_move_record& r, int count) {
 // ---- input ----
 
 void CZentarView::OnLButtonDown(PixelPoint click) {
-  CGameController& game = m_doc.m_game;
+  // A view that shows no board takes no click; the rules are the game's.
   const CBoardGraphics& g = m_doc.m_graphics;
-  if (g.CellWidth() < 2 || (m_doc.m_nDocFlags & DF_HINT)) return;
-  const int32_t f = game.Settings().m_nGameFlags;
-  const int32_t phase = m_doc.EngineCommand(ENGINE_CMD_GET_PHASE);
-  if ((phase == PHASE_ENDED && !(f & GF_MARKING)) || (f & GF_RESIGNED) || ((f & GF_STOPPED) && !(f & GF_MARKING)) ||
-      (f & GF_GAME_OVER)) {
-    if (platform::ShowMessage(res::String(IDS_NO_GAME_START_NEW), platform::MessageButtons::YesNo, platform::MessageIcon::Question) ==
-        platform::Answer::Yes)
-      m_doc.Windows().SendToMainWindow(CMD_FILE_NEW);
-    if (platform::App* app = platform::App::Get()) app->Idle(-1);
-    return;
-  }
-  if (game.Settings().m_nClockState == CLOCK_STOPPED && !(f & GF_MARKING)) {
-    platform::ShowMessage(res::String(IDS_GAME_PAUSED));
-    return;
-  }
-  if (m_doc.EngineCommand(ENGINE_CMD_GET_MOVE_NUMBER) >= MOVE_LIMIT) {
-    platform::ShowMessage(res::String(IDS_NO_STONES_LEFT));
-    return;
-  }
-  const int32_t side = m_doc.SideToMove();
-  const bool marking = (f & GF_MARKING) != 0, setup = (f & GF_SETUP_MODE) != 0;
-  if (game.IsNetworkGame()) {
-    if (side == m_doc.Windows().LocalSide()) {
-      if (marking) return;
-    } else if (!marking && !setup) {
-      return;
-    }
-  } else if (game.IsComputer(side) && !marking && !setup) {
-    return;
-  }
-  const int32_t count = game.IsResigned() ? game.Moves().back().MoveNumber() : m_doc.EngineCommand(ENGINE_CMD_GET_MOVE_COUNT);
-  const int32_t colour = count != 0 ? m_doc.EngineCommand(ENGINE_CMD_GET_COLOUR_TO_MOVE) : game.Settings().m_nFirstSide;
-  engine_move_record r{0, make_stone_value(colour), 0, 0};
-  r.point = g.PixelToPoint(click);
-  if (interface_point_has_no_point(r.point) || (r.point >> 16) == 0) return;
-  if (setup) {
-    uint32_t word = 0;
-    engine_move_record previous{};
-    const bool had = game.GetLastMove(&previous, true) != 0;
-    if (game.SetupClick(&r, &word)) ShowMove(r, had ? &previous : nullptr, 2);
-    return;
-  }
-  if (marking) {
-    if (game.CycleScoreMark(r.point)) InvalidatePoint(r);
-    return;
-  }
-  engine_move_record previous{};
-  const bool had = game.GetLastMove(&previous, true) != 0;
-  if (game.PlayPointMove(&r)) ShowMove(r, had ? &previous : nullptr, 2);
+  if (g.CellWidth() < 2) return;
+  m_doc.OnBoardClick(g.PixelToPoint(click));
 }
 
 bool CZentarView::OnSetCursor() {

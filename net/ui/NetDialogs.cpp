@@ -13,7 +13,8 @@
 
 #include <random>
 
-#include "app/core/ZentarDoc.h"
+#include "net/NetworkDocument.h"
+#include "net/NetworkGame.h"
 #include "net/NetworkSetup.h"
 #include "platform/core/prompt.h"
 #include "res/resource.h"
@@ -101,7 +102,7 @@ class OpenPage : public wxWizardPageSimple {
 
 class SessionPage : public wxWizardPageSimple {
  public:
-  SessionPage(wxWizard* parent, CZentarDoc& doc, CNetworkGame& net)
+  SessionPage(wxWizard* parent, CNetworkDocument& doc, CNetworkGame& net)
       : wxWizardPageSimple(parent), m_doc(doc), m_net(net) {
     SetId(IDD_NET_SESSIONS);
     auto* box = new wxBoxSizer(wxVERTICAL);
@@ -220,7 +221,7 @@ class SessionPage : public wxWizardPageSimple {
     }
   }
 
-  CZentarDoc& m_doc;
+  CNetworkDocument& m_doc;
   CNetworkGame& m_net;
   wxListBox* m_list;
   wxButton* m_details;
@@ -233,7 +234,7 @@ class SessionPage : public wxWizardPageSimple {
 
 }  // namespace
 
-void RunNetworkWizard(CZentarDoc& doc, wxWindow* parent) {
+void RunNetworkWizard(CNetworkDocument& doc, wxWindow* parent) {
   CNetworkGame* net = doc.NetGame();
   if (net == nullptr) return;
   wxWizard wizard(parent, wxID_ANY, "Network Game");
@@ -262,7 +263,7 @@ void RunNetworkWizard(CZentarDoc& doc, wxWindow* parent) {
   }
   bool finished = wizard.RunWizard(services);
   if (finished) sessions->Finish();
-  doc.Windows().MoveListRedraw();
+  doc.RedrawMoveList();
   if (!finished) {
     net->Disconnect(true);
     return;

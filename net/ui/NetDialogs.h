@@ -12,7 +12,7 @@
 #include "net/DirectPlayLink.h"
 #include "net/NetworkGame.h"
 
-class CZentarDoc;
+class CNetworkDocument;
 class wxGauge;
 class wxStaticText;
 class wxTextCtrl;
@@ -31,7 +31,7 @@ enum : int {
 
 // The wizard: Cancel disconnects with a reset; the host's Finish leaves it
 // waiting for its opponent. Runs modal over parent.
-void RunNetworkWizard(CZentarDoc& doc, wxWindow* parent);
+void RunNetworkWizard(CNetworkDocument& doc, wxWindow* parent);
 
 class CSessionInfoDialog : public wxDialog {
  public:

@@ -33,8 +33,10 @@ class RecordingHost : public GameControllerHost {
   void ReloadToolbarImages(uint32_t id) override { toolbar_reloads.push_back(id); }
   void RunDeferredCommand(int32_t command) override { deferred.push_back(command); }
   bool IsHintActive() const override { return hint; }
+  int32_t LocalSide() const override { return local_side; }
 
   bool modified = false, hint = false;
+  int32_t local_side = 0;
   int lines_added = 0, resign_lines = 0, list_resets = 0, setup_entered = 0, setup_left = 0, board_syncs = 0;
   std::vector<std::string> timer_events;
   std::vector<engine_move_record> shown, taken_back;

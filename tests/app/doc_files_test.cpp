@@ -27,6 +27,8 @@ class DocFilesTest : public SavedGameTest {
     PlayMoves(3, 4);
     const std::string path = Path(name);
     EXPECT_TRUE(doc->WriteFile(path));
+    // As a save leaves it: the file holds the game, nothing is unsaved.
+    doc->SetModified(false);
     return path;
   }
 };

@@ -2,6 +2,8 @@
 // deferred out of the search, and resignations.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/core/command.h"
 #include "res/resource.h"
 #include "tests/app/controller_fixture.h"
@@ -481,3 +483,122 @@ TEST_F(ControllerTest, TheEventCallbackPumpsThroughTheHostHook) {
 }
 
 }  // namespace
+
+// The local user's board click, in the order of its checks: each case sets
+// up one state and says what the click comes to and which message is due.
+// The controller shows none of them and plays only the played case.
+TEST_F(ControllerTest, AClickOnAPointAnswersWhatItCameTo) {
+  const uint32_t point = make_interface_point(3, 4);
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    ClickResult::Kind kind;
+    uint32_t message;
+    bool played;
+  } cases[] = {
+      {"no game in progress", [&] { game->Settings().m_nGameFlags |= GF_STOPPED; }, ClickResult::OFFER_NEW_GAME, 0,
+       false},
+      {"resigned", [&] { game->Settings().m_nGameFlags |= GF_RESIGNED; }, ClickResult::OFFER_NEW_GAME, 0, false},
+      {"game over", [&] { game->Settings().m_nGameFlags |= GF_GAME_OVER; }, ClickResult::OFFER_NEW_GAME, 0, false},
+      {"counted", [&] { engine.phase = PHASE_ENDED; }, ClickResult::OFFER_NEW_GAME, 0, false},
+      {"paused", [&] { game->Settings().m_nClockState = CLOCK_STOPPED; }, ClickResult::REFUSED, IDS_GAME_PAUSED, false},
+      {"move 399",
+       [&] {
+         // Passes, which would end the game: the phase stays as it was.
+         const int32_t phase = engine.phase;
+         engine.PlayRecordMoves(MOVE_LIMIT - 1, 1, true);
+         engine.phase = phase;
+       },
+       ClickResult::REFUSED, IDS_NO_STONES_LEFT, false},
+      {"paused with no game in progress",
+       [&] {
+         game->Settings().m_nGameFlags |= GF_STOPPED;
+         game->Settings().m_nClockState = CLOCK_STOPPED;
+       },
+       ClickResult::OFFER_NEW_GAME, 0, false},
+      {"paused at move 399",
+       [&] {
+         const int32_t phase = engine.phase;
+         engine.PlayRecordMoves(MOVE_LIMIT - 1, 1, true);
+         engine.phase = phase;
+         game->Settings().m_nClockState = CLOCK_STOPPED;
+       },
+       ClickResult::REFUSED, IDS_GAME_PAUSED, false},
+      {"computer to move", [&] { game->Settings().m_nPlayerType[0] = 1; }, ClickResult::IGNORED, 0, false},
+      {"remote side to move",
+       [&] {
+         game->Settings().m_nGameFlags |= GF_NETWORK;
+         host.local_side = 2;
+       },
+       ClickResult::IGNORED, 0, false},
+      {"hint being computed", [&] { host.hint = true; }, ClickResult::IGNORED, 0, false},
+      {"illegal", [&] { engine.test_move_answer = 1; }, ClickResult::REFUSED, IDS_INVALID_MOVE, false},
+      {"too complex", [&] { engine.counts.chains = 96; }, ClickResult::REFUSED, IDS_BOARD_TOO_COMPLEX, false},
+      {"played", [] {}, ClickResult::PLAYED, 0, true},
+      {"local side to move in a network game",
+       [&] {
+         game->Settings().m_nGameFlags |= GF_NETWORK;
+         host.local_side = 1;
+       },
+       ClickResult::PLAYED, 0, true},
+      {"marking, paused too",
+       [&] {
+         engine.phase = PHASE_ENDED;
+         game->Settings().m_nGameFlags |= GF_MARKING | GF_STOPPED;
+         game->Settings().m_nClockState = CLOCK_STOPPED;
+       },
+       ClickResult::MARKED, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    game.reset();
+    engine = FakeEngine{};
+    host = RecordingHost{};
+    game = std::make_unique<CGameController>(engine, &host);
+    clock.Attach(game.get());
+    game->SetMoveClock(&clock);
+    StartGame(0, 1, 0);
+    c.arrange();
+    engine.calls.clear();
+    const size_t moves_before = engine.record.size();
+    const ClickResult r = game->ClickPoint(point);
+    EXPECT_EQ(r.kind, c.kind);
+    EXPECT_EQ(r.message, c.message);
+    EXPECT_TRUE(prompts.messages.empty()) << "the click showed " << prompts.messages.front().text;
+    EXPECT_EQ(engine.CountOf(ENGINE_CMD_PLAY_MOVE), c.played ? 1 : 0);
+    EXPECT_EQ(engine.record.size(), moves_before + (c.played ? 1 : 0));
+    EXPECT_EQ(host.modified, c.played);
+    EXPECT_EQ(host.lines_added, c.played ? 1 : 0);
+    if (c.played) {
+      EXPECT_EQ(r.move.point, point);
+      EXPECT_EQ(stone_value_colour(r.move.stone), 1);
+    }
+    if (c.kind == ClickResult::MARKED) {
+      EXPECT_EQ(game->Marks()[(4 - 1) * 9 + (3 - 1)], MARK_BLACK_TERRITORY);
+    }
+  }
+}
+
+// The click's move has the last stone before it for the view to redraw
+// without its number; off the board nothing happens; in set-up mode the
+// stone is placed whoever is to move.
+TEST_F(ControllerTest, AClickCarriesThePreviousMoveAndPlacesSetUpStonesOnAnyTurn) {
+  StartGame(0, 0, 0);
+  PlayMoves(1);
+  const uint32_t first = engine.record.back().point;
+  ClickResult r = game->ClickPoint(make_interface_point(5, 5));
+  ASSERT_EQ(r.kind, ClickResult::PLAYED);
+  ASSERT_TRUE(r.has_previous);
+  EXPECT_EQ(r.previous.point, first);
+  EXPECT_EQ(stone_value_colour(r.move.stone), 2);
+
+  EXPECT_EQ(game->ClickPoint(NO_POINT_WORD).kind, ClickResult::IGNORED);
+
+  game->Settings().m_nPlayerType[0] = 1;
+  game->Settings().m_nGameFlags |= GF_SETUP_MODE;
+  engine.calls.clear();
+  r = game->ClickPoint(make_interface_point(7, 7));
+  EXPECT_EQ(r.kind, ClickResult::SETUP_PLACED);
+  EXPECT_EQ(engine.CountOf(ENGINE_CMD_SET_STONE), 1);
+  EXPECT_EQ(engine.CountOf(ENGINE_CMD_PLAY_MOVE), 0);
+}

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "app/core/ZentarDoc.h"
@@ -26,8 +27,10 @@ class Windows : public CDocumentWindows {
     v = *answer;
     return true;
   }
+  void SendToMainWindow(uint32_t command) override { sent.push_back(command); }
   bool visible = true;
   int dialogs = 0;
+  std::vector<uint32_t> sent;
   NewGameValues shown;
   std::optional<NewGameValues> answer;
 };
@@ -47,6 +50,23 @@ class DocTest : public testing::Test {
     doc.reset();
     std::filesystem::remove_all(dir_);
   }
+  // What the document's views were told: each hint's change, as text.
+  class RecordingView : public platform::DocumentView {
+   public:
+    void OnUpdate(platform::DocumentView*, intptr_t hint) override {
+      const GameChange* c = GameChangeOfHint(hint);
+      if (c == nullptr) {
+        updates.push_back("all");
+        return;
+      }
+      static const char* const kKinds[] = {"modified", "listed", "resign", "shown", "point"};
+      std::string text = kKinds[c->kind];
+      if (c->move) text.append(" ").append(std::to_string(c->move->point));
+      if (c->previous) text.append(" after ").append(std::to_string(c->previous->point));
+      updates.push_back(std::move(text));
+    }
+    std::vector<std::string> updates;
+  };
   bool Enabled(uint32_t id) {
     platform::CommandRouter router;
     router.SetTarget(platform::CommandRouter::kDocument, doc.get());
@@ -206,6 +226,50 @@ TEST_F(DocTest, StatusPaneTexts) {
     text.erase(text.find_last_not_of(' ') + 1);
     EXPECT_EQ(text, c.text);
   }
+}
+
+// The board click carried out by the document: the controller's refusals
+// shown with their texts, the offer of a new game, and a played move that
+// ends in the modified flag and the views told of the listed and the shown
+// move, in that order.
+TEST_F(DocTest, ABoardClickEndsInItsMessageOrTheModifiedFlagAndTheViewsHints) {
+  RecordingView view;
+  doc->AddView(&view);
+  const uint32_t p = make_interface_point(3, 3), q = make_interface_point(5, 5);
+
+  // Before any game: the offer; No changes nothing, Yes asks for New.
+  prompts.QueueAnswer(platform::Answer::No);
+  EXPECT_EQ(doc->OnBoardClick(p).kind, ClickResult::OFFER_NEW_GAME);
+  prompts.QueueAnswer(platform::Answer::Yes);
+  doc->OnBoardClick(p);
+  ASSERT_EQ(prompts.messages.size(), 2u);
+  EXPECT_EQ(prompts.messages[0].text, "There is no game in progress. Do you want to start a new game?");
+  EXPECT_EQ(windows.sent, std::vector<uint32_t>{CMD_FILE_NEW});
+  EXPECT_TRUE(view.updates.empty());
+  EXPECT_FALSE(doc->IsModified());
+
+  Started(0, 0);
+  prompts.messages.clear();
+  doc->m_game.Settings().m_nClockState = CLOCK_STOPPED;
+  EXPECT_EQ(doc->OnBoardClick(p).kind, ClickResult::REFUSED);
+  doc->m_game.Settings().m_nClockState = CLOCK_RUNNING;
+  engine.test_move_answer = 1;
+  doc->OnBoardClick(p);
+  engine.test_move_answer = 0;
+  ASSERT_EQ(prompts.messages.size(), 2u);
+  EXPECT_EQ(prompts.messages[0].text, "Game is paused. Please resume the game.");
+  EXPECT_EQ(prompts.messages[1].text, "Invalid move.");
+  EXPECT_TRUE(view.updates.empty());
+  EXPECT_FALSE(doc->IsModified());
+
+  EXPECT_EQ(doc->OnBoardClick(p).kind, ClickResult::PLAYED);
+  EXPECT_EQ(doc->OnBoardClick(q).kind, ClickResult::PLAYED);
+  EXPECT_TRUE(doc->IsModified());
+  EXPECT_EQ(prompts.messages.size(), 2u);
+  const std::string ps = std::to_string(p), qs = std::to_string(q);
+  EXPECT_EQ(view.updates,
+            (std::vector<std::string>{"listed " + ps, "shown " + ps, "listed " + qs, "shown " + qs + " after " + ps}));
+  doc->RemoveView(&view);
 }
 
 }  // namespace

@@ -171,8 +171,8 @@ TEST_F(LongGame, TheMoveListKeepsTheCurrentLineInView) {
   ExpectCurrentLine(main, "loaded from the command line");
 
   // The smallest size: fewer lines fit.
-  ASSERT_TRUE(Key(main, "alt+v"));
-  std::this_thread::sleep_for(500ms);
+  // The menu is open once it shows over the window.
+  ASSERT_TRUE(KeyChangesWindow(main, "alt+v")) << "the View menu did not open";
   ASSERT_TRUE(Xdo("key 6"));
   ASSERT_TRUE(WaitFor([&] {
     const auto s = Capture(main);

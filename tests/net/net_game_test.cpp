@@ -136,7 +136,7 @@ TEST_F(NetGameTest, MovesPassesAndAnOlderShortMoveArePlayedOnTheOtherSide) {
   EXPECT_EQ(host.engine.StoneAt(5, 5), make_stone_value(2));
   EXPECT_EQ(host.game().Moves().back().time, 7);
   // Not the peer's turn now: its move is dropped.
-  ASSERT_TRUE(guest.net().SendMove(MoveAt(guest.game(), 6, 6), MoveListEntry{}));
+  ASSERT_TRUE(guest.net().SendMove(MoveAt(guest.game(), 6, 6), 0, 0));
   Settle();
   EXPECT_EQ(host.game().GetMoveCount(), 4);
 }

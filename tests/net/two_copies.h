@@ -29,7 +29,7 @@ class ForwardingHost : public RecordingHost {
     RecordingHost::SetModified(on);
     if (doc != nullptr) doc->SetModified(on);
   }
-  void NetSendMove(const engine_move_record& m, const MoveListEntry& e) override { Net()->SendMove(m, e); }
+  void NetSendMove(const engine_move_record& m, const MoveListEntry& e) override { Net()->SendMove(m, e.time, e.total); }
   void NetSendPass(TimeSeconds t) override { Net()->SendPass(t); }
   void NetSendResign(TimeSeconds t) override { Net()->SendResign(t); }
   void NetSendScoreMarks() override { Net()->SendScoreMarks(); }
