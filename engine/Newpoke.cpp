@@ -72,10 +72,9 @@ void show_stone(int32_t point) {
 
 int32_t orth_area_sum(int32_t point) {
   int32_t sum = 0;
-  for (int i = 0; i < 4; ++i) {
-    const int32_t n = point + nb_offsets[i];
+  for_each_neighbour(point, [&](int32_t n) {
     if (BD[n] == EMPTY) sum += WAB[n];
-  }
+  });
   return sum;
 }
 
@@ -204,9 +203,7 @@ int32_t choose_block() {
     if (block_orthogonal[k]) {
       const int32_t r = 2 * b - p;
       if (BD[r] == EMPTY) {
-        bool open = true;
-        for (int i = 0; i < 4; ++i)
-          if (fan[r + nb_offsets[i]] > 30) open = false;
+        const bool open = !any_neighbour(r, [&](int32_t n) { return fan[n] > 30; });
         if (open) s = -50;
       }
     }
@@ -277,8 +274,10 @@ void test_diagonal_protection() {
   for (int32_t p = first_point; p <= last_point; ++p) {
     if (BD[p] != EMPTY) continue;
     int32_t n = 0;
-    for (int i = 0; i < 4 && n == 0; ++i)
-      if (BD[p + nb_offsets[i]] == BLACK) n = p + nb_offsets[i];
+    any_neighbour(p, [&](int32_t q) {
+      if (BD[q] == BLACK) n = q;
+      return n != 0;
+    });
     if (n == 0) continue;
     const int32_t s = AVSBD[n];
 
@@ -339,8 +338,9 @@ void test_diagonal_protection() {
     }
     if (BD[centre] != EMPTY) continue;
     raise_b1st(centre, level);
-    for (int i = 0; i < 4; ++i)
-      if (centre + nb_offsets[i] != excluded) raise_b1st(centre + nb_offsets[i], level);
+    for_each_neighbour(centre, [&](int32_t q) {
+      if (q != excluded) raise_b1st(q, level);
+    });
     for (int i = 4; i < 8; ++i) {
       const int32_t d = centre + nb_offsets[i];
       if (d == excluded) continue;
