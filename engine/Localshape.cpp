@@ -9,6 +9,11 @@
 // cell the test names for itself (stones, candidate, key point, cells with a
 // condition of their own). A cell off the board is neither black, white nor
 // empty, and has no line.
+//
+// Each shape's comment draws it in that frame, from the edge it is set
+// against: X black, O white, . empty, # the edge, * the key point (or the
+// candidate stone), x not white, o not black, c empty or a white stone in
+// atari, ? anything. Cells past the edge are left out of the drawing.
 #include "engine/Localshape.h"
 
 #include <algorithm>
@@ -501,6 +506,12 @@ bool last_two_moves_beside(const window& w) {
 std::vector<shape_test> contact_extension_tests() {
   std::vector<shape_test> v;
   // Two-space extension on the third line, white peeping under at (-2,-1).
+  //   # # # # # # # # #
+  //   x x x x x x x x x
+  //   x x O * x x x x x
+  //   ? x x X x x X x ?
+  //   ? ? x x x x x x ?
+  //   ? x x x x x x x x
   v.push_back(shape()
                   .line(-1, -2, 1).line(2, -2, 1)
                   .black({{-1, 0}, {2, 0}}).white({{-2, -1}})
@@ -508,42 +519,88 @@ std::vector<shape_test> contact_extension_tests() {
                   .first_kind(-1, -1).bonus(bonus_complete).floor(floor_strong, {{-1, 0}, {2, 0}})
                   .finish());
   // The same extension, white attached at the side.
+  //   # # # # # # # #
+  //   x x x x x x x x
+  //   ? x x x x x x x
+  //   ? O X x x X x ?
+  //   ? x * x x x x ?
+  //   x x x x x x x x
   v.push_back(shape()
                   .line(-1, -2, 1).line(2, -2, 1)
                   .black({{-1, 0}, {2, 0}}).white({{-2, 0}})
                   .not_white(-3, 4, -2, 2, {{-3, -1}, {-3, 0}, {4, 0}, {-3, 1}, {4, 1}})
                   .first_kind(-1, 1).bonus(bonus_complete).floor(floor_strong, {{-1, 0}, {2, 0}})
                   .finish());
+  //   # # # # # # #
+  //   . . . . . . ?
+  //   . . . . . . ?
+  //   . X . . X . ?
+  //   . . . . * O .
+  //   ? . . . . . ?
+  //   ? ? . . . . ?
   v.push_back(shape()
                   .line(0, 0, 3).line(0, -1, 2)
                   .black({{-2, 0}, {1, 0}}).white({{2, 1}})
                   .empty(-3, 3, -2, 3, {{3, -2}, {3, -1}, {3, 0}, {-3, 2}, {3, 2}, {-3, 3}, {-2, 3}, {3, 3}})
                   .second_kind(1, 1).bonus(bonus_complete).floor(floor_strong, {{-2, 0}, {1, 0}})
                   .finish());
+  //   # # # # # # #
+  //   . . . . . . ?
+  //   . . . . . . ?
+  //   . X . . X . ?
+  //   . . . . X O .
+  //   ? . . * O . .
+  //   ? . . . . . ?
+  //   ? ? . . . . ?
   v.push_back(shape()
                   .line(0, 0, 4).line(0, -1, 3)
                   .black({{1, 0}, {1, -1}, {-2, -1}}).white({{1, 1}, {2, 0}})
                   .empty(-3, 3, -3, 3, {{3, -3}, {3, -2}, {3, -1}, {-3, 1}, {-3, 2}, {3, 2}, {-3, 3}, {-2, 3}, {3, 3}})
                   .second_kind(0, 1).bonus(bonus_complete).floor(floor_strong, {{1, 0}, {0, 1}, {-2, -1}})
                   .finish());
+  //   # # # # # # # #
+  //   x x x x x x x x
+  //   ? x x x x x x x
+  //   ? x X x x X x ?
+  //   ? x O * x x x ?
+  //   x x x x x x x ?
   v.push_back(shape()
                   .line(-1, -2, 1).line(2, -2, 1)
                   .black({{-1, 0}, {2, 0}}).white({{-1, 1}})
                   .not_white(-3, 4, -2, 2, {{-3, -1}, {-3, 0}, {4, 0}, {-3, 1}, {4, 1}, {4, 2}})
                   .first_kind(0, 1).bonus(bonus_complete).floor(floor_strong, {{-1, 0}, {2, 0}})
                   .finish());
+  //   # # # # # # # # #
+  //   x x x x x x x x x
+  //   x x x x x x x x x
+  //   ? x * X x x X x ?
+  //   ? x O O X x x x ?
+  //   ? x x x x x x x ?
   v.push_back(shape()
                   .line(0, 0, 3).line(0, -2, 1)
                   .black({{-1, 0}, {0, 1}, {2, 0}}).white({{-2, 1}, {-1, 1}})
                   .not_white(-4, 4, -2, 2, {{-4, 0}, {4, 0}, {-4, 1}, {4, 1}, {-4, 2}, {4, 2}})
                   .first_kind(-2, 0).bonus(bonus_complete).floor(floor_strong, {{-1, 0}, {0, 1}, {2, 0}})
                   .finish());
+  //   # # # # # # # # #
+  //   x x x x x x x x x
+  //   x x x x x x x x x
+  //   ? x * X x x X x ?
+  //   ? x x O X x x x ?
+  //   ? x x O x x x x ?
   v.push_back(shape()
                   .line(0, 0, 3).line(0, -2, 1)
                   .black({{-1, 0}, {0, 1}, {2, 0}}).white({{-1, 1}, {-1, 2}})
                   .not_white(-4, 4, -2, 2, {{-4, 0}, {4, 0}, {-4, 1}, {4, 1}, {-4, 2}, {4, 2}})
                   .first_kind(-2, 0).bonus(bonus_complete).floor(floor_strong, {{-1, 0}, {0, 1}, {2, 0}})
                   .finish());
+  //   # # # # # # # # #
+  //   . . . . . . . . .
+  //   . * . . . . . . .
+  //   . O . X . . X . ?
+  //   . . . . . . . . ?
+  //   . . . . ? ? ? ? ?
+  //   . . . . ? ? ? ? ?
   v.push_back(shape()
                   .line(-1, -2, 1).line(2, -2, 1)
                   .black({{-1, 0}, {2, 0}}).white({{-3, 0}})
@@ -551,6 +608,13 @@ std::vector<shape_test> contact_extension_tests() {
                          {{4, 0}, {4, 1}, {0, 2}, {1, 2}, {2, 2}, {3, 2}, {4, 2}, {0, 3}, {1, 3}, {2, 3}, {3, 3}, {4, 3}})
                   .second_kind(-3, -1).floor(floor_strong, {{-1, 0}, {2, 0}, {-3, -1}})
                   .finish());
+  //   # # # # # # # # #
+  //   . . . . . . . . .
+  //   . * . . . . . . .
+  //   . O . X . . X . O
+  //   . . . . . . . . O
+  //   . . . . . . O . ?
+  //   . . . . . . . ? ?
   v.push_back(shape()
                   .line(0, 0, 3).line(0, 1, 4)
                   .black({{-1, 0}, {2, 0}}).white({{-3, 0}, {2, 2}, {4, 0}, {4, 1}})
@@ -565,6 +629,13 @@ std::vector<shape_test> contact_extension_tests() {
 std::vector<shape_test> third_line_tests() {
   std::vector<shape_test> v;
   const cell_list low_open = {{4, 0}, {4, 1}, {0, 2}, {1, 2}, {2, 2}, {3, 2}, {4, 2}, {0, 3}, {1, 3}, {2, 3}, {3, 3}, {4, 3}};
+  //   # # # # # # # # #
+  //   . . . . . . . . .
+  //   . * . . . . . . .
+  //   . O . X . . X ? ?
+  //   . . . . . . X ? ?
+  //   . . . . ? ? ? ? ?
+  //   . . . . ? ? ? ? ?
   v.push_back(shape()
                   .line(-1, -2, 1).line(2, -2, 1)
                   .black({{-1, 0}, {2, 0}, {2, 1}}).white({{-3, 0}})
@@ -573,18 +644,39 @@ std::vector<shape_test> third_line_tests() {
                           {3, 3}, {4, 3}})
                   .second_kind(-3, -1).floor(floor_strong, {{-1, 0}, {2, 0}, {-3, -1}})
                   .finish());
+  //   # # # # # # # # #
+  //   . . . . . . . . .
+  //   . X O . . . . . .
+  //   . O * X . . X . .
+  //   . . . . . . . . .
+  //   . . . . . . . . .
+  //   . . . . . . . . .
   v.push_back(shape()
                   .line(-1, -2, 1).line(2, -2, 1)
                   .black({{-1, 0}, {2, 0}, {-3, -1}}).white({{-3, 0}, {-2, -1}})
                   .empty(-4, 4, -2, 3, low_open)
                   .second_kind(-2, 0).bonus(bonus_complete).floor(floor_strong, {{-1, 0}, {2, 0}})
                   .finish());
+  //   # # # # # # # # #
+  //   . . . . . . . . .
+  //   O X * . . . . . .
+  //   . O . X . . X . .
+  //   . . . . . . . . .
+  //   . . . . . . . . .
+  //   . . . . . . . . .
   v.push_back(shape()
                   .line(-1, -2, 1).line(2, -2, 1)
                   .black({{-1, 0}, {2, 0}, {-3, -1}}).white({{-3, 0}, {-4, -1}})
                   .empty(-4, 4, -2, 3, low_open)
                   .second_kind(-2, -1).bonus(bonus_complete).floor(floor_strong, {{-1, 0}, {2, 0}})
                   .finish());
+  //   # # # # # # # # #
+  //   . . . . . . . . .
+  //   O X O * . . . . .
+  //   . O X X . . X . .
+  //   . . . . . . . . .
+  //   . . . . . . . . .
+  //   . . . . . . . . .
   v.push_back(shape()
                   .line(-1, -2, 1).line(2, -2, 1)
                   .black({{-1, 0}, {2, 0}, {-3, -1}, {-2, 0}}).white({{-3, 0}, {-2, -1}, {-4, -1}})
@@ -592,18 +684,39 @@ std::vector<shape_test> third_line_tests() {
                   .second_kind(-1, -1).bonus(bonus_complete).floor(floor_strong, {{-1, 0}, {2, 0}})
                   .finish());
   // A lone candidate on the third line with room on every side.
+  //   # # # # # # # # #
+  //   . . . . . . . . .
+  //   . . . . . . . . .
+  //   . . . . * . . . .
+  //   . . . . . . . . .
+  //   ? . . . . . . . ?
+  //   ? . . . . . . . ?
   v.push_back(shape()
                   .line(0, -2, 1)
                   .candidate(0, 0)
                   .empty(-4, 4, -2, 3, {{-4, 2}, {4, 2}, {-4, 3}, {4, 3}})
                   .floor(floor_lone, {{0, 0}})
                   .finish());
+  //   # # # # # # #
+  //   ? . . . . . .
+  //   . . O X X . .
+  //   . . * O . X ?
+  //   ? . . . . . ?
+  //   ? ? . . . . ?
+  //   ? ? . . . . ?
   v.push_back(shape()
                   .line(0, 0, 3).line(0, -2, 1)
                   .black({{2, 0}, {0, -1}, {1, -1}}).white({{0, 0}, {-1, -1}})
                   .empty(-3, 3, -2, 3, {{-3, -2}, {3, 0}, {-3, 1}, {3, 1}, {-3, 2}, {-2, 2}, {3, 2}, {-3, 3}, {-2, 3}, {3, 3}})
                   .second_kind(-1, 0).floor(floor_strong, {{-1, 0}, {0, -1}})
                   .finish());
+  //   # # # # # # # # #
+  //   ? ? . . . . . . x
+  //   ? O X X . . . * x
+  //   . X O . X . . X ?
+  //   ? . . . . . . ? ?
+  //   ? . . . . ? ? ? ?
+  //   ? . . . . ? ? ? ?
   v.push_back(shape()
                   .line(0, 0, 3).line(0, -2, 1)
                   .black({{-3, 0}, {0, 0}, {3, 0}, {-2, -1}, {-1, -1}}).white({{-2, 0}, {-3, -1}})
@@ -613,6 +726,13 @@ std::vector<shape_test> third_line_tests() {
                   .not_white({{4, -2}, {4, -1}})
                   .second_kind(3, -1).floor(floor_strong, {{-1, -1}, {0, 0}, {3, 0}})
                   .finish());
+  //   # # # # # # #
+  //   . . . . . . .
+  //   * O X X . . .
+  //   . X O . X . ?
+  //   ? . O . . . ?
+  //   ? . . . . ? ?
+  //   ? . . . . ? ?
   v.push_back(shape()
                   .line(-1, -2, 1)
                   .black({{-2, 0}, {1, 0}, {-1, -1}, {0, -1}}).white({{-1, 0}, {-2, -1}, {-1, 1}})
@@ -627,6 +747,14 @@ std::vector<shape_test> third_line_tests() {
 // weak cut that lends safety across it.
 std::vector<shape_test> firm_shape_tests() {
   std::vector<shape_test> v;
+  //   # # # # # # # # #
+  //   # . . . . . . . .
+  //   # . . . . . . . .
+  //   # . . X . . . . .
+  //   # . . . . X . . .
+  //   # . . O . . . . .
+  //   # ? ? ? o . * . .
+  //   # ? ? ? o . . . .
   v.push_back(shape()
                   .corner(-2, -1, 3)
                   .black({{0, 0}, {-2, -1}}).candidate(1, 2).white({{-2, 1}})
@@ -634,6 +762,13 @@ std::vector<shape_test> firm_shape_tests() {
                   .empty(-4, 3, -3, 3, {{-4, 2}, {-3, 2}, {-2, 2}, {-4, 3}, {-3, 3}, {-2, 3}})
                   .bonus(-20)
                   .finish());
+  //   # # # # # #
+  //   # . . . ? ?
+  //   # . . X O O
+  //   # . . X X O
+  //   # . . . . O
+  //   # . . . X O
+  //   # . . . * ?
   v.push_back(shape()
                   .corner(-1, -1, 3)
                   .black({{-1, -2}, {-1, -1}, {0, -1}, {0, 1}}).candidate(0, 2)
@@ -641,12 +776,21 @@ std::vector<shape_test> firm_shape_tests() {
                   .empty(-3, 0, -3, 2, {{0, -3}})
                   .bonus(bonus_complete)
                   .finish());
+  //   . X
+  //   X O
   v.push_back(shape()
                   .only_rotations()
                   .empty_at(0, 0)
                   .black({{1, 0}, {0, 1}}).white({{1, 1}})
                   .special(borrow_across_weak_cut)
                   .finish());
+  //   # # # # # # # #
+  //   # x x x x x x x
+  //   # x x x x X x x
+  //   # x x X x x x ?
+  //   # x x X ? ? ? ?
+  //   # x x ? ? ? ? ?
+  //   # x x ? ? ? ? ?
   v.push_back(shape()
                   .corner(-2, -2, 1)
                   .black({{0, 0}, {0, 1}, {2, -1}})
@@ -655,42 +799,94 @@ std::vector<shape_test> firm_shape_tests() {
                               {2, 0},   {3, 0},   {-2, 1},  {-1, 1}, {-2, 2}, {-1, 2}, {-2, 3}, {-1, 3}})
                   .floor(floor_firm, {{0, 0}, {2, -1}})
                   .finish());
+  //   # # # # #
+  //   x x x x x
+  //   x x x x x
+  //   x X x O x
+  //   x x x * x
+  //   x X x x x
+  //   x x x x x
+  //   x x x x ?
   v.push_back(shape()
                   .line(0, 0, 4).line(0, -1, 3)
                   .black({{-1, -1}, {-1, 1}}).white({{1, -1}})
                   .not_white(-2, 2, -3, 3, {{2, 3}})
                   .second_kind(1, 0).floor(floor_settled, {{-1, -1}, {1, 0}, {-1, 1}})
                   .finish());
+  //   # # # # #
+  //   x x x x x
+  //   x x x x x
+  //   x X x O x
+  //   x x x X O
+  //   x X x * x
+  //   x x x x x
+  //   x x x x ?
   v.push_back(shape()
                   .line(0, 0, 4).line(0, -1, 3)
                   .black({{-1, -1}, {-1, 1}, {1, 0}}).white({{1, -1}, {2, 0}})
                   .not_white(-2, 2, -3, 3, {{2, 3}})
                   .second_kind(1, 1).floor(floor_settled, {{-1, -1}, {1, 0}, {-1, 1}})
                   .finish());
+  //   # # # # #
+  //   x x x x x
+  //   x x x x x
+  //   x X * O O
+  //   x x x X x
+  //   x X x x x
+  //   x x x x x
+  //   x x x x ?
   v.push_back(shape()
                   .line(0, 0, 4).line(0, -1, 3)
                   .black({{-1, -1}, {-1, 1}, {1, 0}}).white({{1, -1}, {2, -1}})
                   .not_white(-2, 2, -3, 3, {{2, 3}})
                   .second_kind(0, -1).floor(floor_settled, {{-1, -1}, {1, 0}, {-1, 1}})
                   .finish());
+  //   # # # # #
+  //   x x x x x
+  //   x x x x x
+  //   x X * O x
+  //   x x x X O
+  //   x X x X x
+  //   x x x x x
+  //   x x x x ?
   v.push_back(shape()
                   .line(0, 0, 4).line(0, -1, 3)
                   .black({{-1, -1}, {-1, 1}, {1, 0}, {1, 1}}).white({{1, -1}, {2, 0}})
                   .not_white(-2, 2, -3, 3, {{2, 3}})
                   .second_kind(0, -1).floor(floor_settled, {{-1, -1}, {1, 0}, {-1, 1}})
                   .finish());
+  //   # # # # # #
+  //   . . . . . .
+  //   . . . . . .
+  //   . X . . X .
+  //   . . . . . .
+  //   ? . . . * .
+  //   ? ? . . . .
+  //   ? ? ? . . .
   v.push_back(shape()
                   .line(0, -2, 1).line(0, 2, 5)
                   .black({{0, 0}, {-3, 0}})
                   .empty(-4, 1, -2, 4, {{-4, 2}, {-4, 3}, {-3, 3}, {-4, 4}, {-3, 4}, {-2, 4}})
                   .second_kind(0, 2).floor(floor_settled, {{-3, 0}, {0, 0}, {0, 2}})
                   .finish());
+  //   # # # # # # # # #
+  //   . . . . . . . . .
+  //   . * . . . . . . .
+  //   . . . X . . X . ?
+  //   ? ? . . . . . . ?
+  //   ? ? . . . . . . ?
   v.push_back(shape()
                   .line(-1, -2, 1).line(2, -2, 1)
                   .black({{-1, 0}, {2, 0}})
                   .empty(-4, 4, -2, 2, {{4, 0}, {-4, 1}, {-3, 1}, {4, 1}, {-4, 2}, {-3, 2}, {4, 2}})
                   .first_kind(-3, -1).bonus(15).floor(floor_settled, {{-1, 0}, {2, 0}})
                   .finish());
+  //   # # # # # # # # #
+  //   . . . . . . . . .
+  //   O X * . . . . . .
+  //   ? . . X . . X . ?
+  //   ? ? . . . . . . ?
+  //   ? ? . . . . . . ?
   v.push_back(shape()
                   .line(-1, -2, 1).line(2, -2, 1)
                   .black({{-1, 0}, {2, 0}, {-3, -1}}).white({{-4, -1}})
@@ -704,24 +900,53 @@ std::vector<shape_test> firm_shape_tests() {
 // fourth- or fifth-line group, and moves steered on a third-line wall.
 std::vector<shape_test> side_reinforcement_tests() {
   std::vector<shape_test> v;
+  //   # # # # # # #
+  //   ? . . . . . .
+  //   ? . . . . . .
+  //   O . X . . X .
+  //   ? O O X . . .
+  //   ? . . * . . .
+  //   ? ? . . . . .
+  //   ? ? . . . . ?
   v.push_back(shape()
                   .line(0, -3, 1).line(0, -2, 2)
                   .black({{-1, -1}, {0, 0}, {2, -1}}).white({{-2, 0}, {-1, 0}, {-3, -1}})
                   .empty(-2, 3, -3, 3, {{-2, 2}, {-2, 3}, {3, 3}})
                   .second_kind(0, 1).floor(floor_settled, {{-1, -1}, {0, 0}, {2, -1}})
                   .finish());
+  //   # # # # # # #
+  //   . . . . . . .
+  //   . . . . . . .
+  //   O . X . . X .
+  //   O . O X . . .
+  //   ? . * O . . .
+  //   ? . . . . . ?
   v.push_back(shape()
                   .line(0, -3, 1).line(0, -2, 2)
                   .black({{-1, -1}, {0, 0}, {2, -1}}).white({{-3, -1}, {-3, 0}, {-1, 0}, {0, 1}})
                   .empty(-3, 3, -3, 2, {{-3, 1}, {-3, 2}, {3, 2}})
                   .second_kind(-1, 1).floor(floor_settled, {{-1, -1}, {0, 0}, {2, -1}})
                   .finish());
+  //   # # # # # # #
+  //   . . . . . . .
+  //   . . . . . . .
+  //   O . X . . X .
+  //   O O O X . . .
+  //   ? . X O * . .
+  //   ? . . . . . ?
   v.push_back(shape()
                   .line(0, -3, 1).line(0, -2, 2)
                   .black({{-1, -1}, {-1, 1}, {0, 0}, {2, -1}}).white({{-3, -1}, {-3, 0}, {-2, 0}, {-1, 0}, {0, 1}})
                   .empty(-3, 3, -3, 2, {{-3, 1}, {-3, 2}, {3, 2}})
                   .second_kind(1, 1).floor(floor_settled, {{1, 1}, {-1, -1}, {0, 0}, {2, -1}})
                   .finish());
+  //   # # # # # # #
+  //   . . . . . . .
+  //   . . . . . . .
+  //   O . X . * X .
+  //   O O O X . . .
+  //   ? . X O X . .
+  //   ? . . O . . ?
   v.push_back(shape()
                   .line(0, -3, 1).line(0, -2, 2)
                   .black({{-1, -1}, {-1, 1}, {0, 0}, {1, 1}, {2, -1}})
@@ -729,18 +954,42 @@ std::vector<shape_test> side_reinforcement_tests() {
                   .empty(-3, 3, -3, 2, {{-3, 1}, {-3, 2}, {3, 2}})
                   .second_kind(1, -1).floor(floor_settled, {{1, 1}, {-1, -1}, {0, 0}, {2, -1}})
                   .finish());
+  //   # # # # #
+  //   ? ? ? ? ?
+  //   ? ? ? ? ?
+  //   ? . X . .
+  //   ? . . . .
+  //   ? . X . .
+  //   . . . . .
+  //   . . * . .
+  //   . . . . .
+  //   . . . . ?
   v.push_back(shape()
                   .line(0, 0, 5).line(0, -1, 4)
                   .black({{0, 0}, {0, -2}})
                   .empty(-2, 2, -2, 4, {{-2, -2}, {-2, -1}, {-2, 0}, {2, 4}})
                   .second_kind(0, 2).floor(floor_fair, {{0, 0}, {0, -2}, {0, 2}})
                   .finish());
+  //   # # # #
+  //   # . * c
+  //   # . . X
+  //   # . . X
+  //   # . . .
+  //   # . X .
+  //   # . . ?
   v.push_back(shape()
                   .line(0, 0, 3).corner(-1, -1, 2)
                   .black({{0, -1}, {0, 0}, {-1, 2}}).caught_or_empty(0, -2)
                   .empty(-2, 0, -2, 3, {{0, 3}})
                   .second_kind(-1, -2).floor(floor_firm, {{0, 0}, {-1, -2}, {-1, 2}})
                   .finish());
+  //   # # # #
+  //   # . . x
+  //   # * . X
+  //   # . . X
+  //   # . . .
+  //   # . X .
+  //   # . . ?
   v.push_back(shape()
                   .line(0, 0, 3).corner(-1, -1, 2)
                   .black({{0, -1}, {0, 0}, {-1, 2}})
@@ -748,12 +997,24 @@ std::vector<shape_test> side_reinforcement_tests() {
                   .empty(-2, 0, -2, 3, {{0, 3}})
                   .second_kind(-2, -1).floor(floor_settled, {{0, 0}, {-2, -1}, {-1, 2}})
                   .finish());
+  //   # # # # # # #
+  //   # . . . . . .
+  //   # . . . . X .
+  //   # . . X . . ?
+  //   # . . X ? ? ?
+  //   # . ? ? ? ? ?
   v.push_back(shape()
                   .line(0, 0, 3).corner(-1, -1, 2)
                   .black({{2, -1}, {0, 0}, {0, 1}})
                   .empty(-2, 3, -2, 2, {{3, 0}, {1, 1}, {2, 1}, {3, 1}, {-1, 2}, {0, 2}, {1, 2}, {2, 2}, {3, 2}})
                   .suggest(-2, 1)
                   .finish());
+  //   # # # # # # #
+  //   . . . . . . .
+  //   . . . . . . .
+  //   . . X X O . ?
+  //   . . . O O ? ?
+  //   . X . ? ? ? ?
   v.push_back(shape()
                   .line(-1, -1, 3).line(-2, -2, 2)
                   .black({{-2, 1}, {-1, -1}, {0, -1}}).white({{0, 0}, {1, 0}, {1, -1}})
@@ -779,30 +1040,54 @@ std::vector<shape_test> corner_tests() {
                     .first_kind(key.first, key.second).bonus(30)
                     .floor(floor_settled, {{-1, -1}, {1, -2}, {2, -1}, {1, 1}, {-1, 3}})
                     .finish());
+  //   #
+  //   *
   v.push_back(shape()
                   .line(0, 0, 1).line(0, 1, 2)
                   .candidate(0, 0)
                   .extra(last_two_moves_beside)
                   .bonus(bonus_urgent)
                   .finish());
+  //   # # # # # #
+  //   . . . . . .
+  //   . . * . X ?
+  //   X X O . ? ?
+  //   ? ? O ? ? ?
   v.push_back(shape()
                   .line(0, -1, 1)
                   .candidate(0, 0).black({{2, 0}, {-2, 1}, {-1, 1}}).white({{0, 1}, {0, 2}})
                   .empty(-2, 3, -1, 1, {{3, 0}, {2, 1}, {3, 1}})
                   .bonus(bonus_urgent)
                   .finish());
+  //   # # # # # #
+  //   . . . . ? .
+  //   . . * X ? ?
+  //   X X O ? ? ?
+  //   ? ? O ? ? ?
   v.push_back(shape()
                   .line(0, -1, 1)
                   .candidate(0, 0).black({{1, 0}, {-2, 1}, {-1, 1}}).white({{0, 1}, {0, 2}})
                   .empty(-2, 3, -1, 0, {{2, -1}, {2, 0}, {3, 0}})
                   .bonus(bonus_urgent)
                   .finish());
+  //   # # # # # # #
+  //   # . . . . . .
+  //   # . . . . . .
+  //   # . . X X O *
+  //   # . . . O O ?
+  //   # . X . ? ? ?
   v.push_back(shape()
                   .corner(-1, 0, 3)
                   .black({{-1, 0}, {0, 0}, {-2, 2}}).candidate(2, 0).white({{0, 1}, {1, 1}, {1, 0}})
                   .empty(-3, 2, -2, 2, {{2, 1}, {0, 2}, {1, 2}, {2, 2}})
                   .bonus(-35)
                   .finish());
+  //   # # # # # # # #
+  //   # . . . . . . x
+  //   # . . . . . . *
+  //   # . . X X O x x
+  //   # . . . O O ? ?
+  //   # . X . ? ? ? ?
   v.push_back(shape()
                   .corner(-1, 0, 3)
                   .black({{-1, 0}, {0, 0}, {-2, 2}}).candidate(3, -1).white({{0, 1}, {1, 1}, {1, 0}})
@@ -810,12 +1095,24 @@ std::vector<shape_test> corner_tests() {
                   .empty(-3, 2, -2, 2, {{2, 1}, {0, 2}, {1, 2}, {2, 2}})
                   .bonus(10)
                   .finish());
+  //   # # # # # # #
+  //   # . . . . . .
+  //   # . . . . . *
+  //   # . . X X O ?
+  //   # . . . O O ?
+  //   # . X . ? ? ?
   v.push_back(shape()
                   .corner(-1, 0, 3)
                   .black({{-1, 0}, {0, 0}, {-2, 2}}).candidate(2, -1).white({{0, 1}, {1, 1}, {1, 0}})
                   .empty(-3, 2, -2, 2, {{2, 0}, {2, 1}, {0, 2}, {1, 2}, {2, 2}})
                   .bonus(-30)
                   .finish());
+  //   # # # # # # # # #
+  //   # . . . . . . . .
+  //   # . . . . . . * .
+  //   # . . X X . . . .
+  //   # . . . O O . ? ?
+  //   # . X . ? ? ? ? ?
   v.push_back(shape()
                   .corner(-2, 0, 3)
                   .black({{-3, 2}, {-2, 0}, {-1, 0}}).candidate(2, -1).white({{-1, 1}, {0, 1}})
@@ -823,6 +1120,13 @@ std::vector<shape_test> corner_tests() {
                   .bonus(-10)
                   .finish());
   // Black under a white stone at the 4-4 point: hane under, not the crawl.
+  //   # # # # # # #
+  //   # . . . . . .
+  //   # . . . . . .
+  //   # . . X . . .
+  //   # . . . O . .
+  //   # . . . . ? ?
+  //   # . . . . ? ?
   v.push_back(shape()
                   .only_rotations()
                   .line(0, 0, 4).corner(-1, -1, 3)
@@ -830,18 +1134,38 @@ std::vector<shape_test> corner_tests() {
                   .empty(-3, 2, -3, 2, {{1, 1}, {2, 1}, {1, 2}, {2, 2}})
                   .steer({{1, 1}, {1, 0}, {0, 1}}, -50).steer({{-1, 1}, {1, -1}}, -20).steer({{0, -1}, {-1, 0}}, 65)
                   .finish());
+  //   # # # # # # #
+  //   # . . . . . .
+  //   # . . . . . .
+  //   # . . X O . .
+  //   # . . X O . .
+  //   # . . . . ? ?
+  //   # . . . . ? ?
   v.push_back(shape()
                   .line(0, 0, 4).corner(-1, -1, 3)
                   .black({{-1, -1}, {-1, 0}}).white({{0, 0}, {0, -1}})
                   .empty(-3, 2, -3, 2, {{1, 1}, {2, 1}, {1, 2}, {2, 2}})
                   .steer({{-2, 1}, {-1, 1}, {0, 1}, {-1, 2}, {-2, 2}, {-1, -2}, {0, -2}}, 80)
                   .finish());
+  //   # # # # # # #
+  //   # . . . . . .
+  //   # . . . . . .
+  //   # . . X O . .
+  //   # . . . O . .
+  //   # . . . . ? ?
+  //   # . . . . ? ?
   v.push_back(shape()
                   .line(0, 0, 4).corner(-1, -1, 3)
                   .black({{-1, -1}}).white({{0, 0}, {0, -1}})
                   .empty(-3, 2, -3, 2, {{1, 1}, {2, 1}, {1, 2}, {2, 2}})
                   .steer(-1, 0, 20).steer(-1, -2, -10)
                   .finish());
+  //   # # # # # # #
+  //   # . . . . . .
+  //   # . . . * . ?
+  //   # . . X . O ?
+  //   # . . . . . ?
+  //   # . . . X ? ?
   v.push_back(shape()
                   .corner(0, 0, 3)
                   .black({{0, 0}, {1, 2}}).candidate(1, -1).white({{2, 0}})
@@ -855,6 +1179,13 @@ std::vector<shape_test> corner_tests() {
 // peep and a first-line push.
 std::vector<shape_test> three_three_tests() {
   std::vector<shape_test> v;
+  //   # # # # # # #
+  //   # . . . . . .
+  //   # . . . . X .
+  //   # . * X . . ?
+  //   # . O X ? ? ?
+  //   # . . ? ? ? ?
+  //   # . . ? ? ? ?
   v.push_back(shape()
                   .corner(0, 0, 3).line(-1, -1, 2)
                   .black({{0, 0}, {0, 1}, {2, -1}}).white({{-1, 1}})
@@ -862,6 +1193,12 @@ std::vector<shape_test> three_three_tests() {
                          {{3, 0}, {1, 1}, {2, 1}, {3, 1}, {0, 2}, {1, 2}, {2, 2}, {3, 2}, {0, 3}, {1, 3}, {2, 3}, {3, 3}})
                   .second_kind(-1, 0).floor(floor_settled, {{0, 0}, {2, -1}})
                   .finish());
+  //   # # # # # # # #
+  //   # . . . . . . .
+  //   # . . . . X . ?
+  //   # . . X * . ? ?
+  //   # X . X ? ? ? ?
+  //   # . ? ? ? ? ? ?
   v.push_back(shape()
                   .corner(0, 0, 3).line(-1, -1, 2)
                   .black({{0, 0}, {0, 1}, {2, -1}, {-2, 1}})
@@ -870,6 +1207,13 @@ std::vector<shape_test> three_three_tests() {
                           {4, 2}})
                   .second_kind(1, 0).floor(floor_settled, {{0, 0}, {2, -1}, {-2, 1}})
                   .finish());
+  //   # # # # # # #
+  //   # . . . . . .
+  //   # . * . . X ?
+  //   # . . X . . ?
+  //   # . . X ? ? ?
+  //   # x x ? ? ? ?
+  //   # x x ? ? ? ?
   v.push_back(shape()
                   .corner(0, 0, 3).line(-1, -1, 2)
                   .black({{0, 0}, {0, 1}, {2, -1}})
@@ -877,12 +1221,25 @@ std::vector<shape_test> three_three_tests() {
                   .empty(-2, 3, -2, 1, {{3, -1}, {3, 0}, {1, 1}, {2, 1}, {3, 1}})
                   .second_kind(-1, -1).floor(floor_settled, {{0, 0}, {-1, -1}}).settled_floor(floor_fair, {{0, 0}, {-1, -1}})
                   .finish());
+  //   # # # # # # #
+  //   # . . . . . .
+  //   # . . . O X X
+  //   # . . . . . ?
+  //   # . . . O . ?
+  //   # . . . . ? ?
   v.push_back(shape()
                   .corner(0, 0, 3).line(-1, -1, 2)
                   .black({{2, -1}, {3, -1}}).white({{1, -1}, {1, 1}})
                   .empty(-2, 3, -2, 2, {{3, 0}, {3, 1}, {2, 2}, {3, 2}})
                   .special(extend_from_pinched_stone)
                   .finish());
+  //   # # # # # # #
+  //   # . . . . . .
+  //   # . X * O X ?
+  //   # . . X . . ?
+  //   # x x X ? ? ?
+  //   # x x ? ? ? ?
+  //   # x x ? ? ? ?
   v.push_back(shape()
                   .corner(0, 0, 3).line(-1, -1, 2)
                   .black({{0, 0}, {0, 1}, {-1, -1}, {2, -1}}).white({{1, -1}})
@@ -891,12 +1248,25 @@ std::vector<shape_test> three_three_tests() {
                   .second_kind(0, -1).floor(floor_settled, {{0, 0}, {2, -1}})
                   .finish());
   // Two diagonal stones cut through by white: a weak shape.
+  //   # # # # # # #
+  //   # o o o o o o
+  //   # o o o X o o
+  //   # o o X O o o
+  //   # o o o O ? ?
+  //   # o o O o ? ?
+  //   # o o ? ? ? ?
   v.push_back(shape()
                   .corner(0, 0, 3).line(-1, -1, 2)
                   .black({{0, 0}, {1, -1}}).white({{1, 0}, {1, 1}, {0, 2}})
                   .not_black(-2, 3, -2, 3, {{2, 1}, {3, 1}, {2, 2}, {3, 2}, {0, 3}, {1, 3}, {2, 3}, {3, 3}})
                   .cap(cut_through_cap, {{0, 0}, {1, -1}})
                   .finish());
+  //   # # # # #
+  //   . . . . .
+  //   . * . . .
+  //   O . X . .
+  //   o . . . ?
+  //   ? X . . ?
   v.push_back(shape()
                   .line(0, 0, 3).line(1, -1, 2).safe_above(0, 0, safe_stone)
                   .black({{0, 0}, {-1, 2}}).candidate(-1, -1).white({{-2, 0}})
@@ -904,6 +1274,10 @@ std::vector<shape_test> three_three_tests() {
                   .empty(-2, 2, -2, 2, {{2, 1}, {-2, 2}, {2, 2}})
                   .bonus(-20)
                   .finish());
+  //   # # #
+  //   . * .
+  //   . X .
+  //   ? O ?
   v.push_back(shape()
                   .line(0, 0, 1)
                   .candidate(0, 0).black({{0, 1}}).white({{0, 2}})
