@@ -1029,6 +1029,15 @@ std::vector<shape_test> side_reinforcement_tests() {
 std::vector<shape_test> corner_tests() {
   std::vector<shape_test> v;
   // One shape with its last white stone in three places.
+  //   # # # # # #     # # # # # #     # # # # # #
+  //   . . . . . ?     . . . . . ?     . . . . . ?
+  //   . . . . X .     . . . . X .     . . . . X .
+  //   . . X . . X     . . X . . X     . . X . . X
+  //   . . X O . X     . . X O O X     . . X O . X
+  //   . . O O X O     . . O O X O     . . O O X O
+  //   . . . * X O     . . . . X O     . . . * X O
+  //   . . X . O ?     . . X * . ?     . . X O . ?
+  //   . . . ? ? ?     . . . ? ? ?     . . . ? ? ?
   const std::pair<std::pair<int, int>, std::pair<int, int>> variants[] = {
       {{1, 3}, {0, 2}}, {{1, 0}, {0, 3}}, {{0, 3}, {0, 2}}};
   for (const auto& [stone, key] : variants)
