@@ -159,9 +159,8 @@ void list_neighbour_groups() {
 void scan_group_stone(int32_t /*group*/, int32_t stone, int32_t c, int32_t o) {
   const uint8_t* const go2nd_eyes = c == BLACK ? TMBEBD : TMWEBD;
   const uint8_t* const opponent_libs = o == BLACK ? BLH : WLH;
-  for (int i = 0; i < 4; ++i) {
-    const int32_t n = stone + nb_offsets[i];
-    if (TMPBD[n]) continue;
+  for_each_neighbour(stone, [&](int32_t n) {
+    if (TMPBD[n]) return;
     if (BD[n] == EMPTY) {
       if (go2nd_eyes[n] != 0) {
         ++counters.internal;
@@ -180,7 +179,7 @@ void scan_group_stone(int32_t /*group*/, int32_t stone, int32_t c, int32_t o) {
         TMPBD[n] = 1;
       }
     }
-  }
+  });
 }
 
 void group_liberty_count(int32_t g) {

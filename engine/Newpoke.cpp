@@ -241,13 +241,11 @@ int32_t second_best_block(int32_t q) {
   int32_t best = 0;
   bool threatened = false;
   if (push_show) debug_printf("_cls");
-  for (int i = 0; i < 4; ++i) {
-    const int32_t n = q + nb_offsets[i];
+  for_each_neighbour(q, [&](int32_t n) {
     if (BD[n] == EMPTY) {
       int32_t first = 0, second = 0, found = 0;
-      for (int j = 0; j < 4; ++j) {
-        const int32_t m = n + nb_offsets[j];
-        if (m == q || BD[m] != EMPTY) continue;
+      for_each_neighbour(n, [&](int32_t m) {
+        if (m == q || BD[m] != EMPTY) return;
         const int32_t g = std::max(0, f - baseline(m));
         if (push_show) debug_printf("%s %d \n", point_name(m), g);
         ++found;
@@ -257,14 +255,14 @@ int32_t second_best_block(int32_t q) {
         } else if (g > second) {
           second = g;
         }
-      }
+      });
       const int32_t second_best = found >= 2 ? second : 0;
       if (push_show) debug_printf("secbest round %s = %d\n", point_name(n), second_best);
       best = std::max(best, second_best);
     } else if (BD[n] == o && libs_at(n) == 2) {
       threatened = true;
     }
-  }
+  });
   if (push_show) debug_printf("worst of second worsts = %d\n", best);
   return best + (threatened ? 110 : 0);
 }
