@@ -304,16 +304,15 @@ int32_t boost_group_safety(int32_t group, int32_t s) {
     const int32_t strength = reached_strength[i];
     if (strength < r) break;
     for_each_group_stone(reached_groups[i], [&](int32_t st) {
-      for (int j = 0; j < 4; ++j) {
-        const int32_t n = st + nb_offsets[j];
-        if (boost_stamps.seen(n)) continue;
+      for_each_neighbour(st, [&](int32_t n) {
+        if (boost_stamps.seen(n)) return;
         if (BD[n] == EMPTY) {
           boost_stamps.mark(n);
           potential += TMBEP1[n];
           eyes += TBEBD[n];
         } else if (BD[n] == WHITE) {
           const int32_t h = GCBD[n];
-          if (h < 1 || h > ngroups) continue;
+          if (h < 1 || h > ngroups) return;
           if (group_go1st_safety[h] < weak_capture_threshold) {
             captured = std::max(captured, 5 * capture_eye_value[h]);
             boost_stamps.mark(n);
@@ -326,7 +325,7 @@ int32_t boost_group_safety(int32_t group, int32_t s) {
             debug_printf("potentially capturing man at %s (add %d)\n", point_name(n), add);
           }
         }
-      }
+      });
     });
     const int32_t bonus = potential <= 200 ? 0 : std::min(100, (potential - 200) / 16);
     eyes = std::max(eyes, captured);
@@ -350,22 +349,21 @@ void make_thick_board() {
     thick_stamps.next();
     int32_t sum = 0;
     for (int32_t st = army; st != 0; st = NEXTM[st]) {
-      for (int i = 0; i < 4; ++i) {
-        const int32_t e = st + nb_offsets[i];
-        if (BD[e] != EMPTY || thick_stamps.seen(e)) continue;
+      for_each_neighbour(st, [&](int32_t e) {
+        if (BD[e] != EMPTY || thick_stamps.seen(e)) return;
         thick_stamps.mark(e);
         // Only the liberties of the white stone count: played only when it
         // captures (or the quiet count declines).
         int32_t libs = quiet_stone_libs(WHITE, e, 0, nullptr);
         if (libs < 0) {
           TrialMove white;
-          if (!white.play(WHITE, e)) continue;
+          if (!white.play(WHITE, e)) return;
           libs = libs_at(e);
         }
         sum += 10;
         if (libs <= 1) sum += 15;
         else if (libs == 2) sum += 5;
-      }
+      });
     }
     const int32_t d = sum > 90 ? 100 : lookup_curve(thick_curve, sum);
     const int32_t g = GCBD[army];
@@ -391,10 +389,9 @@ void make_safth_board() {
         if (q == 0) continue;
         const int32_t f = fan_cell(WHITE, st, q);
         if (f <= 0) continue;
-        for (int j = 0; j < 4; ++j) {
-          const int32_t b = q + nb_offsets[j];
+        for_each_neighbour(q, [&](int32_t b) {
           if (BD[b] == BLACK) sum += (100 - THICK[b]) * f / 100;
-        }
+        });
       }
     });
     const uint8_t value = static_cast<uint8_t>(std::min(100, sum / 12));
@@ -556,11 +553,10 @@ void eye_loop(int32_t level) {
 void mark_adjacent_black_chains() {
   std::memset(DSBD, 0, sizeof DSBD);
   if (last_trial_point == -1 || !on_board(last_trial_point)) return;
-  for (int i = 0; i < 4; ++i) {
-    const int32_t n = last_trial_point + nb_offsets[i];
-    if (BD[n] != BLACK) continue;
+  for_each_neighbour(last_trial_point, [](int32_t n) {
+    if (BD[n] != BLACK) return;
     for (int32_t s = ARMYAT[n]; s != 0; s = NEXTM[s]) DSBD[s] = 1;
-  }
+  });
 }
 
 void adjust_group_safety_by_ladders() {
@@ -570,12 +566,12 @@ void adjust_group_safety_by_ladders() {
       bool two = false;
       for (int32_t k = group_first[g]; k <= group_last[g] && !two; ++k) {
         const int32_t s = group_elements[k];
-        for (int i = 0; i < 4 && !two; ++i) {
-          const int32_t n = s + nb_offsets[i];
-          if (SEBD[n] != 2) continue;
+        any_neighbour(s, [&](int32_t n) {
+          if (SEBD[n] != 2) return false;
           if (seen == 0) seen = n;
           else if (n != seen) two = true;
-        }
+          return two;
+        });
       }
       if (two) group_go2nd_safety[g] = group_go1st_safety[g] = 100;
     }

@@ -302,11 +302,8 @@ bool triangle_counts(const point_window& w, int t) {
   // a candidate move of this evaluation.
   if (absdepth < 1 || move_point_stack[absdepth] != c || move_colour_stack[absdepth] != BLACK) return true;
   take_back();
-  bool joins_other = false;
-  for (int k = 0; k < 4; ++k) {
-    const int32_t q = c + nb_offsets[k];
-    if (BD[q] == BLACK && q != stones[0] && q != stones[1] && q != stones[2]) joins_other = true;
-  }
+  const bool joins_other = any_neighbour(
+      c, [&](int32_t q) { return BD[q] == BLACK && q != stones[0] && q != stones[1] && q != stones[2]; });
   const int32_t replayed = make_move(BLACK, c);  // the same stack depth as before: cannot refuse
   engine_assert(replayed, "Badshape", __LINE__);
   return !joins_other;

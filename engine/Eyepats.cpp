@@ -302,28 +302,24 @@ void eye_patterns() {
 
 int32_t stone_has_diagonal_support(int32_t s, int32_t c) {
   const bool edge = MNQBD[s] == 1;
-  for (int i = 0; i < 4; ++i) {
-    const int32_t q = s + nb_offsets[i];
+  const bool supported_beside = any_neighbour(s, [&](int32_t q) {
     TrialMove trial;
-    if (!play_legal(trial, c, q) || libs_at(q) < 1) continue;
+    if (!play_legal(trial, c, q) || libs_at(q) < 1) return false;
     int32_t count = 0;
     for (int j = 4; j < 8; ++j) {
       const int32_t d = q + nb_offsets[j];
       count += BD[d] == c && UDDBD[d] == 2;
     }
-    if (count > (MNQBD[q] == 1 ? 0 : 1)) return 1;
-  }
+    return count > (MNQBD[q] == 1 ? 0 : 1);
+  });
+  if (supported_beside) return 1;
   int32_t count = 0;
   const uint8_t* fan = fan_board_pair[c - 1];
   for (int i = 4; i < 8; ++i) {
     const int32_t x = s + nb_offsets[i];
     if (BD[x] == c && UDDBD[x] == 2) ++count;
     if (BD[x] == EMPTY) {
-      bool friend_next = false;
-      for (int j = 0; j < 4; ++j) {
-        const int32_t y = x + nb_offsets[j];
-        friend_next = friend_next || (BD[y] == c && UDDBD[y] == 2);
-      }
+      const bool friend_next = any_neighbour(x, [&](int32_t y) { return BD[y] == c && UDDBD[y] == 2; });
       // The two points next to both s and x.
       const int32_t a = s + (x % stride - s % stride), b = s + (x / stride - s / stride) * stride;
       const bool cut = fan[x] > 50 && BD[a] == 3 - c && BD[b] == 3 - c;
@@ -390,15 +386,13 @@ void make_capture_eye_values() {
     int32_t e = 0, n = 0, j = 0;
     for (int32_t k = group_first[g]; k <= group_last[g]; ++k) {
       const int32_t s = group_elements[k];
-      for (int i = 0; i < 4; ++i) {
-        const int32_t q = s + nb_offsets[i];
+      for_each_neighbour(s, [&](int32_t q) {
         if (BD[q] == EMPTY && !halo[q]) halo[q] = 1, ++e;
-      }
+      });
       for (int i = 4; i < 8; ++i) {
         const int32_t q = s + nb_offsets[i];
         if (BD[q] != EMPTY || halo[q]) continue;
-        bool touches = false;
-        for (int m = 0; m < 4; ++m) touches = touches || halo[q + nb_offsets[m]];
+        const bool touches = any_neighbour(q, [&](int32_t m) { return halo[m] != 0; });
         if (touches) halo[q] = 1, ++e;
       }
       int32_t friends = 0, d1 = 0, d2 = 0;

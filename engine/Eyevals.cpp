@@ -37,20 +37,19 @@ std::vector<int32_t> flood_patch(int32_t seed, const uint8_t* marks) {
   patch.push_back(seed);
   TMPBD[seed] = 1;
   for (size_t i = 0; i < patch.size(); ++i)
-    for (int d = 0; d < 4; ++d) {
-      const int32_t n = patch[i] + nb_offsets[d];
+    for_each_neighbour(patch[i], [&](int32_t n) {
       if (marks[n] == 20 && !TMPBD[n] && BD[n] != OFFBOARD) {
         TMPBD[n] = 1;
         patch.push_back(n);
       }
-    }
+    });
   for (int32_t p : patch) TMPBD[p] = 0;
   return patch;
 }
 
 int32_t patch_neighbours(int32_t p, const uint8_t* marks) {
   int32_t k = 0;
-  for (int d = 0; d < 4; ++d) k += marks[p + nb_offsets[d]] == 20 && BD[p + nb_offsets[d]] != OFFBOARD;
+  for_each_neighbour(p, [&](int32_t n) { k += marks[n] == 20 && BD[n] != OFFBOARD; });
   return k;
 }
 
@@ -102,9 +101,8 @@ int32_t flameeye(int32_t seed, int32_t c, int32_t k) {
     S += solidity[std::min<int32_t>(ESB[u], 8)];
     if (ESB[u] == 0 && WIBD[u] < 3) weak = true;
     int32_t in_patch = 0, empties = 0;
-    for (int d = 0; d < 4; ++d) {
-      const int32_t n = u + nb_offsets[d];
-      if (BD[n] == OFFBOARD) continue;
+    for_each_neighbour(u, [&](int32_t n) {
+      if (BD[n] == OFFBOARD) return;
       if (marks[n] == 20) ++in_patch;
       if (BD[n] == EMPTY) ++empties;
       if (EKILL[n]) kill = true;
@@ -112,7 +110,7 @@ int32_t flameeye(int32_t seed, int32_t c, int32_t k) {
         flameeye_marks[n] = flameeye_stamp;
         L += WFGX[n];
       }
-    }
+    });
     auto mark_shape = [&](int bit) {
       if (c == BLACK) EKBD[u] = static_cast<uint8_t>(std::min(255, EKBD[u] + bit));
     };

@@ -60,11 +60,10 @@ void cap_shared_contacts() {
     for (int32_t p = first_point; p <= last_point; ++p) {
       if (BD[p] != EMPTY || marks[p] == 20) continue;
       int32_t found[4], k = 0;
-      for (int d = 0; d < 4; ++d) {
-        const int32_t n = p + nb_offsets[d];
-        if (BD[n] == OFFBOARD || marks[n] != 20 || numbers[n] == 0) continue;
+      for_each_neighbour(p, [&](int32_t n) {
+        if (BD[n] == OFFBOARD || marks[n] != 20 || numbers[n] == 0) return;
         if (std::find(found, found + k, numbers[n]) == found + k) found[k++] = numbers[n];
-      }
+      });
       if (k < 2) continue;
       int32_t size = 0;
       for (int32_t i = 0; i < k; ++i) size += eye_patch_size[found[i]];
@@ -185,13 +184,12 @@ void measure_group(int32_t g) {
   for (int32_t k = group_first[g]; k <= group_last[g]; ++k) {
     const int32_t s = group_elements[k];
     if (ALIBSI[ARMYAT[s]] <= 3)
-      for (int d = 0; d < 4; ++d) {
-        const int32_t t = s + nb_offsets[d];
-        if (BD[t] != EMPTY) continue;
+      for_each_neighbour(s, [&](int32_t t) {
+        if (BD[t] != EMPTY) return;
         fan[t] = 100;
         if (UDDBD[s] != 1) share_at(1, t, g, c, 100);
         share_at(0, t, g, c, 100);
-      }
+      });
     const point_window w(s);
     for (int entry = 0; entry < 32; ++entry) {
       const int32_t t = w.point(0, ring_dx[entry], ring_dy[entry]);

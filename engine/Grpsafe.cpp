@@ -159,9 +159,8 @@ void list_neighbour_groups() {
 void scan_group_stone(int32_t /*group*/, int32_t stone, int32_t c, int32_t o) {
   const uint8_t* const go2nd_eyes = c == BLACK ? TMBEBD : TMWEBD;
   const uint8_t* const opponent_libs = o == BLACK ? BLH : WLH;
-  for (int i = 0; i < 4; ++i) {
-    const int32_t n = stone + nb_offsets[i];
-    if (TMPBD[n]) continue;
+  for_each_neighbour(stone, [&](int32_t n) {
+    if (TMPBD[n]) return;
     if (BD[n] == EMPTY) {
       if (go2nd_eyes[n] != 0) {
         ++counters.internal;
@@ -180,7 +179,7 @@ void scan_group_stone(int32_t /*group*/, int32_t stone, int32_t c, int32_t o) {
         TMPBD[n] = 1;
       }
     }
-  }
+  });
 }
 
 void group_liberty_count(int32_t g) {
@@ -193,16 +192,14 @@ void group_liberty_count(int32_t g) {
   int32_t best_extension = -10;
   for (int32_t k = group_first[g]; k <= group_last[g]; ++k) {
     const int32_t s = group_elements[k];
-    for (int i = 0; i < 4; ++i) {
-      const int32_t e = s + nb_offsets[i];
-      if (BD[e] != EMPTY) continue;
+    for_each_neighbour(s, [&](int32_t e) {
+      if (BD[e] != EMPTY) return;
       int32_t open = 0;
-      for (int j = 0; j < 4; ++j) {
-        const int32_t m = e + nb_offsets[j];
+      for_each_neighbour(e, [&](int32_t m) {
         if (BD[m] == EMPTY && !TMPBD[m]) ++open;
-      }
+      });
       best_extension = std::max(best_extension, open - 1);
-    }
+    });
   }
   int32_t equivalent = dead_men_liberty_table(counters.internal) + std::max(0, counters.go1st_dead) +
                        counters.external + counters.protected_libs;

@@ -9,6 +9,11 @@
 // cell the test names for itself (stones, candidate, key point, cells with a
 // condition of their own). A cell off the board is neither black, white nor
 // empty, and has no line.
+//
+// Each shape's comment draws it in that frame, from the edge it is set
+// against: X black, O white, . empty, # the edge, * the key point (or the
+// candidate stone), x not white, o not black, c empty or a white stone in
+// atari, ? anything. Cells past the edge are left out of the drawing.
 #include "engine/Localshape.h"
 
 #include <algorithm>
@@ -418,6 +423,39 @@ void run_tests(const std::vector<shape_test>& tests) {
     }
 }
 
+// ---- Thresholds -------------------------------------------------------------------
+
+// BPS floors a shape gives its stones: how safe the finished shape leaves them.
+constexpr int floor_settled = 100;  // no local cut or kill is left
+constexpr int floor_firm = 95;
+constexpr int floor_strong = 90;  // a completed extension
+constexpr int floor_fair = 80;
+constexpr int floor_lone = 50;  // a lone third-line stone with room round it
+
+// BBBD values at the candidate or key point.
+constexpr int bonus_complete = 25;  // the usual completing reply
+constexpr int bonus_urgent = 70;    // a reply that must be played now
+
+// The weak cut: a cutting stone below weak_cut_max, one side above
+// strong_side_min and the other below weak_side_max; the weak side borrows
+// borrow_roomy (both armies above roomy_liberties) or borrow_tight percent of
+// the strong side's safety, borrow_open_bonus more when both outer points are empty.
+constexpr int weak_cut_max = 10;
+constexpr int strong_side_min = 70;
+constexpr int weak_side_max = 60;
+constexpr int roomy_liberties = 3;
+constexpr int borrow_roomy = 40;
+constexpr int borrow_tight = 25;
+constexpr int borrow_open_bonus = 15;
+// Percent of the pinched group's go-second safety its extension is worth.
+constexpr int pinched_share = 70;
+// AVSBD above which a stone counts as safe.
+constexpr int safe_stone = 90;
+// PATD cap of a shape that is cut through.
+constexpr int cut_through_cap = 20;
+// AVSBD above which the wall of a corner eye is safe (pointless points).
+constexpr int safe_eye_wall = 50;
+
 // ---- Shapes with routines of their own ------------------------------------------
 
 // Two diagonal black stones across an empty p from a weak white cutting stone:
@@ -428,12 +466,12 @@ void run_tests(const std::vector<shape_test>& tests) {
 void borrow_across_weak_cut(const shape_test&, const window& w) {
   const int32_t a = w.at(1, 0), b = w.at(0, 1);
   const int cut = go2nd_of(w.at(1, 1));
-  if (cut < 0 || cut >= 10) return;
+  if (cut < 0 || cut >= weak_cut_max) return;
   const int sa = go2nd_of(a), sb = go2nd_of(b);
   if (sa < 0 || sb < 0) return;
-  if (!((sa > 70 && sb < 60) || (sb > 70 && sa < 60))) return;
-  int f = ALIBSI[ARMYAT[a]] > 3 && ALIBSI[ARMYAT[b]] > 3 ? 40 : 25;
-  if (w.cell(-1, 0) == EMPTY && w.cell(0, -1) == EMPTY) f += 15;
+  if (!((sa > strong_side_min && sb < weak_side_max) || (sb > strong_side_min && sa < weak_side_max))) return;
+  int f = ALIBSI[ARMYAT[a]] > roomy_liberties && ALIBSI[ARMYAT[b]] > roomy_liberties ? borrow_roomy : borrow_tight;
+  if (w.cell(-1, 0) == EMPTY && w.cell(0, -1) == EMPTY) f += borrow_open_bonus;
   const int v = f * std::max(sa, sb) / 100;
   raise_floor(a, v);
   raise_floor(b, v);
@@ -449,7 +487,7 @@ void extend_from_pinched_stone(const shape_test&, const window& w) {
   if (c == 0) return;
   const int s = go2nd_of(a);
   if (s < 0) return;
-  BABD[c] = 70 * s / 100;
+  BABD[c] = pinched_share * s / 100;
 }
 
 // The last two moves went to (1,0) and (2,0), in that order, with the
@@ -461,112 +499,224 @@ bool last_two_moves_beside(const window& w) {
   return MNBD[b] == MNBD[a] + 1 && movenumber == MNBD[b] + 1;
 }
 
-// ---- The tests, part by part -------------------------------------------------------
+// ---- The tests, list by list -------------------------------------------------------
 
-std::vector<shape_test> part1_tests() {
+// Black extensions and pairs on the third and fourth lines that a white stone
+// touches (peep, attachment, hane): the reply that completes them, floor 90.
+std::vector<shape_test> contact_extension_tests() {
   std::vector<shape_test> v;
   // Two-space extension on the third line, white peeping under at (-2,-1).
+  //   # # # # # # # # #
+  //   x x x x x x x x x
+  //   x x O * x x x x x
+  //   ? x x X x x X x ?
+  //   ? ? x x x x x x ?
+  //   ? x x x x x x x x
   v.push_back(shape()
                   .line(-1, -2, 1).line(2, -2, 1)
                   .black({{-1, 0}, {2, 0}}).white({{-2, -1}})
                   .not_white(-4, 4, -2, 2, {{-4, 0}, {4, 0}, {-4, 1}, {-3, 1}, {4, 1}, {-4, 2}})
-                  .first_kind(-1, -1).bonus(25).floor(90, {{-1, 0}, {2, 0}})
+                  .first_kind(-1, -1).bonus(bonus_complete).floor(floor_strong, {{-1, 0}, {2, 0}})
                   .finish());
   // The same extension, white attached at the side.
+  //   # # # # # # # #
+  //   x x x x x x x x
+  //   ? x x x x x x x
+  //   ? O X x x X x ?
+  //   ? x * x x x x ?
+  //   x x x x x x x x
   v.push_back(shape()
                   .line(-1, -2, 1).line(2, -2, 1)
                   .black({{-1, 0}, {2, 0}}).white({{-2, 0}})
                   .not_white(-3, 4, -2, 2, {{-3, -1}, {-3, 0}, {4, 0}, {-3, 1}, {4, 1}})
-                  .first_kind(-1, 1).bonus(25).floor(90, {{-1, 0}, {2, 0}})
+                  .first_kind(-1, 1).bonus(bonus_complete).floor(floor_strong, {{-1, 0}, {2, 0}})
                   .finish());
+  //   # # # # # # #
+  //   . . . . . . ?
+  //   . . . . . . ?
+  //   . X . . X . ?
+  //   . . . . * O .
+  //   ? . . . . . ?
+  //   ? ? . . . . ?
   v.push_back(shape()
                   .line(0, 0, 3).line(0, -1, 2)
                   .black({{-2, 0}, {1, 0}}).white({{2, 1}})
                   .empty(-3, 3, -2, 3, {{3, -2}, {3, -1}, {3, 0}, {-3, 2}, {3, 2}, {-3, 3}, {-2, 3}, {3, 3}})
-                  .second_kind(1, 1).bonus(25).floor(90, {{-2, 0}, {1, 0}})
+                  .second_kind(1, 1).bonus(bonus_complete).floor(floor_strong, {{-2, 0}, {1, 0}})
                   .finish());
+  //   # # # # # # #
+  //   . . . . . . ?
+  //   . . . . . . ?
+  //   . X . . X . ?
+  //   . . . . X O .
+  //   ? . . * O . .
+  //   ? . . . . . ?
+  //   ? ? . . . . ?
   v.push_back(shape()
                   .line(0, 0, 4).line(0, -1, 3)
                   .black({{1, 0}, {1, -1}, {-2, -1}}).white({{1, 1}, {2, 0}})
                   .empty(-3, 3, -3, 3, {{3, -3}, {3, -2}, {3, -1}, {-3, 1}, {-3, 2}, {3, 2}, {-3, 3}, {-2, 3}, {3, 3}})
-                  .second_kind(0, 1).bonus(25).floor(90, {{1, 0}, {0, 1}, {-2, -1}})
+                  .second_kind(0, 1).bonus(bonus_complete).floor(floor_strong, {{1, 0}, {0, 1}, {-2, -1}})
                   .finish());
+  //   # # # # # # # #
+  //   x x x x x x x x
+  //   ? x x x x x x x
+  //   ? x X x x X x ?
+  //   ? x O * x x x ?
+  //   x x x x x x x ?
   v.push_back(shape()
                   .line(-1, -2, 1).line(2, -2, 1)
                   .black({{-1, 0}, {2, 0}}).white({{-1, 1}})
                   .not_white(-3, 4, -2, 2, {{-3, -1}, {-3, 0}, {4, 0}, {-3, 1}, {4, 1}, {4, 2}})
-                  .first_kind(0, 1).bonus(25).floor(90, {{-1, 0}, {2, 0}})
+                  .first_kind(0, 1).bonus(bonus_complete).floor(floor_strong, {{-1, 0}, {2, 0}})
                   .finish());
+  //   # # # # # # # # #
+  //   x x x x x x x x x
+  //   x x x x x x x x x
+  //   ? x * X x x X x ?
+  //   ? x O O X x x x ?
+  //   ? x x x x x x x ?
   v.push_back(shape()
                   .line(0, 0, 3).line(0, -2, 1)
                   .black({{-1, 0}, {0, 1}, {2, 0}}).white({{-2, 1}, {-1, 1}})
                   .not_white(-4, 4, -2, 2, {{-4, 0}, {4, 0}, {-4, 1}, {4, 1}, {-4, 2}, {4, 2}})
-                  .first_kind(-2, 0).bonus(25).floor(90, {{-1, 0}, {0, 1}, {2, 0}})
+                  .first_kind(-2, 0).bonus(bonus_complete).floor(floor_strong, {{-1, 0}, {0, 1}, {2, 0}})
                   .finish());
+  //   # # # # # # # # #
+  //   x x x x x x x x x
+  //   x x x x x x x x x
+  //   ? x * X x x X x ?
+  //   ? x x O X x x x ?
+  //   ? x x O x x x x ?
   v.push_back(shape()
                   .line(0, 0, 3).line(0, -2, 1)
                   .black({{-1, 0}, {0, 1}, {2, 0}}).white({{-1, 1}, {-1, 2}})
                   .not_white(-4, 4, -2, 2, {{-4, 0}, {4, 0}, {-4, 1}, {4, 1}, {-4, 2}, {4, 2}})
-                  .first_kind(-2, 0).bonus(25).floor(90, {{-1, 0}, {0, 1}, {2, 0}})
+                  .first_kind(-2, 0).bonus(bonus_complete).floor(floor_strong, {{-1, 0}, {0, 1}, {2, 0}})
                   .finish());
+  //   # # # # # # # # #
+  //   . . . . . . . . .
+  //   . * . . . . . . .
+  //   . O . X . . X . ?
+  //   . . . . . . . . ?
+  //   . . . . ? ? ? ? ?
+  //   . . . . ? ? ? ? ?
   v.push_back(shape()
                   .line(-1, -2, 1).line(2, -2, 1)
                   .black({{-1, 0}, {2, 0}}).white({{-3, 0}})
                   .empty(-4, 4, -2, 3,
                          {{4, 0}, {4, 1}, {0, 2}, {1, 2}, {2, 2}, {3, 2}, {4, 2}, {0, 3}, {1, 3}, {2, 3}, {3, 3}, {4, 3}})
-                  .second_kind(-3, -1).floor(90, {{-1, 0}, {2, 0}, {-3, -1}})
+                  .second_kind(-3, -1).floor(floor_strong, {{-1, 0}, {2, 0}, {-3, -1}})
                   .finish());
+  //   # # # # # # # # #
+  //   . . . . . . . . .
+  //   . * . . . . . . .
+  //   . O . X . . X . O
+  //   . . . . . . . . O
+  //   . . . . . . O . ?
+  //   . . . . . . . ? ?
   v.push_back(shape()
                   .line(0, 0, 3).line(0, 1, 4)
                   .black({{-1, 0}, {2, 0}}).white({{-3, 0}, {2, 2}, {4, 0}, {4, 1}})
                   .empty(-4, 4, -2, 3, {{4, 2}, {3, 3}, {4, 3}})
-                  .second_kind(-3, -1).bonus(40).floor(90, {{-1, 0}, {2, 0}, {-3, -1}})
+                  .second_kind(-3, -1).bonus(40).floor(floor_strong, {{-1, 0}, {2, 0}, {-3, -1}})
                   .finish());
   return v;
 }
 
-std::vector<shape_test> part2_tests() {
+// Shapes on the third line: extensions approached at their end or
+// undercut, a lone stone with room, and cuts along the line.
+std::vector<shape_test> third_line_tests() {
   std::vector<shape_test> v;
   const cell_list low_open = {{4, 0}, {4, 1}, {0, 2}, {1, 2}, {2, 2}, {3, 2}, {4, 2}, {0, 3}, {1, 3}, {2, 3}, {3, 3}, {4, 3}};
+  //   # # # # # # # # #
+  //   . . . . . . . . .
+  //   . * . . . . . . .
+  //   . O . X . . X ? ?
+  //   . . . . . . X ? ?
+  //   . . . . ? ? ? ? ?
+  //   . . . . ? ? ? ? ?
   v.push_back(shape()
                   .line(-1, -2, 1).line(2, -2, 1)
                   .black({{-1, 0}, {2, 0}, {2, 1}}).white({{-3, 0}})
                   .empty(-4, 4, -2, 3,
                          {{3, 0}, {4, 0}, {3, 1}, {4, 1}, {0, 2}, {1, 2}, {2, 2}, {3, 2}, {4, 2}, {0, 3}, {1, 3}, {2, 3},
                           {3, 3}, {4, 3}})
-                  .second_kind(-3, -1).floor(90, {{-1, 0}, {2, 0}, {-3, -1}})
+                  .second_kind(-3, -1).floor(floor_strong, {{-1, 0}, {2, 0}, {-3, -1}})
                   .finish());
+  //   # # # # # # # # #
+  //   . . . . . . . . .
+  //   . X O . . . . . .
+  //   . O * X . . X . .
+  //   . . . . . . . . .
+  //   . . . . . . . . .
+  //   . . . . . . . . .
   v.push_back(shape()
                   .line(-1, -2, 1).line(2, -2, 1)
                   .black({{-1, 0}, {2, 0}, {-3, -1}}).white({{-3, 0}, {-2, -1}})
                   .empty(-4, 4, -2, 3, low_open)
-                  .second_kind(-2, 0).bonus(25).floor(90, {{-1, 0}, {2, 0}})
+                  .second_kind(-2, 0).bonus(bonus_complete).floor(floor_strong, {{-1, 0}, {2, 0}})
                   .finish());
+  //   # # # # # # # # #
+  //   . . . . . . . . .
+  //   O X * . . . . . .
+  //   . O . X . . X . .
+  //   . . . . . . . . .
+  //   . . . . . . . . .
+  //   . . . . . . . . .
   v.push_back(shape()
                   .line(-1, -2, 1).line(2, -2, 1)
                   .black({{-1, 0}, {2, 0}, {-3, -1}}).white({{-3, 0}, {-4, -1}})
                   .empty(-4, 4, -2, 3, low_open)
-                  .second_kind(-2, -1).bonus(25).floor(90, {{-1, 0}, {2, 0}})
+                  .second_kind(-2, -1).bonus(bonus_complete).floor(floor_strong, {{-1, 0}, {2, 0}})
                   .finish());
+  //   # # # # # # # # #
+  //   . . . . . . . . .
+  //   O X O * . . . . .
+  //   . O X X . . X . .
+  //   . . . . . . . . .
+  //   . . . . . . . . .
+  //   . . . . . . . . .
   v.push_back(shape()
                   .line(-1, -2, 1).line(2, -2, 1)
                   .black({{-1, 0}, {2, 0}, {-3, -1}, {-2, 0}}).white({{-3, 0}, {-2, -1}, {-4, -1}})
                   .empty(-4, 4, -2, 3, low_open)
-                  .second_kind(-1, -1).bonus(25).floor(90, {{-1, 0}, {2, 0}})
+                  .second_kind(-1, -1).bonus(bonus_complete).floor(floor_strong, {{-1, 0}, {2, 0}})
                   .finish());
   // A lone candidate on the third line with room on every side.
+  //   # # # # # # # # #
+  //   . . . . . . . . .
+  //   . . . . . . . . .
+  //   . . . . * . . . .
+  //   . . . . . . . . .
+  //   ? . . . . . . . ?
+  //   ? . . . . . . . ?
   v.push_back(shape()
                   .line(0, -2, 1)
                   .candidate(0, 0)
                   .empty(-4, 4, -2, 3, {{-4, 2}, {4, 2}, {-4, 3}, {4, 3}})
-                  .floor(50, {{0, 0}})
+                  .floor(floor_lone, {{0, 0}})
                   .finish());
+  //   # # # # # # #
+  //   ? . . . . . .
+  //   . . O X X . .
+  //   . . * O . X ?
+  //   ? . . . . . ?
+  //   ? ? . . . . ?
+  //   ? ? . . . . ?
   v.push_back(shape()
                   .line(0, 0, 3).line(0, -2, 1)
                   .black({{2, 0}, {0, -1}, {1, -1}}).white({{0, 0}, {-1, -1}})
                   .empty(-3, 3, -2, 3, {{-3, -2}, {3, 0}, {-3, 1}, {3, 1}, {-3, 2}, {-2, 2}, {3, 2}, {-3, 3}, {-2, 3}, {3, 3}})
-                  .second_kind(-1, 0).floor(90, {{-1, 0}, {0, -1}})
+                  .second_kind(-1, 0).floor(floor_strong, {{-1, 0}, {0, -1}})
                   .finish());
+  //   # # # # # # # # #
+  //   ? ? . . . . . . x
+  //   ? O X X . . . * x
+  //   . X O . X . . X ?
+  //   ? . . . . . . ? ?
+  //   ? . . . . ? ? ? ?
+  //   ? . . . . ? ? ? ?
   v.push_back(shape()
                   .line(0, 0, 3).line(0, -2, 1)
                   .black({{-3, 0}, {0, 0}, {3, 0}, {-2, -1}, {-1, -1}}).white({{-2, 0}, {-3, -1}})
@@ -574,19 +724,37 @@ std::vector<shape_test> part2_tests() {
                          {{-4, -2}, {-3, -2}, {-4, -1}, {-4, 1}, {3, 1}, {-4, 2}, {1, 2}, {2, 2}, {3, 2}, {-4, 3}, {1, 3},
                           {2, 3}, {3, 3}})
                   .not_white({{4, -2}, {4, -1}})
-                  .second_kind(3, -1).floor(90, {{-1, -1}, {0, 0}, {3, 0}})
+                  .second_kind(3, -1).floor(floor_strong, {{-1, -1}, {0, 0}, {3, 0}})
                   .finish());
+  //   # # # # # # #
+  //   . . . . . . .
+  //   * O X X . . .
+  //   . X O . X . ?
+  //   ? . O . . . ?
+  //   ? . . . . ? ?
+  //   ? . . . . ? ?
   v.push_back(shape()
                   .line(-1, -2, 1)
                   .black({{-2, 0}, {1, 0}, {-1, -1}, {0, -1}}).white({{-1, 0}, {-2, -1}, {-1, 1}})
                   .empty(-3, 3, -2, 3, {{3, 0}, {-3, 1}, {3, 1}, {-3, 2}, {2, 2}, {3, 2}, {-3, 3}, {2, 3}, {3, 3}})
-                  .second_kind(-3, -1).bonus(70).floor(90, {{-3, -1}, {-2, 0}, {-1, -1}})
+                  .second_kind(-3, -1).bonus(bonus_urgent).floor(floor_strong, {{-3, -1}, {-2, 0}, {-1, -1}})
                   .finish());
   return v;
 }
 
-std::vector<shape_test> part3_tests() {
+// Shapes whose finished form leaves the stones all but settled (floors 95
+// and 100): corner stones, fourth-line pairs, third-line extensions, and the
+// weak cut that lends safety across it.
+std::vector<shape_test> firm_shape_tests() {
   std::vector<shape_test> v;
+  //   # # # # # # # # #
+  //   # . . . . . . . .
+  //   # . . . . . . . .
+  //   # . . X . . . . .
+  //   # . . . . X . . .
+  //   # . . O . . . . .
+  //   # ? ? ? o . * . .
+  //   # ? ? ? o . . . .
   v.push_back(shape()
                   .corner(-2, -1, 3)
                   .black({{0, 0}, {-2, -1}}).candidate(1, 2).white({{-2, 1}})
@@ -594,124 +762,259 @@ std::vector<shape_test> part3_tests() {
                   .empty(-4, 3, -3, 3, {{-4, 2}, {-3, 2}, {-2, 2}, {-4, 3}, {-3, 3}, {-2, 3}})
                   .bonus(-20)
                   .finish());
+  //   # # # # # #
+  //   # . . . ? ?
+  //   # . . X O O
+  //   # . . X X O
+  //   # . . . . O
+  //   # . . . X O
+  //   # . . . * ?
   v.push_back(shape()
                   .corner(-1, -1, 3)
                   .black({{-1, -2}, {-1, -1}, {0, -1}, {0, 1}}).candidate(0, 2)
                   .white({{0, -2}, {1, -2}, {1, -1}, {1, 0}, {1, 1}})
                   .empty(-3, 0, -3, 2, {{0, -3}})
-                  .bonus(25)
+                  .bonus(bonus_complete)
                   .finish());
+  //   . X
+  //   X O
   v.push_back(shape()
                   .only_rotations()
                   .empty_at(0, 0)
                   .black({{1, 0}, {0, 1}}).white({{1, 1}})
                   .special(borrow_across_weak_cut)
                   .finish());
+  //   # # # # # # # #
+  //   # x x x x x x x
+  //   # x x x x X x x
+  //   # x x X x x x ?
+  //   # x x X ? ? ? ?
+  //   # x x ? ? ? ? ?
+  //   # x x ? ? ? ? ?
   v.push_back(shape()
                   .corner(-2, -2, 1)
                   .black({{0, 0}, {0, 1}, {2, -1}})
                   .not_white({{-2, -2}, {-1, -2}, {0, -2}, {1, -2}, {2, -2}, {3, -2}, {4, -2}, {-4, -1}, {-2, -1},
                               {-1, -1}, {0, -1},  {1, -1},  {3, -1}, {4, -1}, {-4, 0}, {-2, 0}, {-1, 0},  {1, 0},
                               {2, 0},   {3, 0},   {-2, 1},  {-1, 1}, {-2, 2}, {-1, 2}, {-2, 3}, {-1, 3}})
-                  .floor(95, {{0, 0}, {2, -1}})
+                  .floor(floor_firm, {{0, 0}, {2, -1}})
                   .finish());
+  //   # # # # #
+  //   x x x x x
+  //   x x x x x
+  //   x X x O x
+  //   x x x * x
+  //   x X x x x
+  //   x x x x x
+  //   x x x x ?
   v.push_back(shape()
                   .line(0, 0, 4).line(0, -1, 3)
                   .black({{-1, -1}, {-1, 1}}).white({{1, -1}})
                   .not_white(-2, 2, -3, 3, {{2, 3}})
-                  .second_kind(1, 0).floor(100, {{-1, -1}, {1, 0}, {-1, 1}})
+                  .second_kind(1, 0).floor(floor_settled, {{-1, -1}, {1, 0}, {-1, 1}})
                   .finish());
+  //   # # # # #
+  //   x x x x x
+  //   x x x x x
+  //   x X x O x
+  //   x x x X O
+  //   x X x * x
+  //   x x x x x
+  //   x x x x ?
   v.push_back(shape()
                   .line(0, 0, 4).line(0, -1, 3)
                   .black({{-1, -1}, {-1, 1}, {1, 0}}).white({{1, -1}, {2, 0}})
                   .not_white(-2, 2, -3, 3, {{2, 3}})
-                  .second_kind(1, 1).floor(100, {{-1, -1}, {1, 0}, {-1, 1}})
+                  .second_kind(1, 1).floor(floor_settled, {{-1, -1}, {1, 0}, {-1, 1}})
                   .finish());
+  //   # # # # #
+  //   x x x x x
+  //   x x x x x
+  //   x X * O O
+  //   x x x X x
+  //   x X x x x
+  //   x x x x x
+  //   x x x x ?
   v.push_back(shape()
                   .line(0, 0, 4).line(0, -1, 3)
                   .black({{-1, -1}, {-1, 1}, {1, 0}}).white({{1, -1}, {2, -1}})
                   .not_white(-2, 2, -3, 3, {{2, 3}})
-                  .second_kind(0, -1).floor(100, {{-1, -1}, {1, 0}, {-1, 1}})
+                  .second_kind(0, -1).floor(floor_settled, {{-1, -1}, {1, 0}, {-1, 1}})
                   .finish());
+  //   # # # # #
+  //   x x x x x
+  //   x x x x x
+  //   x X * O x
+  //   x x x X O
+  //   x X x X x
+  //   x x x x x
+  //   x x x x ?
   v.push_back(shape()
                   .line(0, 0, 4).line(0, -1, 3)
                   .black({{-1, -1}, {-1, 1}, {1, 0}, {1, 1}}).white({{1, -1}, {2, 0}})
                   .not_white(-2, 2, -3, 3, {{2, 3}})
-                  .second_kind(0, -1).floor(100, {{-1, -1}, {1, 0}, {-1, 1}})
+                  .second_kind(0, -1).floor(floor_settled, {{-1, -1}, {1, 0}, {-1, 1}})
                   .finish());
+  //   # # # # # #
+  //   . . . . . .
+  //   . . . . . .
+  //   . X . . X .
+  //   . . . . . .
+  //   ? . . . * .
+  //   ? ? . . . .
+  //   ? ? ? . . .
   v.push_back(shape()
                   .line(0, -2, 1).line(0, 2, 5)
                   .black({{0, 0}, {-3, 0}})
                   .empty(-4, 1, -2, 4, {{-4, 2}, {-4, 3}, {-3, 3}, {-4, 4}, {-3, 4}, {-2, 4}})
-                  .second_kind(0, 2).floor(100, {{-3, 0}, {0, 0}, {0, 2}})
+                  .second_kind(0, 2).floor(floor_settled, {{-3, 0}, {0, 0}, {0, 2}})
                   .finish());
+  //   # # # # # # # # #
+  //   . . . . . . . . .
+  //   . * . . . . . . .
+  //   . . . X . . X . ?
+  //   ? ? . . . . . . ?
+  //   ? ? . . . . . . ?
   v.push_back(shape()
                   .line(-1, -2, 1).line(2, -2, 1)
                   .black({{-1, 0}, {2, 0}})
                   .empty(-4, 4, -2, 2, {{4, 0}, {-4, 1}, {-3, 1}, {4, 1}, {-4, 2}, {-3, 2}, {4, 2}})
-                  .first_kind(-3, -1).bonus(15).floor(100, {{-1, 0}, {2, 0}})
+                  .first_kind(-3, -1).bonus(15).floor(floor_settled, {{-1, 0}, {2, 0}})
                   .finish());
+  //   # # # # # # # # #
+  //   . . . . . . . . .
+  //   O X * . . . . . .
+  //   ? . . X . . X . ?
+  //   ? ? . . . . . . ?
+  //   ? ? . . . . . . ?
   v.push_back(shape()
                   .line(-1, -2, 1).line(2, -2, 1)
                   .black({{-1, 0}, {2, 0}, {-3, -1}}).white({{-4, -1}})
                   .empty(-4, 4, -2, 2, {{-4, 0}, {4, 0}, {-4, 1}, {-3, 1}, {4, 1}, {-4, 2}, {-3, 2}, {4, 2}})
-                  .first_kind(-2, -1).floor(100, {{-1, 0}, {-2, -1}, {2, 0}})
+                  .first_kind(-2, -1).floor(floor_settled, {{-1, 0}, {-2, -1}, {2, 0}})
                   .finish());
   return v;
 }
 
-std::vector<shape_test> part4_tests() {
+// Near the edge and the corner's second line: the point that mends a
+// fourth- or fifth-line group, and moves steered on a third-line wall.
+std::vector<shape_test> side_reinforcement_tests() {
   std::vector<shape_test> v;
+  //   # # # # # # #
+  //   ? . . . . . .
+  //   ? . . . . . .
+  //   O . X . . X .
+  //   ? O O X . . .
+  //   ? . . * . . .
+  //   ? ? . . . . .
+  //   ? ? . . . . ?
   v.push_back(shape()
                   .line(0, -3, 1).line(0, -2, 2)
                   .black({{-1, -1}, {0, 0}, {2, -1}}).white({{-2, 0}, {-1, 0}, {-3, -1}})
                   .empty(-2, 3, -3, 3, {{-2, 2}, {-2, 3}, {3, 3}})
-                  .second_kind(0, 1).floor(100, {{-1, -1}, {0, 0}, {2, -1}})
+                  .second_kind(0, 1).floor(floor_settled, {{-1, -1}, {0, 0}, {2, -1}})
                   .finish());
+  //   # # # # # # #
+  //   . . . . . . .
+  //   . . . . . . .
+  //   O . X . . X .
+  //   O . O X . . .
+  //   ? . * O . . .
+  //   ? . . . . . ?
   v.push_back(shape()
                   .line(0, -3, 1).line(0, -2, 2)
                   .black({{-1, -1}, {0, 0}, {2, -1}}).white({{-3, -1}, {-3, 0}, {-1, 0}, {0, 1}})
                   .empty(-3, 3, -3, 2, {{-3, 1}, {-3, 2}, {3, 2}})
-                  .second_kind(-1, 1).floor(100, {{-1, -1}, {0, 0}, {2, -1}})
+                  .second_kind(-1, 1).floor(floor_settled, {{-1, -1}, {0, 0}, {2, -1}})
                   .finish());
+  //   # # # # # # #
+  //   . . . . . . .
+  //   . . . . . . .
+  //   O . X . . X .
+  //   O O O X . . .
+  //   ? . X O * . .
+  //   ? . . . . . ?
   v.push_back(shape()
                   .line(0, -3, 1).line(0, -2, 2)
                   .black({{-1, -1}, {-1, 1}, {0, 0}, {2, -1}}).white({{-3, -1}, {-3, 0}, {-2, 0}, {-1, 0}, {0, 1}})
                   .empty(-3, 3, -3, 2, {{-3, 1}, {-3, 2}, {3, 2}})
-                  .second_kind(1, 1).floor(100, {{1, 1}, {-1, -1}, {0, 0}, {2, -1}})
+                  .second_kind(1, 1).floor(floor_settled, {{1, 1}, {-1, -1}, {0, 0}, {2, -1}})
                   .finish());
+  //   # # # # # # #
+  //   . . . . . . .
+  //   . . . . . . .
+  //   O . X . * X .
+  //   O O O X . . .
+  //   ? . X O X . .
+  //   ? . . O . . ?
   v.push_back(shape()
                   .line(0, -3, 1).line(0, -2, 2)
                   .black({{-1, -1}, {-1, 1}, {0, 0}, {1, 1}, {2, -1}})
                   .white({{-3, -1}, {-3, 0}, {-2, 0}, {-1, 0}, {0, 1}, {0, 2}})
                   .empty(-3, 3, -3, 2, {{-3, 1}, {-3, 2}, {3, 2}})
-                  .second_kind(1, -1).floor(100, {{1, 1}, {-1, -1}, {0, 0}, {2, -1}})
+                  .second_kind(1, -1).floor(floor_settled, {{1, 1}, {-1, -1}, {0, 0}, {2, -1}})
                   .finish());
+  //   # # # # #
+  //   ? ? ? ? ?
+  //   ? ? ? ? ?
+  //   ? . X . .
+  //   ? . . . .
+  //   ? . X . .
+  //   . . . . .
+  //   . . * . .
+  //   . . . . .
+  //   . . . . ?
   v.push_back(shape()
                   .line(0, 0, 5).line(0, -1, 4)
                   .black({{0, 0}, {0, -2}})
                   .empty(-2, 2, -2, 4, {{-2, -2}, {-2, -1}, {-2, 0}, {2, 4}})
-                  .second_kind(0, 2).floor(80, {{0, 0}, {0, -2}, {0, 2}})
+                  .second_kind(0, 2).floor(floor_fair, {{0, 0}, {0, -2}, {0, 2}})
                   .finish());
+  //   # # # #
+  //   # . * c
+  //   # . . X
+  //   # . . X
+  //   # . . .
+  //   # . X .
+  //   # . . ?
   v.push_back(shape()
                   .line(0, 0, 3).corner(-1, -1, 2)
                   .black({{0, -1}, {0, 0}, {-1, 2}}).caught_or_empty(0, -2)
                   .empty(-2, 0, -2, 3, {{0, 3}})
-                  .second_kind(-1, -2).floor(95, {{0, 0}, {-1, -2}, {-1, 2}})
+                  .second_kind(-1, -2).floor(floor_firm, {{0, 0}, {-1, -2}, {-1, 2}})
                   .finish());
+  //   # # # #
+  //   # . . x
+  //   # * . X
+  //   # . . X
+  //   # . . .
+  //   # . X .
+  //   # . . ?
   v.push_back(shape()
                   .line(0, 0, 3).corner(-1, -1, 2)
                   .black({{0, -1}, {0, 0}, {-1, 2}})
                   .not_white({{0, -2}})
                   .empty(-2, 0, -2, 3, {{0, 3}})
-                  .second_kind(-2, -1).floor(100, {{0, 0}, {-2, -1}, {-1, 2}})
+                  .second_kind(-2, -1).floor(floor_settled, {{0, 0}, {-2, -1}, {-1, 2}})
                   .finish());
+  //   # # # # # # #
+  //   # . . . . . .
+  //   # . . . . X .
+  //   # . . X . . ?
+  //   # . . X ? ? ?
+  //   # . ? ? ? ? ?
   v.push_back(shape()
                   .line(0, 0, 3).corner(-1, -1, 2)
                   .black({{2, -1}, {0, 0}, {0, 1}})
                   .empty(-2, 3, -2, 2, {{3, 0}, {1, 1}, {2, 1}, {3, 1}, {-1, 2}, {0, 2}, {1, 2}, {2, 2}, {3, 2}})
                   .suggest(-2, 1)
                   .finish());
+  //   # # # # # # #
+  //   . . . . . . .
+  //   . . . . . . .
+  //   . . X X O . ?
+  //   . . . O O ? ?
+  //   . X . ? ? ? ?
   v.push_back(shape()
                   .line(-1, -1, 3).line(-2, -2, 2)
                   .black({{-2, 1}, {-1, -1}, {0, -1}}).white({{0, 0}, {1, 0}, {1, -1}})
@@ -721,9 +1024,20 @@ std::vector<shape_test> part4_tests() {
   return v;
 }
 
-std::vector<shape_test> part5_tests() {
+// Corner and edge fights: the 3-3 and 4-4 points, hanes on the first and
+// second lines, and the reply to the last two moves along the edge.
+std::vector<shape_test> corner_tests() {
   std::vector<shape_test> v;
   // One shape with its last white stone in three places.
+  //   # # # # # #     # # # # # #     # # # # # #
+  //   . . . . . ?     . . . . . ?     . . . . . ?
+  //   . . . . X .     . . . . X .     . . . . X .
+  //   . . X . . X     . . X . . X     . . X . . X
+  //   . . X O . X     . . X O O X     . . X O . X
+  //   . . O O X O     . . O O X O     . . O O X O
+  //   . . . * X O     . . . . X O     . . . * X O
+  //   . . X . O ?     . . X * . ?     . . X O . ?
+  //   . . . ? ? ?     . . . ? ? ?     . . . ? ? ?
   const std::pair<std::pair<int, int>, std::pair<int, int>> variants[] = {
       {{1, 3}, {0, 2}}, {{1, 0}, {0, 3}}, {{0, 3}, {0, 2}}};
   for (const auto& [stone, key] : variants)
@@ -733,32 +1047,56 @@ std::vector<shape_test> part5_tests() {
                     .white({{-1, 1}, {0, 0}, {0, 1}, {2, 1}, {2, 2}, stone})
                     .empty(-3, 2, -3, 4, {{2, -3}, {2, 3}, {0, 4}, {1, 4}, {2, 4}})
                     .first_kind(key.first, key.second).bonus(30)
-                    .floor(100, {{-1, -1}, {1, -2}, {2, -1}, {1, 1}, {-1, 3}})
+                    .floor(floor_settled, {{-1, -1}, {1, -2}, {2, -1}, {1, 1}, {-1, 3}})
                     .finish());
+  //   #
+  //   *
   v.push_back(shape()
                   .line(0, 0, 1).line(0, 1, 2)
                   .candidate(0, 0)
                   .extra(last_two_moves_beside)
-                  .bonus(70)
+                  .bonus(bonus_urgent)
                   .finish());
+  //   # # # # # #
+  //   . . . . . .
+  //   . . * . X ?
+  //   X X O . ? ?
+  //   ? ? O ? ? ?
   v.push_back(shape()
                   .line(0, -1, 1)
                   .candidate(0, 0).black({{2, 0}, {-2, 1}, {-1, 1}}).white({{0, 1}, {0, 2}})
                   .empty(-2, 3, -1, 1, {{3, 0}, {2, 1}, {3, 1}})
-                  .bonus(70)
+                  .bonus(bonus_urgent)
                   .finish());
+  //   # # # # # #
+  //   . . . . ? .
+  //   . . * X ? ?
+  //   X X O ? ? ?
+  //   ? ? O ? ? ?
   v.push_back(shape()
                   .line(0, -1, 1)
                   .candidate(0, 0).black({{1, 0}, {-2, 1}, {-1, 1}}).white({{0, 1}, {0, 2}})
                   .empty(-2, 3, -1, 0, {{2, -1}, {2, 0}, {3, 0}})
-                  .bonus(70)
+                  .bonus(bonus_urgent)
                   .finish());
+  //   # # # # # # #
+  //   # . . . . . .
+  //   # . . . . . .
+  //   # . . X X O *
+  //   # . . . O O ?
+  //   # . X . ? ? ?
   v.push_back(shape()
                   .corner(-1, 0, 3)
                   .black({{-1, 0}, {0, 0}, {-2, 2}}).candidate(2, 0).white({{0, 1}, {1, 1}, {1, 0}})
                   .empty(-3, 2, -2, 2, {{2, 1}, {0, 2}, {1, 2}, {2, 2}})
                   .bonus(-35)
                   .finish());
+  //   # # # # # # # #
+  //   # . . . . . . x
+  //   # . . . . . . *
+  //   # . . X X O x x
+  //   # . . . O O ? ?
+  //   # . X . ? ? ? ?
   v.push_back(shape()
                   .corner(-1, 0, 3)
                   .black({{-1, 0}, {0, 0}, {-2, 2}}).candidate(3, -1).white({{0, 1}, {1, 1}, {1, 0}})
@@ -766,12 +1104,24 @@ std::vector<shape_test> part5_tests() {
                   .empty(-3, 2, -2, 2, {{2, 1}, {0, 2}, {1, 2}, {2, 2}})
                   .bonus(10)
                   .finish());
+  //   # # # # # # #
+  //   # . . . . . .
+  //   # . . . . . *
+  //   # . . X X O ?
+  //   # . . . O O ?
+  //   # . X . ? ? ?
   v.push_back(shape()
                   .corner(-1, 0, 3)
                   .black({{-1, 0}, {0, 0}, {-2, 2}}).candidate(2, -1).white({{0, 1}, {1, 1}, {1, 0}})
                   .empty(-3, 2, -2, 2, {{2, 0}, {2, 1}, {0, 2}, {1, 2}, {2, 2}})
                   .bonus(-30)
                   .finish());
+  //   # # # # # # # # #
+  //   # . . . . . . . .
+  //   # . . . . . . * .
+  //   # . . X X . . . .
+  //   # . . . O O . ? ?
+  //   # . X . ? ? ? ? ?
   v.push_back(shape()
                   .corner(-2, 0, 3)
                   .black({{-3, 2}, {-2, 0}, {-1, 0}}).candidate(2, -1).white({{-1, 1}, {0, 1}})
@@ -779,6 +1129,13 @@ std::vector<shape_test> part5_tests() {
                   .bonus(-10)
                   .finish());
   // Black under a white stone at the 4-4 point: hane under, not the crawl.
+  //   # # # # # # #
+  //   # . . . . . .
+  //   # . . . . . .
+  //   # . . X . . .
+  //   # . . . O . .
+  //   # . . . . ? ?
+  //   # . . . . ? ?
   v.push_back(shape()
                   .only_rotations()
                   .line(0, 0, 4).corner(-1, -1, 3)
@@ -786,18 +1143,38 @@ std::vector<shape_test> part5_tests() {
                   .empty(-3, 2, -3, 2, {{1, 1}, {2, 1}, {1, 2}, {2, 2}})
                   .steer({{1, 1}, {1, 0}, {0, 1}}, -50).steer({{-1, 1}, {1, -1}}, -20).steer({{0, -1}, {-1, 0}}, 65)
                   .finish());
+  //   # # # # # # #
+  //   # . . . . . .
+  //   # . . . . . .
+  //   # . . X O . .
+  //   # . . X O . .
+  //   # . . . . ? ?
+  //   # . . . . ? ?
   v.push_back(shape()
                   .line(0, 0, 4).corner(-1, -1, 3)
                   .black({{-1, -1}, {-1, 0}}).white({{0, 0}, {0, -1}})
                   .empty(-3, 2, -3, 2, {{1, 1}, {2, 1}, {1, 2}, {2, 2}})
                   .steer({{-2, 1}, {-1, 1}, {0, 1}, {-1, 2}, {-2, 2}, {-1, -2}, {0, -2}}, 80)
                   .finish());
+  //   # # # # # # #
+  //   # . . . . . .
+  //   # . . . . . .
+  //   # . . X O . .
+  //   # . . . O . .
+  //   # . . . . ? ?
+  //   # . . . . ? ?
   v.push_back(shape()
                   .line(0, 0, 4).corner(-1, -1, 3)
                   .black({{-1, -1}}).white({{0, 0}, {0, -1}})
                   .empty(-3, 2, -3, 2, {{1, 1}, {2, 1}, {1, 2}, {2, 2}})
                   .steer(-1, 0, 20).steer(-1, -2, -10)
                   .finish());
+  //   # # # # # # #
+  //   # . . . . . .
+  //   # . . . * . ?
+  //   # . . X . O ?
+  //   # . . . . . ?
+  //   # . . . X ? ?
   v.push_back(shape()
                   .corner(0, 0, 3)
                   .black({{0, 0}, {1, 2}}).candidate(1, -1).white({{2, 0}})
@@ -807,57 +1184,109 @@ std::vector<shape_test> part5_tests() {
   return v;
 }
 
-std::vector<shape_test> part6_tests() {
+// Mostly at the 3-3 point: completing and cutting it; then a third-line
+// peep and a first-line push.
+std::vector<shape_test> three_three_tests() {
   std::vector<shape_test> v;
+  //   # # # # # # #
+  //   # . . . . . .
+  //   # . . . . X .
+  //   # . * X . . ?
+  //   # . O X ? ? ?
+  //   # . . ? ? ? ?
+  //   # . . ? ? ? ?
   v.push_back(shape()
                   .corner(0, 0, 3).line(-1, -1, 2)
                   .black({{0, 0}, {0, 1}, {2, -1}}).white({{-1, 1}})
                   .empty(-2, 3, -2, 3,
                          {{3, 0}, {1, 1}, {2, 1}, {3, 1}, {0, 2}, {1, 2}, {2, 2}, {3, 2}, {0, 3}, {1, 3}, {2, 3}, {3, 3}})
-                  .second_kind(-1, 0).floor(100, {{0, 0}, {2, -1}})
+                  .second_kind(-1, 0).floor(floor_settled, {{0, 0}, {2, -1}})
                   .finish());
+  //   # # # # # # # #
+  //   # . . . . . . .
+  //   # . . . . X . ?
+  //   # . . X * . ? ?
+  //   # X . X ? ? ? ?
+  //   # . ? ? ? ? ? ?
   v.push_back(shape()
                   .corner(0, 0, 3).line(-1, -1, 2)
                   .black({{0, 0}, {0, 1}, {2, -1}, {-2, 1}})
                   .empty(-2, 4, -2, 2,
                          {{4, -1}, {3, 0}, {4, 0}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {-1, 2}, {0, 2}, {1, 2}, {2, 2}, {3, 2},
                           {4, 2}})
-                  .second_kind(1, 0).floor(100, {{0, 0}, {2, -1}, {-2, 1}})
+                  .second_kind(1, 0).floor(floor_settled, {{0, 0}, {2, -1}, {-2, 1}})
                   .finish());
+  //   # # # # # # #
+  //   # . . . . . .
+  //   # . * . . X ?
+  //   # . . X . . ?
+  //   # . . X ? ? ?
+  //   # x x ? ? ? ?
+  //   # x x ? ? ? ?
   v.push_back(shape()
                   .corner(0, 0, 3).line(-1, -1, 2)
                   .black({{0, 0}, {0, 1}, {2, -1}})
                   .not_white({{-2, 2}, {-1, 2}, {-2, 3}, {-1, 3}})
                   .empty(-2, 3, -2, 1, {{3, -1}, {3, 0}, {1, 1}, {2, 1}, {3, 1}})
-                  .second_kind(-1, -1).floor(100, {{0, 0}, {-1, -1}}).settled_floor(80, {{0, 0}, {-1, -1}})
+                  .second_kind(-1, -1).floor(floor_settled, {{0, 0}, {-1, -1}}).settled_floor(floor_fair, {{0, 0}, {-1, -1}})
                   .finish());
+  //   # # # # # # #
+  //   # . . . . . .
+  //   # . . . O X X
+  //   # . . . . . ?
+  //   # . . . O . ?
+  //   # . . . . ? ?
   v.push_back(shape()
                   .corner(0, 0, 3).line(-1, -1, 2)
                   .black({{2, -1}, {3, -1}}).white({{1, -1}, {1, 1}})
                   .empty(-2, 3, -2, 2, {{3, 0}, {3, 1}, {2, 2}, {3, 2}})
                   .special(extend_from_pinched_stone)
                   .finish());
+  //   # # # # # # #
+  //   # . . . . . .
+  //   # . X * O X ?
+  //   # . . X . . ?
+  //   # x x X ? ? ?
+  //   # x x ? ? ? ?
+  //   # x x ? ? ? ?
   v.push_back(shape()
                   .corner(0, 0, 3).line(-1, -1, 2)
                   .black({{0, 0}, {0, 1}, {-1, -1}, {2, -1}}).white({{1, -1}})
                   .not_white({{-2, 1}, {-1, 1}, {-2, 2}, {-1, 2}, {-2, 3}, {-1, 3}})
                   .empty(-2, 3, -2, 0, {{3, -1}, {3, 0}})
-                  .second_kind(0, -1).floor(100, {{0, 0}, {2, -1}})
+                  .second_kind(0, -1).floor(floor_settled, {{0, 0}, {2, -1}})
                   .finish());
   // Two diagonal stones cut through by white: a weak shape.
+  //   # # # # # # #
+  //   # o o o o o o
+  //   # o o o X o o
+  //   # o o X O o o
+  //   # o o o O ? ?
+  //   # o o O o ? ?
+  //   # o o ? ? ? ?
   v.push_back(shape()
                   .corner(0, 0, 3).line(-1, -1, 2)
                   .black({{0, 0}, {1, -1}}).white({{1, 0}, {1, 1}, {0, 2}})
                   .not_black(-2, 3, -2, 3, {{2, 1}, {3, 1}, {2, 2}, {3, 2}, {0, 3}, {1, 3}, {2, 3}, {3, 3}})
-                  .cap(20, {{0, 0}, {1, -1}})
+                  .cap(cut_through_cap, {{0, 0}, {1, -1}})
                   .finish());
+  //   # # # # #
+  //   . . . . .
+  //   . * . . .
+  //   O . X . .
+  //   o . . . ?
+  //   ? X . . ?
   v.push_back(shape()
-                  .line(0, 0, 3).line(1, -1, 2).safe_above(0, 0, 90)
+                  .line(0, 0, 3).line(1, -1, 2).safe_above(0, 0, safe_stone)
                   .black({{0, 0}, {-1, 2}}).candidate(-1, -1).white({{-2, 0}})
                   .not_black({{-2, 1}})
                   .empty(-2, 2, -2, 2, {{2, 1}, {-2, 2}, {2, 2}})
                   .bonus(-20)
                   .finish());
+  //   # # #
+  //   . * .
+  //   . X .
+  //   ? O ?
   v.push_back(shape()
                   .line(0, 0, 1)
                   .candidate(0, 0).black({{0, 1}}).white({{0, 2}})
@@ -868,8 +1297,8 @@ std::vector<shape_test> part6_tests() {
 }
 
 const std::vector<shape_test>& part_tests(int part) {
-  static const std::vector<shape_test> parts[6] = {part1_tests(), part2_tests(), part3_tests(),
-                                                    part4_tests(), part5_tests(), part6_tests()};
+  static const std::vector<shape_test> parts[6] = {contact_extension_tests(), third_line_tests(), firm_shape_tests(),
+                                                    side_reinforcement_tests(), corner_tests(), three_three_tests()};
   return parts[part - 1];
 }
 
@@ -938,7 +1367,7 @@ int32_t pointless_partner(const window& w) {
   {
     const int32_t corner = w.at(0, -1);
     if (corner != 0 && MAXQ[corner] == 1 && BD[corner] == EMPTY && w.cell(0, 1) == BLACK &&
-        AVSBD[w.at(0, 1)] > 50 && all_black(w, {{1, 1}, {1, 0}, {1, -1}}))
+        AVSBD[w.at(0, 1)] > safe_eye_wall && all_black(w, {{1, 1}, {1, 0}, {1, -1}}))
       return corner;
   }
   if (w.cell(1, 0) == EMPTY &&

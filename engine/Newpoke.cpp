@@ -72,10 +72,9 @@ void show_stone(int32_t point) {
 
 int32_t orth_area_sum(int32_t point) {
   int32_t sum = 0;
-  for (int i = 0; i < 4; ++i) {
-    const int32_t n = point + nb_offsets[i];
+  for_each_neighbour(point, [&](int32_t n) {
     if (BD[n] == EMPTY) sum += WAB[n];
-  }
+  });
   return sum;
 }
 
@@ -204,9 +203,7 @@ int32_t choose_block() {
     if (block_orthogonal[k]) {
       const int32_t r = 2 * b - p;
       if (BD[r] == EMPTY) {
-        bool open = true;
-        for (int i = 0; i < 4; ++i)
-          if (fan[r + nb_offsets[i]] > 30) open = false;
+        const bool open = !any_neighbour(r, [&](int32_t n) { return fan[n] > 30; });
         if (open) s = -50;
       }
     }
@@ -244,13 +241,11 @@ int32_t second_best_block(int32_t q) {
   int32_t best = 0;
   bool threatened = false;
   if (push_show) debug_printf("_cls");
-  for (int i = 0; i < 4; ++i) {
-    const int32_t n = q + nb_offsets[i];
+  for_each_neighbour(q, [&](int32_t n) {
     if (BD[n] == EMPTY) {
       int32_t first = 0, second = 0, found = 0;
-      for (int j = 0; j < 4; ++j) {
-        const int32_t m = n + nb_offsets[j];
-        if (m == q || BD[m] != EMPTY) continue;
+      for_each_neighbour(n, [&](int32_t m) {
+        if (m == q || BD[m] != EMPTY) return;
         const int32_t g = std::max(0, f - baseline(m));
         if (push_show) debug_printf("%s %d \n", point_name(m), g);
         ++found;
@@ -260,14 +255,14 @@ int32_t second_best_block(int32_t q) {
         } else if (g > second) {
           second = g;
         }
-      }
+      });
       const int32_t second_best = found >= 2 ? second : 0;
       if (push_show) debug_printf("secbest round %s = %d\n", point_name(n), second_best);
       best = std::max(best, second_best);
     } else if (BD[n] == o && libs_at(n) == 2) {
       threatened = true;
     }
-  }
+  });
   if (push_show) debug_printf("worst of second worsts = %d\n", best);
   return best + (threatened ? 110 : 0);
 }
@@ -277,8 +272,10 @@ void test_diagonal_protection() {
   for (int32_t p = first_point; p <= last_point; ++p) {
     if (BD[p] != EMPTY) continue;
     int32_t n = 0;
-    for (int i = 0; i < 4 && n == 0; ++i)
-      if (BD[p + nb_offsets[i]] == BLACK) n = p + nb_offsets[i];
+    any_neighbour(p, [&](int32_t q) {
+      if (BD[q] == BLACK) n = q;
+      return n != 0;
+    });
     if (n == 0) continue;
     const int32_t s = AVSBD[n];
 
@@ -339,8 +336,9 @@ void test_diagonal_protection() {
     }
     if (BD[centre] != EMPTY) continue;
     raise_b1st(centre, level);
-    for (int i = 0; i < 4; ++i)
-      if (centre + nb_offsets[i] != excluded) raise_b1st(centre + nb_offsets[i], level);
+    for_each_neighbour(centre, [&](int32_t q) {
+      if (q != excluded) raise_b1st(q, level);
+    });
     for (int i = 4; i < 8; ++i) {
       const int32_t d = centre + nb_offsets[i];
       if (d == excluded) continue;

@@ -137,7 +137,7 @@ int32_t ehm(int32_t p) {
   engine_stage_text("ehm Stage 1\n");
   try_point = p;
   bool captures = false;
-  for (int k = 0; k < 4; ++k) captures |= BD[nb(p, k)] == WHITE && libs_at(nb(p, k)) == 1;
+  for_each_neighbour(p, [&](int32_t n) { captures |= BD[n] == WHITE && libs_at(n) == 1; });
   engine_yield_point();
 
   const int32_t kept_tracking = influence_tracking;
@@ -319,12 +319,11 @@ int32_t atari(const shape_window& w) {
   int32_t black_army = 0;
   int black_armies = 0;
   for (int32_t s = white; s != 0; s = NEXTM[s])
-    for (int k = 0; k < 4; ++k) {
-      const int32_t n = nb(s, k);
-      if (BD[n] != BLACK || ALIBSI[ARMYAT[n]] != 1 || ARMYAT[n] == black_army) continue;
+    for_each_neighbour(s, [&](int32_t n) {
+      if (BD[n] != BLACK || ALIBSI[ARMYAT[n]] != 1 || ARMYAT[n] == black_army) return;
       if (black_armies == 0) black_army = ARMYAT[n];
       ++black_armies;
-    }
+    });
   if (black_armies > 1) return 0;
   list_army_libs(white);
   const int32_t white_lib = lib_count > 0 ? lib_list[1] : 0;

@@ -652,10 +652,9 @@ void make_second_colour_spread() {
   }
   for (int32_t p = first_point; p <= last_point; ++p) {
     if (WFS[p] == 0) continue;
-    for (int i = 0; i < 4; ++i) {
-      const int32_t q = p + nb_offsets[i];
+    for_each_neighbour(p, [&](int32_t q) {
       if (BD[q] == EMPTY && WFSX[q] < WFS[p]) WFSX[q] = WFS[p];
-    }
+    });
   }
   for (int32_t p = first_point; p <= last_point; ++p) {
     if (BD[p] != EMPTY) continue;
