@@ -142,9 +142,23 @@ int32_t count_army_libs(int32_t army) {
 }
 
 namespace {
+// The empty neighbours of point that touch no other stone of army, as
+// liberty_probe_offsets finds them on 19x19 (S = 20): each neighbour, then
+// its three other neighbours.
+template <int32_t S>
+[[gnu::always_inline]] inline int32_t fresh_liberties_fixed(int32_t army, int32_t point) {
+  auto fresh = [&](int32_t d, int32_t a, int32_t b, int32_t c) -> int32_t {
+    return BD[point + d] == EMPTY && ARMYAT[point + a] != army && ARMYAT[point + b] != army &&
+           ARMYAT[point + c] != army;
+  };
+  return fresh(S, S - 1, S + 1, 2 * S) + fresh(-S, -S - 1, -S + 1, -2 * S) + fresh(1, S + 1, -S + 1, 2) +
+         fresh(-1, -S - 1, S - 1, -2);
+}
+
 // new_libs for an army that has size_after stones with the new one.
-int32_t new_libs_sized(int32_t army, int32_t point, int32_t size_after) {
+[[gnu::always_inline]] inline int32_t new_libs_sized(int32_t army, int32_t point, int32_t size_after) {
   if (size_after == 2) return count_empty_neighbours(point) - 1;
+  if (stride == 20) return fresh_liberties_fixed<20>(army, point) - 1;
   int32_t count = 0;
   for (int g = 0; g < 16; g += 4) {
     const int32_t n = point + liberty_probe_offsets[g];
