@@ -72,8 +72,9 @@ void clear(uint8_t (&board)[BOARD_CELLS]) { std::memset(board, 0, sizeof board);
 int32_t strict_area(int32_t p, int32_t c, const uint8_t* limit, const uint8_t* efan) {
   const int32_t e = 3 - c;
   int32_t m = 0;
-  for (int k = 0; k < 4; ++k)
-    if (BD[nb(p, k)] != OFFBOARD) m = std::max<int32_t>(m, efan[nb(p, k)]);
+  for_each_neighbour(p, [&](int32_t q) {
+    if (BD[q] != OFFBOARD) m = std::max<int32_t>(m, efan[q]);
+  });
   int32_t cut = 0, link = 0;
   top_values diag;
   for (int k = 4; k < 8; ++k) {
@@ -172,8 +173,9 @@ void dilate_white_fan() {
   for (int32_t p = first_point; p <= last_point; ++p) {
     if (!empty_point(p) || CTW[p] == 100) continue;
     int32_t m = WFBD[p];
-    for (int k = 0; k < 4; ++k)
-      if (BD[nb(p, k)] != OFFBOARD) m = std::max<int32_t>(m, WFBD[nb(p, k)]);
+    for_each_neighbour(p, [&](int32_t q) {
+      if (BD[q] != OFFBOARD) m = std::max<int32_t>(m, WFBD[q]);
+    });
     CTW[p] = static_cast<uint8_t>(m);
   }
 }
@@ -184,7 +186,7 @@ void correct_white_area(int32_t p) {
   // A strong black stone two points away, with the points between open,
   // limits white's area by its own fan.
   bool black_fan_near = false;
-  for (int k = 0; k < 4; ++k) black_fan_near |= BD[nb(p, k)] != OFFBOARD && BFBD[nb(p, k)] > 0;
+  for_each_neighbour(p, [&](int32_t q) { black_fan_near |= BD[q] != OFFBOARD && BFBD[q] > 0; });
   if (WAB[p] > 0 && black_fan_near) {
     for (int t = 0; t < 4; ++t) {
       const int32_t s = cell(t, 2, 0);
@@ -373,8 +375,9 @@ void apply_eye_potential() {
   for (int32_t p = first_point; p <= last_point; ++p) {
     if (!empty_point(p) || BAB[p] == 0 || WEF[p] != 0) continue;
     int32_t m = WCG3[p];
-    for (int k = 0; k < 4; ++k)
-      if (BD[nb(p, k)] != OFFBOARD) m = std::max<int32_t>(m, WCG3[nb(p, k)]);
+    for_each_neighbour(p, [&](int32_t q) {
+      if (BD[q] != OFFBOARD) m = std::max<int32_t>(m, WCG3[q]);
+    });
     BAB[p] = static_cast<uint8_t>(std::min<int32_t>(BAB[p], 100 - m));
   }
 }
@@ -398,11 +401,10 @@ void false_eye_test() {
       if ((c == BLACK ? BFBD : WFBD)[p] == 0) continue;
       int own = 0;
       bool safe_enemy = false;
-      for (int k = 0; k < 4; ++k) {
-        const int32_t q = nb(p, k);
+      for_each_neighbour(p, [&](int32_t q) {
         own += BD[q] == c;
         safe_enemy |= BD[q] == e && AVSBD[q] == 100;
-      }
+      });
       if (safe_enemy || own < 2) continue;
       int enemies = 0;
       for (int k = 4; k < 8; ++k) enemies += BD[nb(p, k)] == e && AVSBD[nb(p, k)] > 0;
@@ -504,8 +506,9 @@ std::vector<int32_t> liberties_of(int32_t point) {
 template <typename F>
 void for_each_adjacent_stone(int32_t army, int32_t colour, F f) {
   for (int32_t s = army; s != 0; s = NEXTM[s])
-    for (int k = 0; k < 4; ++k)
-      if (BD[nb(s, k)] == colour) f(nb(s, k));
+    for_each_neighbour(s, [&](int32_t q) {
+      if (BD[q] == colour) f(q);
+    });
 }
 
 void mark_black_fight(int32_t army) {
@@ -541,15 +544,14 @@ void mark_black_fight(int32_t army) {
   int32_t e = 0;
   for_each_adjacent_stone(army, WHITE, [&](int32_t q) { e = std::max<int32_t>(e, WFBD[q]); });
   int32_t mark_at = 0, mark = -1;
-  for (int k = 0; k < 4; ++k) {
-    const int32_t n = nb(a, k);
-    if (BD[n] != EMPTY || WAB[n] == 0) continue;
+  for_each_neighbour(a, [&](int32_t n) {
+    if (BD[n] != EMPTY || WAB[n] == 0) return;
     const int32_t v = AVSBD[army] * WAB[n] / 100;
     if (v > mark) {
       mark = v;
       mark_at = n;
     }
-  }
+  });
   if (mark_at != 0) NBAB[mark_at] = static_cast<uint8_t>(mark);
   if (o != 0) NBAB[o] = static_cast<uint8_t>(std::max(0, e + BAB[o] - 100));
 }
@@ -914,7 +916,7 @@ int32_t board_complexity_counts() {
       const int32_t s = stack.back();
       stack.pop_back();
       bool enemy_beside = false;
-      for (int k = 0; k < 4; ++k) enemy_beside |= c != EMPTY && BD[nb(s, k)] == 3 - c;
+      for_each_neighbour(s, [&](int32_t q) { enemy_beside |= c != EMPTY && BD[q] == 3 - c; });
       // Empty regions join orthogonally; chains also diagonally from a
       // stone with no enemy stone beside it.
       const int last = c == EMPTY || enemy_beside ? 4 : 8;

@@ -874,6 +874,17 @@ void edit_remove_stone(int32_t point) {
   check_edit("edit_remove_stone", point);
 }
 
+void edit_set_board(const uint8_t (&cells)[BOARD_CELLS]) {
+  for (int32_t p = first_point; p <= last_point; ++p) {
+    if (BD[p] == OFFBOARD || cells[p] == BD[p]) continue;
+    if (BD[p] == BLACK || BD[p] == WHITE) update_influence(BD[p], p, -1);
+    if (cells[p] == BLACK || cells[p] == WHITE) update_influence(cells[p], p, 1);
+    BD[p] = cells[p];
+  }
+  rebuild_armies();
+  check_edit("edit_set_board", 0);
+}
+
 void edit_swap_colours() {
   int32_t h = 0;
   for (int32_t p = first_point; p <= last_point; ++p)

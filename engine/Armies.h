@@ -83,6 +83,11 @@ bool check_board_consistency(std::string* why);
 void edit_place_stone(int32_t colour, int32_t point);
 // The stone at point taken off; the armies are rebuilt from the board.
 void edit_remove_stone(int32_t point);
+// A whole position at once: every board point takes the value of cells
+// (EMPTY, BLACK or WHITE; the caller checks them), the influence follows each
+// stone put down or taken off, and the armies are rebuilt from the board once
+// (a replay in board order, as rebuild_armies does). Frame cells are left.
+void edit_set_board(const uint8_t (&cells)[BOARD_CELLS]);
 // Colours 1 and 2 exchanged on the board and in the prisoners, the influence
 // rebuilt and the hash made from the stones. The armies keep their shapes,
 // which do not depend on colour.

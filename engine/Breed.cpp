@@ -28,7 +28,6 @@ int32_t breeder_move_offset = BREEDER_NO_OFFSET;
 int32_t breeder_feeding = 0;
 int32_t breeder_trace = 0;
 int32_t breeder_suggestions_on = 1;
-uint8_t stat_diagnosis_switch = 0;
 int32_t PHBN = -1;
 uint8_t breeder_shown_snapshot[BOARD_CELLS];
 char breeder_labels[BOARD_CELLS];

@@ -548,21 +548,6 @@ void make_shape_suggestions() {
     if (BD[p] == EMPTY) PSM[p] = static_cast<uint8_t>(PGBS[p] + 100);
 }
 
-void invalidate_shape_suggestions(int32_t point) {
-  if (point == 0) return;
-  if (point == -1) {
-    for (int32_t p = first_point; p <= last_point; ++p) SSV[p] = 0;
-    return;
-  }
-  const point_window w(point);
-  for (int dy = -4; dy <= 4; ++dy) {
-    for (int dx = -4; dx <= 4; ++dx) {
-      const int32_t q = w.point(0, dx, dy);
-      if (q != 0) SSV[q] = 0;
-    }
-  }
-}
-
 // ---- Maintenance ----------------------------------------------------------------
 void add_to_shape_database(uint32_t hash, int32_t t, int32_t game, int32_t elapsed) {
   const int32_t i = find_in_shape_database(hash);

@@ -106,8 +106,8 @@ int32_t shape_age_weight(int32_t av_moves);
 int32_t best_match(int32_t p);
 // Fills PGBS, PSM and the SDB boards (called by candidate preparation).
 void make_shape_suggestions();
-// invalidate_shape_suggestions is declared with the shape boards in
-// evalboards.h: the game record calls it.
+// invalidate_shape_suggestions is declared and defined with the shape boards
+// (evalboards.h): the game record calls it.
 
 // ---- Maintenance ----------------------------------------------------------------
 // One move of a game record: colour 1 or 2, point 0 a pass.

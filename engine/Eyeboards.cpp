@@ -180,17 +180,16 @@ eye_view classify(int32_t p, int32_t c, int32_t grade) {
 // Own army next to p with two liberties, one of which the opponent can fill
 // keeping more than one liberty.
 bool opponent_fills_safely(int32_t p, int32_t c) {
-  for (int i = 0; i < 4; ++i) {
-    const int32_t n = p + nb_offsets[i];
-    if (BD[n] != c || libs_at(n) != 2) continue;
+  return any_neighbour(p, [c](int32_t n) {
+    if (BD[n] != c || libs_at(n) != 2) return false;
     int32_t libs[2];
     const int32_t k = copy_libs(n, libs, 2);
     for (int32_t j = 0; j < k; ++j) {
       TrialMove fill;
       if (play_legal(fill, 3 - c, libs[j]) && libs_at(libs[j]) > 1) return true;
     }
-  }
-  return false;
+    return false;
+  });
 }
 
 bool go_second_accepts(const eye_view& v, int32_t p) {
@@ -487,12 +486,11 @@ void clear_false_eyes() {
         live += BD[d] == 3 - c && TDDBD[d] != 1;
       }
       if (live <= (first_line(p) ? 0 : 1)) continue;
-      for (int i = 0; i < 4; ++i) {
-        const int32_t n = p + nb_offsets[i];
-        if (!on_board(n)) continue;
+      for_each_neighbour(p, [&](int32_t n) {
+        if (!on_board(n)) return;
         board[n] = 0;
         if (c == BLACK) NWFG[n] = 1;
-      }
+      });
     }
   }
 }
@@ -502,14 +500,13 @@ void make_kill_marks() {
     if (BD[b] != EMPTY || WFBD[b] > 30) continue;
     int32_t empties = 0;
     bool white_next = false, pressed = false;
-    for (int i = 0; i < 4; ++i) {
-      const int32_t n = b + nb_offsets[i];
+    for_each_neighbour(b, [&](int32_t n) {
       if (BD[n] == WHITE) white_next = true;
       if (BD[n] == EMPTY) ++empties;
-      if (!on_board(n) || WFBD[n] <= 70) continue;
+      if (!on_board(n) || WFBD[n] <= 70) return;
       for (int j = 0; j < 8; ++j)
         if (BD[n + nb_offsets[j]] == WHITE) pressed = true;
-    }
+    });
     if (!white_next && empties > 2 && pressed) EKILL[b] = empties == 4 ? 4 : 3;
   }
 }

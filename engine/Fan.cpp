@@ -38,12 +38,8 @@ namespace {
 
 // 1 when an army of colour `enemy` next to the army at stone is in atari.
 bool army_touches_atari(int32_t stone, int32_t enemy) {
-  for (int32_t s = ARMYAT[stone]; s != 0; s = NEXTM[s]) {
-    for (int i = 0; i < 4; ++i) {
-      const int32_t q = s + nb_offsets[i];
-      if (BD[q] == enemy && libs_at(q) == 1) return true;
-    }
-  }
+  for (int32_t s = ARMYAT[stone]; s != 0; s = NEXTM[s])
+    if (any_neighbour(s, [enemy](int32_t q) { return BD[q] == enemy && libs_at(q) == 1; })) return true;
   return false;
 }
 
@@ -670,14 +666,6 @@ void fan_adjust() {
 namespace {
 
 // 7x7 templates, row by row.
-constexpr uint8_t influence_template[49] = {
-    0, 1, 2,  3,  2,  1, 0,  //
-    1, 3, 5,  6,  5,  3, 1,  //
-    2, 5, 8,  12, 8,  5, 2,  //
-    3, 6, 12, 24, 12, 6, 3,  //
-    2, 5, 8,  12, 8,  5, 2,  //
-    1, 3, 5,  6,  5,  3, 1,  //
-    0, 1, 2,  3,  2,  1, 0};
 constexpr uint8_t distance_template[49] = {
     0, 0, 1, 1, 1, 0, 0,  //
     0, 1, 2, 2, 2, 1, 0,  //
@@ -712,128 +700,6 @@ void stamp_fan_window(int32_t stone, int32_t colour, int32_t half) {
 inline bool is_stone(int32_t p) { return on_board(p) && (BD[p] == BLACK || BD[p] == WHITE); }
 
 }  // namespace
-
-void stamp_influence(int32_t colour, int32_t x, int32_t y, int32_t sign) {
-  if (colour != BLACK && colour != WHITE) return;
-  const int32_t n = boardsize;
-  if (std::max(x, y) > n + 3 || std::min(x, y) < -2) return;
-  int32_t* board = influence_pair[colour - 1];
-  for (int32_t r = std::max(1, y - 3); r <= std::min(n, y + 3); ++r)
-    for (int32_t cl = std::max(1, x - 3); cl <= std::min(n, x + 3); ++cl) {
-      const int32_t v = influence_template[(r - y + 3) * 7 + (cl - x + 3)];
-      board[r * stride + cl] += sign == 1 ? v : -v;
-    }
-}
-
-namespace {
-// The five stamps of a stone (its own and the four mirrored over the edges)
-// summed per cell, for every point of the current size: an update adds one
-// list instead of clipping five windows. Integer sums, so the boards come out
-// the same in any order.
-// The sums of one stone's five stamps lie in a box of at most 8 x 8 points
-// on 19x19 (a mirror image reaches one line past the stone's own 7 x 7) and
-// 9 x 9 on 9x9: kept per row as 8 or 12 words (zeros beyond the box), so
-// that an update adds whole rows, which the compiler does a few words at a
-// time. The words past the box fall on frame cells or on points the stone
-// does not reach; adding 0 there changes nothing.
-constexpr int32_t kBoxRows = 9;
-constexpr int32_t kBoxWidth = 12;
-constexpr int32_t kNarrowWidth = 8;
-struct influence_box {
-  int32_t first = 0;  // top-left cell
-  int32_t rows = 0;   // 0 off the board
-  bool wide = false;  // wider than kNarrowWidth
-  int32_t value[kBoxRows][kBoxWidth] = {};
-};
-struct influence_lists {
-  int32_t size = 0, stride = 0;
-  influence_box box[BOARD_CELLS];
-};
-
-void add_stamp(int32_t* board, int32_t x, int32_t y) {
-  const int32_t n = boardsize;
-  if (std::max(x, y) > n + 3 || std::min(x, y) < -2) return;
-  for (int32_t r = std::max(1, y - 3); r <= std::min(n, y + 3); ++r)
-    for (int32_t cl = std::max(1, x - 3); cl <= std::min(n, x + 3); ++cl)
-      board[r * stride + cl] += influence_template[(r - y + 3) * 7 + (cl - x + 3)];
-}
-
-const influence_lists& stone_influence() {
-  static influence_lists lists;
-  if (lists.size == boardsize && lists.stride == stride) return lists;
-  lists.size = boardsize;
-  lists.stride = stride;
-  const int32_t n = boardsize;
-  for (int32_t p = 0; p < BOARD_CELLS; ++p) {
-    influence_box& b = lists.box[p];
-    b = influence_box{};
-    if (!on_board(p)) continue;
-    static int32_t sum[BOARD_CELLS];
-    std::memset(sum, 0, sizeof sum);
-    const int32_t x = col_of(p), y = row_of(p);
-    add_stamp(sum, x, y);
-    add_stamp(sum, 3 - x, y);
-    add_stamp(sum, x, 3 - y);
-    add_stamp(sum, 2 * n - 1 - x, y);
-    add_stamp(sum, x, 2 * n - 1 - y);
-    int32_t r0 = n + 1, r1 = 0, c0 = n + 1, c1 = 0;
-    for (int32_t q = 0; q < BOARD_CELLS; ++q) {
-      if (sum[q] == 0) continue;
-      r0 = std::min(r0, q / stride);
-      r1 = std::max(r1, q / stride);
-      c0 = std::min(c0, q % stride);
-      c1 = std::max(c1, q % stride);
-    }
-    if (r1 < r0) continue;
-    b.wide = c1 - c0 >= kNarrowWidth;
-    const int32_t width = b.wide ? kBoxWidth : kNarrowWidth;
-    if (r1 - r0 >= kBoxRows || c1 - c0 >= kBoxWidth || r1 * stride + c0 + width > BOARD_CELLS) {
-      alert("influence: a stone's stamps do not fit their box");
-      std::abort();
-    }
-    b.first = r0 * stride + c0;
-    b.rows = r1 - r0 + 1;
-    for (int32_t r = 0; r < b.rows; ++r)
-      for (int32_t i = 0; i < width && c0 + i < stride; ++i) b.value[r][i] = sum[b.first + r * stride + i];
-  }
-  return lists;
-}
-
-template <int32_t W>
-inline void add_box_rows(int32_t* row, const influence_box& b, int32_t sign) {
-  if (sign == 1) {
-    for (int32_t r = 0; r < b.rows; ++r, row += stride)
-      for (int32_t i = 0; i < W; ++i) row[i] += b.value[r][i];
-  } else {
-    for (int32_t r = 0; r < b.rows; ++r, row += stride)
-      for (int32_t i = 0; i < W; ++i) row[i] -= b.value[r][i];
-  }
-}
-}  // namespace
-
-void update_influence(int32_t colour, int32_t point, int32_t sign) {
-  if (!on_board(point) || (colour != BLACK && colour != WHITE)) return;
-  const influence_box& b = stone_influence().box[point];
-  int32_t* row = influence_pair[colour - 1] + b.first;
-  if (b.wide)
-    add_box_rows<kBoxWidth>(row, b, sign);
-  else
-    add_box_rows<kNarrowWidth>(row, b, sign);
-}
-
-int32_t influence_at(int32_t stone, int32_t point) {
-  if (!on_board(stone) || !on_board(point)) return 0;
-  const int32_t px = col_of(point), py = row_of(point), n = boardsize;
-  const int32_t x = col_of(stone), y = row_of(stone);
-  auto value = [&](int32_t cx, int32_t cy) -> int32_t {
-    const int32_t dx = px - cx, dy = py - cy;
-    if (dx < -3 || dx > 3 || dy < -3 || dy > 3) return 0;
-    return influence_template[(dy + 3) * 7 + dx + 3];
-  };
-  const int32_t mx = x <= n / 2 ? 3 - x : 2 * n - 1 - x;
-  const int32_t my = y <= n / 2 ? 3 - y : 2 * n - 1 - y;
-  return value(x, y) + value(mx, y) + value(x, my);
-}
 
 void make_distance_boards() {
   std::memset(BDIST, 0, sizeof BDIST);
@@ -1053,10 +919,9 @@ void add_region_fan_contacts(int32_t p, int32_t c) {
             const bool short_of_libs = libs_at(q) <= 1;
             probe.undo();
             if (!short_of_libs) continue;
-            for (int k = 0; k < 4; ++k) {
-              const int32_t r = q + nb_offsets[k];
+            for_each_neighbour(q, [&](int32_t r) {
               if (r != p && BD[r] == c) add_touching_group(r, 100);
-            }
+            });
           }
         }
       }

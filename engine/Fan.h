@@ -53,8 +53,6 @@ void trace_connection_chance(int32_t from, int32_t to, int32_t chance, const cha
                              const char* file, int32_t line);
 
 // Influence.
-void stamp_influence(int32_t colour, int32_t x, int32_t y, int32_t sign);
-int32_t influence_at(int32_t stone, int32_t point);
 void make_distance_boards();
 
 // Fan boards.

@@ -20,78 +20,10 @@
 #include "engine/tacl.h"
 #include "engine/trial.h"
 
-int32_t play_level = 100;
-int32_t maxmovestotry = 1000;
-
-int32_t game_time_limit = 3600;
-int32_t move_overhead = 5;
-int32_t max_num_our_moves = 126;
-
-int32_t corner_points[4];
-int32_t corner_neighbour_a[4];
-int32_t corner_neighbour_b[4];
-
-void set_maxmovestotry() {
-  int32_t l = play_level;
-  if (l == 110) maxmovestotry = 100;
-  else if (l == 100) maxmovestotry = 1000;
-  else if (l >= 95 && l <= 99) maxmovestotry = 32;
-  else if (l >= 70 && l <= 94) maxmovestotry = 30;
-  else if (l >= 50 && l <= 69) maxmovestotry = 25;
-  else if (l >= 30 && l <= 49) maxmovestotry = 20;
-  else if (l >= 20 && l <= 29) maxmovestotry = 15;
-  else if (l >= 10 && l <= 19) maxmovestotry = 10;
-  else if (l >= 5 && l <= 9) maxmovestotry = 5;
-  else if (l < 5) maxmovestotry = 1;
-  // Any other level (101..109, above 110) matches no row and keeps the budget.
-}
-
 int32_t time_for_move() {
   int32_t moves_left = max_num_our_moves - movenumber / 2;
   if (moves_left < 2) moves_left = 2;
   return (game_time_limit - engine_time_used) / moves_left - move_overhead;
-}
-
-namespace {
-int32_t line_from_edge(int32_t c) { return bisect - std::abs(bisect - c); }
-}  // namespace
-
-int32_t line_of_point(int32_t point) {
-  if (bisect == 0) alert("bisect = 0!");
-  if (boardsize == 0) alert("boardsize = 0!");
-  if (stride == 0) return 0;  // no geometry yet: nothing to divide by
-  int32_t x = line_from_edge(point % stride), y = line_from_edge(point / stride);
-  return x < y ? x : y;
-}
-
-int32_t max_line_of_point(int32_t point) {
-  if (stride == 0) return 0;
-  int32_t x = line_from_edge(point % stride), y = line_from_edge(point / stride);
-  return x > y ? x : y;
-}
-
-int32_t lookup_curve(const int32_t (&table)[2 * CURVE_POINTS], int32_t v) {
-  const int32_t* x = table;
-  const int32_t* y = table + CURVE_POINTS;
-  int i = 1;
-  while (i < CURVE_POINTS && x[i] <= v) i++;
-  if (i == CURVE_POINTS) return y[CURVE_POINTS - 1];  // beyond the last x
-  int64_t dx = int64_t{x[i]} - x[i - 1];
-  if (dx <= 0) return y[i - 1];  // v below a non-increasing start
-  return static_cast<int32_t>(y[i - 1] + (int64_t{y[i]} - y[i - 1]) * (int64_t{v} - x[i - 1]) / dx);
-}
-
-int32_t neighbour_colours(int32_t point, int32_t colour, int32_t first, int32_t last) {
-  int32_t found = 0;
-  if (first < 0) first = 0;
-  if (last > 31) last = 31;
-  for (int32_t k = first; k <= last; k++) {
-    int32_t q = point + nb_offsets[k];
-    if (q < 0 || q >= BOARD_CELLS) continue;
-    if (BD[q] == colour) found |= 1;
-    else if (BD[q] == 3 - colour) found |= 2;
-  }
-  return found;
 }
 
 void make_corner_tables() {
@@ -150,20 +82,6 @@ void profile_section(const char* file, int32_t line, int32_t mode) {
 
 // ---- Move choice -------------------------------------------------------------
 
-
-void rebuild_influence() {
-  for (int32_t p = first_point; p <= last_point; ++p) BIBD[p] = WIBD[p] = 0;
-  for (int32_t p = first_point; p <= last_point; ++p)
-    if (BD[p] == BLACK || BD[p] == WHITE) update_influence(BD[p], p, 1);
-}
-
-void invalidate_prevals(const char* tag) {
-  debug_printf("invalidate_prevals(%s)\n", tag ? tag : "");
-  for (int32_t p = first_point; p <= last_point; ++p) {
-    SSV[p] = 0;
-    prestat[p].status = 0;
-  }
-}
 
 namespace {
 
@@ -349,9 +267,7 @@ void prune_own_eye_points() {
       else if (TBEBD[q] == 20) ++marked;
     }
     if (white_fan || own == 0 || own + marked != 8) continue;
-    bool sealed = true;
-    for (int i = 0; i < 4; ++i)
-      if (BFBD[p + nb_offsets[i]] != 100) sealed = false;
+    const bool sealed = !any_neighbour(p, [](int32_t q) { return BFBD[q] != 100; });
     if (!sealed) continue;
     const int32_t patch = TBECBD[p];
     if (patch < PATCH_COLUMNS && eye_patch_values[patch] >= 50) TMBD[p] = 0;

@@ -6,47 +6,17 @@
 #include <cstdint>
 
 #include "engine/options.h"  // the options and switches its menus set
+#include "engine/sinks.h"    // the key codes
 
 // ---- Keys ----------------------------------------------------------------------
-enum : int32_t {
-  KEY_CTRL_A = 1,
-  KEY_CTRL_C = 3,
-  KEY_CTRL_F = 6,
-  KEY_BACKSPACE = 8,
-  KEY_ENTER = 13,
-  KEY_ESC = 27,
-  KEY_ALT_Q = 1016,
-  KEY_ALT_E = 1018,
-  KEY_ALT_R = 1019,
-  KEY_ALT_Y = 1021,
-  KEY_ALT_A = 1030,
-  KEY_ALT_S = 1031,
-  KEY_ALT_D = 1032,
-  KEY_ALT_X = 1045,
-  KEY_ALT_B = 1048,
-  KEY_F1 = 1059,
-  KEY_F2,
-  KEY_F3,
-  KEY_F4,
-  KEY_F5,
-  KEY_F6,
-  KEY_F7,
-  KEY_F8,
-  KEY_F9,
-  KEY_F10,  // 1068
-  KEY_HOME = 1071,
-  KEY_UP = 1072,
-  KEY_PGUP = 1073,
-  KEY_LEFT = 1075,
-  KEY_RIGHT = 1077,
-  KEY_END_KEY = 1079,
-  KEY_DOWN = 1080,
-  KEY_PGDN = 1081,
-};
+// The key codes are the console's (sinks.h).
 constexpr int32_t NEW_GAME_KEY = 'Z';
 // Pointer code of key 'I' in a serial game: the point is the link's last
 // received move, column serial_link_x and row serial_link_y from the top.
 constexpr int32_t SERIAL_LINK_POINTER = 999;
+// Enter and P switch human_colour instead of a reply; the game record's
+// two_player_mode under the console's name.
+extern int32_t& two_humans;
 extern int32_t serial_link_x;
 extern int32_t serial_link_y;
 

@@ -9,11 +9,9 @@
 #include "engine/Armies.h"
 #include "engine/Fan.h"
 #include "engine/Genfuncs.h"
-#include "engine/Io.h"
 #include "engine/Loselad.h"
 #include "engine/Misc.h"
 #include "engine/Play.h"
-#include "engine/Rs232.h"
 
 #include "engine/choiceboards.h"
 #include "engine/run_state.h"
@@ -261,6 +259,44 @@ const uint8_t* read_pattern_record(char* text, const uint8_t* pos) {
   return pos + n;
 }
 
+namespace {
+// The records of one pattern, one at a time, each left in text as
+// read_pattern_record reads it (with record_point, record_run_first and
+// record_run_count). The walk ends after the entry's count of units (a
+// record with extra units counts them too), at the end of the library, or
+// at a record that cannot be read, which broken() then tells.
+class pattern_records {
+ public:
+  explicit pattern_records(const quick_access_entry& e) : pos_(e.first_record), units_(e.records) {}
+  bool next() {
+    if (done_ >= units_ || !pos_ || pos_ >= library_end()) return false;
+    const uint8_t* after = read_pattern_record(text, pos_);
+    if (!after) {
+      broken_ = true;
+      return false;
+    }
+    done_ += 1 + record_extra_units;
+    pos_ = after;
+    return true;
+  }
+  bool broken() const { return broken_; }
+  // A stone record ("B" or "W").
+  bool stone() const { return (text[0] == 'B' || text[0] == 'W') && text[1] == 0; }
+  // A run of empty points ("E").
+  bool empties() const { return text[0] == 'E' && text[1] == 0; }
+  // A label record ("_" and the label's text).
+  bool label() const { return text[0] == '_'; }
+
+  char text[80] = {};
+
+ private:
+  const uint8_t* pos_;
+  int32_t units_;
+  int32_t done_ = 0;
+  bool broken_ = false;
+};
+}  // namespace
+
 const uint8_t* pattern_start(int32_t n) {
   if (n < 0) {
     cache_index = -1;
@@ -505,115 +541,135 @@ bool tdjk_holds() {
 }
 }  // namespace
 
-int32_t match_joseki_pattern(int32_t n, int32_t t, int32_t dx, int32_t dy) {
-  reset_lists();
-  if (n < 0 || n >= indexed_patterns) return 0;
-  const quick_access_entry& e = quick_access_structure[n];
-  const uint8_t* end = library_end();
+namespace {
+// The four stone groups a pattern may name (WA, WB, BA, BB): of each, how
+// many of its points were seen and how many hold its colour.
+struct label_groups {
   label_group wa, wb, ba, bb;
-  bool groups_tested = false;
-  const uint8_t* pos = e.first_record;
-  char text[80];
-
-  // Records are re-read for the CBJ marks only after a match.
-  auto group_stones_ok = [&]() {
+  label_group& named(const char* label) {
+    return label[0] == 'W' ? (label[1] == 'A' ? wa : wb) : (label[1] == 'A' ? ba : bb);
+  }
+  // A group whose points were all found without its stones fails.
+  bool stones_present() const {
     return !(wa.points && !wa.stones) && !(wb.points && !wb.stones) && !(ba.points && !ba.stones) &&
            !(bb.points && !bb.stones);
-  };
-  for (int32_t done = 0; done < e.records && pos && pos < end;) {
-    const uint8_t* next = read_pattern_record(text, pos);
-    if (!next) return 0;
-    done += 1 + record_extra_units;
-    pos = next;
-    if ((text[0] == 'B' || text[0] == 'W') && text[1] == 0) {
+  }
+};
+
+// One label record of a pattern at point q of the board (0 off it): kept in
+// the lists the match reports (J, X, K, TDJ, TDJK, NS, SEN, FDT, NDT, TRY),
+// or tested on the boards; false when the board refuses the pattern.
+bool label_fits(const char* text, int32_t q, label_groups& groups) {
+  char label[MAX_LABEL_TEXT + 1];
+  const char* blank = std::strchr(text + 1, ' ');
+  const size_t len = blank ? static_cast<size_t>(blank - (text + 1)) : 0;
+  std::memcpy(label, text + 1, len);
+  label[len] = 0;
+  const int32_t c = cell_at(q);
+  if (label[0] == 'J') {
+    list_add(jl_j, q, std::atoi(label + 1));
+  } else if (label[0] == 'X') {
+    list_add(jl_x, q);
+  } else if (!std::strcmp(label, "K")) {
+    if (jl_k) alert("Only one K coord allowed!");
+    if (q) jl_k = q;
+  } else if (!std::strcmp(label, "TDJ")) {
+    list_add(jl_tdj, q);
+  } else if (!std::strcmp(label, "TDJK")) {
+    list_add(jl_tdjk, q);
+  } else if (!std::strcmp(label, "SAF")) {
+    if (q == 0 || AVSBD[q] < 90) return false;
+  } else if (!std::strcmp(label, "WAB")) {
+    if (q == 0 || WAB[q] < 80) return false;
+  } else if (!std::strcmp(label, "NS")) {
+    list_add(jl_ns, q);
+  } else if (!std::strcmp(label, "SEN")) {
+    list_add(jl_sen, q);
+  } else if (!std::strcmp(label, "SBF")) {
+    if (q == 0 || BFBD[q] < 90) return false;
+    list_add(jl_sen, q);
+  } else if (!std::strcmp(label, "FDT")) {
+    list_add(jl_fdt, q);
+  } else if (!std::strcmp(label, "NDT")) {
+    list_add(jl_ndt, q);
+  } else if (!std::strcmp(label, "NWI")) {
+    if (q && WIBD[q] > 0) return false;
+  } else if (!std::strcmp(label, "NBI")) {
+    if (q && BIBD[q] > 0) return false;
+  } else if (!std::strcmp(label, "NI")) {
+    if (q && (WIBD[q] > 0 || BIBD[q] > 0)) return false;
+  } else if (!std::strcmp(label, "BI")) {
+    if (q == 0 || BIBD[q] == 0) return false;
+  } else if (!std::strcmp(label, "WI")) {
+    if (q == 0 || WIBD[q] == 0) return false;
+  } else if (!std::strcmp(label, "NB")) {
+    if (c == BLACK) return false;
+  } else if (!std::strcmp(label, "NW")) {
+    if (c == WHITE) return false;
+  } else if (!std::strcmp(label, "WA") || !std::strcmp(label, "WB") || !std::strcmp(label, "BA") ||
+             !std::strcmp(label, "BB")) {
+    const int32_t colour = label[0] == 'W' ? WHITE : BLACK;
+    label_group& g = groups.named(label);
+    if (c != EMPTY && c != colour) return false;
+    ++g.points;
+    if (c == colour) ++g.stones;
+  } else if (!std::strcmp(label, "TRY")) {
+    list_add(jl_try, q);
+  }
+  return true;
+}
+
+// Every record of the pattern against the board, placed by symmetry t and
+// shift (dx, dy): its stones and empty points must be there (the groups are
+// tested at the first run of empty points), and every label must fit. A
+// record that cannot be read refuses the pattern.
+bool pattern_fits(const quick_access_entry& e, int32_t t, int32_t dx, int32_t dy) {
+  label_groups groups;
+  bool groups_tested = false;
+  pattern_records records(e);
+  while (records.next()) {
+    if (records.stone()) {
       const int32_t q = place_pattern_point(record_point, t, dx, dy);
-      if (cell_at(q) != (text[0] == 'B' ? BLACK : WHITE)) return 0;
-    } else if (text[0] == 'E' && text[1] == 0) {
+      if (cell_at(q) != (records.text[0] == 'B' ? BLACK : WHITE)) return false;
+    } else if (records.empties()) {
       if (!groups_tested) {
         groups_tested = true;
-        if (!group_stones_ok()) return 0;
+        if (!groups.stones_present()) return false;
       }
       for (int32_t k = 0; k < record_run_count; ++k) {
         const int32_t q = place_pattern_point(record_run_first + k, t, dx, dy);
-        if (cell_at(q) != EMPTY) return 0;
+        if (cell_at(q) != EMPTY) return false;
       }
-    } else if (text[0] == '_') {
-      char label[MAX_LABEL_TEXT + 1];
-      const char* blank = std::strchr(text + 1, ' ');
-      const size_t len = blank ? static_cast<size_t>(blank - (text + 1)) : 0;
-      std::memcpy(label, text + 1, len);
-      label[len] = 0;
-      const int32_t q = place_pattern_point(record_point, t, dx, dy);
-      const int32_t c = cell_at(q);
-      if (label[0] == 'J') {
-        list_add(jl_j, q, std::atoi(label + 1));
-      } else if (label[0] == 'X') {
-        list_add(jl_x, q);
-      } else if (!std::strcmp(label, "K")) {
-        if (jl_k) alert("Only one K coord allowed!");
-        if (q) jl_k = q;
-      } else if (!std::strcmp(label, "TDJ")) {
-        list_add(jl_tdj, q);
-      } else if (!std::strcmp(label, "TDJK")) {
-        list_add(jl_tdjk, q);
-      } else if (!std::strcmp(label, "SAF")) {
-        if (q == 0 || AVSBD[q] < 90) return 0;
-      } else if (!std::strcmp(label, "WAB")) {
-        if (q == 0 || WAB[q] < 80) return 0;
-      } else if (!std::strcmp(label, "NS")) {
-        list_add(jl_ns, q);
-      } else if (!std::strcmp(label, "SEN")) {
-        list_add(jl_sen, q);
-      } else if (!std::strcmp(label, "SBF")) {
-        if (q == 0 || BFBD[q] < 90) return 0;
-        list_add(jl_sen, q);
-      } else if (!std::strcmp(label, "FDT")) {
-        list_add(jl_fdt, q);
-      } else if (!std::strcmp(label, "NDT")) {
-        list_add(jl_ndt, q);
-      } else if (!std::strcmp(label, "NWI")) {
-        if (q && WIBD[q] > 0) return 0;
-      } else if (!std::strcmp(label, "NBI")) {
-        if (q && BIBD[q] > 0) return 0;
-      } else if (!std::strcmp(label, "NI")) {
-        if (q && (WIBD[q] > 0 || BIBD[q] > 0)) return 0;
-      } else if (!std::strcmp(label, "BI")) {
-        if (q == 0 || BIBD[q] == 0) return 0;
-      } else if (!std::strcmp(label, "WI")) {
-        if (q == 0 || WIBD[q] == 0) return 0;
-      } else if (!std::strcmp(label, "NB")) {
-        if (c == BLACK) return 0;
-      } else if (!std::strcmp(label, "NW")) {
-        if (c == WHITE) return 0;
-      } else if (!std::strcmp(label, "WA") || !std::strcmp(label, "WB") || !std::strcmp(label, "BA") ||
-                 !std::strcmp(label, "BB")) {
-        const int32_t colour = label[0] == 'W' ? WHITE : BLACK;
-        label_group& g = label[0] == 'W' ? (label[1] == 'A' ? wa : wb) : (label[1] == 'A' ? ba : bb);
-        if (c != EMPTY && c != colour) return 0;
-        ++g.points;
-        if (c == colour) ++g.stones;
-      } else if (!std::strcmp(label, "TRY")) {
-        list_add(jl_try, q);
-      }
+    } else if (records.label()) {
+      if (!label_fits(records.text, place_pattern_point(record_point, t, dx, dy), groups)) return false;
     }
   }
-  if (jl_tdj.count && !tdj_holds()) return 0;
-  if (jl_tdjk.count && !tdjk_holds()) return 0;
+  return !records.broken();
+}
 
-  // A match: mark the points it covers.
-  pos = e.first_record;
-  for (int32_t done = 0; done < e.records && pos && pos < end;) {
-    const uint8_t* next = read_pattern_record(text, pos);
-    if (!next) break;
-    done += 1 + record_extra_units;
-    pos = next;
-    if ((text[0] == 'B' || text[0] == 'W') && text[1] == 0) {
+// A match marks the points its stones and empty points cover (CBJ).
+void mark_pattern_points(const quick_access_entry& e, int32_t t, int32_t dx, int32_t dy) {
+  pattern_records records(e);
+  while (records.next()) {
+    if (records.stone()) {
       if (const int32_t q = place_pattern_point(record_point, t, dx, dy)) CBJ[q] = 1;
-    } else if (text[0] == 'E' && text[1] == 0) {
+    } else if (records.empties()) {
       for (int32_t k = 0; k < record_run_count; ++k)
         if (const int32_t q = place_pattern_point(record_run_first + k, t, dx, dy)) CBJ[q] = 1;
     }
   }
+}
+}  // namespace
+
+int32_t match_joseki_pattern(int32_t n, int32_t t, int32_t dx, int32_t dy) {
+  reset_lists();
+  if (n < 0 || n >= indexed_patterns) return 0;
+  const quick_access_entry& e = quick_access_structure[n];
+  if (!pattern_fits(e, t, dx, dy)) return 0;
+  // The capture tests of TDJ and TDJK need the whole pattern read first.
+  if (jl_tdj.count && !tdj_holds()) return 0;
+  if (jl_tdjk.count && !tdjk_holds()) return 0;
+  mark_pattern_points(e, t, dx, dy);
   return 1;
 }
 
@@ -760,18 +816,13 @@ bool pattern_stones(int32_t n, uint8_t (&stones)[BOARD_CELLS], int32_t* one_poin
   std::memset(stones, 0, sizeof stones);
   if (one_count) *one_count = 0;
   if (n < 0 || n >= indexed_patterns) return false;
-  const quick_access_entry& e = quick_access_structure[n];
-  const uint8_t* pos = e.first_record;
-  char text[80];
-  for (int32_t done = 0; done < e.records && pos;) {
-    const uint8_t* next = read_pattern_record(text, pos);
-    if (!next) break;
-    done += 1 + record_extra_units;
-    pos = next;
+  pattern_records records(quick_access_structure[n]);
+  const char* const text = records.text;
+  while (records.next()) {
     const bool board_point = record_point >= 0 && record_point < BOARD_CELLS;
-    if ((text[0] == 'B' || text[0] == 'W') && text[1] == 0 && board_point) {
+    if (records.stone() && board_point) {
       stones[record_point] = text[0] == 'B' ? BLACK : WHITE;
-    } else if (text[0] == '_' && board_point) {
+    } else if (records.label() && board_point) {
       if (!std::strcmp(text, "_1 ") && one_points && one_count && *one_count < 8)
         one_points[(*one_count)++] = record_point;
       if (group_labels && (text[1] == 'B' || text[1] == 'W') && (text[2] == 'A' || text[2] == 'B') &&
@@ -963,28 +1014,25 @@ void set_up_pattern_board() {
   initplay();
   place_handicap();
   if (pattern_number >= 0 && pattern_number < indexed_patterns) {
-    const quick_access_entry& e = quick_access_structure[pattern_number];
-    const uint8_t* pos = e.first_record;
-    char text[80];
-    for (int32_t done = 0; done < e.records && pos;) {
-      const uint8_t* next = read_pattern_record(text, pos);
-      if (!next) break;
-      done += 1 + record_extra_units;
-      pos = next;
-      if ((text[0] == 'B' || text[0] == 'W') && text[1] == 0) {
-        if (on_board(record_point) && BD[record_point] == EMPTY) {
-          BD[record_point] = text[0] == 'B' ? BLACK : WHITE;
-          update_influence(BD[record_point], record_point, 1);
-        }
-      } else if (text[0] == 'E' && text[1] == 0) {
+    pattern_records records(quick_access_structure[pattern_number]);
+    const char* const text = records.text;
+    // The pattern's stones go onto a copy of the board, which then becomes
+    // the position in one edit.
+    uint8_t stones[BOARD_CELLS];
+    std::memcpy(stones, BD, sizeof stones);
+    while (records.next()) {
+      if (records.stone()) {
+        if (on_board(record_point) && stones[record_point] == EMPTY)
+          stones[record_point] = text[0] == 'B' ? BLACK : WHITE;
+      } else if (records.empties()) {
         for (int32_t k = 0; k < record_run_count; ++k)
           if (on_board(record_run_first + k)) browser_marks[record_run_first + k] = 1;
-      } else if (text[0] == '_' && on_board(record_point)) {
+      } else if (records.label() && on_board(record_point)) {
         std::snprintf(browser_labels[record_point], sizeof browser_labels[record_point], "%.*s",
                       static_cast<int>(std::strcspn(text + 1, " ")), text + 1);
       }
     }
-    rebuild_armies();
+    edit_set_board(stones);
   }
   // Patterns that go on from this one: the board's stones plus one or two.
   for (int32_t& c : browser_continuation) c = -1;

@@ -302,10 +302,9 @@ int32_t ladder_forward() {
       i = ++ladder_cursor[lv];
       int32_t p = ladder_moves[i];
       if (slime_on)
-        for (int k = 0; k < 4; ++k) {
-          int32_t q = p + nb_offsets[k];
+        for_each_neighbour(p, [mover](int32_t q) {
           if (BD[q] == 3 - mover && ALIBSI[ARMYAT[q]] == 1) extend_slime(q);
-        }
+        });
       if (!make_move(mover, p)) {
         result = LADDER_ESCAPES;  // no room on the move stacks: count it as an escape
       } else {

@@ -141,10 +141,7 @@ bool thin_diagonal_net(int32_t p) {
     if (thin_attacker_stone(s1 + nb_offsets[k])) s2 = s1 + nb_offsets[k];
   if (s2 == 0) return false;
   for (int32_t s : {s1, s2})
-    for (int k = 0; k < 4; ++k) {
-      int32_t lib = s + nb_offsets[k];
-      if (BD[lib] == EMPTY && empty_neighbours(lib) < 2) return false;
-    }
+    if (any_neighbour(s, [](int32_t lib) { return BD[lib] == EMPTY && empty_neighbours(lib) < 2; })) return false;
   return true;
 }
 
@@ -230,11 +227,8 @@ int32_t ll_escape_potential(int32_t point) {
 }
 
 int32_t ll_escape_order(int32_t point) {
-  bool counter = false;  // touches an attacker army short of liberties
-  for (int k = 0; k < 4; ++k) {
-    int32_t q = point + nb_offsets[k];
-    if (BD[q] == ll_attacker && ALIBSI[ARMYAT[q]] < 3) counter = true;
-  }
+  // Touches an attacker army short of liberties.
+  const bool counter = any_neighbour(point, [](int32_t q) { return BD[q] == ll_attacker && ALIBSI[ARMYAT[q]] < 3; });
   // Most stones capture nothing; their liberties are worked out unplayed.
   if (BD[ll_seed] == ll_defender) {
     int32_t libs;

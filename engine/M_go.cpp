@@ -25,17 +25,12 @@
 #include "engine/Misc.h"
 #include "engine/mrtsrch.h"
 #include "engine/Play.h"
+#include "engine/Prepare.h"
 #include "engine/Rs232.h"
 #include "engine/Database.h"
 #include "engine/sinks.h"
+#include "engine/Twoply.h"
 
-uint8_t* fan_buffer = nullptr;
-void* (*fan_buffer_calloc)(size_t, size_t) = std::calloc;
-int32_t beep_flag = 0;
-int32_t random_opening = 0;
-char who_name[52];
-char who_grade[52];
-char who_pc[52];
 char game_file_name[260];
 
 namespace {
@@ -82,7 +77,18 @@ void print_settings() {
   debug_printf(use_time_control ? "ON\n" : "OFF\n");
 }
 
+void install_engine_hooks() {
+  status_line_hook = console_status_line;
+  threat_and_defence_hook = try_threat_and_defence;
+  search_candidates_hook = make_search_candidates;
+  target_safety_hook = eval_target_safety;
+  game_comment_hook = make_auto_game_comment;
+  base_evaluation_hook = store_base_evaluation;
+  prestat_check_hook = check_prestats;
+}
+
 void engine_startup() {
+  install_engine_hooks();
   init_shape_regions();
   load_shape_block();
   load_breedpats();  // an absent "breed.dat" leaves the store empty
@@ -113,6 +119,7 @@ void clear_size_dependent_boards() {
 }
 
 void reinit_boardsize() {
+  install_engine_hooks();  // a host or test may start here without engine_startup
   // Only the three sizes fit the 421-cell boards.
   if (boardsize != 9 && boardsize != 13 && boardsize != 19) boardsize = 19;
   if (first_point > 0) clear_size_dependent_boards();
@@ -179,10 +186,6 @@ void make_auto_game_comment(char* text, int32_t size) {
 
 void point_names_copy() { make_point_tables(); }
 
-void clear_screen() { debug_printf("_cls"); }
-
-// The engine has no sound of its own; a host may beep when it sees a move.
-void beep() {}
 
 void quit_program() { std::exit(0); }
 

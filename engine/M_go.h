@@ -14,6 +14,10 @@
 // no fan store could be had.
 int32_t engine_init();
 void engine_startup();
+// Points the hooks of the lower floors (status_line_hook, the choice floor's
+// hooks in choiceboards.h, the game record's in Play.h) at the routines
+// above them. engine_startup and every reinit_boardsize call it first.
+void install_engine_hooks();
 // Re-shapes the engine for the size now in boardsize and starts an empty game.
 void reinit_boardsize();
 // Per-point boards a size change clears, over the points of the old size.

@@ -366,109 +366,132 @@ int32_t jump_sequence_value(Reader& r, int32_t last) {
   return v;
 }
 
-// Step 6: the two-point jump (3,0).
-void two_point_jump(Reader& r, bool rotation) {
-  if (!r.own(3, 0)) return;
+// The jump along the second line (the stones on the third): the enemy's
+// push at (1,0) or (2,0) with the hane under it leaves the smaller link.
+void jump_on_the_second_line(Reader& r) {
   const int32_t tt = r.P(3, 0), n10 = r.P(1, 0), n20 = r.P(2, 0);
-  const bool six_empty = r.empty(1, 0) && r.empty(2, 0) && r.empty(1, 1) && r.empty(2, 1) &&
-                         r.empty(1, -1) && r.empty(2, -1);
-  if (r.line(1, 0) == 2 && r.line(2, 0) == 2 && r.line(1, 1) == 3 && six_empty && r.L(3, 0) > 2) {
-    int32_t d1 = 0;
-    {
-      TrialMove tr;
-      if (tr.play(r.e, n10) && tr.play(r.c, r.P(1, -1)) && tr.play(r.e, r.P(2, -1)))
-        d1 = 100 - r.dlc(n10, r.P(2, -1), r.P(1, -1), n20);
-    }
-    if (d1 > 0) {
-      TrialMove tr;
-      if (tr.play(r.e, n20) && tr.play(r.c, r.P(2, -1)) && tr.play(r.e, r.P(1, -1)))
-        d1 = std::min(d1, 100 - r.dlc(n20, r.P(1, -1), r.P(2, -1), n10));
-    }
-    int32_t v = d1 * r.lsf(r.o, tt) / 100;
-    if (r.enemy(1, 2) || r.enemy(2, 2)) v = v * 80 / 100;
-    r.link(tt, v);
-    return;
-  }
-  if (r.line(1, 0) == 1 && r.line(2, 0) == 1 && r.line(1, 1) == 2 && r.empty(1, 0) &&
-      r.empty(2, 0)) {
+  int32_t d1 = 0;
+  {
     TrialMove tr;
-    if (!tr.play(r.e, n10)) return;
-    int32_t stone = n10;
-    if (BD[r.o] == r.c && lookahead(n10, r.c) == 1) {
-      tr.undo();
-      if (!tr.play(r.e, n20)) return;
-      stone = n20;
-    }
-    if (BD[tt] == r.c && lookahead(stone, r.c) == 1) {
-      tr.undo_all();
-      r.link(tt, r.lsf(r.o, tt));
-    }
-    return;
+    if (tr.play(r.e, n10) && tr.play(r.c, r.P(1, -1)) && tr.play(r.e, r.P(2, -1)))
+      d1 = 100 - r.dlc(n10, r.P(2, -1), r.P(1, -1), n20);
   }
-  if (!(r.line(1, 0) >= 3 || r.line(2, 0) >= 3) || !rotation || !six_empty || r.L(3, 0) <= 2)
-    return;
+  if (d1 > 0) {
+    TrialMove tr;
+    if (tr.play(r.e, n20) && tr.play(r.c, r.P(2, -1)) && tr.play(r.e, r.P(1, -1)))
+      d1 = std::min(d1, 100 - r.dlc(n20, r.P(1, -1), r.P(2, -1), n10));
+  }
+  int32_t v = d1 * r.lsf(r.o, tt) / 100;
+  if (r.enemy(1, 2) || r.enemy(2, 2)) v = v * 80 / 100;
+  r.link(tt, v);
+}
+
+// The jump along the edge: linked when the enemy stone put between (at
+// (1,0), else at (2,0) when that one is caught at once) is caught too.
+void jump_on_the_first_line(Reader& r) {
+  const int32_t tt = r.P(3, 0), n10 = r.P(1, 0), n20 = r.P(2, 0);
+  TrialMove tr;
+  if (!tr.play(r.e, n10)) return;
+  int32_t stone = n10;
+  if (BD[r.o] == r.c && lookahead(n10, r.c) == 1) {
+    tr.undo();
+    if (!tr.play(r.e, n20)) return;
+    stone = n20;
+  }
+  if (BD[tt] == r.c && lookahead(stone, r.c) == 1) {
+    tr.undo_all();
+    r.link(tt, r.lsf(r.o, tt));
+  }
+}
+
+// The wedge at (1,0), answered at (1,1), the push at (2,0) and the block at
+// (2,1) (under r.map): what is left of the link after it, 0 when the
+// blocking stone or one of the two stones falls.
+int32_t jump_wedge_value(Reader& r) {
+  const int32_t a = r.P(1, -1), b = r.P(1, 1), cc = r.P(2, 0), d = r.P(2, 1), x = r.P(2, -1);
+  const int32_t y = r.P(0, 1), z = r.P(3, 1), wedge = r.P(1, 0), t3 = r.P(3, 0);
+  TrialMove tr;
+  if (!tr.play(r.e, wedge) || !tr.play(r.c, b) || !tr.play(r.e, cc) || !tr.play(r.c, d)) return 0;
+  if (libs_at(d) == 0 || lookahead(r.o, r.e) == 1 || lookahead(t3, r.e) == 1) return 0;
+  if (lookahead(wedge, r.c) != 1) {
+    const int32_t av = r.dlc(t3, d, cc, z);
+    int32_t m = av < 1 ? 0 : av * r.dlc(r.o, b, y, wedge) / 100;
+    if (libs_at(d) <= 3) m /= 2;
+    return m;
+  }
+  // The wedge can be caught: the enemy's ladder breaker at (1,-1), else at
+  // (2,-1), decides whether it still is.
+  TrialMove more;
+  if (more.play(r.e, a) && lookahead(wedge, r.c) == 1) {
+    more.undo();
+    more.play(r.e, x);
+  }
+  if (BD[wedge] == r.e && lookahead(wedge, r.c) != 1) {
+    if (BD[r.o] != r.c || BD[t3] != r.c) return 0;
+    const int32_t m = r.dlc(t3, d, cc, z);
+    return m < 100 ? std::max(m, r.dlc(r.o, b, y, wedge)) : m;
+  }
+  return 100;
+}
+
+// The two orders of the cut on the other side, wedge and push first or push
+// and wedge first (under r.map): the weaker of the two sequences.
+int32_t jump_cut_value(Reader& r) {
+  const int32_t a = r.P(1, -1), b = r.P(1, 1), cc = r.P(2, 0), d = r.P(2, 1), x = r.P(2, -1);
+  const int32_t wedge = r.P(1, 0);
+  int32_t w = 100;
+  {
+    TrialMove tr;
+    int32_t v = 0;
+    if (tr.play(r.e, wedge) && tr.play(r.c, b) && tr.play(r.e, d)) {
+      if (libs_at(b) >= 2 && tr.play(r.c, a) && tr.play(r.e, cc) && tr.play(r.c, x)) v = jump_sequence_value(r, x);
+    }
+    w = std::min(w, v);
+  }
+  if (w > 0) {
+    TrialMove tr;
+    int32_t v = 0;
+    if (tr.play(r.e, cc) && tr.play(r.c, d) && tr.play(r.e, b)) {
+      if (libs_at(d) >= 2 && tr.play(r.c, x) && tr.play(r.e, wedge) && tr.play(r.c, a)) v = jump_sequence_value(r, a);
+    }
+    w = std::min(w, v);
+  }
+  return w;
+}
+
+// The jump in the open, both sides of it tried (the mirror second): the
+// better side's wedge value, held down by its cuts.
+void jump_in_the_open(Reader& r) {
+  const int32_t tt = r.P(3, 0), n10 = r.P(1, 0);
   int32_t best = 0;
   for (int pass = 0; pass < 2 && best < 100; ++pass) {
     r.map = pass == 0 ? Map::none : Map::mirror_y;
-    const int32_t a = r.P(1, -1), b = r.P(1, 1), cc = r.P(2, 0), d = r.P(2, 1), x = r.P(2, -1);
-    const int32_t y = r.P(0, 1), z = r.P(3, 1), wedge = r.P(1, 0), t3 = r.P(3, 0);
-    int32_t m = 0;
-    {
-      TrialMove tr;
-      if (tr.play(r.e, wedge) && tr.play(r.c, b) && tr.play(r.e, cc) && tr.play(r.c, d)) {
-        if (libs_at(d) == 0 || lookahead(r.o, r.e) == 1 || lookahead(t3, r.e) == 1) {
-          m = 0;
-        } else if (lookahead(wedge, r.c) != 1) {
-          const int32_t av = r.dlc(t3, d, cc, z);
-          m = av < 1 ? 0 : av * r.dlc(r.o, b, y, wedge) / 100;
-          if (libs_at(d) <= 3) m /= 2;
-        } else {
-          TrialMove more;
-          if (more.play(r.e, a) && lookahead(wedge, r.c) == 1) {
-            more.undo();
-            more.play(r.e, x);
-          }
-          if (BD[wedge] == r.e && lookahead(wedge, r.c) != 1) {
-            if (BD[r.o] != r.c || BD[t3] != r.c) {
-              m = 0;
-            } else {
-              m = r.dlc(t3, d, cc, z);
-              if (m < 100) m = std::max(m, r.dlc(r.o, b, y, wedge));
-            }
-          } else {
-            m = 100;
-          }
-        }
-      }
-    }
-    if (m > 0) {
-      int32_t w = 100;
-      {
-        TrialMove tr;
-        int32_t v = 0;
-        if (tr.play(r.e, wedge) && tr.play(r.c, b) && tr.play(r.e, d)) {
-          if (libs_at(b) >= 2 && tr.play(r.c, a) && tr.play(r.e, cc) && tr.play(r.c, x))
-            v = jump_sequence_value(r, x);
-        }
-        w = std::min(w, v);
-      }
-      if (w > 0) {
-        TrialMove tr;
-        int32_t v = 0;
-        if (tr.play(r.e, cc) && tr.play(r.c, d) && tr.play(r.e, b)) {
-          if (libs_at(d) >= 2 && tr.play(r.c, x) && tr.play(r.e, wedge) && tr.play(r.c, a))
-            v = jump_sequence_value(r, a);
-        }
-        w = std::min(w, v);
-      }
-      m = std::min(m, w);
-    }
+    int32_t m = jump_wedge_value(r);
+    if (m > 0) m = std::min(m, jump_cut_value(r));
     if (m > best) best = m;
   }
   r.map = Map::none;
   int32_t v = best * r.lsf(r.o, tt) / 100;
   if (TSJDSP[n10]) v = v * 70 / 100;
   r.link(tt, v);
+}
+
+// Step 6: the two-point jump (3,0), by where it stands: along the second
+// line, along the edge, or in the open (only on the rotation pass).
+void two_point_jump(Reader& r, bool rotation) {
+  if (!r.own(3, 0)) return;
+  const bool six_empty = r.empty(1, 0) && r.empty(2, 0) && r.empty(1, 1) && r.empty(2, 1) &&
+                         r.empty(1, -1) && r.empty(2, -1);
+  if (r.line(1, 0) == 2 && r.line(2, 0) == 2 && r.line(1, 1) == 3 && six_empty && r.L(3, 0) > 2) {
+    jump_on_the_second_line(r);
+    return;
+  }
+  if (r.line(1, 0) == 1 && r.line(2, 0) == 1 && r.line(1, 1) == 2 && r.empty(1, 0) && r.empty(2, 0)) {
+    jump_on_the_first_line(r);
+    return;
+  }
+  if (!(r.line(1, 0) >= 3 || r.line(2, 0) >= 3) || !rotation || !six_empty || r.L(3, 0) <= 2) return;
+  jump_in_the_open(r);
 }
 
 // One wedge sequence of the large knight's move (under r.map).

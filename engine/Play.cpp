@@ -9,12 +9,14 @@
 #include "engine/boards.h"
 #include "engine/choiceboards.h"
 #include "engine/evalboards.h"
-#include "engine/M_go.h"
 #include "engine/Misc.h"
 #include "engine/mrtsrch.h"
 #include "engine/options.h"
-#include "engine/Prepare.h"
 #include "engine/sinks.h"
+
+void (*game_comment_hook)(char* text, int32_t size) = nullptr;
+void (*base_evaluation_hook)() = nullptr;
+void (*prestat_check_hook)() = nullptr;
 
 namespace {
 
@@ -125,7 +127,10 @@ void initplay() {
   chinese_rules = 0;
   remove_dead_stones_mode = 0;
   clear_comments();
-  make_auto_game_comment(comment_free, static_cast<int32_t>(game_comments + COMMENT_POOL_SIZE - comment_free));
+  if (game_comment_hook)
+    game_comment_hook(comment_free, static_cast<int32_t>(game_comments + COMMENT_POOL_SIZE - comment_free));
+  else
+    *comment_free = 0;
   comment_ptrs[0] = comment_free;
   comment_free += std::strlen(comment_free) + 1;
   invalidate_shape_suggestions(-1);
@@ -159,8 +164,8 @@ int32_t play_game_move(int32_t colour, int32_t point) {
   ++movenumber;
   if (play_level >= 100 && colour == BLACK && !two_player_mode) {
     debug_printf("doing val_of_pos after black move\n");
-    store_base_evaluation();
-    check_prestats();
+    if (base_evaluation_hook) base_evaluation_hook();
+    if (prestat_check_hook) prestat_check_hook();
   } else if (colour == BLACK) {
     // Below that level the next search takes the base afresh, before the
     // opponent's answer to this move; a base kept from an earlier move
@@ -366,4 +371,29 @@ void clear_ishi_command_list() {
   debug_printf("unprocessed_ishi_command_list:\n{%s}\n", unprocessed_ishi_command_list);
   unprocessed_ishi_command_list[0] = 0;
   game_saved = 1;
+}
+
+namespace {
+// Handicap points A..I as (column, row from the top) per size.
+struct handicap_xy {
+  int8_t x, y;
+};
+constexpr handicap_xy kHandicap9[9] = {{3, 3}, {7, 7}, {7, 3}, {3, 7}, {5, 5}, {3, 5}, {7, 5}, {5, 3}, {5, 7}};
+constexpr handicap_xy kHandicap13[9] = {{3, 3},  {11, 11}, {11, 3}, {3, 11}, {7, 7},
+                                        {3, 7},  {11, 7},  {7, 3},  {7, 11}};
+constexpr handicap_xy kHandicap19[9] = {{4, 4},   {16, 16}, {16, 4}, {4, 16}, {10, 10},
+                                        {4, 10},  {16, 10}, {10, 4}, {10, 16}};
+// Points A..I (0..8) used for each count 2..9.
+constexpr const char* kHandicapOrder[10] = {"", "", "AB", "ABC", "ABCD", "ABCDE", "ABCDFG", "ABCDFGE", "ABCDFGHI",
+                                            "ABCDFGHIE"};
+}  // namespace
+
+void place_handicap() {
+  if (handicap < 2 || handicap > 9) return;
+  const handicap_xy* table = boardsize == 9 ? kHandicap9 : boardsize == 13 ? kHandicap13 : kHandicap19;
+  if (boardsize != 9 && boardsize != 13 && boardsize != 19) return;
+  for (const char* c = kHandicapOrder[handicap]; *c; ++c) {
+    const handicap_xy& h = table[*c - 'A'];
+    play_game_move(BLACK, h.y * stride + h.x);
+  }
 }

@@ -42,3 +42,13 @@ extern char comment_search_text[64];  // console search text, empty = any commen
 
 void save_go_file(const char* name);
 void clear_ishi_command_list();
+
+// The handicap option's stones as recorded black moves (2..9, else none).
+void place_handicap();
+
+// ---- What the game record reaches above its floor ------------------------------
+// Set at start-up by install_engine_hooks (M_go.cpp); a null hook does
+// nothing (an empty game comment).
+extern void (*game_comment_hook)(char* text, int32_t size);  // make_auto_game_comment (M_go.cpp)
+extern void (*base_evaluation_hook)();  // store_base_evaluation (Prepare.cpp)
+extern void (*prestat_check_hook)();    // check_prestats (Prepare.cpp)

@@ -66,16 +66,6 @@ void take_base_copies() {
 
 // ---- Prestat records and the base evaluation ----------------------------------
 
-void clear_prestat_status() {
-  for (prestat_record& r : prestat) r.status = 0;
-}
-
-void clear_base_evaluation_copies() {
-  clear_byte_board(BWSF);
-  clear_byte_board(BWGC);
-  base_evaluation_valid = 0;
-}
-
 void store_base_evaluation() {
   val_of_pos(0);
   take_base_copies();

@@ -15,14 +15,14 @@ extern int32_t evaluation_workers;
 // One less than the processors online, at most 8.
 int32_t default_evaluation_workers();
 void prepare_for_choosing_move();
-// Drops the prestat records whose neighbourhood changed.
+// Drops the prestat records whose neighbourhood changed. Every prestat record
+// unmarked is clear_prestat_status (choiceboards.h).
 void check_prestats();
-void clear_prestat_status();
 // The neighbourhood fields of point's record from the current boards.
 void record_prestat_neighbourhood(int32_t point);
-// Base evaluation of the position: BWSF, BWGC, BWBAB, BWWAB.
+// Base evaluation of the position: BWSF, BWGC, BWBAB, BWWAB (cleared by
+// clear_base_evaluation_copies, evalboards.h).
 void store_base_evaluation();
-void clear_base_evaluation_copies();
 void maketrymoveboard();
 void pats();
 void rank_patbd();
@@ -42,3 +42,10 @@ void show_comment_labels(int32_t record_index);
 // Highest FVMBD among points whose evaluation order ATOB is at most limit
 // (first in board order on ties); 0 when none.
 int32_t best_tried_point(int32_t limit);
+
+// ---- What the life-and-death search reaches of this floor (through the hooks
+// of choiceboards.h) ----------------------------------------------------------
+// PSBD for the candidate mode of the search.
+void make_search_candidates();
+// The mean of TSBD and USBD at the search target after val_of_pos(0).
+int32_t eval_target_safety();

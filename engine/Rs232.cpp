@@ -20,51 +20,11 @@
 #include "engine/mrtsrch.h"
 #include "engine/sinks.h"
 
-int32_t key_queue[KEY_QUEUE_SIZE] = {KEY_END};
 int32_t displayed_board_index = -1;
 const void* displayed_board = nullptr;
 const char* displayed_board_name = nullptr;
 int32_t display_mode = 4;
-int32_t display_enabled = 1;
 int32_t stone_char = 'O';
-uint8_t PROX[BOARD_CELLS];
-
-int32_t edit_capture_test(int32_t colour, int32_t point) {
-  if (point < first_point || point > last_point) return 0;
-  const int32_t other = 3 - colour;
-  for (int i = 0; i < 4; ++i) {
-    const int32_t n = point + nb_offsets[i];
-    if (BD[n] == other && ALIBSI[ARMYAT[n]] == 1) return 1;
-  }
-  return 0;
-}
-
-// ---- Keys ----------------------------------------------------------------------
-int32_t getkey() {
-  if (key_queue[0] == KEY_END) return console_getch();
-  const int32_t k = key_queue[0];
-  // The end marker moves down with the keys; a queue without one is cut.
-  for (int32_t i = 0; i + 1 < KEY_QUEUE_SIZE; ++i) {
-    key_queue[i] = key_queue[i + 1];
-    if (key_queue[i] == KEY_END) break;
-  }
-  key_queue[KEY_QUEUE_SIZE - 1] = KEY_END;
-  return k;
-}
-
-int32_t read_number() {
-  debug_printf("   ");
-  char text[8] = {};
-  for (int32_t n = 0; n < 6;) {
-    const int32_t k = getkey();
-    if (k <= 0) break;  // a console with nothing to say
-    text[n++] = static_cast<char>(k);
-    if (k == KEY_ENTER) break;
-  }
-  int32_t value = 0;
-  for (const char* c = text; *c >= '0' && *c <= '9'; ++c) value = value * 10 + (*c - '0');
-  return value;
-}
 
 namespace {
 // A line from the console; emptied first, so a console that answers nothing
@@ -543,15 +503,6 @@ void change_board(const char* name) {
   }
 }
 
-int32_t show_point(int32_t p) {
-  if (p == 0) {
-    refresh_display();
-  } else if (display_enabled) {
-    draw_point(p);
-  }
-  return display_enabled;
-}
-
 void redraw_changes() {
   for (int32_t p = first_point; p <= last_point; ++p)
     if (BD[p] != shown_board[p]) show_point(p);
@@ -565,7 +516,7 @@ void comment_indicator() {
   if (index >= 1 && index < GAME_RECORD_SIZE && comment_ptrs[index]) debug_printf("%s", comment_ptrs[index]);
 }
 
-void status_line() {
+void console_status_line() {
   set_text_colour(1);
   const int32_t seconds = human_time / 1000;
   debug_printf("Human time %d mins %d seconds\n\n", seconds / 60, seconds % 60);
@@ -683,21 +634,9 @@ void line_editor(char* text, int32_t size) {
   }
 }
 
-void trace_point(const char*, int32_t) {}
 void show_cursor() {}
 
 // ---- Moves --------------------------------------------------------------------
-void make_distance_board(int32_t p) {
-  if (p <= 0 || stride == 0) {
-    const uint8_t far = static_cast<uint8_t>(2 * boardsize - 2);
-    for (int32_t q = first_point; q <= last_point; ++q) PROX[q] = far;
-    return;
-  }
-  const int32_t px = p % stride, py = p / stride;
-  for (int32_t q = first_point; q <= last_point; ++q)
-    PROX[q] = static_cast<uint8_t>(std::abs(q % stride - px) + std::abs(q / stride - py));
-}
-
 void human_move_and_reply(int32_t p) {
   play_game_move(human_colour, p);
   redraw_changes();
@@ -711,27 +650,3 @@ void human_move_and_reply(int32_t p) {
   play_game_move(computer_colour, bestmove(computer_colour));
 }
 
-namespace {
-// Handicap points A..I as (column, row from the top) per size.
-struct handicap_xy {
-  int8_t x, y;
-};
-constexpr handicap_xy kHandicap9[9] = {{3, 3}, {7, 7}, {7, 3}, {3, 7}, {5, 5}, {3, 5}, {7, 5}, {5, 3}, {5, 7}};
-constexpr handicap_xy kHandicap13[9] = {{3, 3},  {11, 11}, {11, 3}, {3, 11}, {7, 7},
-                                        {3, 7},  {11, 7},  {7, 3},  {7, 11}};
-constexpr handicap_xy kHandicap19[9] = {{4, 4},   {16, 16}, {16, 4}, {4, 16}, {10, 10},
-                                        {4, 10},  {16, 10}, {10, 4}, {10, 16}};
-// Points A..I (0..8) used for each count 2..9.
-constexpr const char* kHandicapOrder[10] = {"", "", "AB", "ABC", "ABCD", "ABCDE", "ABCDFG", "ABCDFGE", "ABCDFGHI",
-                                            "ABCDFGHIE"};
-}  // namespace
-
-void place_handicap() {
-  if (handicap < 2 || handicap > 9) return;
-  const handicap_xy* table = boardsize == 9 ? kHandicap9 : boardsize == 13 ? kHandicap13 : kHandicap19;
-  if (boardsize != 9 && boardsize != 13 && boardsize != 19) return;
-  for (const char* c = kHandicapOrder[handicap]; *c; ++c) {
-    const handicap_xy& h = table[*c - 'A'];
-    play_game_move(BLACK, h.y * stride + h.x);
-  }
-}

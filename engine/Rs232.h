@@ -9,10 +9,7 @@
 
 
 // ---- Keys ----------------------------------------------------------------------
-// Console keys: the character code, or 1000 + scan code for an extended key.
-constexpr int32_t KEY_QUEUE_SIZE = 10;
-constexpr int32_t KEY_END = -1;
-extern int32_t key_queue[KEY_QUEUE_SIZE];  // pending keys ended by KEY_END; at most 9 keys
+// The key queue and getkey are the sinks' (sinks.h).
 
 // Asks for coordinates ("D4") until an empty point of the board is named;
 // an empty answer gives the pass point 0.
@@ -43,7 +40,6 @@ extern int32_t displayed_board_index;       // entry shown by the console, -1 no
 extern const void* displayed_board;         // its board, null none
 extern const char* displayed_board_name;    // its name, null none
 extern int32_t display_mode;                // 2 three-blank entry, 3 two-blank entry, 4 a board
-extern int32_t display_enabled;             // per-point drawing on (1) or off
 
 // Selects the board the console shows; an empty name asks for one. An
 // unknown name asks again; an empty answer leaves the display as it was.
@@ -69,5 +65,6 @@ void show_cursor();
 // ---- Moves --------------------------------------------------------------------
 // The console human's move at p and, unless two humans play, the reply.
 void human_move_and_reply(int32_t p);
-// The handicap option's stones as recorded black moves (2..9, else none).
-void place_handicap();
+// The console's status line: times, prisoners, the last move and the score;
+// every floor reaches it as status_line (sinks.h).
+void console_status_line();

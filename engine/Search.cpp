@@ -297,6 +297,7 @@ int32_t search_line_probability[MAX_SEARCH_PLIES + 2];
 int32_t HH10[BOARD_CELLS], HH100[BOARD_CELLS];
 int32_t HH1B10[BOARD_CELLS], HH1B100[BOARD_CELLS];
 int32_t HH1W10[BOARD_CELLS], HH1W100[BOARD_CELLS];
+int32_t per_move_display = 0;
 
 namespace {
 constexpr int32_t kNoScore = -9999999;
@@ -316,7 +317,8 @@ int32_t reply_row_max[2][BOARD_CELLS];
 int32_t reply_max_first = 0, reply_max_last = -1;
 int32_t search_key_point = 0;  // table key: the target's army id at the root
 std::FILE* trace_file = nullptr;
-int32_t per_move_display = 0;  // switched on past depth 33 (console only)
+uint32_t search_started_ms = 0;  // clock_ms when the search began
+bool search_running = false;     // inside search_position
 
 int32_t history_bonus(int32_t depth) {
   static constexpr int32_t near_root[7] = {20, 15, 10, 7, 4, 3, 2};
@@ -487,9 +489,8 @@ int32_t tsume_generate(int32_t ply, int32_t t, int32_t hint) {
       take_back();
       continue;
     }
-    if (target_moves && libs_at(q) > 1)
-      for (int k = 0; k < 4; ++k)
-        if (BD[q + nb_offsets[k]] == search_attacker) pass_banned = true;
+    if (target_moves && libs_at(q) > 1 && any_neighbour(q, [](int32_t r) { return BD[r] == search_attacker; }))
+      pass_banned = true;
     int32_t tv;
     if (!exact_child_value(other, t, &tv)) tv = evaluate_tsume_leaf(q);
     take_back();
@@ -533,7 +534,7 @@ int32_t generate_search_moves(int32_t d, int32_t t, int32_t hint) {
       break;
     }
     case 2:
-      make_search_candidates();
+      search_candidates_hook();
       for (int32_t q = first_point; q <= last_point; ++q)
         if (on_board(q) && PSBD[q] > 0) conditional_add_move(ply, q, PSBD[q], hint, 0);
       break;
@@ -573,7 +574,7 @@ int32_t evaluate_position(int32_t d, int32_t end_flag, int32_t verdict) {
   switch (search_mode) {
     case 1: return libs_at(search_target);
     case 0: return 99;
-    case 2: return eval_target_safety();
+    case 2: return target_safety_hook();
     case 4: {
       if (verdict == 1) return kAlive;
       if (verdict == -1) return kDead;
@@ -592,93 +593,151 @@ int32_t evaluate_position(int32_t d, int32_t end_flag, int32_t verdict) {
   }
 }
 
-int32_t alphabetasearch(int32_t d, int32_t t, int32_t lower, int32_t upper) {
+namespace {
+// Steps 1-3 of a node: the budget, the depth marks and the leaves that need
+// no moves; true with the node's score when the node ends here.
+bool node_ends_early(int32_t d, int32_t t, int32_t* score) {
   if (tne > tsume_hurry_up_factor * 500 || search_abort) {
     search_abort = 1;
-    return kUndecided;
+    *score = kUndecided;
+    return true;
   }
   if (d > deepest_actually_gone) deepest_actually_gone = d;
   if (d > 33) per_move_display = 1;
-  if (d >= MAX_SEARCH_PLIES) return leaf(d, "BOT", 0, 0);
-  const int32_t ply = d + 1;
-  const int32_t mover = mover_at(d);
+  if (d >= MAX_SEARCH_PLIES) {
+    *score = leaf(d, "BOT", 0, 0);
+    return true;
+  }
   const search_move_record* into = move_into(d);
   if (d >= 2 && into && into->point == 0) {
     const search_move_record* before = move_into(d - 1);
-    if (before && before->point == 0) return leaf(d, "PP", 1, 0);
+    if (before && before->point == 0) {
+      *score = leaf(d, "PP", 1, 0);
+      return true;
+    }
   }
-  if (t <= 0) return leaf(d, "BOT", 0, 0);
+  if (t <= 0) {
+    *score = leaf(d, "BOT", 0, 0);
+    return true;
+  }
   if (search_mode == 4) {
     const bool hinted = d >= 1 && search_move_index[d] == 0 && search_moves[d][0].order == 9999;
     if (into && !hinted && verdict_score(into->score)) {
-      return into->score == kDead ? leaf(d, "DTH", 1, -1) : leaf(d, "LIV", 1, 1);
+      *score = into->score == kDead ? leaf(d, "DTH", 1, -1) : leaf(d, "LIV", 1, 1);
+      return true;
     }
     if (d == 0 || hinted) {
-      if (tsume_dead()) return leaf(d, "DTH", 1, -1);
-      if (tsume_alive()) return leaf(d, "LIV", 1, 1);
+      if (tsume_dead()) {
+        *score = leaf(d, "DTH", 1, -1);
+        return true;
+      }
+      if (tsume_alive()) {
+        *score = leaf(d, "LIV", 1, 1);
+        return true;
+      }
     }
   }
+  return false;
+}
+
+// Steps 4a-b: the weight of the i-th of n moves and its line's probability;
+// false when the effort estimate gives the line up.
+bool effort_allows(int32_t d, int32_t ply, int32_t i, int32_t n) {
+  const int32_t k = (n + 1) / 2;
+  const int32_t p = i < k ? (k - i) * 8500 / k + 1000 : 1000;
+  int32_t line = ply <= 2 ? p : static_cast<int32_t>(int64_t{search_line_probability[ply - 2]} * p / 10000);
+  if (ply >= 2) line = std::max(line, search_line_probability[ply - 1]);
+  search_try_weight[ply] = p;
+  search_line_probability[ply] = line;
+  const int64_t effort = ets(d) * (10000 - line) / 10000;
+  if (tne + effort > int64_t{max_extra_search_effort} + search_effort_slack) {
+    search_effort_slack /= 2;
+    return false;
+  }
+  return true;
+}
+
+struct table_hint {
+  int32_t move = -1;  // -1 none
+  bool hit = false;   // the entry supplies the first move's score
+  bool exact = false;
+  int32_t score = 0;
+};
+
+// Step 4c: the table's move for this node goes first; an entry of the same
+// depth that is exact, or reaches upper, also settles its score.
+table_hint probe_table_hint(int32_t ply, int32_t mover, int32_t t, int32_t upper) {
+  table_hint h;
+  int32_t mv = 0, sc = 0, bc = 0;
+  const int32_t found = tt_probe(search_key_point, mover, t, &mv, &sc, &bc);
+  if (!found) return h;
+  const bool usable = mv >= first_point && mv <= last_point && on_board(mv) && BD[mv] == EMPTY &&
+                      !(mover == BLACK && mv == search_excluded_point[ply]);
+  if (!usable) {
+    if (mv != 0) debug_printf("!!! # mv (%d) not empty or off board !!\n", mv);
+  } else if (found == 2) {
+    h.move = mv;
+    if (bc == BOUNDCODE_EXACT || sc >= upper) {
+      h.hit = true;
+      h.exact = bc == BOUNDCODE_EXACT;
+      h.score = sc;
+    }
+  } else if (tsume_zone_hints && in_zone(mv)) {
+    h.move = mv;
+  }
+  return h;
+}
+
+// Step 4f: a cut-off keeps its score in the node's record, rewards its move
+// in the history and leaves a lower bound in the table.
+void store_cutoff(int32_t d, int32_t mover, int32_t t, int32_t best, int32_t best_move) {
+  if (search_move_record* r = move_into(d)) r->score = best;
+  if (best_move > 0 && !search_abort) {
+    HH[best_move] += history_bonus(d);
+    const search_move_record* prev = move_into(d);
+    const int32_t prev_colour = search_ply_colour[d];
+    if (prev && (prev_colour == BLACK || prev_colour == WHITE) && prev->point >= 0 && prev->point < BOARD_CELLS)
+      add_reply_bonus(prev_colour, prev->point, best_move, history_bonus(d));
+  }
+  if (!search_abort) tt_store(search_key_point, mover, best, std::max(best_move, 0), t, BOUNDCODE_LOWERBOUND);
+}
+}  // namespace
+
+int32_t alphabetasearch(int32_t d, int32_t t, int32_t lower, int32_t upper) {
+  int32_t early = 0;
+  if (node_ends_early(d, t, &early)) return early;
+  const int32_t ply = d + 1;
+  const int32_t mover = mover_at(d);
   trace_line("alphabetasearch: depth_from_root %d depth_to_go %d lower %d upper %d\r\n", d, t, lower, upper);
 
   int32_t best = -99999, best_move = -1;
-  bool tried = false, table_hit = false, exact_hit = false;
-  int32_t table_score = 0;
+  bool tried = false;
+  table_hint table;
   int32_t n = 1;
-  bool generated = false;
   search_move_count[ply] = 0;
   for (int32_t i = 0; i < n; ++i) {
-    const int32_t k = (n + 1) / 2;
-    const int32_t p = i < k ? (k - i) * 8500 / k + 1000 : 1000;
-    int32_t line = ply <= 2 ? p : static_cast<int32_t>(int64_t{search_line_probability[ply - 2]} * p / 10000);
-    if (ply >= 2) line = std::max(line, search_line_probability[ply - 1]);
-    search_try_weight[ply] = p;
-    search_line_probability[ply] = line;
-    const int64_t effort = ets(d) * (10000 - line) / 10000;
-    if (tne + effort > int64_t{max_extra_search_effort} + search_effort_slack) {
-      search_effort_slack /= 2;
-      return kUndecided;
-    }
+    if (!effort_allows(d, ply, i, n)) return kUndecided;
+    // Step 4d: the table's move first, then the generated moves, once.
     if (i == 0) {
-      int32_t hint = -1;
-      int32_t mv = 0, sc = 0, bc = 0;
-      const int32_t found = tt_probe(search_key_point, mover, t, &mv, &sc, &bc);
-      if (found) {
-        const bool usable = mv >= first_point && mv <= last_point && on_board(mv) && BD[mv] == EMPTY &&
-                            !(mover == BLACK && mv == search_excluded_point[ply]);
-        if (!usable) {
-          if (mv != 0) debug_printf("!!! # mv (%d) not empty or off board !!\n", mv);
-        } else if (found == 2) {
-          hint = mv;
-          if (bc == BOUNDCODE_EXACT || sc >= upper) {
-            table_hit = true;
-            exact_hit = bc == BOUNDCODE_EXACT;
-            table_score = sc;
-          }
-        } else if (tsume_zone_hints && in_zone(mv)) {
-          hint = mv;
-        }
-      }
-      if (hint >= 0) {
+      table = probe_table_hint(ply, mover, t, upper);
+      if (table.move >= 0) {
         search_move_count[ply] = 1;
-        add_search_move(hint, 9999, ply, 0);
+        add_search_move(table.move, 9999, ply, 0);
       }
-      if (!generated) {
-        generated = true;
-        n = generate_search_moves(d, t, hint);
-        if (n == 0) {
-          debug_printf("No moves generated!\r\n");
-          break;
-        }
+      n = generate_search_moves(d, t, table.move);
+      if (n == 0) {
+        debug_printf("No moves generated!\r\n");
+        break;
       }
-      if (hint < 0) table_hit = exact_hit = false;
     }
+    // Step 4e: play the next move and score it.
     search_move_index[ply] = i;
     int32_t point = 0;
     if (!pick_next_move(ply, &point)) continue;
-    const bool from_table = i == 0 && table_hit;
+    const bool from_table = i == 0 && table.hit;
     int32_t score;
     if (from_table) {
-      score = table_score;
+      score = table.score;
     } else if (search_window) {
       score = -alphabetasearch(d + 1, t - 1, -upper, -std::max(best, lower));
     } else {
@@ -686,28 +745,23 @@ int32_t alphabetasearch(int32_t d, int32_t t, int32_t lower, int32_t upper) {
     }
     take_back_search_move(point);
     search_move_index[ply] = i;
+    if (per_move_display && search_display) show_search_tree(ply, point_name(point));
     tried = true;
     if (score > best) {
       best = score;
       best_move = point;
     }
-    if (best >= upper || (from_table && exact_hit)) {
-      if (search_move_record* r = move_into(d)) r->score = best;
-      if (best_move > 0 && !search_abort) {
-        HH[best_move] += history_bonus(d);
-        const search_move_record* prev = move_into(d);
-        const int32_t prev_colour = search_ply_colour[d];
-        if (prev && (prev_colour == BLACK || prev_colour == WHITE) && prev->point >= 0 && prev->point < BOARD_CELLS)
-          add_reply_bonus(prev_colour, prev->point, best_move, history_bonus(d));
-      }
-      if (!search_abort) tt_store(search_key_point, mover, best, std::max(best_move, 0), t, BOUNDCODE_LOWERBOUND);
+    if (best >= upper || (from_table && table.exact)) {
+      store_cutoff(d, mover, t, best, best_move);
       return best;
     }
+    // Step 4g: mode 2 reads narrow lines.
     if (search_mode == 2 && i + 1 >= (mover == BLACK ? 1 : 2)) break;
   }
+  // Step 5: the node's score; a window result not from the table is exact.
   if (!tried) return leaf(d, "", 0, 0);
   if (search_move_record* r = move_into(d)) r->score = best;
-  if (best > lower && best < upper && !table_hit && !search_abort)
+  if (best > lower && best < upper && !table.hit && !search_abort)
     tt_store(search_key_point, mover, best, std::max(best_move, 0), t, BOUNDCODE_EXACT);
   return best;
 }
@@ -726,6 +780,7 @@ int32_t search_position(int32_t point, int32_t first_colour, int32_t depth) {
   search_abort = 0;
   deepest_actually_gone = 0;
   per_move_display = 0;
+  search_started_ms = clock_ms();
   maxd = depth;
   tsume_attacker_two_eyes = 0;
   for (int32_t i = 0; i < MAX_SEARCH_PLIES + 2; ++i) {
@@ -751,16 +806,111 @@ int32_t search_position(int32_t point, int32_t first_colour, int32_t depth) {
   }
   const int32_t kept_tracking = influence_tracking;
   influence_tracking = 0;
+  search_running = true;
   const int32_t score = alphabetasearch(0, depth, lower, upper);
+  search_running = false;
   influence_tracking = kept_tracking;
   if (trace_file) {
     std::fclose(trace_file);
     trace_file = nullptr;
   }
   if (score == kAlive || score == -kAlive) tsume_attacker_two_eyes = find_two_eyes();
+  if (search_mode == 2) show_principal_variation(depth);
   refresh_history_boards();
   return score;
 }
+
+// ==== The search's console display and its spare helpers ================================
+
+void show_search_tree(int32_t plies, const char* text) {
+  plies = std::clamp(plies, 0, MAX_SEARCH_PLIES + 1);
+  debug_printf("maxd = %d deepest_actually_gone = %d [%s]\n", maxd, deepest_actually_gone, text ? text : "");
+  for (int32_t ply = 1; ply <= plies; ++ply) {
+    const int32_t n = std::clamp(search_move_count[ply], 0, MAX_SEARCH_MOVES);
+    const search_move_record* moves = search_moves[ply];
+    debug_printf("%s", search_ply_colour[ply] == search_target_colour ? "DEF :" : "ATK :");
+    for (int32_t j = 0; j < n; ++j) debug_printf(" %5s", point_name(moves[j].point));
+    debug_printf("\nguess  :");
+    for (int32_t j = 0; j < n; ++j) debug_printf(" %5d", moves[j].order);
+    debug_printf("\nscore  :");
+    for (int32_t j = 0; j < n; ++j) {
+      if (moves[j].score == kNoScore) debug_printf("     -");
+      else debug_printf(" %5d", moves[j].score);
+    }
+    const int32_t ko = search_excluded_point[ply];
+    debug_printf("   (ko = %s)\n", ko > 0 ? point_name(ko) : "none");
+  }
+  const int32_t key = getkey();
+  if (key == 'Q') std::exit(0);
+  if (key == 'S') per_move_display = 0;
+}
+
+void show_principal_variation(int32_t depth) {
+  debug_printf("Principle varuiation:\n");
+  int32_t played = 0;
+  for (int32_t i = 0; i < depth && i < MAX_SEARCH_PLIES; ++i) {
+    const int32_t mover = search_ply_colour[i + 1];
+    int32_t mv = 0, sc = 0, bc = 0;
+    if (tt_probe(search_key_point, mover, depth - i, &mv, &sc, &bc) != 2) break;
+    if (mv < first_point || mv > last_point || !on_board(mv) || BD[mv] != EMPTY) break;
+    if (make_move(mover, mv) == 0) break;
+    ++played;
+    debug_printf("%s %s (%d)\n", mover == search_target_colour ? "DEF" : "ATK", point_name(mv), sc);
+    draw_point(mv);
+    getkey();
+  }
+  while (played-- > 0) take_back();
+}
+
+int32_t search_time_check() {
+  if (clock_ms() - search_started_ms < 15001) return 0;
+  debug_printf("[COM]Aborted %s after 15 seconds cos too slow! (tne=%d)\n", point_name(search_target), tne);
+  search_abort = 1;
+  return 1;
+}
+
+void search_take_back() {
+  if (absdepth > 0) take_back();
+}
+
+void trace_search_line(int32_t depth) {
+  if (!trace_file) return;
+  for (int32_t ply = 1; ply <= depth && ply <= MAX_SEARCH_PLIES + 1; ++ply) {
+    const int32_t i = search_move_index[ply];
+    const int32_t point = i >= 0 && i < search_move_count[ply] ? search_moves[ply][i].point : 0;
+    std::fprintf(trace_file, "%s ", point_name(point));
+  }
+  std::fprintf(trace_file, "\r\n");
+}
+
+int32_t evaluate_for_mover(int32_t depth) {
+  const int32_t s = evaluate_position(depth, 0, 0);
+  return depth >= 0 && depth <= MAX_SEARCH_PLIES && search_ply_colour[depth] == search_target_colour ? -s : s;
+}
+
+int32_t search_army_list[GROUP_ARMY_LISTS][GROUP_ARMY_LIST_SIZE];
+int32_t search_army_count[GROUP_ARMY_LISTS];
+namespace {
+int32_t group_army_lists_used = 0;
+}
+
+void reset_group_army_lists() {
+  std::memset(search_army_count, 0, sizeof search_army_count);
+  group_army_lists_used = 0;
+}
+
+int32_t collect_group_armies(int32_t group) {
+  if (group_army_lists_used >= GROUP_ARMY_LISTS) return -1;
+  const int32_t list = group_army_lists_used++;
+  int32_t& n = search_army_count[list];
+  n = 0;
+  for (int32_t q = first_point; q <= last_point && n < GROUP_ARMY_LIST_SIZE; ++q)
+    if (on_board(q) && (BD[q] == BLACK || BD[q] == WHITE) && ARMYAT[q] == q && GCBD[q] == group && group != 0)
+      search_army_list[list][n++] = q;
+  return list;
+}
+
+int32_t patbd_at(int32_t point) { return point >= 0 && point < BOARD_CELLS ? PATBD[point] : 0; }
 
 // ==== Tsume zones and weak-army verdicts =================================================
 
@@ -826,9 +976,7 @@ void zone_remove_unmarked() {
 }
 
 bool touches_outside(int32_t q) {
-  for (int k = 0; k < 4; ++k)
-    if (SFB[q + nb_offsets[k]] == 99) return true;
-  return false;
+  return any_neighbour(q, [](int32_t r) { return SFB[r] == 99; });
 }
 
 // Orthogonal flood from seed over the points pass() accepts, marking them
@@ -842,12 +990,11 @@ int32_t flood(int32_t seed, uint8_t* marks, uint8_t value, Pass pass) {
   while (top > 0) {
     const int32_t q = stack[--top];
     ++count;
-    for (int k = 0; k < 4; ++k) {
-      const int32_t r = q + nb_offsets[k];
-      if (!on_board(r) || marks[r] == value || !pass(r)) continue;
+    for_each_neighbour(q, [&](int32_t r) {
+      if (!on_board(r) || marks[r] == value || !pass(r)) return;
       marks[r] = value;
       stack[top++] = r;
-    }
+    });
   }
   return count;
 }
@@ -910,10 +1057,7 @@ void add_atari_points() {
     if (make_move(attacker, q) == 0) continue;
     bool joins = libs_at(q) == 1;
     for (int32_t s = ARMYAT[q]; s && joins; s = NEXTM[s])
-      for (int k = 0; k < 4; ++k) {
-        const int32_t r = s + nb_offsets[k];
-        if (BD[r] == zone_target && !group_stone(r)) joins = false;
-      }
+      if (any_neighbour(s, [](int32_t r) { return BD[r] == zone_target && !group_stone(r); })) joins = false;
     if (joins) {
       list_army_libs(q);
       const int32_t liberty = lib_count >= 1 ? lib_list[1] : 0;
@@ -921,8 +1065,9 @@ void add_atari_points() {
         if (s != q) zone_add(s, 3);
       if (liberty) {
         zone_add(liberty, 3);
-        for (int k = 0; k < 4; ++k)
-          if (BD[liberty + nb_offsets[k]] == EMPTY) zone_add(liberty + nb_offsets[k], 3);
+        for_each_neighbour(liberty, [](int32_t r) {
+          if (BD[r] == EMPTY) zone_add(r, 3);
+        });
       }
     }
     take_back();
@@ -955,16 +1100,13 @@ bool wall_army_stone(int32_t q) {
 }  // namespace
 
 int32_t points_adjacent(int32_t a, int32_t b) {
-  for (int k = 0; k < 4; ++k)
-    if (a + nb_offsets[k] == b) return 1;
-  return 0;
+  return any_neighbour(a, [b](int32_t r) { return r == b; }) ? 1 : 0;
 }
 
-int32_t build_tsume_zone(const uint8_t* group_board, int32_t p) {
-  if (!group_board || !on_board(p) || (BD[p] != BLACK && BD[p] != WHITE) || group_board[p] == 0) return 0;
-  zone_group = group_board[p];
-  zone_target = BD[p];
-  const int32_t attacker = 3 - zone_target;
+namespace {
+// Step 1: the searched group alone on GCS, the zone's boards cleared and
+// the position kept for the restore.
+void start_zone(const uint8_t* group_board) {
   for (int32_t q = 0; q < BOARD_CELLS; ++q) GCS[q] = group_board[q] == zone_group ? zone_group : 0;
   std::memset(SWB, 0, sizeof SWB);
   std::memset(SFB, 0, sizeof SFB);
@@ -975,59 +1117,57 @@ int32_t build_tsume_zone(const uint8_t* group_board, int32_t p) {
   size_of_tsume_zone = 0;
   tsume_wall_count = 0;
   wall_army_point = 0;
-  const int32_t kept_tracking = influence_tracking;
-  influence_tracking = 0;
-  save_position();
+}
 
+// Step 2: first-line points under a second-line group stone may become
+// edge eyes, so the region flood leaves them out.
+void mark_edge_eye_points() {
   for (int32_t q = first_point; q <= last_point; ++q) {
     if (!on_board(q) || BD[q] != EMPTY || MNQBD[q] != 1) continue;
-    for (int k = 0; k < 4; ++k) {
-      const int32_t r = q + nb_offsets[k];
-      if (group_stone(r) && MNQBD[r] == 2) AFB[q] = 1;
-    }
+    if (any_neighbour(q, [](int32_t r) { return group_stone(r) && MNQBD[r] == 2; })) AFB[q] = 1;
   }
-  const int32_t seed = find_zone(p);
-  if (seed == 0) {
-    influence_tracking = kept_tracking;
-    return 0;
-  }
+}
+
+// Step 7: the interior the group can reach from the flood point; zone
+// points outside it leave the zone. False when p itself is outside.
+bool flood_interior(int32_t seed, int32_t p) {
   auto first_pass = [](int32_t q) { return BD[q] == zone_target || TZDB[q] == 1; };
   flood(seed, SFB2A, 1, first_pass);
   auto second_pass = [](int32_t q) { return BD[q] == zone_target || TZDB[q] == 1 || TZDB[q] == 2; };
   flood(seed, SFB2, 1, second_pass);
   if (!SFB2[p]) {
     debug_printf("Stone at seed corrd dissapears!\n");
-    influence_tracking = kept_tracking;
-    return 0;
+    return false;
   }
   for (int32_t z = 0; z < size_of_tsume_zone; ++z)
     if (!SFB2[tsume_zone_points[z]]) TZDB[tsume_zone_points[z]] = 0;
   zone_remove_unmarked();
+  return true;
+}
 
+// Step 8: the group's armies in the interior are the wall the attacker
+// must break; their empty neighbours are where it fights.
+void list_wall_armies() {
   for (int32_t q = first_point; q <= last_point; ++q) {
     if (!group_stone(q) || !SFB2[q] || ARMYAT[q] != q) continue;
     tsume_wall_points[tsume_wall_count++] = q;
     for (int32_t s = q; s; s = NEXTM[s])
-      for (int k = 0; k < 4; ++k) {
-        const int32_t r = s + nb_offsets[k];
+      for_each_neighbour(s, [](int32_t r) {
         if (on_board(r) && BD[r] == EMPTY && TZDB[r] == 0) zone_add(r, 2);
-      }
+      });
   }
-  add_atari_points();
-  if (size_of_tsume_zone >= MAX_TSUME_ZONE_SIZE) {
-    debug_printf("size_of_tsume_zone >= MAX_TSUME_ZONE_SIZE\n");
-    influence_tracking = kept_tracking;
-    return 0;
-  }
+}
+
+// Step 11: an army with nothing but the zone around it cannot be cut off,
+// so it is part of the problem, not of the wall.
+void enclose_inner_armies() {
   int32_t kept_walls = 0;
   for (int32_t w = 0; w < tsume_wall_count; ++w) {
     const int32_t army = tsume_wall_points[w];
     bool enclosed = true;
     for (int32_t s = army; s && enclosed; s = NEXTM[s])
-      for (int k = 0; k < 4; ++k) {
-        const int32_t r = s + nb_offsets[k];
-        if (BD[r] != OFFBOARD && BD[r] != zone_target && TZDB[r] != 1) enclosed = false;
-      }
+      if (any_neighbour(s, [](int32_t r) { return BD[r] != OFFBOARD && BD[r] != zone_target && TZDB[r] != 1; }))
+        enclosed = false;
     if (enclosed) {
       for (int32_t s = army; s; s = NEXTM[s]) zone_add(s, 1);
     } else {
@@ -1035,9 +1175,11 @@ int32_t build_tsume_zone(const uint8_t* group_board, int32_t p) {
     }
   }
   tsume_wall_count = kept_walls;
+}
 
-  // The isolated problem: the interior, attacker stones on added points and
-  // a solid wall of attacker stones.
+// Steps 12-13: the isolated problem on the board: the interior, attacker
+// stones on added points and a solid wall of attacker stones around them.
+void isolate_problem(int32_t attacker) {
   static uint8_t problem[BOARD_CELLS];
   std::memcpy(problem, BD, sizeof problem);
   for (int32_t q = first_point; q <= last_point; ++q) {
@@ -1064,17 +1206,43 @@ int32_t build_tsume_zone(const uint8_t* group_board, int32_t p) {
       wall_army_point = q;
     }
   set_position(problem);
+}
 
+// The steps in order, with influence tracking off throughout.
+int32_t build_zone_steps(const uint8_t* group_board, int32_t p) {
+  const int32_t attacker = 3 - zone_target;
+  start_zone(group_board);
+  save_position();
+  mark_edge_eye_points();
+  const int32_t seed = find_zone(p);
+  if (seed == 0 || !flood_interior(seed, p)) return 0;
+  list_wall_armies();
+  add_atari_points();
+  if (size_of_tsume_zone >= MAX_TSUME_ZONE_SIZE) {
+    debug_printf("size_of_tsume_zone >= MAX_TSUME_ZONE_SIZE\n");
+    return 0;
+  }
+  enclose_inner_armies();
+  isolate_problem(attacker);
+  // Step 14: a problem needs two inner points and one wall round it.
   int32_t proper = 0;
   for (int32_t z = 0; z < size_of_tsume_zone; ++z) proper += TZDB[tsume_zone_points[z]] == 1;
-  if (proper > 1 && wall_is_one_army(attacker)) {
-    influence_tracking = kept_tracking;
-    return 1;
-  }
+  if (proper > 1 && wall_is_one_army(attacker)) return 1;
   debug_printf("internal_libs_found < 2 or not wrapped with single army\n");
   restore_tsume_zone();
-  influence_tracking = kept_tracking;
   return 0;
+}
+}  // namespace
+
+int32_t build_tsume_zone(const uint8_t* group_board, int32_t p) {
+  if (!group_board || !on_board(p) || (BD[p] != BLACK && BD[p] != WHITE) || group_board[p] == 0) return 0;
+  zone_group = group_board[p];
+  zone_target = BD[p];
+  const int32_t kept_tracking = influence_tracking;
+  influence_tracking = 0;
+  const int32_t built = build_zone_steps(group_board, p);
+  influence_tracking = kept_tracking;
+  return built;
 }
 
 void restore_tsume_zone() {
@@ -1093,8 +1261,7 @@ void restore_tsume_zone() {
 }
 
 int32_t eye_candidate(int32_t q, int32_t c) {
-  for (int k = 0; k < 4; ++k)
-    if (BD[q + nb_offsets[k]] == c) return 0;
+  if (any_neighbour(q, [c](int32_t r) { return BD[r] == c; })) return 0;
   int32_t diagonal = 0;
   for (int k = 4; k < 8; ++k)
     if (BD[q + nb_offsets[k]] == c) ++diagonal;
@@ -1124,11 +1291,7 @@ bool fill_captures_target(int32_t q, int32_t target) {
   if (q < first_point || q > last_point || absdepth >= MAX_ABSDEPTH ||
       capture_top > CAPTURE_STACK_SIZE - 4 * 2 - 14 * 361)
     return false;
-  for (int k = 0; k < 4; ++k) {
-    const int32_t r = q + nb_offsets[k];
-    if (BD[r] == target && ALIBSI[ARMYAT[r]] == 1) return true;
-  }
-  return false;
+  return any_neighbour(q, [target](int32_t r) { return BD[r] == target && ALIBSI[ARMYAT[r]] == 1; });
 }
 }  // namespace
 
@@ -1214,8 +1377,7 @@ int32_t capped_trial_libs(int32_t c, int32_t q, bool joins_only) {
   if (q < first_point || q > last_point || BD[q] != EMPTY || absdepth >= MAX_ABSDEPTH || influence_tracking)
     return kNoTrial;
   int32_t empties = 0, friends = 0, most = 0, freed = 0;
-  for (int k = 0; k < 4; ++k) {
-    const int32_t r = q + nb_offsets[k];
+  for_each_neighbour(q, [&](int32_t r) {
     const int32_t v = BD[r];
     if (v == EMPTY) {
       ++empties;
@@ -1225,7 +1387,7 @@ int32_t capped_trial_libs(int32_t c, int32_t q, bool joins_only) {
     } else if (v != OFFBOARD && ALIBSI[ARMYAT[r]] == 1) {
       ++freed;  // this stone goes with its army
     }
-  }
+  });
   if (freed > 0 && capture_top > CAPTURE_STACK_SIZE - kCaptureRoom) return kNoTrial;
   if (friends == 0) return std::min(empties + freed, 4);  // the captured neighbours become liberties
   if (joins_only) return kJoins;
@@ -1439,6 +1601,9 @@ void apply_tsume_verdict(int32_t score, int32_t p) {
 }
 
 void tsume_weak_armies(int32_t) {
+  // The candidate board of mode 2 evaluates positions inside a search; a
+  // weak-army pass there would start a search over the one running.
+  if (search_running) return;
   std::memset(MBT, 0, sizeof MBT);
   std::memset(SRDB, 0, sizeof SRDB);
   std::memset(SRR, 101, sizeof SRR);

@@ -19,7 +19,15 @@
 
 namespace {
 
-constexpr int32_t kShapeStrength = 85;
+constexpr int32_t kShapeStrength = 85;  // percent weight of every shape threat
+
+// The safety (AVSBD) a shape wants of its stones: above kSafe a stone is
+// safe, above kSettled it can look after itself, above kNotGivenUp it is not
+// given up. kStrongFan is the colour-2 fan (WFBD) that holds a point.
+constexpr int32_t kSafe = 50;
+constexpr int32_t kSettled = 30;
+constexpr int32_t kNotGivenUp = 5;
+constexpr int32_t kStrongFan = 50;
 
 // Strength of an atari threat by the size of the army it attacks.
 int32_t atari_strength(int32_t size) {
@@ -70,7 +78,13 @@ void add_if_empty(int32_t n, int32_t q) {
   if (BD[q] == EMPTY) add_twoply_response(n, q);
 }
 
-// 1 "at": a colour-1 army of two liberties next to p.
+// Each shape is drawn in one of the orientations it is tried in, rows top
+// down: * the threat point (White plays there), x colour 1's stones, o
+// colour 2's, . points that must be empty, a blank a point the shape does
+// not look at, letters as the comment says; a row of - is the edge, | an
+// edge at the side, + the corner. Answers are listed in the code.
+// "at": colour 1's army of two liberties beside the point; White's atari.
+//   * x
 void shape_at(const shape_view& v) {
   if (v.t > 3 || !v.B(1, 0) || v.L(1, 0) != 2) return;
   const int32_t target = v.pt(1, 0);
@@ -83,27 +97,30 @@ void shape_at(const shape_view& v) {
   int32_t answers[BOARD_CELLS];
   int32_t count = 0;
   for (int32_t s = ARMYAT[target]; s; s = NEXTM[s])
-    for (int k = 0; k < 4; ++k) {
-      const int32_t q = s + nb_offsets[k];
+    for_each_neighbour(s, [&](int32_t q) {
       if (BD[q] == EMPTY) answers[count++] = q;
-    }
+    });
   for (int32_t s = ARMYAT[target]; s; s = NEXTM[s])
-    for (int k = 0; k < 4; ++k) {
-      const int32_t q = s + nb_offsets[k];
+    for_each_neighbour(s, [&](int32_t q) {
       if (BD[q] == WHITE && libs_at(q) == 1) {
         list_army_libs(q);
         if (lib_count >= 1) answers[count++] = lib_list[1];
       }
-    }
+    });
   threat.undo();
   for (int32_t i = 0; i < count; ++i) add_twoply_response(n, answers[i]);
 }
 
+// "edat": on the edge, White's hane under two safe black stones.
+//   - - - - -
+//   * x . .
+//   o x .
+//     o x
 void shape_edat(const shape_view& v) {
   static constexpr cell_offset empties[] = {{2, 1}, {2, 0}, {3, 0}};
   if (v.line(0, 0) != 1 || v.line(1, 1) != 2 || v.maxq(0, 0) <= 3) return;
   if (!v.B(1, 1) || !v.B(2, 2) || !v.B(1, 0) || !v.W(0, 1) || !v.W(1, 2)) return;
-  if (v.S(1, 1) <= 50 || v.S(2, 2) <= 50 || v.S(0, 1) <= 50 || v.S(1, 2) <= 50) return;
+  if (v.S(1, 1) <= kSafe || v.S(2, 2) <= kSafe || v.S(0, 1) <= kSafe || v.S(1, 2) <= kSafe) return;
   if (!all_empty(v, empties)) return;
   bool works;
   {
@@ -116,63 +133,103 @@ void shape_edat(const shape_view& v) {
   if (works) record(v, 0, 0, "edat", answers);
 }
 
+// "wed": the wedge between a lone black stone of two liberties and its
+// neighbour, all of them safe.
+//     x o .
+//   . * x
+//     . x
 void shape_wed(const shape_view& v) {
   static constexpr cell_offset empties[] = {{2, -1}, {-1, 0}, {0, 1}};
-  if (!v.B(1, 0) || v.S(1, 0) <= 50 || !v.B(1, 1) || v.L(1, 1) != 2) return;
-  if (!v.B(0, -1) || v.size(0, -1) != 1 || v.L(0, -1) != 2 || v.S(0, -1) <= 50) return;
-  if (!v.W(1, -1) || v.S(1, -1) <= 50 || !all_empty(v, empties)) return;
+  if (!v.B(1, 0) || v.S(1, 0) <= kSafe || !v.B(1, 1) || v.L(1, 1) != 2) return;
+  if (!v.B(0, -1) || v.size(0, -1) != 1 || v.L(0, -1) != 2 || v.S(0, -1) <= kSafe) return;
+  if (!v.W(1, -1) || v.S(1, -1) <= kSafe || !all_empty(v, empties)) return;
   static constexpr cell_offset answers[] = {{2, -1}, {0, 1}, {-1, 0}, {-1, -1}};
   record(v, 0, 0, "wed", answers);
 }
 
+// "wlesc": White's stone in atari escapes beside two safe black stones;
+// w: one of them is white.
+//     x o
+//   w . * x
+//   w . .
+//     w w
 void shape_wlesc(const shape_view& v) {
   static constexpr cell_offset empties[] = {{-1, 0}, {-1, 1}, {0, 1}};
-  if (!v.W(0, -1) || v.S(0, -1) >= 50 || v.L(0, -1) != 1) return;
-  if (!v.B(1, 0) || v.S(1, 0) <= 50 || !v.B(-1, -1) || v.S(-1, -1) <= 50) return;
+  if (!v.W(0, -1) || v.S(0, -1) >= kSafe || v.L(0, -1) != 1) return;
+  if (!v.B(1, 0) || v.S(1, 0) <= kSafe || !v.B(-1, -1) || v.S(-1, -1) <= kSafe) return;
   if (!all_empty(v, empties)) return;
   if (!v.W(-2, 0) && !v.W(-2, 1) && !v.W(-1, 2) && !v.W(0, 2)) return;
   static constexpr cell_offset answers[] = {{0, 1}, {-1, 0}, {-1, 1}, {1, 1}};
   record(v, 0, 0, "wlesc", answers);
 }
 
+// "cornpat": in the corner, White's hane at the 1-2 point against the
+// settled black stone of four liberties.
+//   +--------
+//   | . . . .
+//   |   . . .
+//   | * x x .
+//   | . o
 void shape_cornpat(const shape_view& v) {
   static constexpr cell_offset empties[] = {{0, 1},  {0, 2},  {3, 1},  {1, 0},  {2, 0},
                                             {3, 0},  {0, -1}, {1, -1}, {2, -1}, {3, -1}};
   if (v.line(0, 0) != 1 || v.line(1, -1) != 1 || v.maxq(1, 0) != 2) return;
-  if (!v.B(2, 1) || v.L(2, 1) != 4 || v.S(2, 1) <= 30 || !v.B(1, 1) || !v.W(1, 2)) return;
+  if (!v.B(2, 1) || v.L(2, 1) != 4 || v.S(2, 1) <= kSettled || !v.B(1, 1) || !v.W(1, 2)) return;
   if (!all_empty(v, empties)) return;
   static constexpr cell_offset answers[] = {{0, 0}, {1, 0}};
   record(v, 0, 1, "cornpat", answers);
 }
 
+// "osjkn": the cut between three settled black stones, White above.
+//   x o
+//   . * x
+//   x .
 void shape_osjkn(const shape_view& v) {
   if (!v.B(-1, 1) || !v.B(1, 0) || !v.B(-1, -1)) return;
-  if (v.S(-1, 1) <= 30 || v.S(1, 0) <= 30 || v.S(-1, -1) <= 30) return;
+  if (v.S(-1, 1) <= kSettled || v.S(1, 0) <= kSettled || v.S(-1, -1) <= kSettled) return;
   if (!v.W(0, -1) || !v.E(0, 1) || !v.E(-1, 0)) return;
   static constexpr cell_offset answers[] = {{-1, 0}, {0, 1}, {1, 1}, {-2, 0}, {-2, 1}, {0, 2}};
   record(v, 0, 0, "osjkn", answers);
 }
 
+// "twoknt": the cut between two knight's moves of settled stones; w: one
+// of them is white.
+//   w w x
+//   w . . o
+//     x * .
+//     . . x
 void shape_twoknt(const shape_view& v) {
   static constexpr cell_offset empties[] = {{-1, 1}, {0, 1}, {0, -1}, {-1, -1}, {1, 0}};
   if (!v.B(-1, 0) || !v.B(1, 1) || !v.B(0, -2)) return;
-  if (v.S(-1, 0) <= 30 || v.S(1, 1) <= 30 || v.S(0, -2) <= 30 || !v.W(1, -1)) return;
+  if (v.S(-1, 0) <= kSettled || v.S(1, 1) <= kSettled || v.S(0, -2) <= kSettled || !v.W(1, -1)) return;
   if (!v.W(-2, -2) && !v.W(-1, -2) && !v.W(-2, -1)) return;
   if (!all_empty(v, empties)) return;
   static constexpr cell_offset answers[] = {{-1, 1}, {0, 1}, {-1, -1}, {0, -1}};
   record(v, 0, 0, "twoknt", answers);
 }
 
+// "diag": White's push between two settled diagonal stones with White on
+// both sides (w: one of them white, v: one of them white and (0,1) not
+// black) and a settled black stone below (y: one of them).
+//       w w
+//     x . w
+//   v * x
+//   v v .
+//     y y
 void shape_diag(const shape_view& v) {
-  if (!v.B(0, -1) || !v.B(1, 0) || v.S(0, -1) <= 30 || v.S(1, 0) <= 30 || v.B(0, 1)) return;
+  if (!v.B(0, -1) || !v.B(1, 0) || v.S(0, -1) <= kSettled || v.S(1, 0) <= kSettled || v.B(0, 1)) return;
   if (!v.W(-1, 0) && !v.W(-1, 1) && !v.W(0, 1)) return;
   if (!v.W(1, -2) && !v.W(2, -2) && !v.W(2, -1)) return;
   if (!v.E(1, -1) || !v.E(1, 1)) return;
-  if (!(v.B(0, 2) && v.S(0, 2) > 30) && !(v.B(1, 2) && v.S(1, 2) > 30)) return;
+  if (!(v.B(0, 2) && v.S(0, 2) > kSettled) && !(v.B(1, 2) && v.S(1, 2) > kSettled)) return;
   static constexpr cell_offset answers[] = {{1, -1}, {2, -1}, {0, 1}, {1, 1}};
   record(v, 0, 0, "diag", answers);
 }
 
+// "diagkt": the cut of a diagonal and a knight's move, White beside it.
+//   . . x
+//   x * o
+//   . x
 void shape_diagkt(const shape_view& v) {
   static constexpr cell_offset empties[] = {{-1, 1}, {-1, -1}, {0, -1}};
   if (!v.B(0, 1) || !v.B(-1, 0) || !v.B(1, -1) || !v.W(1, 0) || !all_empty(v, empties)) return;
@@ -180,6 +237,10 @@ void shape_diagkt(const shape_view& v) {
   record(v, 0, 0, "diagkt", answers);
 }
 
+// "diagkt2": the same with a fourth black stone behind the cut.
+//   x . x
+//   x * o
+//   . x
 void shape_diagkt2(const shape_view& v) {
   if (!v.B(0, 1) || !v.B(-1, 0) || !v.B(1, -1) || !v.B(-1, -1) || !v.W(1, 0)) return;
   if (!v.E(-1, 1) || !v.E(0, -1)) return;
@@ -187,9 +248,14 @@ void shape_diagkt2(const shape_view& v) {
   record(v, 0, 0, "diagkt2", answers);
 }
 
+// "cross": White's atari on a black stone of two liberties that White's
+// stone at the corner of the two black ones cuts off.
+//   o x
+//   x * .
+//     .
 void shape_cross(const shape_view& v) {
-  if (!v.B(-1, 0) || v.S(-1, 0) <= 5 || v.L(-1, 0) <= 2) return;
-  if (!v.B(0, -1) || v.S(0, -1) <= 5 || v.L(0, -1) != 2) return;
+  if (!v.B(-1, 0) || v.S(-1, 0) <= kNotGivenUp || v.L(-1, 0) <= 2) return;
+  if (!v.B(0, -1) || v.S(0, -1) <= kNotGivenUp || v.L(0, -1) != 2) return;
   if (!v.W(-1, -1) || v.L(-1, -1) <= 1 || !v.E(0, 1) || !v.E(1, 0)) return;
   int32_t first_liberty = 0;
   {
@@ -198,10 +264,7 @@ void shape_cross(const shape_view& v) {
     const int32_t b = v.pt(0, -1);
     if (BD[b] != BLACK) return;
     for (int32_t s = ARMYAT[b]; s; s = NEXTM[s])
-      for (int k = 0; k < 4; ++k) {
-        const int32_t q = s + nb_offsets[k];
-        if (BD[q] == WHITE && libs_at(q) == 1) return;
-      }
+      if (any_neighbour(s, [](int32_t q) { return BD[q] == WHITE && libs_at(q) == 1; })) return;
     list_army_libs(b);
     if (lib_count >= 1) first_liberty = lib_list[1];
   }
@@ -213,27 +276,47 @@ void shape_cross(const shape_view& v) {
   add_twoply_response(n, v.pt(1, 1));
 }
 
+// "hane": White's hane at the head of two safe black stones, played at *
+// with White already at the side.
+//     .
+//   . . .
+//   . * x x
+//   x   o
+//     o
 void shape_hane(const shape_view& v) {
   static constexpr cell_offset empties[] = {{-1, -1}, {0, -1}, {0, -2}, {1, -2}, {-1, -2}, {0, -3}};
-  if (!v.B(-1, 0) || !v.B(1, -1) || v.S(-1, 0) <= 50 || v.S(1, -1) <= 50 || !v.B(2, -1)) return;
+  if (!v.B(-1, 0) || !v.B(1, -1) || v.S(-1, 0) <= kSafe || v.S(1, -1) <= kSafe || !v.B(2, -1)) return;
   if (!v.W(0, 1) || !v.W(1, 0) || !all_empty(v, empties)) return;
   static constexpr cell_offset answers[] = {{0, 0}};
   record(v, 0, -1, "hane", answers);
 }
 
+// "fullt": on the third line, White's push under a settled stone with two
+// white stones beside it.
+//   - - - -
+//   . . .
+//   . . .
+//   . * x x
+//     o o
 void shape_fullt(const shape_view& v) {
   static constexpr cell_offset empties[] = {{-1, 0}, {-1, -1}, {0, -1}, {1, -1}, {-1, -2}, {0, -2}, {1, -2}};
   if (v.line(0, 0) != 3 || v.line(0, -1) != 2) return;
-  if (!v.W(0, 1) || !v.W(1, 1) || !v.B(1, 0) || v.S(1, 0) <= 30 || !v.B(2, 0)) return;
+  if (!v.W(0, 1) || !v.W(1, 1) || !v.B(1, 0) || v.S(1, 0) <= kSettled || !v.B(2, 0)) return;
   if (!all_empty(v, empties)) return;
   static constexpr cell_offset answers[] = {{0, -1}, {-1, -1}};
   record(v, 0, 0, "fullt", answers);
 }
 
+// "fatdi": the cut through a diagonal with nothing of colour 1 on its
+// other side; w: none black, and one white or colour 2's fans strong at the
+// two orthogonal ones.
+//   w w x
+//   w * .
+//   x . .
 void shape_fatdi(const shape_view& v) {
   if (v.t > 3 || !v.B(-1, 1) || !v.B(1, -1)) return;
   const bool w_near = v.W(-1, -1) || v.W(-1, 0) || v.W(0, -1);
-  if (!w_near && !(WFBD[v.pt(0, -1)] > 50 && WFBD[v.pt(-1, 0)] > 50)) return;
+  if (!w_near && !(WFBD[v.pt(0, -1)] > kStrongFan && WFBD[v.pt(-1, 0)] > kStrongFan)) return;
   if (v.B(-1, -1) || v.B(-1, 0) || v.B(0, -1)) return;
   if (!v.E(0, 1) || !v.E(1, 1) || !v.E(1, 0)) return;
   const int32_t n = add_twoply_threat(v.pt(0, 0), "fatdi", kShapeStrength, 0, 0);
@@ -250,6 +333,10 @@ void shape_fatdi(const shape_view& v) {
   }
 }
 
+// "dog": as fatdi with a third black stone; w: none black, one white.
+//   w w x
+//   w * .
+//   x . x
 void shape_dog(const shape_view& v) {
   if (v.t > 3 || !v.B(-1, 1) || !v.B(1, -1) || !v.B(1, 1)) return;
   if (!v.W(-1, -1) && !v.W(-1, 0) && !v.W(0, -1)) return;
@@ -263,6 +350,11 @@ void shape_dog(const shape_view& v) {
   add_if_empty(n, v.pt(2, 1));
 }
 
+// "bigdog": the cut at * between three black stones where colour 2 can fill
+// an eye (WEF); w: one of them is white.
+//   w w w x
+//       * .
+//   x . . x
 void shape_bigdog(const shape_view& v) {
   static constexpr cell_offset empties[] = {{0, 1}, {1, 1}, {1, 0}, {2, 0}};
   if (!v.B(-1, 1) || !v.B(2, -1) || !v.B(2, 1) || WEF[v.pt(1, 0)] == 0) return;
@@ -272,6 +364,11 @@ void shape_bigdog(const shape_view& v) {
   record(v, 1, 0, "bigdog", answers);
 }
 
+// "dubkt": the cut between two knight's moves, White beside it.
+//     x .
+//     . .
+//   o * x
+//   x . .
 void shape_dubkt(const shape_view& v) {
   static constexpr cell_offset empties[] = {{0, 1}, {1, 1}, {0, -1}, {1, -1}, {1, -2}};
   if (!v.B(-1, 1) || !v.B(1, 0) || !v.B(0, -2) || !v.W(-1, 0) || !all_empty(v, empties)) return;
@@ -279,6 +376,10 @@ void shape_dubkt(const shape_view& v) {
   record(v, 0, 0, "dubkt", answers);
 }
 
+// "peep": White's peep between two black stones one point apart.
+//     x . .
+//   o * .
+//     x . .
 void shape_peep(const shape_view& v) {
   static constexpr cell_offset empties[] = {{1, 1}, {2, 1}, {1, 0}, {1, -1}, {2, -1}};
   if (v.t > 3 || !v.W(-1, 0) || !v.B(0, 1) || !v.B(0, -1) || !all_empty(v, empties)) return;
@@ -286,9 +387,15 @@ void shape_peep(const shape_view& v) {
   record(v, 0, 0, "peep", answers);
 }
 
+// "eye": on the second line, White's stone at the eye point of two settled
+// black stones, which a loose ladder then takes.
+//   - - -
+//       .
+//   x . *
+//     x
 void shape_eye(const shape_view& v) {
   if (v.line(0, -1) != 1 || v.line(0, 0) != 2) return;
-  if (!v.B(-1, 1) || !v.B(-2, 0) || v.S(-1, 1) <= 30 || v.S(-2, 0) <= 30) return;
+  if (!v.B(-1, 1) || !v.B(-2, 0) || v.S(-1, 1) <= kSettled || v.S(-2, 0) <= kSettled) return;
   if (!v.E(-1, 0) || !v.E(0, -1)) return;
   bool works = false;
   {
@@ -309,6 +416,14 @@ void shape_eye(const shape_view& v) {
   add_if_empty(n, v.pt(0, -1));
 }
 
+// "virt": on the third line, White's push into the virtual connection
+// of three black stones with White on the outside.
+//   - - - -
+//     . .
+//   . . x o
+//   . x . o
+//   . * .
+//     . x
 void shape_virt(const shape_view& v) {
   static constexpr cell_offset empties[] = {{0, 1},   {-1, 0}, {1, 0},  {-1, -1}, {1, -1},
                                             {-1, -2}, {0, -2}, {0, -3}, {1, -3}};
@@ -319,6 +434,12 @@ void shape_virt(const shape_view& v) {
   record(v, 0, 0, "virt", answers);
 }
 
+// "edkt": on the second line, the cut between a one-point jump and its
+// knight's move, White below.
+//   - - - - -
+//   . . . . .
+//   x * x . .
+//   . o . . x
 void shape_edkt(const shape_view& v) {
   static constexpr cell_offset empties[] = {{-1, 1},  {1, 1}, {2, 1},  {2, 0},  {3, 0},
                                             {-1, -1}, {0, -1}, {1, -1}, {2, -1}, {3, -1}};
@@ -328,6 +449,12 @@ void shape_edkt(const shape_view& v) {
   record(v, 0, 0, "edkt", answers);
 }
 
+// "osjdiag": White's cut at * through the diagonal of two black stones,
+// with White's stones of three liberties on both sides.
+//       o
+//     . * x
+//   x   x .
+//   o .
 void shape_osjdiag(const shape_view& v) {
   static constexpr cell_offset empties[] = {{0, -1}, {1, -1}, {0, 1}, {2, 0}};
   if (!v.B(1, 0) || !v.B(-1, 0) || !v.B(2, -1)) return;
@@ -337,6 +464,12 @@ void shape_osjdiag(const shape_view& v) {
   record(v, 1, -1, "osjdiag", answers);
 }
 
+// "ataridiag": the cut at * inside black's diagonals, every black stone
+// next to White.
+//   o . x
+//   o x * o
+//   x   x o
+//     x o
 void shape_ataridiag(const shape_view& v) {
   if (!v.B(0, 1) || !v.B(-1, 0) || !v.B(1, 0) || !v.B(1, -2) || !v.B(0, -1)) return;
   if (!v.W(1, 1) || v.L(1, 1) <= 1 || !v.W(2, 0) || v.L(2, 0) <= 1) return;
@@ -345,6 +478,11 @@ void shape_ataridiag(const shape_view& v) {
   record(v, 1, -1, "ataridiag", answers);
 }
 
+// "crosskt": on the edge, the cut at * of a knight's move, White on both
+// sides.
+//   o x * o
+//   x   . x
+//   - - - -
 void shape_crosskt(const shape_view& v) {
   if (v.line(0, 0) != 1 || v.line(0, -1) != 2) return;
   if (!v.B(-1, 0) || v.L(-1, 0) <= 1 || !v.B(2, 0) || v.L(2, 0) <= 1) return;
@@ -354,6 +492,12 @@ void shape_crosskt(const shape_view& v) {
   record(v, 1, -1, "crosskt", answers);
 }
 
+// "moyokt": White's push into a knight's move of an open framework.
+//   . . x
+//   . . * o
+//     x . .
+//     . . x
+//     o .
 void shape_moyokt(const shape_view& v) {
   static constexpr cell_offset empties[] = {{0, 3},  {-1, 2}, {0, 2},   {0, 1},  {1, 1},
                                             {-2, 0}, {-1, 0}, {-2, -1}, {-1, -1}};
@@ -363,6 +507,14 @@ void shape_moyokt(const shape_view& v) {
   record(v, 0, 0, "moyokt", answers);
 }
 
+// "collapse": the push at * that leaves black's large knight's move to
+// collapse; w: one of them white; y: one of them white with two liberties
+// or more (the far one only while v is empty).
+//     x w w
+//   . * .
+//   . . . x
+//     x . v
+//       y y
 void shape_collapse(const shape_view& v) {
   static constexpr cell_offset empties[] = {{1, 2}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {1, 0}};
   if (!v.B(0, 2) || !v.B(2, 1) || !v.B(0, -1)) return;
@@ -372,30 +524,49 @@ void shape_collapse(const shape_view& v) {
   record(v, 0, 0, "collapse", answers);
 }
 
+// "x3rd": on the third line, White's cut at * under two safe black
+// stones.
+//   - - - -
+//   . . .
+//   . . .
+//   . * x x
+//   x   o
 void shape_x3rd(const shape_view& v) {
   static constexpr cell_offset empties[] = {{-1, -1}, {0, -1},  {-1, -2}, {0, -2},
                                             {1, -2},  {-1, -3}, {0, -3},  {1, -3}};
   if (v.line(0, -1) != 3 || v.line(0, -2) != 2) return;
-  if (!v.W(1, 0) || !v.B(1, -1) || !v.B(-1, 0) || v.S(1, -1) <= 50 || v.S(-1, 0) <= 50) return;
+  if (!v.W(1, 0) || !v.B(1, -1) || !v.B(-1, 0) || v.S(1, -1) <= kSafe || v.S(-1, 0) <= kSafe) return;
   if (!v.B(2, -1) || !all_empty(v, empties)) return;
   static constexpr cell_offset answers[] = {{0, 0}, {-1, -1}, {0, -2}, {-1, -2}};
   record(v, 0, -1, "x3rd", answers);
 }
 
+// "osjsp": the push between two safe black stones one point apart, White
+// on both sides; n: not black.
+//   o . x . o
+//     . * .
+//   o . x . n
 void shape_osjsp(const shape_view& v) {
   static constexpr cell_offset empties[] = {{-1, 1}, {-1, 0}, {-1, -1}, {1, 1}, {1, 0}, {1, -1}};
-  if (!v.B(0, 1) || !v.B(0, -1) || v.S(0, 1) <= 50 || v.S(0, -1) <= 50) return;
+  if (!v.B(0, 1) || !v.B(0, -1) || v.S(0, 1) <= kSafe || v.S(0, -1) <= kSafe) return;
   if (!v.W(-2, 1) || !v.W(-2, -1) || !v.W(2, -1) || v.B(2, 1) || !all_empty(v, empties)) return;
   static constexpr cell_offset answers[] = {{1, 0}, {-1, 0}};
   record(v, 0, 0, "osjsp", answers);
 }
 
+// "xat3-III": on the third line, White's push under two safe black stones
+// (the lower with three liberties).
+//   - - - - -
+//   . . . .
+//   . . . .
+//   . . * x x
+//     . x o
 void shape_xat3(const shape_view& v) {
   static constexpr cell_offset empties[] = {{-1, 1},  {-2, 0}, {-1, 0},  {-2, -1}, {-1, -1}, {0, -1},
                                             {1, -1},  {-2, -2}, {-1, -2}, {0, -2},  {1, -2}};
   if (v.line(0, 0) != 3 || v.line(0, -1) != 2) return;
-  if (!v.W(1, 1) || !v.B(0, 1) || v.L(0, 1) != 3 || v.S(0, 1) <= 50) return;
-  if (!v.B(1, 0) || v.S(1, 0) <= 50 || !v.B(2, 0) || !all_empty(v, empties)) return;
+  if (!v.W(1, 1) || !v.B(0, 1) || v.L(0, 1) != 3 || v.S(0, 1) <= kSafe) return;
+  if (!v.B(1, 0) || v.S(1, 0) <= kSafe || !v.B(2, 0) || !all_empty(v, empties)) return;
   static constexpr cell_offset answers[] = {{-1, 1}, {-1, 0}, {0, -1}, {-1, -1}};
   record(v, 0, 0, "xat3-III", answers);
 }
@@ -544,16 +715,15 @@ void collect_atari_threats() {
   pair_count = 0;
   for (int32_t p = first_point; p <= last_point; ++p) {
     if (!on_board(p) || BD[p] != EMPTY) continue;
-    for (int k = 0; k < 4; ++k) {
-      const int32_t q = p + nb_offsets[k];
-      if (BD[q] != WHITE || libs_at(q) != 2) continue;
+    for_each_neighbour(p, [p](int32_t q) {
+      if (BD[q] != WHITE || libs_at(q) != 2) return;
       list_army_libs(q);
       for (int32_t l = 1; l <= lib_count; ++l)
         if (lib_list[l] != p && pair_count < kMaxPairs) {
           pair_point[pair_count] = p;
           pair_other[pair_count++] = lib_list[l];
         }
-    }
+    });
   }
   double_threat_detection();
 }

@@ -1,11 +1,18 @@
 // Two-ply threat test: points where colour 2 could atari a colour-1 army or
 // break a colour-1 shape next, each with colour 1's plausible answers, valued
-// by playing the threat and every answer. The threat list and
-// try_threat_and_defence are declared in choiceboards.h.
+// by playing the threat and every answer. The threat list is declared in
+// choiceboards.h, with the hook through which the position value below this
+// floor reaches try_threat_and_defence.
 #pragma once
 #include <cstdint>
 
 #include "engine/choiceboards.h"
+
+// Values threat number threat (colour 2 plays it, colour 1's best answer
+// against original_simplified_val_of_pos, weighted by its strength) into
+// patch_up_score; every stone is taken back. 0 for a number not listed, an
+// occupied threat point or a void threat.
+void try_threat_and_defence(int32_t threat);
 
 // Lists every threat of the position (below Play Level 60 none) and marks TPT
 // and SWI; with only_mark 0 also values each threat into VSW at its point.

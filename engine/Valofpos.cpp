@@ -432,7 +432,7 @@ int32_t move_patch_score(int32_t p, int32_t reply) {
   influence_tracking = kept_tracking;
   if (!played) return 0;
   original_simplified_val_of_pos = val_of_pos(0);
-  try_threat_and_defence(reply);
+  threat_and_defence_hook(reply);
   const int32_t patch = std::min(0, patch_up_score);
   influence_tracking = 1;
   stone.undo();

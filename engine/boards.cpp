@@ -1,6 +1,10 @@
 // Definitions of the shared position state declared in boards.h.
 #include "engine/boards.h"
 
+#include <cstdlib>
+
+#include "engine/sinks.h"
+
 int32_t boardsize;
 int32_t stride;
 int32_t first_point;
@@ -92,3 +96,67 @@ int32_t game_saved = 1;
 int32_t save_after_each_move;
 int32_t (&BHASH)[BOARD_CELLS] = hash_randoms[0];
 int32_t (&WHASH)[BOARD_CELLS] = hash_randoms[1];
+int32_t corner_points[4];
+int32_t corner_neighbour_a[4];
+int32_t corner_neighbour_b[4];
+uint8_t PROX[BOARD_CELLS];
+
+// ---- Small routines of the board -------------------------------------------------
+namespace {
+int32_t line_from_edge(int32_t c) { return bisect - std::abs(bisect - c); }
+}  // namespace
+
+int32_t line_of_point(int32_t point) {
+  if (bisect == 0) alert("bisect = 0!");
+  if (boardsize == 0) alert("boardsize = 0!");
+  if (stride == 0) return 0;  // no geometry yet: nothing to divide by
+  int32_t x = line_from_edge(point % stride), y = line_from_edge(point / stride);
+  return x < y ? x : y;
+}
+
+int32_t max_line_of_point(int32_t point) {
+  if (stride == 0) return 0;
+  int32_t x = line_from_edge(point % stride), y = line_from_edge(point / stride);
+  return x > y ? x : y;
+}
+
+int32_t lookup_curve(const int32_t (&table)[2 * CURVE_POINTS], int32_t v) {
+  const int32_t* x = table;
+  const int32_t* y = table + CURVE_POINTS;
+  int i = 1;
+  while (i < CURVE_POINTS && x[i] <= v) i++;
+  if (i == CURVE_POINTS) return y[CURVE_POINTS - 1];  // beyond the last x
+  int64_t dx = int64_t{x[i]} - x[i - 1];
+  if (dx <= 0) return y[i - 1];  // v below a non-increasing start
+  return static_cast<int32_t>(y[i - 1] + (int64_t{y[i]} - y[i - 1]) * (int64_t{v} - x[i - 1]) / dx);
+}
+
+int32_t neighbour_colours(int32_t point, int32_t colour, int32_t first, int32_t last) {
+  int32_t found = 0;
+  if (first < 0) first = 0;
+  if (last > 31) last = 31;
+  for (int32_t k = first; k <= last; k++) {
+    int32_t q = point + nb_offsets[k];
+    if (q < 0 || q >= BOARD_CELLS) continue;
+    if (BD[q] == colour) found |= 1;
+    else if (BD[q] == 3 - colour) found |= 2;
+  }
+  return found;
+}
+
+void make_distance_board(int32_t p) {
+  if (p <= 0 || stride == 0) {
+    const uint8_t far = static_cast<uint8_t>(2 * boardsize - 2);
+    for (int32_t q = first_point; q <= last_point; ++q) PROX[q] = far;
+    return;
+  }
+  const int32_t px = p % stride, py = p / stride;
+  for (int32_t q = first_point; q <= last_point; ++q)
+    PROX[q] = static_cast<uint8_t>(std::abs(q % stride - px) + std::abs(q / stride - py));
+}
+
+int32_t edit_capture_test(int32_t colour, int32_t point) {
+  if (point < first_point || point > last_point) return 0;
+  const int32_t other = 3 - colour;
+  return any_neighbour(point, [other](int32_t n) { return BD[n] == other && ALIBSI[ARMYAT[n]] == 1; }) ? 1 : 0;
+}

@@ -175,8 +175,7 @@ extern int32_t game_saved;  // 1 at start and after the save hook ran, 0 after a
 extern int32_t save_after_each_move;   // switch: save the console game after the computer's move
 
 // ---- Small routines of the board that every floor uses -----------------------------
-// Declared here with the boards they read; defined in Genfuncs.cpp (and
-// make_distance_board in Rs232.cpp).
+// Declared here with the boards they read and defined with them (boards.cpp).
 // Line of a point from the nearer edge (1 = edge line), as MNQBD holds it;
 // alerts when bisect or boardsize is 0.
 int32_t line_of_point(int32_t point);
@@ -213,5 +212,24 @@ extern int32_t corner_neighbour_b[4];  // (1,2), (N-1,1), (1,N-1), (N,N-1)
 
 extern uint8_t PROX[BOARD_CELLS];  // |dx| + |dy| from the last move; 2N - 2 everywhere after a pass
 
+// The four orthogonal neighbours of point p, always in the order of
+// nb_offsets[0..3] (+1, -1, -S, +S): for_each_neighbour calls f on each,
+// any_neighbour stops at the first for which f holds and says whether one did.
+template <typename F>
+inline void for_each_neighbour(int32_t p, F&& f) {
+  for (int k = 0; k < 4; ++k) f(p + nb_offsets[k]);
+}
+template <typename F>
+inline bool any_neighbour(int32_t p, F&& f) {
+  for (int k = 0; k < 4; ++k)
+    if (f(p + nb_offsets[k])) return true;
+  return false;
+}
+
 // PROX from point p (p <= 0: every point 2N - 2).
 void make_distance_board(int32_t p);
+
+// 1 when a stone of colour at point would capture: an orthogonal neighbour
+// holds a stone of the other colour whose army has one liberty. Set-up
+// editing (legal_move with edit_mode on) refuses such a stone.
+int32_t edit_capture_test(int32_t colour, int32_t point);

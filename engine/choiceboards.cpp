@@ -1,6 +1,9 @@
 // Storage of the move-choice boards declared in choiceboards.h.
 #include "engine/choiceboards.h"
 
+#include "engine/evalboards.h"
+#include "engine/sinks.h"
+
 int32_t pass_threshold;
 int32_t level_adjustment;
 int32_t level_adjust_count;
@@ -77,3 +80,19 @@ int32_t threat_responses[MAX_TWOPLY_THREATS][MAX_TWOPLY_RESPONSES];
 int32_t patch_up_score = 0;
 int32_t original_simplified_val_of_pos = 0;
 int32_t twoply_eval_count = 0;
+
+void (*search_candidates_hook)() = nullptr;
+int32_t (*target_safety_hook)() = nullptr;
+void (*threat_and_defence_hook)(int32_t threat) = nullptr;
+
+void clear_prestat_status() {
+  for (prestat_record& r : prestat) r.status = 0;
+}
+
+void invalidate_prevals(const char* tag) {
+  debug_printf("invalidate_prevals(%s)\n", tag ? tag : "");
+  for (int32_t p = first_point; p <= last_point; ++p) {
+    SSV[p] = 0;
+    prestat[p].status = 0;
+  }
+}

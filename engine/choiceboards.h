@@ -38,8 +38,9 @@ struct prestat_record {
 extern prestat_record prestat[BOARD_CELLS];  // one record per point
 // Clears SSV and every prestat record's status; tag names the caller. The
 // game record calls it when the position changes behind the search's back.
-// Defined in Genfuncs.cpp.
 void invalidate_prevals(const char* tag);
+// Every prestat record unmarked (status 0).
+void clear_prestat_status();
 
 extern int32_t PATRD[BOARD_CELLS];   // PATR below 100, else 0
 extern uint8_t TGBD[BOARD_CELLS];    // 100 where UBEBD is set and BAB below 50
@@ -116,8 +117,7 @@ extern int32_t show_stones;             // console display switch (initial 1)
 
 // ---- The two-ply threat list ------------------------------------------------
 // Filled by two_ply_test_find_threats (Twoply.cpp). The position value below
-// the choice floor values one listed threat through try_threat_and_defence,
-// which Twoply.cpp defines.
+// the choice floor values one listed threat through threat_and_defence_hook.
 constexpr int32_t MAX_TWOPLY_THREATS = 200;  // threats beyond it are ignored
 constexpr int32_t MAX_TWOPLY_RESPONSES = 10; // answers beyond it are ignored
 extern int32_t threat_count;                                  // threats listed
@@ -130,15 +130,17 @@ extern int32_t threat_responses[MAX_TWOPLY_THREATS][MAX_TWOPLY_RESPONSES];  // c
 extern int32_t patch_up_score;                  // result of the last try_threat_and_defence
 extern int32_t original_simplified_val_of_pos;  // val_of_pos(0) before the threat is tried
 extern int32_t twoply_eval_count;               // answers evaluated by the last threat phase
-// Values threat number threat (colour 2 plays it, colour 1's best answer
-// against original_simplified_val_of_pos, weighted by its strength) into
-// patch_up_score; every stone is taken back. 0 for a number not listed, an
-// occupied threat point or a void threat.
-void try_threat_and_defence(int32_t threat);
 
-// ---- What the life-and-death search reaches of the choice floor ------------
-// Defined by Prepare.cpp. make_search_candidates sets PSBD for the candidate
-// mode of the search; eval_target_safety is the mean of TSBD and USBD at the
-// search target after val_of_pos(0).
-void make_search_candidates();
-int32_t eval_target_safety();
+// ---- Routines of the choice floor that lower floors call ----------------------
+// Set at start-up by install_engine_hooks (M_go.cpp), so a unit below the
+// choice floor calls them without linking to it.
+// try_threat_and_defence (Twoply.cpp): values threat number threat (colour 2
+// plays it, colour 1's best answer against original_simplified_val_of_pos,
+// weighted by its strength) into patch_up_score; every stone is taken back.
+extern void (*threat_and_defence_hook)(int32_t threat);
+// make_search_candidates (Prepare.cpp): PSBD for the candidate mode of the
+// life-and-death search.
+extern void (*search_candidates_hook)();
+// eval_target_safety (Prepare.cpp): the mean of TSBD and USBD at the search
+// target after val_of_pos(0).
+extern int32_t (*target_safety_hook)();

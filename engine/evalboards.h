@@ -28,9 +28,14 @@ extern int32_t (&BIBD)[BOARD_CELLS];  // colour-1 influence
 extern int32_t (&WIBD)[BOARD_CELLS];  // colour-2 influence
 // Adds (sign 1) or removes (sign -1) the influence of one stone; the
 // armies call it for every stone change while influence_tracking is set.
-// Defined in Fan.cpp.
 void update_influence(int32_t colour, int32_t point, int32_t sign);
-// BIBD/WIBD from the stones alone. Defined in Genfuncs.cpp.
+// The 7x7 influence template of a stone at column x, row y (which may lie off
+// the board, for the mirror images at the edges) added or removed, clipped
+// to the board.
+void stamp_influence(int32_t colour, int32_t x, int32_t y, int32_t sign);
+// Influence of a stone at stone on point, its edge mirrors included.
+int32_t influence_at(int32_t stone, int32_t point);
+// BIBD/WIBD from the stones alone.
 void rebuild_influence();
 
 // ---- Connection fans and influence ------------------------------------------
@@ -181,36 +186,43 @@ extern uint8_t BPS[BOARD_CELLS];   // 0..100 on colour-1 stones: shape floor of 
 extern uint8_t PATD[BOARD_CELLS];  // 0..100: shape cap of the group's go-second safety; 100 none
 extern uint8_t PDT[BOARD_CELLS];   // 1 on pointless points (own eyes), mark_pointless_points
 
-// ---- Boards whose routines are not built yet --------------------------------
-// Defined here, all zero, so the named-board table and the size change can
-// carry them; each moves to its stage's block when that stage is built.
-extern uint8_t BCG[BOARD_CELLS];         // kept zero until its stage is built
-extern int32_t BIAS[BOARD_CELLS];        // kept zero until its stage is built
-extern uint8_t BSE[BOARD_CELLS];         // kept zero until its stage is built
-extern uint8_t BSHAPE[BOARD_CELLS];      // kept zero until its stage is built
+// ---- Boards of the move chooser and its stages, and boards that stay zero ----
+// BCG, GOTE, LOWAB, WABA, FUS, SCOREB and RTSM stay zero: no stage of this engine
+// fills them (the routines that would are not part of it), but the size
+// change clears them, the console's named-board table shows them and the
+// score information reads SCOREB, so they keep their cells here. RTSM is
+// cleared with the response boards of the sente stage, FUS by the joseki
+// board before it reads it, and nothing else writes either.
+// Every other board below is written by its stage.
+extern uint8_t BCG[BOARD_CELLS];         // stays zero (see above)
+extern int32_t BIAS[BOARD_CELLS];        // joseki bias of a point (Label), 0 where no joseki move is
+extern uint8_t BSE[BOARD_CELLS];         // 1 where a joseki or a shape suggestion lets a bad shape be
+extern uint8_t BSHAPE[BOARD_CELLS];      // 1 on the points of a bad shape (Badshape)
 extern uint8_t BWGC[BOARD_CELLS];        // base copy of the group board
 extern uint8_t BWSF[BOARD_CELLS];        // base copy of the safety board
+// BWSF and BWGC to 0, base_evaluation_valid cleared.
+void clear_base_evaluation_copies();
 extern int32_t DTPF[BOARD_CELLS];        // double-threat factor in percent
 extern int32_t FVMBD[BOARD_CELLS];       // evaluated value of each candidate
 extern uint8_t FVMBDM[BOARD_CELLS];      // adjustments made: 1 shape, 2 double threat, 8 tie-break
 extern uint8_t GCS[BOARD_CELLS];         // fan group of a stone as the searches see it
-extern uint8_t GOTE[BOARD_CELLS];        // kept zero until its stage is built
-extern int32_t JCP[BOARD_CELLS];         // kept zero until its stage is built
-extern int32_t JOS[BOARD_CELLS];         // kept zero until its stage is built
-extern uint8_t LOWAB[BOARD_CELLS];       // kept zero until its stage is built
+extern uint8_t GOTE[BOARD_CELLS];        // stays zero (see above)
+extern int32_t JCP[BOARD_CELLS];         // joseki continuation penalty subtracted from FVMBD (Label)
+extern int32_t JOS[BOARD_CELLS];         // value of the best joseki move at a point (Label)
+extern uint8_t LOWAB[BOARD_CELLS];       // stays zero (see above)
 extern uint8_t NSENTE[BOARD_CELLS];      // SENTEP - OSENTE where positive: new threats
 extern int32_t PATBD[BOARD_CELLS];       // pattern value of each candidate
 extern uint8_t PGBS[BOARD_CELLS];        // shape suggestion score 0..100 of an empty point (Database)
 extern uint8_t PSM[BOARD_CELLS];         // PGBS + 100 on empty points, 0 elsewhere
 // Point -1 clears SSV everywhere, 0 nothing, any other point clears SSV
 // within 4 columns and 4 rows of it; the game record calls it when stones
-// change. Defined in Database.cpp.
+// change.
 void invalidate_shape_suggestions(int32_t point);
 extern uint8_t SCOREB[BOARD_CELLS];      // score marks of score information type 3 (1 black, 2 white territory, 9 show the stone); nothing fills it
 extern int32_t SDBGN[BOARD_CELLS];       // shape database group number of a point, 0..32000
 extern uint8_t TMBD[BOARD_CELLS];        // candidate marks of the move chooser
 extern int32_t VSW[BOARD_CELLS];         // value of a candidate move; the sanity check wants at most 30000
-extern uint8_t WABA[BOARD_CELLS];        // kept zero until its stage is built
+extern uint8_t WABA[BOARD_CELLS];        // stays zero (see above)
 extern uint8_t TRIED[BOARD_CELLS];       // candidates already tried
 extern int32_t PSBD[BOARD_CELLS];        // candidate values of the search's candidate mode
 extern uint8_t TZDB[BOARD_CELLS];        // tsume zone: 1 a zone point, 2 an added outside point, 0 not in the zone
@@ -223,11 +235,11 @@ extern int32_t FVIKT[BOARD_CELLS];       // value of the candidate as a ko threa
 extern uint8_t ESBD[BOARD_CELLS];        // threat value from white stones that die when black moves first, and from short-of-liberty black stones that white can capture
 extern uint8_t NEAR[BOARD_CELLS];        // Chebyshev distance 1..7 to the nearest other stone, 8 none within 7
 extern uint8_t OSENTE[BOARD_CELLS];      // copy of SENTEP after the sente stage
-extern uint8_t TDTPS[BOARD_CELLS];       // kept zero until its stage is built
+extern uint8_t TDTPS[BOARD_CELLS];       // double-threat value kept from the prestat records (Prepare)
 extern int32_t PRS[BOARD_CELLS];         // stored value, grown by 5% every search it stays valid
 extern uint8_t SRDB[BOARD_CELLS];        // life-and-death verdict letter of a stone: 'A', 'S', 'D' or 'X'
 
-extern int32_t JNB[BOARD_CELLS];         // kept zero until its stage is built
+extern int32_t JNB[BOARD_CELLS];         // number of the joseki pattern whose move JOS holds (Label)
 extern int32_t SENTEV[BOARD_CELLS];      // sente value of the candidate
 extern uint8_t SSV[BOARD_CELLS];         // shape suggestion still valid; only ever cleared
 extern uint8_t SWI[BOARD_CELLS];         // used to detect new threat points cheaply
@@ -236,7 +248,7 @@ extern uint8_t BPPGH[BOARD_CELLS];       // breeder: colour 1's best suggestion 
 extern uint8_t BRZ[BOARD_CELLS];         // colour-1 reach value of an empty point
 extern uint8_t FET[BOARD_CELLS];         // rethink marks (forced tries)
 extern int32_t FRSV[BOARD_CELLS];        // response-sente bonus
-extern int32_t FUS[BOARD_CELLS];         // kept zero until its stage is built
+extern int32_t FUS[BOARD_CELLS];         // stays zero (see above); the joseki bias reads it
 extern int32_t LGS[BOARD_CELLS];         // BIAS + PATBD: the order candidates are taken in
 extern uint8_t MBT[BOARD_CELLS];         // stones the life-and-death stage has handled in this pass
 extern uint8_t ME2[BOARD_CELLS];         // moves the two-ply re-check examined
@@ -244,7 +256,7 @@ extern uint8_t SENTEPR[BOARD_CELLS];     // new stone's safety weighing the sent
 extern uint8_t TSM[BOARD_CELLS];         // 1 on the point with the largest local sum of new threats and on its 20 nearest neighbours
 extern int32_t AVMBD[BOARD_CELLS];       // what ehm returned
 
-extern uint8_t CBJ[BOARD_CELLS];         // kept zero until its stage is built
+extern uint8_t CBJ[BOARD_CELLS];         // 1 on the points a matched joseki pattern covers (Label)
 extern int32_t NTF[BOARD_CELLS];         // no-tenuki measure
 extern int32_t OSR[BOARD_CELLS];         // move point: liberty of a white army in atari it threatens (white's answer), 0 none
 extern int32_t PATR[BOARD_CELLS];        // rank by PATBD, 1 = highest
@@ -279,6 +291,3 @@ extern uint8_t* fan_buffer;
 // Allocator of the fan store; tests replace it to see a failed allocation.
 extern void* (*fan_buffer_calloc)(size_t count, size_t size);
 
-// The shape database's suggestions, as the game record reaches them (defined
-// by Database.cpp): all of them invalid for -1, else those near point.
-void invalidate_shape_suggestions(int32_t point);

@@ -83,6 +83,39 @@ void add_search_move(int32_t point, int32_t order, int32_t ply, int32_t index);
 int32_t pick_next_move(int32_t ply, int32_t* point);
 int64_t ets(int32_t depth);  // expected tree size; 64 bits, saturating
 
+// ---- The search's own console display ------------------------------------------
+// Switched on when the search goes past depth 33; with search_display each
+// move scored there shows the tree (show_search_tree), and 'S' switches it off.
+extern int32_t per_move_display;
+// The rows of plies 1..plies: each ply's moves as "DEF :" (the target's side)
+// or "ATK :", their order values ("guess  :"), their scores ("score  :") and
+// the ply's ko point; then a key: 'Q' ends the program, 'S' ends the per-move
+// display, any other key goes on.
+void show_search_tree(int32_t plies, const char* text);
+// Mode 2: the table's line from the root, a key wait after each stone, all
+// taken back at the end.
+void show_principal_variation(int32_t depth);
+
+// Kept for the console; the search itself calls none of them.
+// 1 (and search_abort set) once 15001 ms or more have passed since the
+// search began, with "[COM]Aborted %s after 15 seconds cos too slow! (tne=%d)\n".
+int32_t search_time_check();
+void search_take_back();  // the last stone played, when there is one
+// The moves of plies 1..depth, as the search holds them, to "search.dat".
+void trace_search_line(int32_t depth);
+// The leaf value of the node of depth d from its mover's view (counts a node).
+int32_t evaluate_for_mover(int32_t depth);
+// Lists of the army ids of a group (GCBD numbers), 50 at most each.
+constexpr int32_t GROUP_ARMY_LISTS = 4;
+constexpr int32_t GROUP_ARMY_LIST_SIZE = 50;
+extern int32_t search_army_list[GROUP_ARMY_LISTS][GROUP_ARMY_LIST_SIZE];
+extern int32_t search_army_count[GROUP_ARMY_LISTS];
+void reset_group_army_lists();
+// The army ids of group into the next free list; its index, -1 when every
+// list is taken.
+int32_t collect_group_armies(int32_t group);
+int32_t patbd_at(int32_t point);  // PATBD of a point, 0 off the cells
+
 // ---- Tsume zones and weak-army verdicts ------------------------------------------
 extern int32_t tsume_zone_points[BOARD_CELLS];  // zone points in zone order
 extern int32_t size_of_tsume_zone;

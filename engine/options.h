@@ -1,13 +1,11 @@
 // The options and switches of the engine: what the console's menus set and
-// every floor reads. Ground floor: declarations only; the values and their
-// initial settings are defined with the menus in Io.cpp (and the play level
-// in Genfuncs.cpp, the "who.dat" values in M_go.cpp).
+// every floor reads. Ground floor: the values and their initial settings are
+// defined in options.cpp; the menus that set them are Io.cpp's.
 #pragma once
 #include <cstdint>
 
 // ---- Console state -------------------------------------------------------------
 extern int32_t human_colour;          // console human's side, 2
-extern int32_t& two_humans;           // Enter and P switch human_colour instead of a reply
 extern int32_t autoplay_continue;     // F5 keeps the computer playing both sides
 extern int32_t line_input_mode;       // K: keys go to console_line_input first
 extern int32_t label_mode;            // pattern browser: keys go to label_mode_command first
@@ -25,7 +23,7 @@ extern int32_t serial_test;           // Esc G T: serial link test mode
 extern int32_t candidate_trace;       // T: the candidate trace while preparing
 extern int32_t breeder_trace;         // F2: the breeder trace
 extern int32_t thrash_trace;          // Esc 1/2: the thrash trace
-extern uint8_t stat_diagnosis_switch;  // option T != -1 (defined in Breed.cpp)
+extern uint8_t stat_diagnosis_switch;  // option T != -1
 extern int32_t console_file_switch;   // Esc R: console-file switch for the call
 extern int32_t last_trial_point;      // A: the cursor point kept for trials
 
@@ -121,7 +119,7 @@ extern int32_t allow_flip_chinese_rules;  // 0: Japanese rules
 extern int32_t location_code;       // numeric code stored before risky steps
 extern int32_t current_move_value;  // value of the position from * and M
 
-// ---- Strength and time (defined in Genfuncs.cpp) ---------------------------------
+// ---- Strength and time ---------------------------------------------------------------
 extern int32_t play_level;     // strength 0..100 (110 a special budget), default 100
 extern int32_t maxmovestotry;  // candidate budget derived from play_level, default 1000
 // maxmovestotry from play_level.
@@ -133,7 +131,7 @@ extern int32_t game_time_limit;    // default 3600
 extern int32_t move_overhead;      // default 5
 extern int32_t max_num_our_moves;  // default 126
 
-// ---- Values of "who.dat" (defined in M_go.cpp) -------------------------------------
+// ---- Values of "who.dat" (read by M_go.cpp) -----------------------------------------
 extern int32_t beep_flag;      // set only from "who.dat"
 extern int32_t random_opening; // RANDOPEN of "who.dat"
 extern char who_name[52];      // NAME of "who.dat"

@@ -1,6 +1,6 @@
 // The run state every floor reads: the host's callbacks with the yield
 // point, the stop request and the switches the host writes directly.
-// Ground floor: declarations only; the values live in engine_command.cpp.
+// Ground floor, defined in run_state.cpp.
 #pragma once
 #include <cstdint>
 

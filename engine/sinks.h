@@ -1,7 +1,7 @@
-// Host-facing output, clock and console functions of the engine. In the
-// reference configuration they discard what they get, the clocks read 0 and
-// the console reads return nothing; a host (or a test) may attach a listener
-// to see what the engine reports.
+// Host-facing output, clock and console functions of the engine, defined on
+// the ground floor (sinks.cpp). In the reference configuration they discard
+// what they get, the clocks read 0 and the console reads return nothing; a
+// host (or a test) may attach a listener to see what the engine reports.
 #pragma once
 #include <cstdint>
 
@@ -50,8 +50,49 @@ extern engine_key_source key_source;
 extern engine_line_source line_source;  // gets the 132-byte console line
 
 // ---- The console, as the lower floors reach it -------------------------------------
-// Defined by the console units (Rs232.cpp, M_go.cpp); a unit below them
-// reaches the console only through these.
+// Defined here, so every floor reaches the console without linking to it;
+// the status line is the console's own (Rs232.cpp), set into its hook at
+// start-up.
+// Console keys: the character code, or 1000 + scan code for an extended key.
+enum : int32_t {
+  KEY_CTRL_A = 1,
+  KEY_CTRL_C = 3,
+  KEY_CTRL_F = 6,
+  KEY_BACKSPACE = 8,
+  KEY_ENTER = 13,
+  KEY_ESC = 27,
+  KEY_ALT_Q = 1016,
+  KEY_ALT_E = 1018,
+  KEY_ALT_R = 1019,
+  KEY_ALT_Y = 1021,
+  KEY_ALT_A = 1030,
+  KEY_ALT_S = 1031,
+  KEY_ALT_D = 1032,
+  KEY_ALT_X = 1045,
+  KEY_ALT_B = 1048,
+  KEY_F1 = 1059,
+  KEY_F2,
+  KEY_F3,
+  KEY_F4,
+  KEY_F5,
+  KEY_F6,
+  KEY_F7,
+  KEY_F8,
+  KEY_F9,
+  KEY_F10,  // 1068
+  KEY_HOME = 1071,
+  KEY_UP = 1072,
+  KEY_PGUP = 1073,
+  KEY_LEFT = 1075,
+  KEY_RIGHT = 1077,
+  KEY_END_KEY = 1079,
+  KEY_DOWN = 1080,
+  KEY_PGDN = 1081,
+};
+constexpr int32_t KEY_QUEUE_SIZE = 10;
+constexpr int32_t KEY_END = -1;
+extern int32_t key_queue[KEY_QUEUE_SIZE];  // pending keys ended by KEY_END; at most 9 keys
+extern int32_t display_enabled;            // per-point drawing on (1) or off
 // The first queued key (the rest move down), else the console's key (0).
 int32_t getkey();
 // Three blanks, then keys until Enter or six characters; the value of the
@@ -60,12 +101,11 @@ int32_t read_number();
 // Draws point p (0: the whole board) while drawing is enabled; returns
 // display_enabled.
 int32_t show_point(int32_t p);
+// The console's status line through status_line_hook; nothing while no
+// console is attached.
 void status_line();
+extern void (*status_line_hook)();  // set by install_engine_hooks (M_go.cpp); null prints nothing
 // A point of interest for a console trace (callers pass __FILE__, __LINE__).
 void trace_point(const char* file, int32_t line);
-// 1 when a stone of colour at point would capture: an orthogonal neighbour
-// holds a stone of the other colour whose army has one liberty. Set-up
-// editing (legal_move with edit_mode on) refuses such a stone.
-int32_t edit_capture_test(int32_t colour, int32_t point);
 void clear_screen();
 void beep();

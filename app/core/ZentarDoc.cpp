@@ -386,12 +386,30 @@ void CZentarDoc::OnDisconnect() {
 }
 
 void CZentarDoc::RegisterCommands() {
+  RegisterMoveCommands();
+  RegisterNavigationCommands();
+  RegisterGameFlowCommands();
+  RegisterSetupCommands();
+  RegisterFileCommands();
+  RegisterViewCommands();
+  RegisterNetworkCommands();
+  RegisterStatusPanes();
+  m_game.RegisterCommands(*this);
+}
+
+// A move of the side to play that is not a point: pass, or ask for a hint.
+void CZentarDoc::RegisterMoveCommands() {
   using platform::CommandUI;
-  CGameController& g = m_game;
   OnCommand(CMD_GAME_PASS, [this] { OnPass(); });
   OnUpdate(CMD_GAME_PASS, [this](CommandUI& ui) { ui.Enable(RuleP()); });
   OnCommand(CMD_GAME_HINT, [this] { OnHint(); });
   OnUpdate(CMD_GAME_HINT, [this](CommandUI& ui) { ui.Enable(RuleP()); });
+}
+
+// Moving through the record, which a network game tells the peer of first.
+void CZentarDoc::RegisterNavigationCommands() {
+  using platform::CommandUI;
+  CGameController& g = m_game;
   // In a network game the peer hears of a navigation first.
   auto tell_peer = [this, &g](uint32_t id) {
     if (g.IsNetworkGame() && m_pNetGame != nullptr) m_pNetGame->SendShort(id);
@@ -416,6 +434,13 @@ void CZentarDoc::RegisterCommands() {
     g.GoToMove(g.GetMoveCount() + 1);
   });
   OnUpdate(CMD_GAME_GO_TO_END, [this](CommandUI& ui) { ui.Enable(RuleR()); });
+}
+
+// The engine's search, stopping the game, the end of marking and resigning:
+// each allowed only in the game states the rules give.
+void CZentarDoc::RegisterGameFlowCommands() {
+  using platform::CommandUI;
+  CGameController& g = m_game;
   OnCommand(CMD_GAME_MOVE_NOW, [&g] { g.StopEngineSearch(); });
   OnUpdate(CMD_GAME_MOVE_NOW, [this](CommandUI& ui) { ui.Enable(Thinking() && !IsHint()); });
   OnCommand(CMD_GAME_STOP, [this] { OnStopGame(); });
@@ -440,6 +465,12 @@ void CZentarDoc::RegisterCommands() {
     }
     ui.Enable(on);
   });
+}
+
+// The set-up mode's toolbar: its end, its reset and the stone tools.
+void CZentarDoc::RegisterSetupCommands() {
+  using platform::CommandUI;
+  CGameController& g = m_game;
   OnCommand(CMD_SETUP_END, [&g] { g.EndSetup(); });
   OnCommand(CMD_SETUP_RESET, [&g] { g.ResetBoard(); });
   const struct {
@@ -459,6 +490,11 @@ void CZentarDoc::RegisterCommands() {
       ui.SetCheck(checked);
     });
   }
+}
+
+// Files, printing and the two settings dialogs.
+void CZentarDoc::RegisterFileCommands() {
+  using platform::CommandUI;
   OnUpdate(CMD_FILE_NEW, [this](CommandUI& ui) { ui.Enable(RuleN()); });
   OnUpdate(CMD_FILE_LOAD, [this](CommandUI& ui) { ui.Enable(!Thinking() && RuleN()); });
   OnCommand(CMD_FILE_SAVE, [this] { OnSave(); });
@@ -469,6 +505,13 @@ void CZentarDoc::RegisterCommands() {
   OnUpdate(CMD_FILE_PRINT_PREVIEW, [this](CommandUI& ui) { ui.Enable(!Thinking()); });
   OnCommand(CMD_SOUND_SETTINGS, [this] { m_sound.DoSoundSettings(); });
   OnCommand(CMD_GAME_SETTINGS, [this] { OnGameSettings(); });
+}
+
+// What the board and move list show: coordinates, move numbers, the clock,
+// the toolbar, the options sheet and the flashing last move.
+void CZentarDoc::RegisterViewCommands() {
+  using platform::CommandUI;
+  CGameController& g = m_game;
   OnCommand(CMD_VIEW_COORDINATES, [this] {
     m_nDocFlags ^= DF_COORDINATES;
     Redraw();
@@ -501,7 +544,14 @@ void CZentarDoc::RegisterCommands() {
     ui.SetCheck(m_pWindows->IsMainToolbarShown());
   });
   OnCommand(CMD_OPTIONS_SHEET, [this] { OnOptions(); });
-  // Only a network game has a peer to leave or talk to.
+  OnCommand(CMD_FLASH_LAST_MOVE, [this] { m_nDocFlags ^= DF_FLASH_LAST; });
+  OnUpdate(CMD_FLASH_LAST_MOVE, [this](CommandUI& ui) { ui.SetCheck((m_nDocFlags & DF_FLASH_LAST) != 0); });
+}
+
+// Only a network game has a peer to leave or talk to.
+void CZentarDoc::RegisterNetworkCommands() {
+  using platform::CommandUI;
+  CGameController& g = m_game;
   OnCommand(CMD_NET_DISCONNECT, [this] { OnDisconnect(); });
   OnUpdate(CMD_NET_DISCONNECT, [&g](CommandUI& ui) { ui.Enable(g.IsNetworkGame()); });
   OnCommand(CMD_NET_CHAT, [this] { m_pWindows->ToggleChatWindow(); });
@@ -509,9 +559,11 @@ void CZentarDoc::RegisterCommands() {
     ui.Enable(g.IsNetworkGame());
     ui.SetCheck(m_pWindows->IsChatWindowOpen());
   });
-  OnCommand(CMD_FLASH_LAST_MOVE, [this] { m_nDocFlags ^= DF_FLASH_LAST; });
-  OnUpdate(CMD_FLASH_LAST_MOVE, [this](CommandUI& ui) { ui.SetCheck((m_nDocFlags & DF_FLASH_LAST) != 0); });
-  // Status panes: texts only (they have no command).
+}
+
+// The status bar's panes: texts only (they have no command).
+void CZentarDoc::RegisterStatusPanes() {
+  using platform::CommandUI;
   OnUpdate(ID_PANE_PRISONERS, [this](CommandUI& ui) { ui.SetText(PrisonerText()); });
   OnUpdate(ID_PANE_KOMI, [this](CommandUI& ui) { ui.SetText(KomiText()); });
   OnUpdate(ID_PANE_HANDICAP, [this](CommandUI& ui) { ui.SetText(HandicapText()); });
@@ -520,5 +572,4 @@ void CZentarDoc::RegisterCommands() {
     ui.Enable(!text.empty());
     if (!text.empty()) ui.SetText(text);
   });
-  g.RegisterCommands(*this);
 }

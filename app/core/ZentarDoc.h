@@ -274,7 +274,17 @@ class CZentarDoc : public platform::Document {
   RecordEnd m_recordEnd;
   bool RecordEndApplies();
 
+  // Every command of the document and its state in the menus, in groups;
+  // the game controller's own commands come last.
   void RegisterCommands();
+  void RegisterMoveCommands();
+  void RegisterNavigationCommands();
+  void RegisterGameFlowCommands();
+  void RegisterSetupCommands();
+  void RegisterFileCommands();
+  void RegisterViewCommands();
+  void RegisterNetworkCommands();
+  void RegisterStatusPanes();
   void Redraw();
   int32_t NPrime();
   bool AtEnd();

@@ -164,7 +164,6 @@ class CZentarView : public platform::CanvasWindow, public platform::CommandTarge
   CDibBitmap m_labelStrips[6][3];
   wxCursor m_blackCursors[6];
   wxCursor m_whiteCursors[6];
-  bool m_cursorsLoaded[2] = {false, false};
   // The hinted stone while its blink is on (point, colour); a paint in the
   // meantime draws it too, after keeping the picture without it.
   std::optional<std::pair<uint32_t, int>> m_blinkStone;

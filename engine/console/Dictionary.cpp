@@ -183,7 +183,7 @@ class walk {
   }
 
  private:
-  static constexpr int32_t kDone = 0, kRestart = 1;
+  static constexpr int32_t kDone = 0, kRestart = 1, kNext = 2;  // kNext: the pass reads on
 
   std::vector<int32_t>& history_ = walk_history;  // keys of this walk
   size_t replayed_ = 0;
@@ -268,101 +268,144 @@ class walk {
   }
 
   int32_t pass() {
+    if (!begin_pass()) return kDone;
+    std::string t;
+    while (file_.token(&t)) {
+      if (++tokens_ > kMaxTokens) return kDone;
+      const int32_t r = take_token(t);
+      if (r != kNext) return r;
+    }
+    return kDone;
+  }
+
+  // Every pass starts at the root file on a new board, replaying the keys.
+  bool begin_pass() {
     replayed_ = 0;
     files_ = 0;
     asked_ = false;
     start_board();
     const std::string root = path_of(dictionary_root);
     folder_ = folder_of(root);
-    if (!open(root)) return kDone;
+    if (!open(root)) return false;
     file_.skip_line();
     search_.clear();
-    std::string t;
-    while (file_.token(&t)) {
-      if (++tokens_ > kMaxTokens) return kDone;
-      if (!search_.empty()) {
-        if (t == "L:" && file_.rest().substr(0, 2) == search_) search_.clear();
-        continue;
-      }
-      const char a = t[0], b = t[1];
-      if (t == "L:") {
-        file_.skip_line();
-      } else if (t == "G:") {
-        search_ = file_.rest().substr(0, 2);
-      } else if (t == "%:") {
-        if (file_.rest().find("End of the dictionary") == std::string::npos) continue;
-        // Without a key typed the walk would only come back here.
-        if (!asked_ && history_.empty()) return kDone;
-        const int32_t k = key('#');
-        if (k == '-') return step_back();
-        if (k == KEY_ESC || k <= 0) return kDone;
-        history_.clear();
-        return kRestart;
-      } else if (a == 'A' && b >= 'A' && b <= 'Z') {
-        const std::string args = file_.rest();
-        const int32_t p = point_of(args);
-        char label[3] = {};
-        int32_t row = 0, column = 0;
-        std::sscanf(args.c_str(), "%d %d %2s", &row, &column, label);
-        branches_[b - 'A'] = {p, label};
-        if (p) dictionary_labels[p] = b;
-      } else if (a == 'Q' && b >= 'A' && b <= 'Z') {
-        file_.skip_line();
-        debug_printf("A to %c\n", b);
-        const int32_t k = key(b);
-        if (k == '-') return step_back();
-        if (k < 'A' || k > b) return kDone;
-        search_ = branches_[k - 'A'].label;
-        for (auto& br : branches_) {
-          if (br.point && dictionary_labels[br.point] != '#') dictionary_labels[br.point] = 0;
-          br = branch{};
-        }
-        dictionary_note.clear();
-        if (search_.empty()) return kDone;
-      } else if ((a == '0' || a == '1' || a == '2') && (b == '+' || b == '-')) {
-        dictionary_note += std::string(1, a) + ":" + file_.rest() + "\n";
-        if (b == '-') wait_key();
-      } else if (a >= 'a' && a <= 'z' && b == ':') {
-        if (const int32_t p = point_of(file_.rest())) dictionary_labels[p] = a;
-      } else if (t == "+:") {
-        if (const int32_t p = point_of(file_.rest())) dictionary_labels[p] = '+';
-      } else if ((a == 'B' || a == 'W') && (b == '+' || b == ':')) {
-        play(a == 'B' ? BLACK : WHITE, point_of(file_.rest()), b == ':');
-      } else if (a == 'D' && (b == ':' || b == '+')) {
-        file_.skip_line();
-        for (int32_t p = first_point; p <= last_point; ++p)
-          if (BD[p] == EMPTY && legal_move(3 - last_colour_, p) == MOVE_LEGAL) {
-            play_game_move(3 - last_colour_, p);
-            last_colour_ = 3 - last_colour_;
-            break;
-          }
-      } else if (t == "><") {
-        dictionary_coordinate_swap ^= 1;
-      } else if (t == ">%") {
-        dictionary_colour_swap ^= 1;
-      } else if (t == "O:" || t == "O+") {
-        const std::string args = file_.rest();
-        std::string label, name = args;
-        if (t == "O+") {
-          label = args.substr(0, 2);
-          const size_t start = args.find_first_not_of(" \t", 2);
-          name = start == std::string::npos ? "" : args.substr(start);
-        }
-        name = name.substr(0, name.find_first_of(" \t"));
-        if (!dictionary_name_allowed(name)) {
-          alert(("Dictionary file refused: " + name).c_str());
-          return kDone;
-        }
-        if (!open(folder_ + name + ".gox")) return kDone;
-        search_ = label;
-      } else if (t == ">&" || t == ">1" || t == ">2" || t == ">3" || t == "F+" || t == "F-") {
-        debug_printf("What is %s ??\n", t.c_str());
-        file_.skip_line();
-      } else {
-        file_.skip_line();  // "C+", "C:", "0=", "1=", "* " and the unknown
-      }
+    return true;
+  }
+
+  // One token of the file: kNext reads on, kDone and kRestart end the pass.
+  int32_t take_token(const std::string& t) {
+    // A chosen branch skips ahead to its own label.
+    if (!search_.empty()) {
+      if (t == "L:" && file_.rest().substr(0, 2) == search_) search_.clear();
+      return kNext;
     }
-    return kDone;
+    const char a = t[0], b = t[1];
+    if (t == "L:") {
+      file_.skip_line();
+    } else if (t == "G:") {
+      search_ = file_.rest().substr(0, 2);
+    } else if (t == "%:") {
+      return end_marker();
+    } else if (a == 'A' && b >= 'A' && b <= 'Z') {
+      branch_point(b);
+    } else if (a == 'Q' && b >= 'A' && b <= 'Z') {
+      return choose_branch(b);
+    } else if ((a == '0' || a == '1' || a == '2') && (b == '+' || b == '-')) {
+      dictionary_note += std::string(1, a) + ":" + file_.rest() + "\n";
+      if (b == '-') wait_key();
+    } else if (a >= 'a' && a <= 'z' && b == ':') {
+      if (const int32_t p = point_of(file_.rest())) dictionary_labels[p] = a;
+    } else if (t == "+:") {
+      if (const int32_t p = point_of(file_.rest())) dictionary_labels[p] = '+';
+    } else if ((a == 'B' || a == 'W') && (b == '+' || b == ':')) {
+      play(a == 'B' ? BLACK : WHITE, point_of(file_.rest()), b == ':');
+    } else if (a == 'D' && (b == ':' || b == '+')) {
+      file_.skip_line();
+      play_first_legal();
+    } else if (t == "><") {
+      dictionary_coordinate_swap ^= 1;
+    } else if (t == ">%") {
+      dictionary_colour_swap ^= 1;
+    } else if (t == "O:" || t == "O+") {
+      return open_named_file(t);
+    } else if (t == ">&" || t == ">1" || t == ">2" || t == ">3" || t == "F+" || t == "F-") {
+      debug_printf("What is %s ??\n", t.c_str());
+      file_.skip_line();
+    } else {
+      file_.skip_line();  // "C+", "C:", "0=", "1=", "* " and the unknown
+    }
+    return kNext;
+  }
+
+  // The end of the dictionary asks where to go: back a key, out, or the
+  // root again.
+  int32_t end_marker() {
+    if (file_.rest().find("End of the dictionary") == std::string::npos) return kNext;
+    // Without a key typed the walk would only come back here.
+    if (!asked_ && history_.empty()) return kDone;
+    const int32_t k = key('#');
+    if (k == '-') return step_back();
+    if (k == KEY_ESC || k <= 0) return kDone;
+    history_.clear();
+    return kRestart;
+  }
+
+  // A branch the question below offers, labelled on the board.
+  void branch_point(char b) {
+    const std::string args = file_.rest();
+    const int32_t p = point_of(args);
+    char label[3] = {};
+    int32_t row = 0, column = 0;
+    std::sscanf(args.c_str(), "%d %d %2s", &row, &column, label);
+    branches_[b - 'A'] = {p, label};
+    if (p) dictionary_labels[p] = b;
+  }
+
+  // The question "A to b": the key picks a branch, whose label the walk
+  // then looks for; the other branches' labels go.
+  int32_t choose_branch(char b) {
+    file_.skip_line();
+    debug_printf("A to %c\n", b);
+    const int32_t k = key(b);
+    if (k == '-') return step_back();
+    if (k < 'A' || k > b) return kDone;
+    search_ = branches_[k - 'A'].label;
+    for (auto& br : branches_) {
+      if (br.point && dictionary_labels[br.point] != '#') dictionary_labels[br.point] = 0;
+      br = branch{};
+    }
+    dictionary_note.clear();
+    return search_.empty() ? kDone : kNext;
+  }
+
+  // "D:" lets the side to move play its first legal point.
+  void play_first_legal() {
+    for (int32_t p = first_point; p <= last_point; ++p)
+      if (BD[p] == EMPTY && legal_move(3 - last_colour_, p) == MOVE_LEGAL) {
+        play_game_move(3 - last_colour_, p);
+        last_colour_ = 3 - last_colour_;
+        break;
+      }
+  }
+
+  // "O:" goes on in another file of the folder; "O+" also names the label
+  // to look for there. Names that could leave the folder are refused.
+  int32_t open_named_file(const std::string& t) {
+    const std::string args = file_.rest();
+    std::string label, name = args;
+    if (t == "O+") {
+      label = args.substr(0, 2);
+      const size_t start = args.find_first_not_of(" \t", 2);
+      name = start == std::string::npos ? "" : args.substr(start);
+    }
+    name = name.substr(0, name.find_first_of(" \t"));
+    if (!dictionary_name_allowed(name)) {
+      alert(("Dictionary file refused: " + name).c_str());
+      return kDone;
+    }
+    if (!open(folder_ + name + ".gox")) return kDone;
+    search_ = label;
+    return kNext;
   }
 };
 }  // namespace

@@ -146,7 +146,11 @@ std::string load_position_bytes(const std::string& bytes) {
   if (bytes.size() < BOARD_CELLS) return "shorter than a board";
   if (std::string why = check_cells(bytes); !why.empty()) return why;
   clearboards();
-  for (int32_t p = 0; p < BOARD_CELLS; ++p) BD[p] = static_cast<uint8_t>(bytes[p]);
+  // check_cells let only stones and empty points onto the board and the
+  // frame as it is, so the cells are the position as they stand.
+  uint8_t cells[BOARD_CELLS];
+  std::memcpy(cells, bytes.data(), sizeof cells);
+  edit_set_board(cells);
   initplay();
   first_move = game_moves[0] + 1;
   goto_move(game_moves[0] + 1 - first_move);

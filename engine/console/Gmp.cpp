@@ -203,11 +203,23 @@ step their_move(const gmp_packet& p) {
 }
 }  // namespace
 
-int32_t gmp_game_loop() {
+namespace {
+// What the game loop keeps from one packet to the next.
+struct gmp_loop {
   gmp_decoder decoder;
   int32_t last_command_sequence = -1;  // none yet: the first command is new
-  bool may_proceed = true;
-  bool awaiting_final_ok = false;
+  bool may_proceed = true;             // the peer has acknowledged our last packet
+  bool awaiting_final_ok = false;      // the game is over but for the "ok" to our last pass
+};
+// Results of a step besides the loop's own end (0 a game played out, 1 a
+// failure).
+constexpr int32_t kOurTurn = -1;     // go on to our move, if one is due
+constexpr int32_t kNextPacket = -2;  // wait for the next packet
+
+// The colours, and the game's first packet when it is ours to send: black
+// starts, and a white that is told the peer sends no newgame starts the
+// game itself.
+void start_gmp_game(gmp_loop& loop) {
   gmp_we_passed = gmp_they_passed = 0;
   gmp_our_move_pending = 0;
   take_colour(gmp_we_play_black ? BLACK : WHITE);
@@ -224,105 +236,148 @@ int32_t gmp_game_loop() {
     inject_key(NEW_GAME_KEY);
     gmp_send_newgame();
     gmp_our_move_pending = 1;
-    may_proceed = false;
+    loop.may_proceed = false;
   }
+}
+
+// Bytes until a whole packet is in p (text and broken packets are only
+// reported). kOurTurn with a packet; 0 when the link falls quiet while only
+// the final "ok" was awaited, 1 when it is lost.
+int32_t read_packet(gmp_loop& loop, gmp_packet& p) {
   for (;;) {
-    const int32_t b = awaiting_final_ok ? comms_read_byte_within(kFinalOkWaitMs) : gmp_read_byte();
+    const int32_t b = loop.awaiting_final_ok ? comms_read_byte_within(kFinalOkWaitMs) : gmp_read_byte();
     if (b < 0) {
-      if (awaiting_final_ok) return 0;
+      if (loop.awaiting_final_ok) return 0;
       alert("The serial link is lost");
       return 1;
     }
-    gmp_packet p{};
-    switch (gmp_decode_byte(decoder, static_cast<uint8_t>(b), &p)) {
+    p = gmp_packet{};
+    switch (gmp_decode_byte(loop.decoder, static_cast<uint8_t>(b), &p)) {
       case GMP_TEXT: gmp_say("received text [%c=%d]\n", b >= 32 && b < 127 ? b : '?', b); continue;
       case GMP_DROPPED: gmp_say("dropped a broken packet\n"); continue;
       case GMP_MORE: continue;
-      default: break;
+      default: return kOurTurn;
     }
-    GMP_their_sequence_ID = p.sequence;
-    gmp_say("got start byte %d, thir SEQID is %d\n", p.sequence | p.their_sequence << 1, GMP_their_sequence_ID);
-    if (p.command != GMP_OK) {
-      if (p.sequence == last_command_sequence) {
-        gmp_say("repeated packet\n");
-        gmp_send_ok();
-        continue;
-      }
-      last_command_sequence = p.sequence;
-    }
-    step s = step::go_on;
-    switch (p.command) {
-      case GMP_OK:
-        gmp_say("received ok\n");
-        may_proceed = true;
-        if (awaiting_final_ok) return 0;
-        break;
-      case GMP_DENY:
-        gmp_say("received deny\n");
-        alert("I can't handle denials!!");
-        return 1;
-      case GMP_NEWGAME:
-        gmp_say("received newgame\n");
-        if (playing_rival_program_us_black) {
-          inject_key(NEW_GAME_KEY);
-          break;
-        }
-        {
-          char name[40];
-          std::snprintf(name, sizeof name, "games\\unfin%03d.go", ++gmp_unfinished_games % 1000);
-          save_go_file(name);
-        }
-        gmp_we_passed = gmp_they_passed = 0;
-        if (!gmp_we_play_black) {
-          gmp_white_bit = 1;
-          gmp_we_play_white = 1;
-        }
-        take_colour(gmp_we_play_black ? BLACK : WHITE);
-        inject_key(NEW_GAME_KEY);
-        gmp_send_ok();
-        // Only black moves first.
-        gmp_our_move_pending = gmp_we_play_black;
-        may_proceed = true;
-        break;
-      case GMP_QUERY:
-        gmp_say("received query\n");
-        if (p.value == GMP_QUERY_COLOUR)
-          gmp_send_answer_colour(computer_colour);
-        else
-          gmp_send_answer_unknown();
-        break;
-      case GMP_MOVE:
-        gmp_say("received move\n");
-        if (gmp_our_move_pending) break;
-        s = their_move(p);
-        break;
-      case GMP_TAKEBACK:
-        gmp_say("received takeback\n");
-        gmp_send_deny();
-        break;
-      default:
-        gmp_say("received command %d\n", p.command);
-        gmp_send_deny();
-        break;
-    }
-    if (s == step::failed) return 1;
-    if (s == step::game_over) {
-      // Our last pass still wants its "ok"; a peer that hangs up is done too.
-      if (game_colours[game_moves[0]] != computer_colour) return 0;
-      awaiting_final_ok = true;
-      continue;
-    }
-    if (gmp_our_move_pending && may_proceed) {
-      const int32_t before = game_moves[0];
-      inject_key(KEY_F5);
-      gmp_our_move_pending = 0;
-      if (game_moves[0] != before + 1) {
-        alert("The game record holds no move of ours");
-        return 1;
-      }
-      gmp_send_move();
-      may_proceed = false;
-    }
+  }
+}
+
+// The peer sends a command again when our "ok" did not reach it: it gets
+// the "ok" again and the command is not obeyed twice. True for such a one.
+bool repeated_command(gmp_loop& loop, const gmp_packet& p) {
+  GMP_their_sequence_ID = p.sequence;
+  gmp_say("got start byte %d, thir SEQID is %d\n", p.sequence | p.their_sequence << 1, GMP_their_sequence_ID);
+  if (p.command == GMP_OK) return false;
+  if (p.sequence == loop.last_command_sequence) {
+    gmp_say("repeated packet\n");
+    gmp_send_ok();
+    return true;
+  }
+  loop.last_command_sequence = p.sequence;
+  return false;
+}
+
+// The peer's newgame: the game so far is kept as an unfinished one, and the
+// new game starts with black to move.
+void their_newgame(gmp_loop& loop) {
+  if (playing_rival_program_us_black) {
+    inject_key(NEW_GAME_KEY);
+    return;
+  }
+  {
+    char name[40];
+    std::snprintf(name, sizeof name, "games\\unfin%03d.go", ++gmp_unfinished_games % 1000);
+    save_go_file(name);
+  }
+  gmp_we_passed = gmp_they_passed = 0;
+  if (!gmp_we_play_black) {
+    gmp_white_bit = 1;
+    gmp_we_play_white = 1;
+  }
+  take_colour(gmp_we_play_black ? BLACK : WHITE);
+  inject_key(NEW_GAME_KEY);
+  gmp_send_ok();
+  // Only black moves first.
+  gmp_our_move_pending = gmp_we_play_black;
+  loop.may_proceed = true;
+}
+
+// One command of the peer. kOurTurn, kNextPacket (the game is over and our
+// last pass awaits its "ok"), or the loop's end.
+int32_t obey_command(gmp_loop& loop, const gmp_packet& p) {
+  step s = step::go_on;
+  switch (p.command) {
+    case GMP_OK:
+      gmp_say("received ok\n");
+      loop.may_proceed = true;
+      if (loop.awaiting_final_ok) return 0;
+      break;
+    case GMP_DENY:
+      gmp_say("received deny\n");
+      alert("I can't handle denials!!");
+      return 1;
+    case GMP_NEWGAME:
+      gmp_say("received newgame\n");
+      their_newgame(loop);
+      break;
+    case GMP_QUERY:
+      gmp_say("received query\n");
+      if (p.value == GMP_QUERY_COLOUR)
+        gmp_send_answer_colour(computer_colour);
+      else
+        gmp_send_answer_unknown();
+      break;
+    case GMP_MOVE:
+      gmp_say("received move\n");
+      if (gmp_our_move_pending) break;
+      s = their_move(p);
+      break;
+    case GMP_TAKEBACK:
+      gmp_say("received takeback\n");
+      gmp_send_deny();
+      break;
+    default:
+      gmp_say("received command %d\n", p.command);
+      gmp_send_deny();
+      break;
+  }
+  if (s == step::failed) return 1;
+  if (s == step::game_over) {
+    // Our last pass still wants its "ok"; a peer that hangs up is done too.
+    if (game_colours[game_moves[0]] != computer_colour) return 0;
+    loop.awaiting_final_ok = true;
+    return kNextPacket;
+  }
+  return kOurTurn;
+}
+
+// Our move, when one is due and the peer has acknowledged the last packet.
+// kOurTurn, or 1 when the interpreter made no move.
+int32_t play_our_move(gmp_loop& loop) {
+  if (!gmp_our_move_pending || !loop.may_proceed) return kOurTurn;
+  const int32_t before = game_moves[0];
+  inject_key(KEY_F5);
+  gmp_our_move_pending = 0;
+  if (game_moves[0] != before + 1) {
+    alert("The game record holds no move of ours");
+    return 1;
+  }
+  gmp_send_move();
+  loop.may_proceed = false;
+  return kOurTurn;
+}
+}  // namespace
+
+int32_t gmp_game_loop() {
+  gmp_loop loop;
+  start_gmp_game(loop);
+  for (;;) {
+    gmp_packet p{};
+    if (const int32_t end = read_packet(loop, p); end != kOurTurn) return end;
+    if (repeated_command(loop, p)) continue;
+    const int32_t next = obey_command(loop, p);
+    if (next == kNextPacket) continue;
+    if (next != kOurTurn) return next;
+    if (const int32_t end = play_our_move(loop); end != kOurTurn) return end;
   }
 }
 

@@ -42,6 +42,9 @@ struct HostHooks {
   std::function<void()> close_engine_notice = {};
   std::function<void(uint32_t)> sleep_ms = {};  // a short wait of the program itself
   TimerMaker make_timer = {};                   // the program's timers
+  // The periodic timers of the sound (PeriodicTimer); null: each runs on a
+  // thread of its own on the system's clock.
+  TimerMaker make_periodic_timer = {};
 };
 
 // The hooks in force; returns the ones replaced.

@@ -15,6 +15,7 @@ struct PeriodicTimer::State {
 
 PeriodicTimer::~PeriodicTimer() {
   Stop();
+  hooked_.reset();
   // Destroyed from its own call back: the thread keeps its state alive and
   // ends by itself.
   if (thread_.joinable()) thread_.detach();
@@ -22,6 +23,12 @@ PeriodicTimer::~PeriodicTimer() {
 
 bool PeriodicTimer::Start(uint32_t period_ms, std::function<void()> fn) {
   if (Running() || thread_.joinable() || !fn) return false;
+  if (const TimerMaker& make = GetHostHooks().make_periodic_timer) {
+    hooked_ = make(std::move(fn));
+    hooked_->Start(period_ms == 0 ? 1 : period_ms, false);
+    return true;
+  }
+  hooked_.reset();
   auto state = std::make_shared<State>();
   const auto period = std::chrono::milliseconds(period_ms == 0 ? 1 : period_ms);
   try {
@@ -46,6 +53,7 @@ bool PeriodicTimer::Start(uint32_t period_ms, std::function<void()> fn) {
 }
 
 void PeriodicTimer::RequestStop() {
+  if (hooked_) hooked_->Stop();
   if (!state_) return;
   std::lock_guard<std::mutex> hold(state_->lock);
   state_->stop = true;
@@ -58,6 +66,7 @@ void PeriodicTimer::Stop() {
 }
 
 bool PeriodicTimer::Running() const {
+  if (hooked_) return hooked_->IsRunning();
   if (!state_) return false;
   std::lock_guard<std::mutex> hold(state_->lock);
   return !state_->stop;

@@ -1,13 +1,17 @@
 // A periodic timer on a thread of its own: the call back runs every period
 // until Stop(). Stop() may be called from inside the call back; the thread
 // then ends once the call back returns, and whoever destroys the timer
-// later waits for that.
+// later waits for that. While the host hooks name a periodic timer maker (a
+// test's virtual clock), a timer started then runs on that instead, and its
+// call back comes where that clock fires it.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <thread>
+
+#include "platform/core/host_hooks.h"
 
 namespace platform {
 
@@ -38,6 +42,7 @@ class PeriodicTimer {
   struct State;
   std::shared_ptr<State> state_;
   std::thread thread_;
+  std::unique_ptr<TimerBackend> hooked_;  // the hooks' timer, when one was made at Start
 };
 
 }  // namespace platform

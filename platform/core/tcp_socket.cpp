@@ -1,3 +1,7 @@
+// The network game's TCP link on POSIX sockets. Every socket is
+// non-blocking, so nothing here waits longer than the time-out it is given:
+// a send queues what the kernel does not take yet, a receive takes what has
+// arrived, and the caller's loop polls again.
 #include "platform/core/tcp_socket.h"
 
 #include <arpa/inet.h>
@@ -16,17 +20,22 @@
 namespace platform {
 namespace {
 
+// Calls on fd return at once (EAGAIN) instead of waiting.
 bool SetNonBlocking(int fd) {
   const int flags = fcntl(fd, F_GETFL, 0);
   return flags >= 0 && fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
 }
 
+// Small game messages go out at once (no Nagle delay), and a program this
+// one starts does not inherit the socket.
 void Prepare(int fd) {
   const int one = 1;
   setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
   fcntl(fd, F_SETFD, FD_CLOEXEC);
 }
 
+// Waits up to timeout_ms for events on fd, through interruptions by
+// signals: the events seen, 0 on time-out, negative on failure.
 int PollOne(int fd, short events, int timeout_ms) {
   pollfd p{fd, events, 0};
   int r;
@@ -44,6 +53,8 @@ void TcpConnection::Close() {
   fd_ = -1;
 }
 
+// Each address the name gives is tried in turn; a connect that is still in
+// progress gets the time-out, and SO_ERROR tells how it ended.
 std::unique_ptr<TcpConnection> TcpConnection::Connect(const std::string& host, uint16_t port, int timeout_ms) {
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
@@ -79,6 +90,8 @@ std::unique_ptr<TcpConnection> TcpConnection::Connect(const std::string& host, u
   return result;
 }
 
+// The queue is emptied once all of it is written, so it does not grow
+// without end on a link that keeps up.
 bool TcpConnection::Send(const uint8_t* data, size_t size, size_t max_queued) {
   if (fd_ < 0) return false;
   if (Queued() + size > max_queued) return false;
@@ -90,6 +103,9 @@ bool TcpConnection::Send(const uint8_t* data, size_t size, size_t max_queued) {
   return Flush();
 }
 
+// Writes until the kernel's buffer is full (true, the rest stays queued)
+// or the queue is empty; any other error closes the connection. A peer
+// that has gone raises no SIGPIPE (MSG_NOSIGNAL).
 bool TcpConnection::Flush() {
   if (fd_ < 0) return false;
   while (out_pos_ < out_.size()) {
@@ -119,6 +135,9 @@ bool TcpConnection::FlushWait(int timeout_ms) {
   return false;
 }
 
+// Appends what has arrived, up to about max_bytes: the count, or -1 when
+// the peer closed and -2 on an error (the connection is then closed). Bytes
+// that came before the close are handed out first.
 int TcpConnection::Receive(std::vector<uint8_t>& out, size_t max_bytes) {
   if (fd_ < 0) return -2;
   size_t total = 0;
@@ -145,6 +164,8 @@ bool TcpConnection::WaitReadable(int timeout_ms) {
   return PollOne(fd_, POLLIN, timeout_ms) != 0;
 }
 
+// Closes with a reset (a zero linger) instead of the orderly close, so the
+// peer sees the link break at once.
 void TcpConnection::Abort() {
   if (fd_ < 0) return;
   linger l{1, 0};
@@ -156,6 +177,9 @@ TcpListener::~TcpListener() {
   if (fd_ >= 0) close(fd_);
 }
 
+// Listens on every IPv4 address; port 0 lets the system choose one, which
+// getsockname then reports. SO_REUSEADDR lets a new game listen on the
+// port at once after the last one closed.
 std::unique_ptr<TcpListener> TcpListener::Listen(uint16_t port) {
   const int fd = socket(AF_INET, SOCK_STREAM, 0);
   if (fd < 0) return nullptr;
@@ -175,6 +199,8 @@ std::unique_ptr<TcpListener> TcpListener::Listen(uint16_t port) {
   return std::unique_ptr<TcpListener>(new TcpListener(fd, ntohs(addr.sin_port)));
 }
 
+// A waiting connection, prepared as Connect prepares its own; null when
+// none is waiting.
 std::unique_ptr<TcpConnection> TcpListener::Accept() {
   for (;;) {
     const int fd = accept(fd_, nullptr, nullptr);
@@ -191,6 +217,7 @@ std::unique_ptr<TcpConnection> TcpListener::Accept() {
   }
 }
 
+// Whether this system lets the program open a socket at all.
 bool SocketsAvailable() {
   const int fd = socket(AF_INET, SOCK_STREAM, 0);
   if (fd < 0) return false;

@@ -267,11 +267,17 @@ TEST_F(Breeder, ANewPatternRepeatingAMatchIsDroppedAndAThirdRefused) {
   breeder_snapshot_count = 0;
   PHBN = -1;
   find_breeder_hits();
-  EXPECT_GT(breeder_snapshot_count, 0);
+  // The small pattern is White's stone on the diagonal (-1, -1) of the move.
+  // Of the eight turns of the board only two keep that cell where it is (as
+  // it stands, and mirrored in the diagonal through it), and the colour swap
+  // wants a black stone there: two matches at the fed point, one snapshot each.
+  EXPECT_EQ(breeder_snapshot_count, 2);
   EXPECT_EQ(breed_new_pattern(), 1) << "the 3x3 block repeats the match; the wider one fits; the widest does not";
   breeder_feeding = 0;
   debug_listener = nullptr;
-  EXPECT_GE(PHBN, 0);
+  // Both snapshots hold the same two cells; the first one found is the one
+  // the 3x3 block repeats.
+  EXPECT_EQ(PHBN, 0);
   EXPECT_EQ(breeder_shown_snapshot[pt(4, 4)], 1);
   EXPECT_EQ(current_number_of_breeder_patterns, 2);
   bool refused = false;

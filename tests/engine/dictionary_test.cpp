@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iterator>
 #include <fstream>
@@ -102,10 +103,16 @@ TEST_F(Dictionary, FileNamesStayInTheFolder) {
   EXPECT_FALSE(alerts.empty());
 }
 
+// A file that opens itself: the walk follows it until its count of files
+// (1000 a walk) runs out, then ends. The first of the 1000 passes through
+// the file plays its stone; each of the 999 after it finds the point taken.
 TEST_F(Dictionary, AFileThatOpensItselfEndsTheWalk) {
-  write("J.gox", "header\nO: J\n");
+  write("J.gox", "header\nB+ 1 1\nO: J\n");
   move_dictionary();
-  SUCCEED();
+  EXPECT_EQ(std::count(debug.begin(), debug.end(), "coord already occupied\n"), 999);
+  EXPECT_EQ(BD[rc(1, 1)], BLACK);
+  EXPECT_EQ(game_moves[0], 1);
+  EXPECT_EQ(alerts, std::vector<std::string>{"unknown commands not reported see xref 04218"});
 }
 
 std::string slurp(const char* name) {

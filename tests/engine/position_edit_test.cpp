@@ -70,6 +70,32 @@ TEST_F(PositionEdit, SwapTwiceGivesThePositionBack) {
   EXPECT_EQ(before.differences(state_snapshot::take()), "");
 }
 
+// A whole position at once, as the console's position files and the joseki
+// browser set it: stones put down and taken off in one edit, the frame left.
+TEST_F(PositionEdit, SetBoardTakesAWholePositionAndKeepsTheFrame) {
+  uint8_t cells[BOARD_CELLS];
+  std::memcpy(cells, BD, sizeof cells);
+  const int32_t white = first_point_holding(WHITE), empty = first_point_holding(EMPTY);
+  ASSERT_NE(white, 0);
+  ASSERT_NE(empty, 0);
+  cells[white] = EMPTY;
+  cells[empty] = BLACK;
+  uint8_t frame_cells[BOARD_CELLS];
+  std::memcpy(frame_cells, BD, sizeof frame_cells);
+  edit_set_board(cells);
+  for (int32_t p = 0; p < BOARD_CELLS; ++p)
+    EXPECT_EQ(BD[p], frame_cells[p] == OFFBOARD ? OFFBOARD : cells[p]) << p;
+  expect_matches_stones("after setting the board");
+  // The empty board from it: every stone off, nothing of the old armies left.
+  for (int32_t p = first_point; p <= last_point; ++p)
+    if (cells[p] != OFFBOARD) cells[p] = EMPTY;
+  edit_set_board(cells);
+  EXPECT_EQ(first_point_holding(BLACK), 0);
+  EXPECT_EQ(first_point_holding(WHITE), 0);
+  EXPECT_EQ(hashcode, 0);
+  expect_matches_stones("after emptying");
+}
+
 TEST_F(PositionEdit, ClearLeavesAnEmptyBoardInsideItsFrame) {
   edit_clear_board();
   for (int32_t p = first_point; p <= last_point; ++p)

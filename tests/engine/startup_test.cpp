@@ -13,8 +13,11 @@
 #include "engine/M_go.h"
 #include "engine/Misc.h"
 #include "engine/Play.h"
+#include "engine/Prepare.h"
 #include "engine/Rs232.h"
+#include "engine/Twoply.h"
 #include "engine/engine_command.h"
+#include "engine/choiceboards.h"
 #include "engine/evalboards.h"
 #include "engine/sinks.h"
 #include "tests/engine/engine_fixture.h"
@@ -118,6 +121,27 @@ TEST_F(Startup, GameCommentOpensTheRecord) {
                            "End_auto_game_comment\n"})
     EXPECT_NE(comment.find(line), std::string::npos) << line;
   EXPECT_EQ(comment.rfind("Auto_game_comment\n", 0), 0u);
+}
+
+// The lower floors call the routines above them only through hooks; a board
+// start sets every one of them, so no caller finds a null hook. A hook left
+// out of install_engine_hooks shows here as null.
+TEST(EngineHooks, EveryBoardStartSetsThem) {
+  status_line_hook = nullptr;
+  threat_and_defence_hook = nullptr;
+  search_candidates_hook = nullptr;
+  target_safety_hook = nullptr;
+  game_comment_hook = nullptr;
+  base_evaluation_hook = nullptr;
+  prestat_check_hook = nullptr;
+  fresh_board(9);
+  EXPECT_EQ(status_line_hook, &console_status_line);
+  EXPECT_EQ(threat_and_defence_hook, &try_threat_and_defence);
+  EXPECT_EQ(search_candidates_hook, &make_search_candidates);
+  EXPECT_EQ(target_safety_hook, &eval_target_safety);
+  EXPECT_EQ(game_comment_hook, &make_auto_game_comment);
+  EXPECT_EQ(base_evaluation_hook, &store_base_evaluation);
+  EXPECT_EQ(prestat_check_hook, &check_prestats);
 }
 
 TEST(SanityCheck, ReportsTheFirstFailure) {

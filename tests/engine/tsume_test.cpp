@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -370,5 +371,104 @@ TEST_F(TsumeTest, TheConsoleKeyShowsTheZoneAndKeepsThePosition) {
   EXPECT_EQ(before.differences(state_snapshot::take()), "");
   for (int x = 1; x <= 3; ++x) EXPECT_EQ(TZDB[pt(x, 1)], 1) << x;
   EXPECT_EQ(TZDB[pt(4, 1)], 0);
+}
+}  // namespace
+
+namespace {
+// The search's console display: what it prints and the keys it reads.
+std::string display_text;
+
+struct SearchDisplayTest : TsumeTest {
+  int32_t saved_mode = search_mode, saved_display = search_display;
+  void SetUp() override {
+    TsumeTest::SetUp();
+    display_text.clear();
+    debug_listener = [](const char* text) { display_text += text; };
+    key_queue[0] = KEY_END;
+  }
+  void TearDown() override {
+    debug_listener = nullptr;
+    key_queue[0] = KEY_END;
+    search_mode = saved_mode;
+    search_display = saved_display;
+    per_move_display = 0;
+    TsumeTest::TearDown();
+  }
+  void queue_keys(std::initializer_list<int32_t> keys) {
+    int32_t n = 0;
+    for (int32_t k : keys) key_queue[n++] = k;
+    key_queue[n] = KEY_END;
+  }
+  int32_t queued() const {
+    int32_t n = 0;
+    while (key_queue[n] != KEY_END) ++n;
+    return n;
+  }
+};
+
+// Straight three in the corner, black to live: the tree of the first two
+// plies as the search left them.
+TEST_F(SearchDisplayTest, TheTreeShowsEachPlyThenReadsAKey) {
+  set_problem(problems()[0], BLACK);
+  const int32_t p = pt(problems()[0].tx, problems()[0].ty);
+  ASSERT_EQ(build_tsume_zone(GCBD, p), 1);
+  EXPECT_EQ(search_position(p, BLACK, 4), ALIVE);
+  EXPECT_EQ(display_text.find("maxd ="), std::string::npos) << "a shallow search shows nothing";
+  EXPECT_EQ(per_move_display, 0);
+  display_text.clear();
+  per_move_display = 1;
+  queue_keys({'x', 'S'});
+  show_search_tree(2, "B19");
+  // Black lives at once on the vital point (generation stops there), so
+  // the attacker's ply below holds no records.
+  EXPECT_EQ(display_text,
+            "maxd = 4 deepest_actually_gone = 1 [B19]\n"
+            "DEF :   B19   A19\n"
+            "guess  :  5000 -9000\n"
+            "score  : -5000 -9000   (ko = none)\n"
+            "ATK :\n"
+            "guess  :\n"
+            "score  :   (ko = none)\n");
+  EXPECT_EQ(per_move_display, 1) << "another key goes on";
+  EXPECT_EQ(queued(), 1);
+  show_search_tree(2, "B19");
+  EXPECT_EQ(per_move_display, 0) << "'S' ends the per-move display";
+  EXPECT_EQ(queued(), 0);
+  queue_keys({'Q'});
+  EXPECT_EXIT(show_search_tree(1, ""), ::testing::ExitedWithCode(0), "") << "'Q' ends the program";
+  restore_tsume_zone();
+}
+
+// The table's line of a decided search, stone by stone with a key after
+// each, and the problem as it was afterwards.
+TEST_F(SearchDisplayTest, ThePrincipalVariationStepsThroughTheTableLine) {
+  set_problem(problems()[1], BLACK);
+  const int32_t p = pt(problems()[1].tx, problems()[1].ty);
+  ASSERT_EQ(build_tsume_zone(GCBD, p), 1);
+  EXPECT_EQ(search_position(p, WHITE, 6), -DEAD);
+  const state_snapshot before = state_snapshot::take();
+  display_text.clear();
+  queue_keys({'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'});
+  show_principal_variation(6);
+  // The attacker's A19 kills; the dead leaf below is stored without depth,
+  // so the line ends there.
+  EXPECT_EQ(display_text, "Principle varuiation:\nATK A19 (9000)\n");
+  EXPECT_EQ(queued(), 7) << "one key for each stone";
+  EXPECT_EQ(before.differences(state_snapshot::take()), "");
+  restore_tsume_zone();
+}
+
+// Mode 2 values its candidates by whole-position evaluation, whose safety
+// pass reads weak armies with searches of its own: those stay out while a
+// search runs, so the search ends, prints its line and leaves the position.
+TEST_F(SearchDisplayTest, ModeTwoEndsAndPrintsItsLine) {
+  set_problem(problems()[0], BLACK);
+  const int32_t p = pt(problems()[0].tx, problems()[0].ty);
+  const state_snapshot before = state_snapshot::take();
+  search_mode = 2;
+  queue_keys({'a', 'b', 'c'});
+  search_position(p, BLACK, 3);
+  EXPECT_NE(display_text.find("Principle varuiation:\n"), std::string::npos);
+  EXPECT_EQ(before.differences(state_snapshot::take()), "");
 }
 }  // namespace

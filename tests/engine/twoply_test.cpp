@@ -352,7 +352,16 @@ TEST_F(TwoplyTest, BelowLevelSixtyNoThreatIsListed) {
   ASSERT_EQ(make_move(WHITE, pt(11, 9)), 1);
   play_level = 60;
   two_ply_test_find_threats(0);
-  EXPECT_GT(threat_count, 0);
+  // The black stone is alone with two liberties left, (10, 10) and (11, 11):
+  // White's atari at either is a threat ("at", a one-stone army's strength
+  // 20), and three stones fit no shape of the catalogue.
+  ASSERT_EQ(threat_count, 2);
+  for (int32_t i = 0; i < 2; ++i) {
+    EXPECT_TRUE(threat_point[i] == pt(10, 10) || threat_point[i] == pt(11, 11)) << point_name(threat_point[i]);
+    EXPECT_EQ(threat_kind[i], 1);
+    EXPECT_EQ(threat_target[i], pt(11, 10));
+    EXPECT_EQ(threat_strength[i], 20);
+  }
   play_level = 59;
   vop_lookahead_flag = 0;
   original_simplified_val_of_pos = 12345;
@@ -377,8 +386,24 @@ TEST_F(TwoplyTest, ThePhaseLeavesThePositionExactly) {
   }
   vop_lookahead_flag = 0;
   const state_snapshot before = state_snapshot::take();
+  // Every empty point next to a colour-1 army of two liberties is an atari
+  // threat; the forty moves of seed 7 leave ten such points (around C9-D9,
+  // G8, J7, G5 and A4), and two shapes add E5 and D3: twelve threats.
+  int32_t atari_points = 0;
+  for (int32_t q = first_point; q <= last_point; ++q) {
+    if (!on_board(q) || BD[q] != EMPTY) continue;
+    bool next_to_two = false;
+    for (int k = 0; k < 4; ++k)
+      next_to_two = next_to_two || (BD[q + nb_offsets[k]] == BLACK && libs_at(q + nb_offsets[k]) == 2);
+    atari_points += next_to_two;
+  }
+  EXPECT_EQ(atari_points, 10);
   two_ply_test_find_threats(0);
-  EXPECT_GT(threat_count, 0);
+  ASSERT_EQ(threat_count, 12);
+  int32_t atari_threats = 0;
+  for (int32_t i = 0; i < threat_count; ++i) atari_threats += threat_kind[i];
+  EXPECT_EQ(atari_threats, atari_points);
+  EXPECT_EQ(TPT[pt(5, 5)] + TPT[pt(4, 7)], 2) << "the shape threats E5 and D3";
   EXPECT_EQ(vop_lookahead_flag, 0);
   EXPECT_EQ(before.differences(state_snapshot::take()), "");
   vop_lookahead_flag = 1;
@@ -412,7 +437,17 @@ TEST_F(TwoplyTest, AtLevelEightyEightTheEngineAnswersAThreat) {
   int32_t worst = 0;
   for (int32_t i = 1; i < threat_count; ++i)
     if (VSW[threat_point[i]] < VSW[threat_point[worst]]) worst = i;
-  ASSERT_GT(threat_count, 0);
+  // Colour 1's stones E4, F3, G2 and H1 stand on a diagonal, each alone
+  // with two liberties, shared in turn with the next (x colour 1, o colour 2):
+  //   5 . . . . . . . . .
+  //   4 . . . o x . x . .
+  //   3 . . . . o x . . .
+  //   2 . . . o . o x . .
+  //   1 . . . . . o o x .
+  //     A B C D E F G H J
+  // so the atari threats are E5, F4, G3, H2 and J1, five, and no shape of
+  // the catalogue fits.
+  ASSERT_EQ(threat_count, 5);
   ASSERT_EQ(threat_point[worst], pt(8, 8));
   ASSERT_LT(VSW[pt(8, 8)], 0);
   const int32_t move = bestmove(BLACK);

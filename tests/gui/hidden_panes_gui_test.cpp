@@ -28,6 +28,7 @@
 #include "tests/gui/game_values.h"
 #include "tests/support/screen_capture.h"
 #include "tests/support/wait_until.h"
+#include "tests/support/program_fixture.h"
 
 namespace {
 
@@ -276,35 +277,11 @@ TEST(Template107Dialog, IsAPlainDialog) {
 
 // ---- panes in the running program -------------------------------------------
 
-platform::App& app() { return *platform::App::Get(); }
-
-class Program : public CZentarApp {
- public:
-  explicit Program(EngineSeam& engine) : CZentarApp(app(), engine) { m_bSplashWanted = false; }
-  bool RunNewGameDialog(NewGameValues& v) override {
-    v = Game9Values(kPlayerHuman, kPlayerHuman);
-    return true;
-  }
-};
-
-class PanesTest : public testing::Test {
+class PanesTest : public test_support::ProgramFixture {
  protected:
   void SetUp() override {
-    config_ = std::filesystem::temp_directory_path() / ("velmora-panes-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(config_);
-    setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
-    program = std::make_unique<Program>(engine);
-    ASSERT_TRUE(program->InitInstance({}));
-    {
-      platform::ScriptedPrompts prompts;
-      ASSERT_TRUE(program->m_pDoc->FileNew());
-    }
-    engine.phase = PHASE_PLAYING;
-    engine.status = STATUS_GAME;
-  }
-  void TearDown() override {
-    program.reset();
-    std::filesystem::remove_all(config_);
+    ProgramFixture::SetUp();
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
   }
   CGameController& Game() { return program->m_pDoc->Game(); }
   void PlayMoves(int n) {
@@ -318,10 +295,6 @@ class PanesTest : public testing::Test {
     EXPECT_TRUE(Game().GetMoveEntry(n, e));
     return e.comment;
   }
-
-  FakeEngine engine;
-  std::filesystem::path config_;
-  std::unique_ptr<Program> program;
 };
 
 TEST_F(PanesTest, TheCommentPaneEditsTheMoveList) {

@@ -31,6 +31,7 @@
 #include "tests/app/fake_engine.h"
 #include "tests/gui/game_values.h"
 #include "tests/support/wait_until.h"
+#include "tests/support/program_fixture.h"
 
 namespace {
 
@@ -38,30 +39,7 @@ platform::App& app() { return *platform::App::Get(); }
 
 constexpr double kPointsPerMm = 72 / 25.4;
 
-class Program : public CZentarApp {
- public:
-  explicit Program(EngineSeam& engine) : CZentarApp(app(), engine) { m_bSplashWanted = false; }
-  bool RunNewGameDialog(NewGameValues& v) override {
-    v = Game9Values(kPlayerHuman, kPlayerHuman);
-    return true;
-  }
-  bool RunPageSetup(wxPageSetupDialogData& data) override {
-    if (!page_answer) return false;
-    page_answer(data);
-    return true;
-  }
-  // The desktop's print dialog cannot be answered here: a prompted print
-  // goes to the file of the print data instead, or gets the scripted answer.
-  platform::PrintOutcome RunPrinter(platform::PicturePrintout& printout, wxPrintDialogData& data,
-                                    bool prompt) override {
-    prompts.push_back(prompt);
-    if (answer) return *answer;
-    return CZentarApp::RunPrinter(printout, data, false);
-  }
-  std::function<void(wxPageSetupDialogData&)> page_answer;
-  std::vector<bool> prompts;
-  std::optional<platform::PrintOutcome> answer;
-};
+using test_support::Program;
 
 // What a PostScript page of ours holds: the paper, and the one picture with
 // its size in dots and on paper (points), its colour table and its pixels
@@ -145,26 +123,10 @@ std::optional<PostScriptPage> ReadPostScript(const std::filesystem::path& file) 
   return page;
 }
 
-class PrintTest : public testing::Test {
+class PrintTest : public test_support::ProgramFixture {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / ("velmora-print-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
-    setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
-  }
-  void TearDown() override {
-    program.reset();
-    std::filesystem::remove_all(dir_);
-  }
   void Start(const std::vector<std::string>& args = {}) {
-    program = std::make_unique<Program>(engine);
-    ASSERT_TRUE(program->InitInstance(args));
-    {
-      platform::ScriptedPrompts prompts;
-      ASSERT_TRUE(program->m_pDoc->FileNew());
-    }
-    engine.phase = PHASE_PLAYING;
-    engine.status = STATUS_GAME;
+    ASSERT_NO_FATAL_FAILURE(StartProgram(args));
     ASSERT_TRUE(test_support::WaitUntil([&] { return program->m_pBoardView->IsBoardShown(); }));
   }
   void ClickPoint(int x, int y) {
@@ -176,10 +138,6 @@ class PrintTest : public testing::Test {
     program->PrintData().SetPrintMode(wxPRINT_MODE_FILE);
     program->PrintData().SetFilename(file.string());
   }
-
-  FakeEngine engine;
-  std::filesystem::path dir_;
-  std::unique_ptr<Program> program;
 };
 
 // Direct print on the default A4 page: one page whose picture fills the
@@ -190,7 +148,7 @@ TEST_F(PrintTest, DirectPrintWritesOnePageWithTheBoard) {
   Start();
   ClickPoint(3, 3);
   ASSERT_EQ(engine.record.size(), 1u);
-  const auto file = dir_ / "board.ps";
+  const auto file = config_ / "board.ps";
   PrintToFileMode(file);
   ASSERT_TRUE(app().Execute(CMD_FILE_PRINT_DIRECT));
   EXPECT_EQ(program->prompts, std::vector<bool>{false});
@@ -236,7 +194,7 @@ TEST_F(PrintTest, DirectPrintWritesOnePageWithTheBoard) {
 TEST_F(PrintTest, PrintPromptsAndFailuresAreReportedButCancelsAreNot) {
   platform::ScriptedPrompts prompts;
   Start();
-  const auto file = dir_ / "asked.ps";
+  const auto file = config_ / "asked.ps";
   PrintToFileMode(file);
   ASSERT_TRUE(app().Execute(CMD_FILE_PRINT));
   EXPECT_EQ(program->prompts, std::vector<bool>{true});
@@ -260,11 +218,11 @@ TEST_F(PrintTest, PrintPromptsAndFailuresAreReportedButCancelsAreNot) {
   // A file that cannot be written is a failure, though the printer itself
   // answers that it printed.
   program->answer.reset();
-  PrintToFileMode(dir_ / "no such folder" / "board.ps");
+  PrintToFileMode(config_ / "no such folder" / "board.ps");
   ASSERT_TRUE(app().Execute(CMD_FILE_PRINT_DIRECT));
   ASSERT_EQ(prompts.messages.size(), 2u);
   EXPECT_EQ(prompts.messages[1].text, "The board could not be printed.");
-  EXPECT_FALSE(std::filesystem::exists(dir_ / "no such folder"));
+  EXPECT_FALSE(std::filesystem::exists(config_ / "no such folder"));
 }
 
 // The page set-up's paper, orientation and margins make the printed page.
@@ -278,7 +236,7 @@ TEST_F(PrintTest, ThePageSetUpGivesThePrintedPaper) {
     d.GetPrintData().SetOrientation(wxLANDSCAPE);
   };
   ASSERT_TRUE(app().Execute(CMD_FILE_PRINT_SETUP));
-  const auto file = dir_ / "a5.ps";
+  const auto file = config_ / "a5.ps";
   PrintToFileMode(file);
   ASSERT_TRUE(app().Execute(CMD_FILE_PRINT_DIRECT));
   EXPECT_TRUE(prompts.messages.empty());
@@ -315,7 +273,7 @@ TEST_F(PrintTest, ThePageSetUpGivesThePrintedPaper) {
 // no window shows, and a finished game is not offered for scoring.
 TEST_F(PrintTest, TheCommandLinePrintsToAFileAndEnds) {
   platform::ScriptedPrompts prompts;
-  const auto file = dir_ / "started.ps";
+  const auto file = config_ / "started.ps";
   program = std::make_unique<Program>(engine);
   ASSERT_TRUE(program->InitInstance({"-p", file.string()}));
   EXPECT_EQ(program->prompts, std::vector<bool>{false});
@@ -338,7 +296,7 @@ TEST_F(PrintTest, TheCommandLinePrintsToAFileAndEnds) {
 TEST_F(PrintTest, ACommandLinePrintThatFailsEndsWithOne) {
   platform::ScriptedPrompts prompts;
   program = std::make_unique<Program>(engine);
-  ASSERT_TRUE(program->InitInstance({"-p", (dir_ / "no such folder" / "board.ps").string()}));
+  ASSERT_TRUE(program->InitInstance({"-p", (config_ / "no such folder" / "board.ps").string()}));
   EXPECT_TRUE(app().QuitRequested());
   EXPECT_EQ(app().RunLoop(), 1);
   EXPECT_TRUE(prompts.messages.empty());

@@ -33,55 +33,27 @@
 #include "tests/app/fake_engine.h"
 #include "tests/gui/game_values.h"
 #include "tests/support/wait_until.h"
+#include "tests/support/program_fixture.h"
 
 namespace {
 
 platform::App& app() { return *platform::App::Get(); }
 
-class Program : public CZentarApp {
- public:
-  explicit Program(EngineSeam& engine) : CZentarApp(app(), engine) { m_bSplashWanted = false; }
-  bool RunNewGameDialog(NewGameValues& v) override {
-    v = Game9Values(kPlayerHuman, kPlayerHuman);
-    return true;
-  }
-  int32_t LocalSide() const override { return local_side; }
-  void NetworkDisconnect(bool reset) override { disconnects.push_back(reset); }
-  void ToggleChatWindow() override { chat_open = !chat_open; }
-  bool IsChatWindowOpen() const override { return chat_open; }
-  bool RunPageSetup(wxPageSetupDialogData& data) override {
-    ++page_setups;
-    if (!page_answer) return false;
-    page_answer(data);
-    return true;
-  }
-  int32_t local_side = 1;
-  std::vector<bool> disconnects;
-  bool chat_open = false;
-  int page_setups = 0;
-  std::function<void(wxPageSetupDialogData&)> page_answer;
-};
+using test_support::Program;
 
-class ProgramCommandsTest : public testing::Test {
+// The network side of the program is the stand-in's, so the commands can be
+// tried for either side without a peer.
+class ProgramCommandsTest : public test_support::ProgramFixture {
  protected:
   void SetUp() override {
-    config_ = std::filesystem::temp_directory_path() / ("velmora-commands-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(config_);
-    setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
-    program = std::make_unique<Program>(engine);
-    ASSERT_TRUE(program->InitInstance({}));
-    {
-      platform::ScriptedPrompts prompts;
-      ASSERT_TRUE(program->m_pDoc->FileNew());
-    }
-    engine.phase = PHASE_PLAYING;
-    engine.status = STATUS_GAME;
+    ProgramFixture::SetUp();
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    program->network_stand_in = true;
   }
   void TearDown() override {
     SetShellOpen({});
     CBackdrop::SetColourChooser({});
-    program.reset();
-    std::filesystem::remove_all(config_);
+    ProgramFixture::TearDown();
   }
   bool Enabled(uint32_t id) { return app().Router().IsEnabled(id); }
   std::optional<bool> Checked(uint32_t id) {
@@ -93,10 +65,6 @@ class ProgramCommandsTest : public testing::Test {
     int32_t& f = program->m_pDoc->m_game.Settings().m_nGameFlags;
     f = on ? f | GF_NETWORK : f & ~GF_NETWORK;
   }
-
-  FakeEngine engine;
-  std::filesystem::path config_;
-  std::unique_ptr<Program> program;
 };
 
 TEST_F(ProgramCommandsTest, DisconnectAndChatOnlyInANetworkGame) {

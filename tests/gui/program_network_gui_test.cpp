@@ -23,6 +23,7 @@
 #include "tests/gui/wizard_driver.h"
 #include "tests/net/net_support.h"
 #include "tests/support/wait_until.h"
+#include "tests/support/program_fixture.h"
 
 namespace {
 
@@ -30,24 +31,13 @@ using test_support::WaitUntil;
 
 platform::App& app() { return *platform::App::Get(); }
 
-class Program : public CZentarApp {
- public:
-  explicit Program(EngineSeam& engine) : CZentarApp(app(), engine) { m_bSplashWanted = false; }
-  bool RunNewGameDialog(NewGameValues& v) override {
-    v = Game9Values(kPlayerHuman, kPlayerHuman);
-    return true;
-  }
-};
+using test_support::Program;
 
-class ProgramNetworkTest : public testing::Test {
+class ProgramNetworkTest : public test_support::ProgramFixture {
  protected:
   void SetUp() override {
-    config_ = std::filesystem::temp_directory_path() / ("velmora-net-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(config_);
-    setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
-    program = std::make_unique<Program>(engine);
-    ASSERT_TRUE(program->InitInstance({}));
-    ASSERT_TRUE(program->m_pDoc->FileNew());
+    ProgramFixture::SetUp();
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
     CGameController& g = program->m_pDoc->m_game;
     g.Settings().m_nPlayerType[0] = g.Settings().m_nPlayerType[1] = 0;
     g.NewGame(1);
@@ -75,15 +65,11 @@ class ProgramNetworkTest : public testing::Test {
   }
   void TearDown() override {
     raw.reset();
-    program.reset();
-    std::filesystem::remove_all(config_);
+    ProgramFixture::TearDown();
   }
   CNetworkGame& net() { return *program->m_pDoc->NetGame(); }
 
   platform::ScriptedPrompts prompts;
-  FakeEngine engine;
-  std::filesystem::path config_;
-  std::unique_ptr<Program> program;
   std::unique_ptr<RawPeer> raw;
 };
 

@@ -13,6 +13,7 @@
 #include "platform/core/optical_mounts.h"
 #include "platform/core/periodic_timer.h"
 #include "platform/core/window_message.h"
+#include "tests/support/virtual_time.h"
 
 namespace {
 
@@ -47,34 +48,52 @@ TEST(NamedMutex, SharedByNameRecursiveAndTimed) {
   EXPECT_TRUE(got);
 }
 
+// On the virtual clock a tick falls every period exactly: 200 ms of a 10 ms
+// timer are 20 ticks, and none comes after Stop.
 TEST(PeriodicTimer, TicksUntilStopped) {
+  test_support::VirtualTime clock;
   platform::PeriodicTimer timer;
-  std::atomic<int> ticks{0};
+  int ticks = 0;
   ASSERT_TRUE(timer.Start(10, [&] { ++ticks; }));
   EXPECT_TRUE(timer.Running());
   EXPECT_FALSE(timer.Start(10, [] {})) << "running already";
-  std::this_thread::sleep_for(200ms);
+  clock.Advance(9);
+  EXPECT_EQ(ticks, 0) << "the first tick one period after the start";
+  clock.Advance(191);
+  EXPECT_EQ(ticks, 20);
   timer.Stop();
-  const int seen = ticks;
-  EXPECT_GE(seen, 5);
-  EXPECT_LE(seen, 21);
-  std::this_thread::sleep_for(50ms);
-  EXPECT_EQ(ticks, seen);
+  clock.Advance(50);
+  EXPECT_EQ(ticks, 20);
   EXPECT_FALSE(timer.Running());
 }
 
-// The call back may stop its own timer; the thread ends after it returns
-// and the timer's owner joins it later.
+// The call back may stop its own timer; no tick follows the one that did.
 TEST(PeriodicTimer, StopsFromItsOwnCallBack) {
+  test_support::VirtualTime clock;
   auto timer = std::make_unique<platform::PeriodicTimer>();
-  std::atomic<int> ticks{0};
+  int ticks = 0;
   ASSERT_TRUE(timer->Start(5, [&] {
     if (++ticks == 3) timer->RequestStop();
   }));
-  std::this_thread::sleep_for(150ms);
+  clock.Advance(150);
   EXPECT_EQ(ticks, 3);
   EXPECT_FALSE(timer->Running());
   timer.reset();
+}
+
+// Without a clock of the test the timer runs on a thread of its own: it
+// ticks, and stops when told.
+TEST(PeriodicTimer, RunsOnAThreadOfItsOwn) {
+  platform::PeriodicTimer timer;
+  std::atomic<int> ticks{0};
+  ASSERT_TRUE(timer.Start(1, [&] { ++ticks; }));
+  EXPECT_FALSE(timer.OnTimerThread());
+  while (ticks < 3) std::this_thread::yield();
+  timer.Stop();
+  const int seen = ticks;
+  EXPECT_FALSE(timer.Running());
+  timer.Stop();
+  EXPECT_EQ(ticks, seen) << "nothing after Stop returned";
 }
 
 TEST(WindowMessage, PostsThroughTheInstalledPoster) {
