@@ -142,9 +142,23 @@ int32_t count_army_libs(int32_t army) {
 }
 
 namespace {
+// The empty neighbours of point that touch no other stone of army, as
+// liberty_probe_offsets finds them on 19x19 (S = 20): each neighbour, then
+// its three other neighbours.
+template <int32_t S>
+[[gnu::always_inline]] inline int32_t fresh_liberties_fixed(int32_t army, int32_t point) {
+  auto fresh = [&](int32_t d, int32_t a, int32_t b, int32_t c) -> int32_t {
+    return BD[point + d] == EMPTY && ARMYAT[point + a] != army && ARMYAT[point + b] != army &&
+           ARMYAT[point + c] != army;
+  };
+  return fresh(S, S - 1, S + 1, 2 * S) + fresh(-S, -S - 1, -S + 1, -2 * S) + fresh(1, S + 1, -S + 1, 2) +
+         fresh(-1, -S - 1, S - 1, -2);
+}
+
 // new_libs for an army that has size_after stones with the new one.
-int32_t new_libs_sized(int32_t army, int32_t point, int32_t size_after) {
+[[gnu::always_inline]] inline int32_t new_libs_sized(int32_t army, int32_t point, int32_t size_after) {
   if (size_after == 2) return count_empty_neighbours(point) - 1;
+  if (stride == 20) return fresh_liberties_fixed<20>(army, point) - 1;
   int32_t count = 0;
   for (int g = 0; g < 16; g += 4) {
     const int32_t n = point + liberty_probe_offsets[g];
@@ -292,28 +306,35 @@ int32_t merged_liberties(int32_t army, const int32_t* others, int32_t count, int
 }
 }  // namespace
 
-int32_t make_move(int32_t colour, int32_t point) {
-  // Cheap enough for every build: a stone on an occupied point or the frame
-  // would corrupt BD and the army tables for the rest of the game.
-  if ((colour != BLACK && colour != WHITE) || point < first_point || point > last_point ||
-      BD[point] != EMPTY) [[unlikely]] {
-    report_refused_move(colour, point);
-    return 0;
-  }
-  neighbour_scan scan;
-  scan_neighbours(scan, colour, point);
-  // Refuse before touching anything when a stack would overflow.
-  if (absdepth >= MAX_ABSDEPTH) return 0;
-  // The enemies can need at most kMaxCaptureNeed words (they hold at most
-  // 361 stones together), so far from the end of the stack the sum is not
-  // worth making.
+namespace {
+// The steps of make_move, in their order. Each is inlined: the split is for
+// the reader, the code is the one routine it was.
+
+// Step 1: a stone on an occupied point or the frame would corrupt BD and the
+// army tables for the rest of the game, so every build checks it.
+[[gnu::always_inline]] inline bool move_is_placeable(int32_t colour, int32_t point) {
+  return (colour == BLACK || colour == WHITE) && point >= first_point && point <= last_point &&
+         BD[point] == EMPTY;
+}
+
+// Step 3: refuse before touching anything when a stack would overflow. The
+// enemies can need at most kMaxCaptureNeed words (they hold at most 361
+// stones together), so far from the end of the stack the sum is not worth
+// making.
+[[gnu::always_inline]] inline bool stacks_have_room(const neighbour_scan& scan) {
+  if (absdepth >= MAX_ABSDEPTH) return false;
   if (capture_top > CAPTURE_STACK_SIZE - kMaxCaptureNeed) {
     int32_t need = 0;
     for (int32_t i = 0; i < scan.nenemies; ++i)
       if (ALIBSI[scan.enemies[i]] == 1) need += 2 + 14 * ASIZEI[scan.enemies[i]];
-    if (need && capture_top + need > CAPTURE_STACK_SIZE) return 0;
+    if (need && capture_top + need > CAPTURE_STACK_SIZE) return false;
   }
+  return true;
+}
 
+// Step 4: the stone on the board, in the hash and the influence, and its
+// record opened; take_back undoes exactly what the record holds.
+[[gnu::always_inline]] inline move_record& put_stone(int32_t colour, int32_t point) {
   repetition_flag = 0;
   if (influence_tracking) update_influence(colour, point, 1);
   BD[point] = static_cast<uint8_t>(colour);
@@ -325,58 +346,74 @@ int32_t make_move(int32_t colour, int32_t point) {
   rec.colour = colour;
   rec.captured = 0;
   NEXTM[point] = 0;
+  return rec;
+}
 
-  int32_t army;
-  if (scan.nfriends == 0) {
-    army = point;
-    ARMYAT[point] = point;
-    ASIZEI[point] = 1;
-    ENDI[point] = point;
-    ALIBSI[point] = scan.libs;
-    rec.friends = 0;
-    rec.army = 0;
-    rec.libs_before = 0;
-  } else if (scan.nfriends == 1) {
-    army = scan.friends[0];
-    rec.list[0] = ENDI[army];
-    NEXTM[ENDI[army]] = point;
-    ENDI[army] = point;
-    ARMYAT[point] = army;
-    ++ASIZEI[army];
-    rec.friends = 1;
-    rec.army = army;
-    rec.libs_before = ALIBSI[army];
-    ALIBSI[army] += new_libs(army, point);
-  } else {
-    // The largest army survives; ties go to the one met first.
-    int32_t best = 0;
-    for (int32_t i = 1; i < scan.nfriends; ++i)
-      if (ASIZEI[scan.friends[i]] > ASIZEI[scan.friends[best]]) best = i;
-    if (best != 0) {
-      const int32_t t = scan.friends[0];
-      scan.friends[0] = scan.friends[best];
-      scan.friends[best] = t;
-    }
-    army = scan.friends[0];
-    rec.friends = scan.nfriends;
-    rec.army = army;
-    rec.libs_before = ALIBSI[army];
-    for (int32_t i = 0; i < scan.nfriends; ++i) rec.list[i] = ENDI[scan.friends[i]];
-    const int32_t merged_libs = merged_liberties(army, scan.friends + 1, scan.nfriends - 1, point);
-    for (int32_t i = 1; i < scan.nfriends; ++i) {
-      const int32_t f = scan.friends[i];
-      NEXTM[ENDI[army]] = f;
-      ENDI[army] = ENDI[f];
-      ASIZEI[army] += ASIZEI[f];
-      for (int32_t s = f; s != 0; s = NEXTM[s]) ARMYAT[s] = army;
-    }
-    NEXTM[ENDI[army]] = point;
-    ENDI[army] = point;
-    ARMYAT[point] = army;
-    ++ASIZEI[army];
-    ALIBSI[army] = merged_libs;
+// Step 5a: no friend beside it, so the stone is an army of its own.
+[[gnu::always_inline]] inline int32_t start_army(move_record& rec, int32_t point, int32_t libs) {
+  ARMYAT[point] = point;
+  ASIZEI[point] = 1;
+  ENDI[point] = point;
+  ALIBSI[point] = libs;
+  rec.friends = 0;
+  rec.army = 0;
+  rec.libs_before = 0;
+  return point;
+}
+
+// Step 5b: one friend, so the stone goes on the end of its list; the old end
+// is recorded for take_back.
+[[gnu::always_inline]] inline int32_t extend_army(move_record& rec, int32_t army, int32_t point) {
+  rec.list[0] = ENDI[army];
+  NEXTM[ENDI[army]] = point;
+  ENDI[army] = point;
+  ARMYAT[point] = army;
+  ++ASIZEI[army];
+  rec.friends = 1;
+  rec.army = army;
+  rec.libs_before = ALIBSI[army];
+  ALIBSI[army] += new_libs(army, point);
+  return army;
+}
+
+// Step 5c: several friends, so they join. The largest army survives (ties go
+// to the one met first) and the others' lists are hung on it, each old end
+// recorded so that take_back can cut them apart again.
+[[gnu::always_inline]] inline int32_t join_armies(move_record& rec, neighbour_scan& scan, int32_t point) {
+  int32_t best = 0;
+  for (int32_t i = 1; i < scan.nfriends; ++i)
+    if (ASIZEI[scan.friends[i]] > ASIZEI[scan.friends[best]]) best = i;
+  if (best != 0) {
+    const int32_t t = scan.friends[0];
+    scan.friends[0] = scan.friends[best];
+    scan.friends[best] = t;
   }
-  // friends + enemies <= 4; copied without a loop.
+  const int32_t army = scan.friends[0];
+  rec.friends = scan.nfriends;
+  rec.army = army;
+  rec.libs_before = ALIBSI[army];
+  for (int32_t i = 0; i < scan.nfriends; ++i) rec.list[i] = ENDI[scan.friends[i]];
+  // Counted before the relabelling, while the smaller armies still have their own ids.
+  const int32_t merged_libs = merged_liberties(army, scan.friends + 1, scan.nfriends - 1, point);
+  for (int32_t i = 1; i < scan.nfriends; ++i) {
+    const int32_t f = scan.friends[i];
+    NEXTM[ENDI[army]] = f;
+    ENDI[army] = ENDI[f];
+    ASIZEI[army] += ASIZEI[f];
+    for (int32_t s = f; s != 0; s = NEXTM[s]) ARMYAT[s] = army;
+  }
+  NEXTM[ENDI[army]] = point;
+  ENDI[army] = point;
+  ARMYAT[point] = army;
+  ++ASIZEI[army];
+  ALIBSI[army] = merged_libs;
+  return army;
+}
+
+// Step 6: the adjacent enemies go into the record after the friends, so that
+// take_back can give each its liberty back. friends + enemies <= 4; copied
+// without a loop.
+[[gnu::always_inline]] inline void record_enemies(move_record& rec, const neighbour_scan& scan) {
   int32_t* after_friends = rec.list + scan.nfriends;
   switch (scan.nenemies) {
     case 4: after_friends[3] = scan.enemies[3]; [[fallthrough]];
@@ -386,7 +423,12 @@ int32_t make_move(int32_t colour, int32_t point) {
     default: break;
   }
   rec.enemies = scan.nenemies;
+}
 
+// Step 7: each adjacent enemy loses the liberty the stone took; one left
+// without any is taken off. Returns the stones taken.
+[[gnu::always_inline]] inline int32_t capture_enemies(move_record& rec, const neighbour_scan& scan,
+                                                      int32_t colour) {
   int32_t captured_stones = 0;
   for (int32_t i = 0; i < scan.nenemies; ++i) {
     const int32_t e = scan.enemies[i];
@@ -396,14 +438,45 @@ int32_t make_move(int32_t colour, int32_t point) {
       ++rec.captured;
     }
   }
-  if (captured_stones == 1 && ASIZEI[army] == 1 && ALIBSI[army] == 1)
-    ko_point = first_empty_neighbour(point);
+  return captured_stones;
+}
 
+// Step 9: the stone's colour, hash and point on their stacks, and the
+// repetition flag when the hash repeats one of the last ten positions.
+[[gnu::always_inline]] inline void push_move(int32_t colour, int32_t point) {
   move_colour_stack[absdepth] = colour;
   move_hash_stack[absdepth] = hashcode;
   move_point_stack[absdepth] = point;
   const int32_t lowest = absdepth - 10 < 1 ? 1 : absdepth - 10;
   if (hash_repeated(hashcode, lowest, absdepth - 1)) repetition_flag = 1;
+}
+}  // namespace
+
+int32_t make_move(int32_t colour, int32_t point) {
+  if (!move_is_placeable(colour, point)) [[unlikely]] {
+    report_refused_move(colour, point);
+    return 0;
+  }
+  // Step 2: the distinct friendly and enemy armies beside the point, and its
+  // empty neighbours, in the fixed neighbour order.
+  neighbour_scan scan;
+  scan_neighbours(scan, colour, point);
+  if (!stacks_have_room(scan)) return 0;
+  move_record& rec = put_stone(colour, point);
+  int32_t army;
+  if (scan.nfriends == 0)
+    army = start_army(rec, point, scan.libs);
+  else if (scan.nfriends == 1)
+    army = extend_army(rec, scan.friends[0], point);
+  else
+    army = join_armies(rec, scan, point);
+  record_enemies(rec, scan);
+  const int32_t captured_stones = capture_enemies(rec, scan, colour);
+  // Step 8: a single stone that took a single stone and has one liberty left
+  // makes a ko at that liberty.
+  if (captured_stones == 1 && ASIZEI[army] == 1 && ALIBSI[army] == 1)
+    ko_point = first_empty_neighbour(point);
+  push_move(colour, point);
 #if ENGINE_EXPENSIVE_CHECKS
   check_after("make_move", point);
 #endif
@@ -491,7 +564,8 @@ void take_back() {
     ALIBSI[point] = 0;
     ENDI[point] = 0;
   } else if (rec.friends == 1) {
-    const int32_t army = ARMYAT[rec.list[0]];
+    // The army kept its id: every later stone on it has come off already.
+    const int32_t army = rec.army;
     ENDI[army] = rec.list[0];
     NEXTM[rec.list[0]] = 0;
     --ASIZEI[army];

@@ -2,9 +2,9 @@
 #include "engine/evalboards.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "engine/window.h"
 
@@ -284,14 +284,24 @@ namespace {
 // summed per cell, for every point of the current size: an update adds one
 // list instead of clipping five windows. Integer sums, so the boards come out
 // the same in any order.
-struct influence_cell {
-  int32_t cell;
-  int32_t value;
+// The sums of one stone's five stamps lie in a box of at most 8 x 8 points
+// on 19x19 (a mirror image reaches one line past the stone's own 7 x 7) and
+// 9 x 9 on 9x9: kept per row as 8 or 12 words (zeros beyond the box), so
+// that an update adds whole rows, which the compiler does a few words at a
+// time. The words past the box fall on frame cells or on points the stone
+// does not reach; adding 0 there changes nothing.
+constexpr int32_t kBoxRows = 9;
+constexpr int32_t kBoxWidth = 12;
+constexpr int32_t kNarrowWidth = 8;
+struct influence_box {
+  int32_t first = 0;  // top-left cell
+  int32_t rows = 0;   // 0 off the board
+  bool wide = false;  // wider than kNarrowWidth
+  int32_t value[kBoxRows][kBoxWidth] = {};
 };
 struct influence_lists {
   int32_t size = 0, stride = 0;
-  int32_t start[BOARD_CELLS + 1] = {};
-  std::vector<influence_cell> cells;
+  influence_box box[BOARD_CELLS];
 };
 
 void add_stamp(int32_t* board, int32_t x, int32_t y) {
@@ -307,10 +317,10 @@ const influence_lists& stone_influence() {
   if (lists.size == boardsize && lists.stride == stride) return lists;
   lists.size = boardsize;
   lists.stride = stride;
-  lists.cells.clear();
   const int32_t n = boardsize;
   for (int32_t p = 0; p < BOARD_CELLS; ++p) {
-    lists.start[p] = static_cast<int32_t>(lists.cells.size());
+    influence_box& b = lists.box[p];
+    b = influence_box{};
     if (!on_board(p)) continue;
     static int32_t sum[BOARD_CELLS];
     std::memset(sum, 0, sizeof sum);
@@ -320,25 +330,49 @@ const influence_lists& stone_influence() {
     add_stamp(sum, x, 3 - y);
     add_stamp(sum, 2 * n - 1 - x, y);
     add_stamp(sum, x, 2 * n - 1 - y);
-    for (int32_t q = 0; q < BOARD_CELLS; ++q)
-      if (sum[q] != 0) lists.cells.push_back({q, sum[q]});
+    int32_t r0 = n + 1, r1 = 0, c0 = n + 1, c1 = 0;
+    for (int32_t q = 0; q < BOARD_CELLS; ++q) {
+      if (sum[q] == 0) continue;
+      r0 = std::min(r0, q / stride);
+      r1 = std::max(r1, q / stride);
+      c0 = std::min(c0, q % stride);
+      c1 = std::max(c1, q % stride);
+    }
+    if (r1 < r0) continue;
+    b.wide = c1 - c0 >= kNarrowWidth;
+    const int32_t width = b.wide ? kBoxWidth : kNarrowWidth;
+    if (r1 - r0 >= kBoxRows || c1 - c0 >= kBoxWidth || r1 * stride + c0 + width > BOARD_CELLS) {
+      std::fprintf(stderr, "influence: the stamps of point %d do not fit their box\n", p);
+      std::abort();
+    }
+    b.first = r0 * stride + c0;
+    b.rows = r1 - r0 + 1;
+    for (int32_t r = 0; r < b.rows; ++r)
+      for (int32_t i = 0; i < width && c0 + i < stride; ++i) b.value[r][i] = sum[b.first + r * stride + i];
   }
-  lists.start[BOARD_CELLS] = static_cast<int32_t>(lists.cells.size());
   return lists;
+}
+
+template <int32_t W>
+inline void add_box_rows(int32_t* row, const influence_box& b, int32_t sign) {
+  if (sign == 1) {
+    for (int32_t r = 0; r < b.rows; ++r, row += stride)
+      for (int32_t i = 0; i < W; ++i) row[i] += b.value[r][i];
+  } else {
+    for (int32_t r = 0; r < b.rows; ++r, row += stride)
+      for (int32_t i = 0; i < W; ++i) row[i] -= b.value[r][i];
+  }
 }
 }  // namespace
 
 void update_influence(int32_t colour, int32_t point, int32_t sign) {
   if (!on_board(point) || (colour != BLACK && colour != WHITE)) return;
-  const influence_lists& lists = stone_influence();
-  int32_t* board = influence_pair[colour - 1];
-  const influence_cell* c = lists.cells.data() + lists.start[point];
-  const influence_cell* end = lists.cells.data() + lists.start[point + 1];
-  if (sign == 1) {
-    for (; c != end; ++c) board[c->cell] += c->value;
-  } else {
-    for (; c != end; ++c) board[c->cell] -= c->value;
-  }
+  const influence_box& b = stone_influence().box[point];
+  int32_t* row = influence_pair[colour - 1] + b.first;
+  if (b.wide)
+    add_box_rows<kBoxWidth>(row, b, sign);
+  else
+    add_box_rows<kNarrowWidth>(row, b, sign);
 }
 
 int32_t influence_at(int32_t stone, int32_t point) {
