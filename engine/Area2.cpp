@@ -281,9 +281,43 @@ void spread_area() {
     for (int32_t q = first_point; q <= last_point; ++q)
       cell_flags[q] = static_cast<uint8_t>((BD[q] == c ? kStone : 0) | (cfan[q] > 50 ? kOwnStrong : 0) |
                                            (efan[q] > 50 ? kEnemyStrong : 0) | (MNQBD[q] == 1 ? kFirstLine : 0));
+    // The flags of three cells in a row (row3) and in a column (col3) from q
+    // on. A point three lines or more from every edge sees its eight blocks
+    // whole on the board, so each block's flags are the OR of one to three
+    // of these, the same OR of the same cells as the cell loop below.
+    static uint8_t row3[BOARD_CELLS], col3[BOARD_CELLS];
+    const bool extras = play_level > 70;
+    const int32_t s = stride;
+    for (int32_t q = first_point; q + 2 <= last_point; ++q)
+      row3[q] = static_cast<uint8_t>(cell_flags[q] | cell_flags[q + 1] | cell_flags[q + 2]);
+    for (int32_t q = first_point; q + 2 * s <= last_point; ++q)
+      col3[q] = static_cast<uint8_t>(cell_flags[q] | cell_flags[q + s] | cell_flags[q + 2 * s]);
+    auto block_sum = [extras](uint8_t f) {
+      int32_t v = 0;
+      if (f & kStone) v += 14;
+      else if (extras && (f & kOwnStrong) && !(f & kEnemyStrong)) v += 1;
+      if (extras && (f & kFirstLine)) v += 1;
+      return v;
+    };
     for (int32_t p = first_point; p <= last_point; ++p) {
       if (!empty_point(p)) continue;
       const int x = XORD[p], y = YORD[p];
+      if (x >= 4 && x <= boardsize - 3 && y >= 4 && y <= boardsize - 3) {
+        const uint8_t blocks_flags[8] = {
+            row3[p + 1],
+            col3[p + s],
+            row3[p - 3],
+            col3[p - 3 * s],
+            static_cast<uint8_t>(row3[p + s + 1] | row3[p + 2 * s + 1] | row3[p + 3 * s + 1]),
+            static_cast<uint8_t>(row3[p + s - 3] | row3[p + 2 * s - 3] | row3[p + 3 * s - 3]),
+            static_cast<uint8_t>(row3[p - s - 3] | row3[p - 2 * s - 3] | row3[p - 3 * s - 3]),
+            static_cast<uint8_t>(row3[p - s + 1] | row3[p - 2 * s + 1] | row3[p - 3 * s + 1]),
+        };
+        int32_t sum = 0;
+        for (uint8_t f : blocks_flags) sum += block_sum(f);
+        sums[p] = static_cast<uint8_t>(sum);
+        continue;
+      }
       int32_t sum = 0;
       for (const block& b : blocks) {
         bool stone = false, off = false, cstrong = false, estrong = false, first_line = false;
@@ -737,14 +771,23 @@ void areaadjustbypatterns() {
     for (int32_t p = first_point; p <= last_point; ++p) {
       if (!on_board(p)) continue;
       const area_window w{p, t};
-      edge_forcing_moves(w);
-      white_area_mods(w);
-      black_destroys_white_area(w);
-      black_second_line_white_on_top(w);
-      black_second_line_white_diagonal(w, false);
-      black_second_line_white_diagonal(w, true);
-      black_third_line(w);
-      supported_black_white_on_third(w);
+      // Each rule reads the centre first and changes nothing unless it holds
+      // its colour (edge forcing moves an empty point, white area mods a white
+      // stone, the rest a black stone), so only those can change a board;
+      // their order stays.
+      const int centre = BD[p];
+      if (centre == EMPTY) {
+        edge_forcing_moves(w);
+      } else if (centre == WHITE) {
+        white_area_mods(w);
+      } else if (centre == BLACK) {
+        black_destroys_white_area(w);
+        black_second_line_white_on_top(w);
+        black_second_line_white_diagonal(w, false);
+        black_second_line_white_diagonal(w, true);
+        black_third_line(w);
+        supported_black_white_on_third(w);
+      }
     }
 }
 

@@ -728,3 +728,62 @@ TEST_F(AreaTest, EdgeForcingMovesCapBlackAlongTheThirdLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// The support sum of one empty point as the eight blocks around it give it,
+// counted cell by cell through window_point.
+int32_t plain_support_sum(int32_t p, int32_t c) {
+  static const int blocks[8][4] = {{1, 3, 0, 0},   {0, 0, 1, 3},   {-3, -1, 0, 0}, {0, 0, -3, -1},
+                                   {1, 3, 1, 3},   {-3, -1, 1, 3}, {-3, -1, -3, -1}, {1, 3, -3, -1}};
+  const uint8_t* cfan = c == BLACK ? BFBD : WFBD;
+  const uint8_t* efan = c == BLACK ? WFBD : BFBD;
+  int32_t sum = 0;
+  for (const auto& b : blocks) {
+    bool stone = false, off = false, cstrong = false, estrong = false, first_line = false;
+    for (int dy = b[2]; dy <= b[3]; ++dy)
+      for (int dx = b[0]; dx <= b[1]; ++dx) {
+        const int32_t q = window_point(p, 0, dx, dy);
+        if (q == 0) {
+          off = true;
+          continue;
+        }
+        stone |= BD[q] == c;
+        cstrong |= cfan[q] > 50;
+        estrong |= efan[q] > 50;
+        first_line |= MNQBD[q] == 1;
+      }
+    if (stone) sum += 14;
+    else if (play_level > 70 && cstrong && !estrong) sum += 1;
+    if (off) sum += 9;
+    else if (play_level > 70 && first_line) sum += 1;
+  }
+  return sum;
+}
+
+}  // namespace
+
+// The support sums take whole blocks from row and column runs away from the
+// edges: on every board size, at both sides of level 70 and with fans on
+// both sides of 50, they are the cell-by-cell counts.
+TEST_F(AreaTest, SpreadSumsMatchTheCellByCellCount) {
+  for (int size : {9, 13, 19})
+    for (uint32_t seed : {3u, 8u})
+      for (int32_t level : {70, 100}) {
+        fresh_board(size);
+        clear_eval_inputs();
+        random_play::play(seed, size * size / 3);
+        for (int32_t p = first_point; p <= last_point; ++p) {
+          BFBD[p] = static_cast<uint8_t>((p * 37 + seed) % 101);
+          WFBD[p] = static_cast<uint8_t>((p * 53 + 7 * seed) % 101);
+        }
+        play_level = level;
+        use_win_probability = 1;
+        spread_area();
+        for (int32_t p = first_point; p <= last_point; ++p) {
+          if (!on_board(p) || BD[p] != EMPTY) continue;
+          ASSERT_EQ(BSS[p], plain_support_sum(p, BLACK)) << size << " " << seed << " " << level << " " << p;
+          ASSERT_EQ(WSS[p], plain_support_sum(p, WHITE)) << size << " " << seed << " " << level << " " << p;
+        }
+      }
+}
