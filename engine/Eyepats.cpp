@@ -288,10 +288,16 @@ void eye_patterns() {
     for (int32_t b = first_point; b <= last_point; ++b) {
       if (BD[b] == OFFBOARD) continue;
       const shape_window w{b, t};
-      if (t < 4) {
-        pattern_edge_peep(w);
-        pattern_open_front(w);
+      // Each pattern reads the centre before it changes anything: the open
+      // front wants a black stone there, every other pattern an empty point,
+      // so the rest return untouched and are not called. The order stays.
+      const int centre = w.cell(0, 0);
+      if (centre == BLACK) {
+        if (t < 4) pattern_open_front(w);
+        continue;
       }
+      if (centre != EMPTY) continue;
+      if (t < 4) pattern_edge_peep(w);
       pattern_second_line_eye(w);
       pattern_edge_hane(w);
       pattern_linked_caps(w);
@@ -355,10 +361,22 @@ void mark_compact_shapes() {
       for (int32_t b = first_point; b <= last_point; ++b) {
         if (BD[b] != c) continue;
         const shape_window w{b, t};
+        // Every shape holds (1,0) beside (0,0); only AESBD is written, and
+        // no test reads it.
+        if (w.cell(1, 0) != c) continue;
         for (const shape& s : shapes) {
           bool match = true;
-          for (const auto& [dx, dy] : s.cells) match = match && w.cell(dx, dy) == c;
-          for (const auto& [dx, dy] : s.outside) match = match && w.cell(dx, dy) != c;
+          for (const auto& [dx, dy] : s.cells)
+            if (w.cell(dx, dy) != c) {
+              match = false;
+              break;
+            }
+          if (match)
+            for (const auto& [dx, dy] : s.outside)
+              if (w.cell(dx, dy) == c) {
+                match = false;
+                break;
+              }
           if (!match) continue;
           for (const auto& [dx, dy] : s.cells) AESBD[w.at(dx, dy)] = 20;
         }
@@ -372,8 +390,11 @@ void capture_eye_patterns() {
       if (BD[b] == OFFBOARD) continue;
       const shape_window w{b, t};
       if (t == 0) lone_black_credit(b);
-      pair_rules(w);
-      if (t < 4) white_gap_rule(w);
+      // The pair rules start from a stone at the centre, the gap rule from an
+      // empty point; neither changes anything otherwise.
+      const int centre = w.cell(0, 0);
+      if (centre == BLACK || centre == WHITE) pair_rules(w);
+      else if (centre == EMPTY && t < 4) white_gap_rule(w);
     }
 }
 

@@ -113,9 +113,15 @@ void expand_eye_fan(int32_t g, int32_t c) {
       twist_steps(t, cell_dx[k], cell_dy[k], sx, sy);
       offset[t][k] = sy * stride + sx;
     }
-  // Only scratch changes during the scan.
-  auto open = [](int32_t q) { return q != 0 && BD[q] == EMPTY; };
-  auto fresh = [&](int32_t q) { return open(q) && fan[q] == 0; };
+  // Only scratch changes during the scan, so what each cell offers is read
+  // once: 0 a stone or off the board (window point 0), 1 open with a fan,
+  // 2 open without one.
+  static uint8_t state[BOARD_CELLS];
+  state[0] = 0;
+  for (int32_t q = first_point; q <= last_point; ++q)
+    state[q] = BD[q] != EMPTY ? 0 : fan[q] == 0 ? 2 : 1;
+  auto open = [](int32_t q) { return state[q] != 0; };
+  auto fresh = [](int32_t q) { return state[q] == 2; };
   for (int32_t i = first_point; i <= last_point; ++i) {
     const int32_t d = fan[i];
     if (BD[i] != EMPTY || d == 0) continue;
