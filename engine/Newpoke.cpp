@@ -17,6 +17,7 @@
 
 int32_t push_colour = 1;
 int32_t push_damage_mode = 0;
+int32_t push_damage_shortcut = 1;
 int32_t damage_points[9];
 int32_t damage_chances[9];
 int32_t damage_count = 0;
@@ -76,6 +77,20 @@ int32_t orth_area_sum(int32_t point) {
     if (BD[n] == EMPTY) sum += WAB[n];
   });
   return sum;
+}
+
+// True when no neighbour of p can be an empty point below the push value
+// once c has played there: each is off the board, c's own stone (c's move
+// never takes it) or at the value already, an opponent stone that the push
+// might capture included. Then the push has no block candidate (so no block
+// is played) and reaches nothing, and its trial stone and readings are all
+// taken back: push_damage ends with the empty list it would end with anyway.
+bool push_reaches_nothing(int32_t p, int32_t c, const uint8_t* fan, int32_t value) {
+  for (int i = 0; i < 8; ++i) {
+    const int32_t q = p + nb_offsets[i];
+    if (BD[q] != OFFBOARD && BD[q] != c && fan[q] < value) return false;
+  }
+  return true;
 }
 
 void raise_b1st(int32_t point, int32_t level) {
@@ -140,6 +155,7 @@ void push_damage(int32_t p, int32_t c, int32_t show) {
   push_opponent = o;
   push_value = fan[p];
   push_show = show;
+  if (push_damage_shortcut && !show && push_reaches_nothing(p, c, fan, push_value)) return;
 
   TrialMove push;
   if (!push.play(c, p)) return;

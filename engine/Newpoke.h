@@ -15,6 +15,9 @@
 
 extern int32_t push_colour;                // baseline of the run: 1 fan alone, else max(fan, WCG)
 extern int32_t push_damage_mode;           // push damage reads WSFW2P and raises WFBD
+// 1: a push none of whose neighbours could end empty below its fan value is
+// not played out (the list stays empty either way); 0 plays every push.
+extern int32_t push_damage_shortcut;
 
 // Damage list of the last push: entry 0 the push point, then up to 8 reached
 // neighbours with their chances 0..100, in neighbour order.

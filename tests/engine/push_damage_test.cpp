@@ -278,3 +278,89 @@ TEST_F(PushDamageTest, BlockScores) {
     EXPECT_EQ(damage_block, c.expected) << c.what;
   }
 }
+
+namespace {
+
+// Fans with flat plateaus (where pushes reach nothing) beside uneven ground.
+void uneven_fans(uint32_t seed) {
+  for (int32_t p = first_point; p <= last_point; ++p) {
+    if (!on_board(p)) continue;
+    const int x = XORD[p], y = YORD[p];
+    const bool plateau = (x + seed) % 7 < 3 && (y + seed) % 5 < 3;
+    WFBD[p] = static_cast<uint8_t>(plateau ? 100 : (p * 37 + seed * 11) % 101);
+    BFBD[p] = static_cast<uint8_t>(plateau ? 60 : (p * 53 + seed * 7) % 101);
+    WCG[p] = static_cast<uint8_t>((p * 29 + seed) % 101);
+  }
+}
+
+struct push_list {
+  int32_t count, block, stayed;
+  std::vector<int32_t> points, chances;
+  bool operator==(const push_list&) const = default;
+};
+
+push_list last_push() {
+  push_list l{damage_count, damage_block, damage_block_stayed, {}, {}};
+  for (int32_t i = 1; i <= damage_count; ++i) {
+    l.points.push_back(damage_points[i]);
+    l.chances.push_back(damage_chances[i]);
+  }
+  return l;
+}
+
+}  // namespace
+
+// A push whose neighbours are all off the board, its own stones or at its
+// fan value already is not played out: its list is the one playing it out
+// gives, for single pushes of both colours and for whole runs of each kind,
+// and the position is left as it was.
+TEST_F(PushDamageTest, UnreachablePushesMatchPlayingThemOut) {
+  for (int size : {9, 13, 19})
+    for (uint32_t seed : {2u, 5u}) {
+      fresh_eval_board(size);
+      random_play::play(seed, size * size / 3);
+      const state_snapshot before = state_snapshot::take();
+      int32_t shortcuts = 0;
+      for (int32_t c : {BLACK, WHITE}) {
+        uneven_fans(seed);
+        push_damage_mode = 0;
+        push_damage_all(c, 1, 1);  // the colour's fan board becomes the one read
+        uneven_fans(seed);
+        const uint8_t* fan = c == BLACK ? BFBD : WFBD;
+        for (int32_t p = first_point; p <= last_point; ++p) {
+          if (!on_board(p) || BD[p] != EMPTY || fan[p] == 0) continue;
+          bool flat = true;
+          for (int i = 0; i < 8; ++i) {
+            const int32_t q = p + nb_offsets[i];
+            flat &= BD[q] == OFFBOARD || BD[q] == c || fan[q] >= fan[p];
+          }
+          shortcuts += flat;
+          push_damage_shortcut = 0;
+          push_damage(p, c, 0);
+          const push_list plain = last_push();
+          push_damage_shortcut = 1;
+          push_damage(p, c, 0);
+          ASSERT_EQ(last_push(), plain) << size << " " << seed << " " << c << " " << p;
+        }
+      }
+      for (int32_t kind : {1, 2}) {
+        uint8_t fans[2][BOARD_CELLS], exf[2][BOARD_CELLS];
+        for (int32_t shortcut : {0, 1}) {
+          uneven_fans(seed);
+          push_damage_shortcut = shortcut;
+          push_damage_all(WHITE, 1, 1);
+          uneven_fans(seed);
+          push_damage_all(WHITE, kind, kind);
+          std::memcpy(fans[shortcut], WFBD, BOARD_CELLS);
+          std::memcpy(exf[shortcut], EXF, BOARD_CELLS);
+        }
+        push_damage_shortcut = 1;
+        for (int32_t p = first_point; p <= last_point; ++p) {
+          ASSERT_EQ(fans[0][p], fans[1][p]) << size << " " << seed << " " << kind << " " << p;
+          ASSERT_EQ(exf[0][p], exf[1][p]) << size << " " << seed << " " << kind << " " << p;
+        }
+      }
+      EXPECT_GT(shortcuts, 0) << size << " " << seed;
+      EXPECT_EQ(before.differences(state_snapshot::take()), "") << size << " " << seed;
+    }
+}
