@@ -771,17 +771,20 @@ void areaadjustbypatterns() {
     for (int32_t p = first_point; p <= last_point; ++p) {
       if (!on_board(p)) continue;
       const area_window w{p, t};
-      // Each rule reads the centre first and changes nothing unless it holds
-      // its colour (edge forcing moves an empty point, white area mods a white
-      // stone, the rest a black stone), so only those can change a board;
-      // their order stays.
+      // Each rule reads the centre and its line first and changes nothing
+      // unless they fit: edge forcing moves an empty point on line 3, white
+      // area mods a white stone on line 3, the rest a black stone, all but
+      // the area-destroying one on line 3 or nearer the edge (line 2, or a
+      // cell below on line 1). Only those can change a board; the order stays.
       const int centre = BD[p];
+      const int line = MNQBD[p];
       if (centre == EMPTY) {
-        edge_forcing_moves(w);
+        if (line == 3) edge_forcing_moves(w);
       } else if (centre == WHITE) {
-        white_area_mods(w);
+        if (line == 3) white_area_mods(w);
       } else if (centre == BLACK) {
         black_destroys_white_area(w);
+        if (line > 3) continue;
         black_second_line_white_on_top(w);
         black_second_line_white_diagonal(w, false);
         black_second_line_white_diagonal(w, true);

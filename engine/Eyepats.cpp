@@ -291,12 +291,14 @@ void eye_patterns() {
       // Each pattern reads the centre before it changes anything: the open
       // front wants a black stone there, every other pattern an empty point,
       // so the rest return untouched and are not called. The order stays.
-      const int centre = w.cell(0, 0);
+      const int centre = BD[b];  // the window centre: b is on the board
       if (centre == BLACK) {
         if (t < 4) pattern_open_front(w);
         continue;
       }
-      if (centre != EMPTY) continue;
+      // The empty-point patterns all sit within three lines of the edge: on
+      // line 1, 2 or 3, or with a neighbour on line 1.
+      if (centre != EMPTY || MNQBD[b] > 3) continue;
       if (t < 4) pattern_edge_peep(w);
       pattern_second_line_eye(w);
       pattern_edge_hane(w);
@@ -392,7 +394,7 @@ void capture_eye_patterns() {
       if (t == 0) lone_black_credit(b);
       // The pair rules start from a stone at the centre, the gap rule from an
       // empty point; neither changes anything otherwise.
-      const int centre = w.cell(0, 0);
+      const int centre = BD[b];  // the window centre: b is on the board
       if (centre == BLACK || centre == WHITE) pair_rules(w);
       else if (centre == EMPTY && t < 4) white_gap_rule(w);
     }

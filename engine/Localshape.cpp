@@ -355,6 +355,9 @@ struct geometry_index {
   uint8_t lines[BOARD_CELLS] = {}, far_lines[BOARD_CELLS] = {};
   std::vector<int32_t> start;  // [t * BOARD_CELLS + p], and one past the end
   std::vector<uint8_t> list;   // test indices
+  // Each test's checks on the position, in their order: a listed test's
+  // line and corner checks hold already.
+  std::vector<std::vector<check>> board_checks;
 };
 
 const geometry_index& geometry_of(const std::vector<shape_test>& tests) {
@@ -376,6 +379,10 @@ const geometry_index& geometry_of(const std::vector<shape_test>& tests) {
   std::copy(MAXQ, MAXQ + BOARD_CELLS, g->far_lines);
   g->start.assign(8 * BOARD_CELLS + 1, 0);
   g->list.clear();
+  g->board_checks.assign(tests.size(), {});
+  for (size_t i = 0; i < tests.size(); ++i)
+    for (const check& c : tests[i].checks)
+      if (!geometry_check(c)) g->board_checks[i].push_back(c);
   window w;
   for (w.t = 0; w.t < 8; ++w.t)
     for (int32_t p = 0; p < BOARD_CELLS; ++p) {
@@ -412,7 +419,7 @@ void run_tests(const std::vector<shape_test>& tests) {
       for (int32_t k = from; k < to; ++k) {
         const shape_test& s = tests[g.list[k]];
         bool ok = true;
-        for (const check& c : s.checks)
+        for (const check& c : g.board_checks[g.list[k]])
           if (!holds(c, w)) {
             ok = false;
             break;
