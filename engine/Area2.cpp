@@ -281,13 +281,15 @@ void spread_area() {
     for (int32_t q = first_point; q <= last_point; ++q)
       cell_flags[q] = static_cast<uint8_t>((BD[q] == c ? kStone : 0) | (cfan[q] > 50 ? kOwnStrong : 0) |
                                            (efan[q] > 50 ? kEnemyStrong : 0) | (MNQBD[q] == 1 ? kFirstLine : 0));
-    // The flags of three cells in a row (row3) and in a column (col3) from q
-    // on. A point three lines or more from every edge sees its eight blocks
-    // whole on the board, so each block's flags are the OR of one to three
-    // of these, the same OR of the same cells as the cell loop below.
-    static uint8_t row3[BOARD_CELLS], col3[BOARD_CELLS];
+    // The flags of two or three cells in a row (row2, row3) and of three in
+    // a column (col3) from q on: a block's flags are the OR of its cells', so
+    // of the runs that make up its rows. A point three lines or more from
+    // every edge sees its eight blocks whole on the board.
+    static uint8_t row2[BOARD_CELLS], row3[BOARD_CELLS], col3[BOARD_CELLS];
     const bool extras = play_level > 70;
     const int32_t s = stride;
+    for (int32_t q = first_point; q + 1 <= last_point; ++q)
+      row2[q] = static_cast<uint8_t>(cell_flags[q] | cell_flags[q + 1]);
     for (int32_t q = first_point; q + 2 <= last_point; ++q)
       row3[q] = static_cast<uint8_t>(cell_flags[q] | cell_flags[q + 1] | cell_flags[q + 2]);
     for (int32_t q = first_point; q + 2 * s <= last_point; ++q)
@@ -318,26 +320,23 @@ void spread_area() {
         sums[p] = static_cast<uint8_t>(sum);
         continue;
       }
+      // Nearer an edge each block is cut to its cells on the board, each row
+      // of the cut a run of one to three cells; a block that loses any cell
+      // reaches off the board.
       int32_t sum = 0;
       for (const block& b : blocks) {
-        bool stone = false, off = false, cstrong = false, estrong = false, first_line = false;
-        for (int dy = b.y0; dy <= b.y1; ++dy)
-          for (int dx = b.x0; dx <= b.x1; ++dx) {
-            // The same cell window_point(p, 0, dx, dy) names.
-            if (x + dx < 1 || x + dx > boardsize || y + dy < 1 || y + dy > boardsize) {
-              off = true;
-              continue;
-            }
-            const uint8_t f = cell_flags[p + dy * stride + dx];
-            stone |= (f & kStone) != 0;
-            cstrong |= (f & kOwnStrong) != 0;
-            estrong |= (f & kEnemyStrong) != 0;
-            first_line |= (f & kFirstLine) != 0;
-          }
-        if (stone) sum += 14;
-        else if (play_level > 70 && cstrong && !estrong) sum += 1;
+        const int x0 = std::max(b.x0, 1 - x), x1 = std::min(b.x1, boardsize - x);
+        const int y0 = std::max(b.y0, 1 - y), y1 = std::min(b.y1, boardsize - y);
+        const bool off = x0 != b.x0 || x1 != b.x1 || y0 != b.y0 || y1 != b.y1;
+        uint8_t f = 0;
+        if (x0 <= x1) {
+          const uint8_t* run = x1 == x0 ? cell_flags : x1 - x0 == 1 ? row2 : row3;
+          for (int dy = y0; dy <= y1; ++dy) f |= run[p + dy * s + x0];
+        }
+        if (f & kStone) sum += 14;
+        else if (extras && (f & kOwnStrong) && !(f & kEnemyStrong)) sum += 1;
         if (off) sum += 9;
-        else if (play_level > 70 && first_line) sum += 1;
+        else if (extras && (f & kFirstLine)) sum += 1;
       }
       sums[p] = static_cast<uint8_t>(sum);
     }

@@ -355,8 +355,8 @@ struct geometry_index {
   uint8_t lines[BOARD_CELLS] = {}, far_lines[BOARD_CELLS] = {};
   std::vector<int32_t> start;  // [t * BOARD_CELLS + p], and one past the end
   std::vector<uint8_t> list;   // test indices
-  // Each test's checks on the position, in their order: a listed test's
-  // line and corner checks hold already.
+  // Each test's checks on the position: a listed test's line and corner
+  // checks hold already.
   std::vector<std::vector<check>> board_checks;
 };
 
@@ -380,9 +380,24 @@ const geometry_index& geometry_of(const std::vector<shape_test>& tests) {
   g->start.assign(8 * BOARD_CELLS + 1, 0);
   g->list.clear();
   g->board_checks.assign(tests.size(), {});
-  for (size_t i = 0; i < tests.size(); ++i)
+  // The checks only read the position, so a test holds whatever their order:
+  // the ones that fail most often go first (a candidate is often not on at all).
+  auto rank = [](need n) {
+    switch (n) {
+      case need::candidate: return 0;
+      case need::black:
+      case need::white: return 1;
+      case need::empty: return 2;
+      default: return 3;
+    }
+  };
+  for (size_t i = 0; i < tests.size(); ++i) {
+    std::vector<check>& list = g->board_checks[i];
     for (const check& c : tests[i].checks)
-      if (!geometry_check(c)) g->board_checks[i].push_back(c);
+      if (!geometry_check(c)) list.push_back(c);
+    std::stable_sort(list.begin(), list.end(),
+                     [&](const check& a, const check& b) { return rank(a.what) < rank(b.what); });
+  }
   window w;
   for (w.t = 0; w.t < 8; ++w.t)
     for (int32_t p = 0; p < BOARD_CELLS; ++p) {
