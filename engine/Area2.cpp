@@ -49,20 +49,23 @@ inline int32_t at(const uint8_t* board, int32_t q) { return q == 0 ? 0 : board[q
 // OFFBOARD, and the frame is one cell wide, so entries 0..7 stay inside the arrays.
 inline int32_t nb(int32_t p, int k) { return p + nb_offsets[k]; }
 
-// The largest values first; entries beyond the list read 0.
+// The K largest of the values added, largest first; entries beyond those
+// added read 0. Every value added is 0 or more, so the zeros the list starts
+// with never displace one, and a value no larger than the K-th changes
+// nothing the list answers.
+template <int K>
 struct top_values {
-  int32_t v[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-  int n = 0;
-  // At most eight values: one per neighbour.
+  int32_t v[K] = {};
   void add(int32_t x) {
-    int i = n++;
-    v[i] = x;
-    while (i > 0 && v[i - 1] < v[i]) {
-      std::swap(v[i - 1], v[i]);
+    if (x <= v[K - 1]) return;
+    int i = K - 1;
+    while (i > 0 && v[i - 1] < x) {
+      v[i] = v[i - 1];
       --i;
     }
+    v[i] = x;
   }
-  int32_t operator[](int i) const { return i < n ? v[i] : 0; }
+  int32_t operator[](int i) const { return v[i]; }
 };
 
 void clear(uint8_t (&board)[BOARD_CELLS]) { std::memset(board, 0, sizeof board); }
@@ -76,7 +79,7 @@ int32_t strict_area(int32_t p, int32_t c, const uint8_t* limit, const uint8_t* e
     if (BD[q] != OFFBOARD) m = std::max<int32_t>(m, efan[q]);
   });
   int32_t cut = 0, link = 0;
-  top_values diag;
+  top_values<3> diag;
   for (int k = 4; k < 8; ++k) {
     const int32_t q = nb(p, k);
     if (BD[q] == OFFBOARD) continue;
@@ -103,7 +106,8 @@ int32_t loose_area(int32_t p, int32_t c, const uint8_t* efan) {
   const int32_t e = 3 - c;
   const bool edge = MNQBD[p] == 1;
   int32_t s = 0;
-  top_values orth, all, diag, diag_stones;
+  top_values<2> orth, diag, diag_stones;
+  top_values<3> all;
   bool own_near = false;
   for (int k = 0; k < 8; ++k) {
     const int32_t q = nb(p, k);
@@ -199,11 +203,13 @@ void correct_white_area(int32_t p) {
     }
   }
   // An open corner of white's fan with weak black fans behind it.
-  top_values orth_black, diag_black;
+  top_values<1> orth_black;
+  top_values<2> diag_black;
   for (int k = 0; k < 8; ++k) {
     const int32_t q = nb(p, k);
     if (BD[q] != BLACK) continue;
-    (k < 4 ? orth_black : diag_black).add(BFBD[q]);
+    if (k < 4) orth_black.add(BFBD[q]);
+    else diag_black.add(BFBD[q]);
   }
   if (WAB[p] < 100 && WFBD[p] > 0 && orth_black[0] < 100 && diag_black[1] < 100 && MNQBD[p] != 1) {
     for (int t = 0; t < 4; ++t) {
@@ -342,7 +348,7 @@ void spread_area() {
     }
     for (int32_t p = first_point; p <= last_point; ++p) {
       if (!on_board(p) || sums[p] == 0) continue;
-      top_values v;
+      top_values<5> v;
       for (int k = 0; k < 8; ++k) {
         const int32_t q = nb(p, k);
         v.add(BD[q] == EMPTY ? sums[q] : 100);
