@@ -307,6 +307,10 @@ constexpr int32_t kMixed = 3000;
 constexpr int32_t kUndecided = 1000;
 constexpr int32_t kNoPoint = -99;  // leaf value without a move point
 
+int32_t tsume_leaf_value(int32_t point, bool settled, bool use_kept);
+void keep_node_trials();
+void forget_node_trials();
+
 // Reply history: [colour of the previous move - 1][previous move][reply].
 int32_t reply_history[2][BOARD_CELLS][BOARD_CELLS];
 // Kept with every bonus, so that no reader sums or scans a whole row: the
@@ -319,6 +323,10 @@ int32_t search_key_point = 0;  // table key: the target's army id at the root
 std::FILE* trace_file = nullptr;
 uint32_t search_started_ms = 0;  // clock_ms when the search began
 bool search_running = false;     // inside search_position
+// ets of each depth for a zone of search_tree_zone points, made again when
+// the zone's size is another.
+int64_t search_tree_size[MAX_SEARCH_PLIES + 2];
+int32_t search_tree_zone = -1;
 
 int32_t history_bonus(int32_t depth) {
   static constexpr int32_t near_root[7] = {20, 15, 10, 7, 4, 3, 2};
@@ -492,16 +500,20 @@ int32_t tsume_generate(int32_t ply, int32_t t, int32_t hint) {
     if (target_moves && libs_at(q) > 1 && any_neighbour(q, [](int32_t r) { return BD[r] == search_attacker; }))
       pass_banned = true;
     int32_t tv;
-    if (!exact_child_value(other, t, &tv)) tv = evaluate_tsume_leaf(q);
+    if (!exact_child_value(other, t, &tv)) tv = tsume_leaf_value(q, false, true);
     take_back();
     conditional_add_move(ply, q, target_moves ? tv : -tv, hint, tv);
-    if (target_moves ? tv == kAlive : tv == kDead) return search_move_count[ply];
+    if (target_moves ? tv == kAlive : tv == kDead) {
+      forget_node_trials();
+      return search_move_count[ply];
+    }
   }
   if (hint != 0 && !(target_moves && pass_banned)) {
     int32_t tv;
-    if (!exact_child_value(other, t, &tv)) tv = evaluate_tsume_leaf(0);
+    if (!exact_child_value(other, t, &tv)) tv = tsume_leaf_value(0, false, true);
     conditional_add_move(ply, 0, target_moves ? tv : -tv, hint, tv);
   }
+  forget_node_trials();
   return search_move_count[ply];
 }
 }  // namespace
@@ -587,7 +599,7 @@ int32_t evaluate_position(int32_t d, int32_t end_flag, int32_t verdict) {
           const int32_t q = tsume_zone_points[z];
           if (TZDB[q] == 1 && BD[q] == search_attacker) return kMixed;
         }
-      return evaluate_tsume_leaf(r ? r->point : kNoPoint);
+      return tsume_leaf_value(r ? r->point : kNoPoint, true, false);
     }
     default: return 0;
   }
@@ -649,7 +661,11 @@ bool effort_allows(int32_t d, int32_t ply, int32_t i, int32_t n) {
   if (ply >= 2) line = std::max(line, search_line_probability[ply - 1]);
   search_try_weight[ply] = p;
   search_line_probability[ply] = line;
-  const int64_t effort = ets(d) * (10000 - line) / 10000;
+  if (search_tree_zone != size_of_tsume_zone) {
+    for (int32_t depth = 0; depth < MAX_SEARCH_PLIES + 2; ++depth) search_tree_size[depth] = ets(depth);
+    search_tree_zone = size_of_tsume_zone;
+  }
+  const int64_t effort = search_tree_size[d] * (10000 - line) / 10000;
   if (tne + effort > int64_t{max_extra_search_effort} + search_effort_slack) {
     search_effort_slack /= 2;
     return false;
@@ -1415,15 +1431,132 @@ int32_t tsume_history_consistent() {
   return 1;
 }
 
-int32_t evaluate_tsume_leaf(int32_t point) {
-  if (tsume_dead()) {
+namespace {
+// Visit marks of their own: the trial stones between two visits may use
+// army_stamp_board (quiet_stone_libs, make_move's joins).
+struct visit_marks {
+  uint32_t mark[BOARD_CELLS];
+  uint32_t stamp = 0;
+  uint32_t next() {
+    if (++stamp == 0) {
+      std::memset(mark, 0, sizeof mark);
+      stamp = 1;
+    }
+    return stamp;
+  }
+};
+visit_marks leaf_armies;   // the armies the leaf has counted
+visit_marks moved_armies;  // the armies a child's stone changed
+
+// Where a trial stone of each colour on an empty zone point is counted: the
+// index into the leaf's attacker and target rows, -1 for none.
+struct trial_pair {
+  int8_t attacker = -1, target = -1;
+};
+
+// The trial stones of one point, as the leaf counts them. A stone played
+// and taken back leaves every army as it was; the pair would also leave
+// ko_point and repetition_flag changed, which nothing in a tsume zone reads
+// before the next make_move sets them again.
+trial_pair trial_stones(int32_t q) {
+  const int32_t target = search_target_colour, attacker = search_attacker;
+  trial_pair r;
+  const int32_t attacker_libs = capped_trial_libs(attacker, q, false);
+  if (attacker_libs >= 0) {
+    r.attacker = static_cast<int8_t>(attacker_libs);
+  } else if (make_move(attacker, q)) {
+    r.attacker = static_cast<int8_t>(std::min(libs_at(q), 4));
+    take_back();
+  }
+  // Only a target stone standing alone counts.
+  const int32_t target_libs = capped_trial_libs(target, q, true);
+  if (target_libs >= 0) {
+    r.target = static_cast<int8_t>(target_libs);
+  } else if (target_libs == kNoTrial && make_move(target, q)) {
+    if (ASIZEI[ARMYAT[q]] == 1) r.target = static_cast<int8_t>(std::min(libs_at(q), 4));
+    take_back();
+  }
+  return r;
+}
+
+// The trial stones of a node's position, kept while tsume_generate scores
+// its children. A child's stone s that captures nothing changes the board
+// at s and, of the army tables, only the army s belongs to (its friends
+// joined into it) and the enemy armies beside s (one liberty less). A trial
+// stone on p reads the board at p's neighbours and the armies on them (their
+// liberties, and for a join their stones and liberty points), the stack
+// depths and nothing else; so where no neighbour of p is a stone of those
+// armies (s itself belongs to one) the node's count is the child's. The
+// stack depths are those of the node too: nothing is captured, and the
+// child is one stone deeper only while that is short of MAX_ABSDEPTH.
+struct node_trials {
+  bool ready = false;
+  trial_pair at[BOARD_CELLS];
+};
+node_trials kept_trials;
+int32_t trials_checked = 0, trials_differing = 0;  // the verify mode's counts
+bool verify_kept_trials = false;
+
+void keep_node_trials() {
+  for (int32_t z = 0; z < size_of_tsume_zone; ++z) {
+    const int32_t q = tsume_zone_points[z];
+    if (BD[q] == EMPTY && TZDB[q] == 1) kept_trials.at[q] = trial_stones(q);
+  }
+  kept_trials.ready = true;
+}
+
+void forget_node_trials() { kept_trials.ready = false; }
+
+// Whether the kept counts apply to a child of the node: the position after
+// the stone on top of the stack (it captured nothing, and the stacks have
+// room below their limits), or the node itself after a pass (point 0). The
+// first child to need them has its stone taken back while they are made;
+// played again it leaves everything as the first time.
+bool kept_trials_apply(int32_t point) {
+  if (point == 0) {
+    if (!kept_trials.ready) keep_node_trials();
+    moved_armies.next();  // no army moved
+    return true;
+  }
+  if (absdepth < 1 || absdepth >= MAX_ABSDEPTH) return false;
+  const move_record& rec = move_stack[absdepth];
+  if (rec.point != point || rec.captured != 0) return false;
+  if (!kept_trials.ready) {
+    const int32_t colour = rec.colour;
+    take_back();
+    keep_node_trials();
+    make_move(colour, point);
+  }
+  const uint32_t stamp = moved_armies.next();
+  moved_armies.mark[ARMYAT[rec.point]] = stamp;
+  for (int32_t i = 0; i < rec.enemies; ++i) moved_armies.mark[rec.list[rec.friends + i]] = stamp;
+  return true;
+}
+
+bool next_to_moved_army(int32_t q) {
+  const uint32_t stamp = moved_armies.stamp;
+  for (int k = 0; k < 4; ++k) {
+    const int32_t r = q + nb_offsets[k];
+    if ((BD[r] == BLACK || BD[r] == WHITE) && moved_armies.mark[ARMYAT[r]] == stamp) return true;
+  }
+  return false;
+}
+
+// The leaf's value; with settled, the caller has just found tsume_dead and
+// tsume_alive both false for this very position. Both are plain functions
+// of the position, and a second tsume_alive plays and takes back the same
+// fills as the first, so skipping them leaves everything as the long way.
+// With use_kept, the position is a child of the node whose trial stones
+// are kept.
+int32_t tsume_leaf_value(int32_t point, bool settled, bool use_kept) {
+  if (!settled && tsume_dead()) {
     search_effort_slack += 20;
     return kDead;
   }
   const int32_t bit = position_bit_get();
   if (bit == 1) return kAlive;
   if (bit == -1) {
-    if (tsume_alive()) {
+    if (!settled && tsume_alive()) {
       search_effort_slack += 20;
       position_bit_set(1);
       return kAlive;
@@ -1431,46 +1564,48 @@ int32_t evaluate_tsume_leaf(int32_t point) {
     position_bit_set(0);
   }
   const int32_t target = search_target_colour, attacker = search_attacker;
-  int32_t a[5] = {}, t[5] = {}, ea[5] = {}, ta[5] = {}, w[5] = {};
+  const bool kept = use_kept && kept_trials_apply(point);
+  int32_t a[5] = {}, t[5] = {}, ea[5] = {}, ta[5] = {};
   // One pass over the zone: the trial stones on its empty points, its
-  // armies (each once) and the largest history of its empty points. A trial
-  // stone played and taken back leaves every army as it was.
-  int32_t seen[BOARD_CELLS];
-  int32_t seen_count = 0, largest = 0;
+  // armies (each once) and the largest history of its empty points.
+  const uint32_t stamp = leaf_armies.next();
+  int32_t largest = 0;
   for (int32_t z = 0; z < size_of_tsume_zone; ++z) {
     const int32_t q = tsume_zone_points[z];
     const int32_t v = BD[q];
     if (v == EMPTY) {
       largest = std::max(largest, HH[q]);
       if (TZDB[q] != 1) continue;
-      const int32_t attacker_libs = capped_trial_libs(attacker, q, false);
-      if (attacker_libs >= 0) {
-        ++a[attacker_libs];
-      } else if (make_move(attacker, q)) {
-        ++a[std::min(libs_at(q), 4)];
-        take_back();
+      trial_pair r;
+      if (kept && !next_to_moved_army(q)) {
+        r = kept_trials.at[q];
+        if (verify_kept_trials) {
+          const trial_pair plain = trial_stones(q);
+          ++trials_checked;
+          trials_differing += plain.attacker != r.attacker || plain.target != r.target;
+        }
+      } else {
+        r = trial_stones(q);
       }
-      // Only a target stone standing alone counts.
-      const int32_t target_libs = capped_trial_libs(target, q, true);
-      if (target_libs >= 0) {
-        ++t[target_libs];
-      } else if (target_libs == kNoTrial && make_move(target, q)) {
-        if (ASIZEI[ARMYAT[q]] == 1) ++t[std::min(libs_at(q), 4)];
-        take_back();
-      }
+      if (r.attacker >= 0) ++a[r.attacker];
+      if (r.target >= 0) ++t[r.target];
     } else if (v == BLACK || v == WHITE) {
       const int32_t army = ARMYAT[q];
-      bool counted = false;
-      for (int32_t i = 0; i < seen_count && !counted; ++i) counted = seen[i] == army;
-      if (counted) continue;
-      seen[seen_count++] = army;
+      if (leaf_armies.mark[army] == stamp) continue;
+      leaf_armies.mark[army] = stamp;
       const int32_t libs = std::min(ALIBSI[army], 4);
       if (v == attacker) ++ea[libs];
       else ++ta[libs];
     }
   }
-  for (int32_t i = 0; i < tsume_wall_count; ++i) ++w[std::min(libs_at(tsume_wall_points[i]), 4)];
-  int32_t value = 20 * (a[0] - t[0]) + 10 * (a[1] - t[1]) + 2 * a[2] + 7 * ea[1] - 25 * ta[1] - 50 * w[1] - w[2];
+  // Of the wall's liberty counts only one and two are weighed.
+  int32_t w1 = 0, w2 = 0;
+  for (int32_t i = 0; i < tsume_wall_count; ++i) {
+    const int32_t libs = libs_at(tsume_wall_points[i]);
+    w1 += libs == 1;
+    w2 += libs == 2;
+  }
+  int32_t value = 20 * (a[0] - t[0]) + 10 * (a[1] - t[1]) + 2 * a[2] + 7 * ea[1] - 25 * ta[1] - 50 * w1 - w2;
   if (tsume_leaf_history && point != kNoPoint && on_board(point)) {
     const int32_t sign = BD[point] == target ? 1 : BD[point] == attacker ? -1 : 0;
     if (largest > 50) value += sign * HH[point] * 5 / largest;
@@ -1485,6 +1620,17 @@ int32_t evaluate_tsume_leaf(int32_t point) {
   }
   return value + 1000;
 }
+}  // namespace
+
+int32_t evaluate_tsume_leaf(int32_t point) { return tsume_leaf_value(point, false, false); }
+
+void tsume_verify_kept_trials(int32_t on) {
+  verify_kept_trials = on != 0;
+  trials_checked = trials_differing = 0;
+}
+
+int32_t tsume_kept_trials_checked() { return trials_checked; }
+int32_t tsume_kept_trials_differing() { return trials_differing; }
 
 int32_t defender_order(int32_t point) {
   if (point == 0) return evaluate_tsume_leaf(0);

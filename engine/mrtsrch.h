@@ -166,3 +166,9 @@ int32_t tsume_trial_libs(int32_t colour, int32_t point, int32_t joins_only);
 // 1 when the history kept with each bonus (the reply rows' maxima and the
 // column sums) equals a recount of the reply history.
 int32_t tsume_history_consistent();
+// Checks on the trial stones a node keeps for its children's leaves: while
+// on, every kept count a leaf takes is compared with the trial stones
+// played afresh; the counts since it was last switched.
+void tsume_verify_kept_trials(int32_t on);
+int32_t tsume_kept_trials_checked();
+int32_t tsume_kept_trials_differing();

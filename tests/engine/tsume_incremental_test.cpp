@@ -177,6 +177,32 @@ TEST_F(TsumeIncrementalTest, KeptHistoryEqualsARecountAfterSearches) {
   EXPECT_EQ(tsume_history_consistent(), 1);
 }
 
+// A node keeps the trial stones of its zone for its children's leaves and
+// plays afresh only those next to the armies a child's stone changed. With
+// the check on, every kept count a leaf takes is compared with the stones
+// played: over the searches of the highest level in middle and late games
+// (joins, ataris and captures about), none differs.
+TEST_F(TsumeIncrementalTest, KeptTrialStonesEqualTheStonesPlayed) {
+  const struct {
+    uint32_t seed;
+    int moves;
+  } games[] = {{110, 160}, {111, 170}, {117, 230}, {123, 90}, {131, 170}, {133, 190}, {134, 200}, {138, 240}};
+  tsume_verify_kept_trials(1);
+  for (const auto& g : games) {
+    random_play::middle_game(g.seed, g.moves, 19);
+    play_level = 100;
+    allow_tsume_saf_mods = 0;
+    makeavsafetyboard(0);
+    tt_clear();
+    const int32_t before = tsume_kept_trials_checked();
+    tsume_weak_armies(0);
+    EXPECT_EQ(tsume_kept_trials_differing(), 0) << "seed " << g.seed;
+    EXPECT_GT(tsume_kept_trials_checked(), before) << "seed " << g.seed;  // its searches took kept counts
+  }
+  EXPECT_GT(tsume_kept_trials_checked(), 10000);
+  tsume_verify_kept_trials(0);
+}
+
 // One update adds what the five stamps (the stone's and its four mirror
 // images over the edges), each clipped to the board, add; taking it back
 // leaves the boards as they were.
