@@ -307,9 +307,7 @@ constexpr int32_t kMixed = 3000;
 constexpr int32_t kUndecided = 1000;
 constexpr int32_t kNoPoint = -99;  // leaf value without a move point
 
-int32_t tsume_leaf_value(int32_t point, bool settled, bool use_kept);
-void keep_node_trials();
-void forget_node_trials();
+int32_t tsume_leaf_value(int32_t point, bool settled, bool* open);
 
 // Reply history: [colour of the previous move - 1][previous move][reply].
 int32_t reply_history[2][BOARD_CELLS][BOARD_CELLS];
@@ -437,12 +435,14 @@ void add_search_move(int32_t point, int32_t order, int32_t ply, int32_t index) {
   r.order = order;
   r.score = kNoScore;
   r.tag[0] = 0;
+  r.leaf_open = false;
 }
 
 namespace {
 // Appends a generated record (the hint, at index 0, is not added twice).
 // Records past the last slot are dropped.
-void conditional_add_move(int32_t ply, int32_t point, int32_t order, int32_t hint, int32_t verdict) {
+void conditional_add_move(int32_t ply, int32_t point, int32_t order, int32_t hint, int32_t verdict,
+                          bool leaf_open = false) {
   if (hint >= 0 && point == hint) {
     debug_printf("CONDITIONAL_ADD_MOVE did not add!\n");
     return;
@@ -451,6 +451,7 @@ void conditional_add_move(int32_t ply, int32_t point, int32_t order, int32_t hin
   if (n >= MAX_SEARCH_MOVES) return;
   add_search_move(point, order, ply, n);
   if (search_mode == 4 && verdict_score(verdict)) search_moves[ply][n].score = verdict;
+  search_moves[ply][n].leaf_open = leaf_open;
   ++n;
 }
 
@@ -500,20 +501,18 @@ int32_t tsume_generate(int32_t ply, int32_t t, int32_t hint) {
     if (target_moves && libs_at(q) > 1 && any_neighbour(q, [](int32_t r) { return BD[r] == search_attacker; }))
       pass_banned = true;
     int32_t tv;
-    if (!exact_child_value(other, t, &tv)) tv = tsume_leaf_value(q, false, true);
+    bool open = false;
+    if (!exact_child_value(other, t, &tv)) tv = tsume_leaf_value(q, false, &open);
     take_back();
-    conditional_add_move(ply, q, target_moves ? tv : -tv, hint, tv);
-    if (target_moves ? tv == kAlive : tv == kDead) {
-      forget_node_trials();
-      return search_move_count[ply];
-    }
+    conditional_add_move(ply, q, target_moves ? tv : -tv, hint, tv, open);
+    if (target_moves ? tv == kAlive : tv == kDead) return search_move_count[ply];
   }
   if (hint != 0 && !(target_moves && pass_banned)) {
     int32_t tv;
-    if (!exact_child_value(other, t, &tv)) tv = tsume_leaf_value(0, false, true);
-    conditional_add_move(ply, 0, target_moves ? tv : -tv, hint, tv);
+    bool open = false;
+    if (!exact_child_value(other, t, &tv)) tv = tsume_leaf_value(0, false, &open);
+    conditional_add_move(ply, 0, target_moves ? tv : -tv, hint, tv, open);
   }
-  forget_node_trials();
   return search_move_count[ply];
 }
 }  // namespace
@@ -592,14 +591,19 @@ int32_t evaluate_position(int32_t d, int32_t end_flag, int32_t verdict) {
       if (verdict == -1) return kDead;
       const search_move_record* r = move_into(d);
       if (r && verdict_score(r->score)) return r->score;
-      if (tsume_dead()) return kDead;
-      if (tsume_alive()) return kAlive;
+      // The move's record knows when the leaf of this very position (scored
+      // as the move was generated) found it neither dead nor alive.
+      if (!(r && r->leaf_open)) {
+        if (tsume_dead()) return kDead;
+        if (tsume_alive()) return kAlive;
+      }
       if (end_flag)
         for (int32_t z = 0; z < size_of_tsume_zone; ++z) {
           const int32_t q = tsume_zone_points[z];
           if (TZDB[q] == 1 && BD[q] == search_attacker) return kMixed;
         }
-      return tsume_leaf_value(r ? r->point : kNoPoint, true, false);
+      bool open = false;
+      return tsume_leaf_value(r ? r->point : kNoPoint, true, &open);
     }
     default: return 0;
   }
@@ -1301,6 +1305,21 @@ int32_t tsume_dead() {
 }
 
 namespace {
+// A stone of colour c on the empty point q would have no liberty, with
+// nothing captured: no empty neighbour, no enemy neighbour in atari, and
+// every friendly neighbour's army has q for its only liberty.
+bool fill_is_suicide(int32_t q, int32_t c) {
+  for (int k = 0; k < 4; ++k) {
+    const int32_t r = q + nb_offsets[k];
+    const int32_t v = BD[r];
+    if (v == EMPTY) return false;
+    if (v != BLACK && v != WHITE) continue;
+    const bool in_atari = ALIBSI[ARMYAT[r]] == 1;
+    if (v == c ? !in_atari : in_atari) return false;
+  }
+  return true;
+}
+
 // An attacker stone on the empty point q would capture a target army, and
 // make_move would take the stone (room on its stacks).
 bool fill_captures_target(int32_t q, int32_t target) {
@@ -1316,9 +1335,15 @@ int32_t tsume_alive() {
   const int32_t captured_before = prisoners[target];
   int32_t played = 0;
   bool captured = false;
+  // The points after the last fill of a pass were looked at on the board
+  // the next pass starts with; until it fills one itself, they would give
+  // what they gave (no fill), so it ends there.
+  int32_t last_fill = size_of_tsume_zone - 1;
   for (bool filled = true; filled && !captured;) {
     filled = false;
+    const int32_t unchanged_after = last_fill;
     for (int32_t z = 0; z < size_of_tsume_zone && !captured; ++z) {
+      if (!filled && z > unchanged_after) break;
       const int32_t q = tsume_zone_points[z];
       if (BD[q] != EMPTY || eye_candidate(q, target)) continue;
       // A fill that takes a target army ends the test; it need not be played
@@ -1327,6 +1352,11 @@ int32_t tsume_alive() {
         captured = true;
         break;
       }
+      // A fill with no liberty is taken back at once, and one make_move
+      // refuses is skipped: neither need be played. The pair would leave
+      // ko_point and repetition_flag set, which the search reads only right
+      // after the make_move that sets them again.
+      if (fill_is_suicide(q, attacker)) continue;
       if (make_move(attacker, q) == 0) continue;
       if (libs_at(q) == 0) {
         take_back();
@@ -1334,6 +1364,7 @@ int32_t tsume_alive() {
       }
       ++played;
       filled = true;
+      last_fill = z;
       if (prisoners[target] > captured_before) captured = true;
     }
   }
@@ -1445,110 +1476,15 @@ struct visit_marks {
     return stamp;
   }
 };
-visit_marks leaf_armies;   // the armies the leaf has counted
-visit_marks moved_armies;  // the armies a child's stone changed
-
-// Where a trial stone of each colour on an empty zone point is counted: the
-// index into the leaf's attacker and target rows, -1 for none.
-struct trial_pair {
-  int8_t attacker = -1, target = -1;
-};
-
-// The trial stones of one point, as the leaf counts them. A stone played
-// and taken back leaves every army as it was; the pair would also leave
-// ko_point and repetition_flag changed, which nothing in a tsume zone reads
-// before the next make_move sets them again.
-trial_pair trial_stones(int32_t q) {
-  const int32_t target = search_target_colour, attacker = search_attacker;
-  trial_pair r;
-  const int32_t attacker_libs = capped_trial_libs(attacker, q, false);
-  if (attacker_libs >= 0) {
-    r.attacker = static_cast<int8_t>(attacker_libs);
-  } else if (make_move(attacker, q)) {
-    r.attacker = static_cast<int8_t>(std::min(libs_at(q), 4));
-    take_back();
-  }
-  // Only a target stone standing alone counts.
-  const int32_t target_libs = capped_trial_libs(target, q, true);
-  if (target_libs >= 0) {
-    r.target = static_cast<int8_t>(target_libs);
-  } else if (target_libs == kNoTrial && make_move(target, q)) {
-    if (ASIZEI[ARMYAT[q]] == 1) r.target = static_cast<int8_t>(std::min(libs_at(q), 4));
-    take_back();
-  }
-  return r;
-}
-
-// The trial stones of a node's position, kept while tsume_generate scores
-// its children. A child's stone s that captures nothing changes the board
-// at s and, of the army tables, only the army s belongs to (its friends
-// joined into it) and the enemy armies beside s (one liberty less). A trial
-// stone on p reads the board at p's neighbours and the armies on them (their
-// liberties, and for a join their stones and liberty points), the stack
-// depths and nothing else; so where no neighbour of p is a stone of those
-// armies (s itself belongs to one) the node's count is the child's. The
-// stack depths are those of the node too: nothing is captured, and the
-// child is one stone deeper only while that is short of MAX_ABSDEPTH.
-struct node_trials {
-  bool ready = false;
-  trial_pair at[BOARD_CELLS];
-};
-node_trials kept_trials;
-int32_t trials_checked = 0, trials_differing = 0;  // the verify mode's counts
-bool verify_kept_trials = false;
-
-void keep_node_trials() {
-  for (int32_t z = 0; z < size_of_tsume_zone; ++z) {
-    const int32_t q = tsume_zone_points[z];
-    if (BD[q] == EMPTY && TZDB[q] == 1) kept_trials.at[q] = trial_stones(q);
-  }
-  kept_trials.ready = true;
-}
-
-void forget_node_trials() { kept_trials.ready = false; }
-
-// Whether the kept counts apply to a child of the node: the position after
-// the stone on top of the stack (it captured nothing, and the stacks have
-// room below their limits), or the node itself after a pass (point 0). The
-// first child to need them has its stone taken back while they are made;
-// played again it leaves everything as the first time.
-bool kept_trials_apply(int32_t point) {
-  if (point == 0) {
-    if (!kept_trials.ready) keep_node_trials();
-    moved_armies.next();  // no army moved
-    return true;
-  }
-  if (absdepth < 1 || absdepth >= MAX_ABSDEPTH) return false;
-  const move_record& rec = move_stack[absdepth];
-  if (rec.point != point || rec.captured != 0) return false;
-  if (!kept_trials.ready) {
-    const int32_t colour = rec.colour;
-    take_back();
-    keep_node_trials();
-    make_move(colour, point);
-  }
-  const uint32_t stamp = moved_armies.next();
-  moved_armies.mark[ARMYAT[rec.point]] = stamp;
-  for (int32_t i = 0; i < rec.enemies; ++i) moved_armies.mark[rec.list[rec.friends + i]] = stamp;
-  return true;
-}
-
-bool next_to_moved_army(int32_t q) {
-  const uint32_t stamp = moved_armies.stamp;
-  for (int k = 0; k < 4; ++k) {
-    const int32_t r = q + nb_offsets[k];
-    if ((BD[r] == BLACK || BD[r] == WHITE) && moved_armies.mark[ARMYAT[r]] == stamp) return true;
-  }
-  return false;
-}
+visit_marks leaf_armies;  // the armies the leaf has counted
 
 // The leaf's value; with settled, the caller has just found tsume_dead and
 // tsume_alive both false for this very position. Both are plain functions
 // of the position, and a second tsume_alive plays and takes back the same
 // fills as the first, so skipping them leaves everything as the long way.
-// With use_kept, the position is a child of the node whose trial stones
-// are kept.
-int32_t tsume_leaf_value(int32_t point, bool settled, bool use_kept) {
+// *open tells whether this call found both false itself.
+int32_t tsume_leaf_value(int32_t point, bool settled, bool* open) {
+  *open = false;
   if (!settled && tsume_dead()) {
     search_effort_slack += 20;
     return kDead;
@@ -1562,12 +1498,13 @@ int32_t tsume_leaf_value(int32_t point, bool settled, bool use_kept) {
       return kAlive;
     }
     position_bit_set(0);
+    *open = !settled;
   }
   const int32_t target = search_target_colour, attacker = search_attacker;
-  const bool kept = use_kept && kept_trials_apply(point);
   int32_t a[5] = {}, t[5] = {}, ea[5] = {}, ta[5] = {};
   // One pass over the zone: the trial stones on its empty points, its
-  // armies (each once) and the largest history of its empty points.
+  // armies (each once) and the largest history of its empty points. A trial
+  // stone played and taken back leaves every army as it was.
   const uint32_t stamp = leaf_armies.next();
   int32_t largest = 0;
   for (int32_t z = 0; z < size_of_tsume_zone; ++z) {
@@ -1576,19 +1513,21 @@ int32_t tsume_leaf_value(int32_t point, bool settled, bool use_kept) {
     if (v == EMPTY) {
       largest = std::max(largest, HH[q]);
       if (TZDB[q] != 1) continue;
-      trial_pair r;
-      if (kept && !next_to_moved_army(q)) {
-        r = kept_trials.at[q];
-        if (verify_kept_trials) {
-          const trial_pair plain = trial_stones(q);
-          ++trials_checked;
-          trials_differing += plain.attacker != r.attacker || plain.target != r.target;
-        }
-      } else {
-        r = trial_stones(q);
+      const int32_t attacker_libs = capped_trial_libs(attacker, q, false);
+      if (attacker_libs >= 0) {
+        ++a[attacker_libs];
+      } else if (make_move(attacker, q)) {
+        ++a[std::min(libs_at(q), 4)];
+        take_back();
       }
-      if (r.attacker >= 0) ++a[r.attacker];
-      if (r.target >= 0) ++t[r.target];
+      // Only a target stone standing alone counts.
+      const int32_t target_libs = capped_trial_libs(target, q, true);
+      if (target_libs >= 0) {
+        ++t[target_libs];
+      } else if (target_libs == kNoTrial && make_move(target, q)) {
+        if (ASIZEI[ARMYAT[q]] == 1) ++t[std::min(libs_at(q), 4)];
+        take_back();
+      }
     } else if (v == BLACK || v == WHITE) {
       const int32_t army = ARMYAT[q];
       if (leaf_armies.mark[army] == stamp) continue;
@@ -1622,15 +1561,12 @@ int32_t tsume_leaf_value(int32_t point, bool settled, bool use_kept) {
 }
 }  // namespace
 
-int32_t evaluate_tsume_leaf(int32_t point) { return tsume_leaf_value(point, false, false); }
-
-void tsume_verify_kept_trials(int32_t on) {
-  verify_kept_trials = on != 0;
-  trials_checked = trials_differing = 0;
+int32_t evaluate_tsume_leaf(int32_t point) {
+  bool open = false;
+  return tsume_leaf_value(point, false, &open);
 }
 
-int32_t tsume_kept_trials_checked() { return trials_checked; }
-int32_t tsume_kept_trials_differing() { return trials_differing; }
+
 
 int32_t defender_order(int32_t point) {
   if (point == 0) return evaluate_tsume_leaf(0);

@@ -48,6 +48,7 @@ struct search_move_record {
   int32_t order;
   int32_t score;  // -9999999 none
   char tag[4];    // leaf that scored it
+  bool leaf_open;  // the leaf found the position after the move neither dead nor alive
 };
 
 extern int32_t search_mode;              // 0 test, 1 capture race, 2 candidate board, 4 tsume
@@ -166,9 +167,3 @@ int32_t tsume_trial_libs(int32_t colour, int32_t point, int32_t joins_only);
 // 1 when the history kept with each bonus (the reply rows' maxima and the
 // column sums) equals a recount of the reply history.
 int32_t tsume_history_consistent();
-// Checks on the trial stones a node keeps for its children's leaves: while
-// on, every kept count a leaf takes is compared with the trial stones
-// played afresh; the counts since it was last switched.
-void tsume_verify_kept_trials(int32_t on);
-int32_t tsume_kept_trials_checked();
-int32_t tsume_kept_trials_differing();
