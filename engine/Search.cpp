@@ -1423,6 +1423,19 @@ constexpr int32_t kCaptureRoom = 4 * 2 + 14 * 361;
 int32_t capped_trial_libs(int32_t c, int32_t q, bool joins_only) {
   if (q < first_point || q > last_point || BD[q] != EMPTY || absdepth >= MAX_ABSDEPTH || influence_tracking)
     return kNoTrial;
+  if (joins_only && capture_top <= CAPTURE_STACK_SIZE - kCaptureRoom) {
+    // The answer of the full count below, which with room for any capture
+    // is kJoins as soon as one neighbour is a friend.
+    int32_t empties = 0, freed = 0;
+    for (int k = 0; k < 4; ++k) {
+      const int32_t r = q + nb_offsets[k];
+      const int32_t v = BD[r];
+      if (v == EMPTY) ++empties;
+      else if (v == c) return kJoins;
+      else if (v != OFFBOARD && ALIBSI[ARMYAT[r]] == 1) ++freed;
+    }
+    return std::min(empties + freed, 4);
+  }
   int32_t empties = 0, friends = 0, most = 0, freed = 0;
   for_each_neighbour(q, [&](int32_t r) {
     const int32_t v = BD[r];
