@@ -245,14 +245,25 @@ TEST_F(TsumeIncrementalTest, FillTestAnswersAsEveryFillPlayed) {
 // neither dead nor alive.
 TEST_F(TsumeIncrementalTest, MovesMarkedOpenAreNeitherDeadNorAlive) {
   fresh_board(19);  // the hash keys: the leaves keep their flags by position
+  const struct {
+    uint32_t seed;
+    int moves, size;
+  } games[] = {{61, 120, 19}, {62, 170, 19}, {63, 220, 19}};
+#ifdef ENGINE_EXPENSIVE_CHECKS
+  // The checked build verifies the armies after every trial stone: a few searches.
+  constexpr int kEnough = 10;
+#else
+  constexpr int kEnough = 1000;
+#endif
   int open = 0;
-  for (const auto& g : {std::pair{61u, 120}, std::pair{62u, 170}, std::pair{63u, 220}}) {
-    random_play::middle_game(g.first, g.second, 19);
+  for (const auto& g : games) {
+    if (open >= kEnough) break;
+    random_play::middle_game(g.seed, g.moves, g.size);
     play_level = 100;
     allow_tsume_saf_mods = 0;
     makeavsafetyboard(0);
     tt_clear();
-    for (int32_t p = first_point; p <= last_point; ++p) {
+    for (int32_t p = first_point; p <= last_point && open < kEnough; ++p) {
       if ((BD[p] != BLACK && BD[p] != WHITE) || ARMYAT[p] != p || GCBD[p] == 0) continue;
       if (!build_tsume_zone(GCBD, p)) continue;
       // Without the flags of earlier searches the leaves run both tests.
@@ -266,14 +277,14 @@ TEST_F(TsumeIncrementalTest, MovesMarkedOpenAreNeitherDeadNorAlive) {
         if (played) {
           ASSERT_TRUE(make_move(search_ply_colour[1], r.point));
         }
-        EXPECT_EQ(tsume_dead(), 0) << "seed " << g.first << " target " << p << " move " << r.point;
-        EXPECT_EQ(tsume_alive(), 0) << "seed " << g.first << " target " << p << " move " << r.point;
+        EXPECT_EQ(tsume_dead(), 0) << "seed " << g.seed << " target " << p << " move " << r.point;
+        EXPECT_EQ(tsume_alive(), 0) << "seed " << g.seed << " target " << p << " move " << r.point;
         if (played) take_back();
       }
       restore_tsume_zone();
     }
   }
-  EXPECT_GT(open, 100);
+  EXPECT_GE(open, std::min(kEnough, 100));
 }
 
 // One update adds what the five stamps (the stone's and its four mirror
