@@ -1579,8 +1579,6 @@ int32_t evaluate_tsume_leaf(int32_t point) {
   return tsume_leaf_value(point, false, &open);
 }
 
-
-
 int32_t defender_order(int32_t point) {
   if (point == 0) return evaluate_tsume_leaf(0);
   if (!on_board(point) || BD[point] != EMPTY || make_move(search_target_colour, point) == 0) return 0;
