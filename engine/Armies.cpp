@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/boards.h"
 #include "engine/evalboards.h"
@@ -269,10 +272,19 @@ namespace {
 // at most ten words, compared all at once.
 inline int32_t hash_repeated(int32_t hash, int32_t lowest, int32_t highest) {
   int32_t hit = 0;
-  if (highest - lowest == 9) {  // the usual case: a fixed count the compiler unrolls
+  if (highest - lowest == 9) {  // the usual case: a fixed count
     const int32_t* h = move_hash_stack + lowest;
+#if defined(__SSE2__)
+    // Eight words in two compares and one mask (the compiler's own unrolling
+    // takes twice the instructions), the last two alone.
+    const __m128i key = _mm_set1_epi32(hash);
+    const __m128i low = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(h)), key);
+    const __m128i high = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(h + 4)), key);
+    return (_mm_movemask_epi8(_mm_or_si128(low, high)) != 0) | (h[8] == hash) | (h[9] == hash);
+#else
     for (int i = 0; i < 10; ++i) hit |= h[i] == hash;
     return hit;
+#endif
   }
   for (int32_t d = lowest; d <= highest; ++d) hit |= move_hash_stack[d] == hash;
   return hit;

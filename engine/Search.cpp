@@ -307,6 +307,8 @@ constexpr int32_t kMixed = 3000;
 constexpr int32_t kUndecided = 1000;
 constexpr int32_t kNoPoint = -99;  // leaf value without a move point
 
+int32_t tsume_leaf_value(int32_t point, bool settled, bool* open);
+
 // Reply history: [colour of the previous move - 1][previous move][reply].
 int32_t reply_history[2][BOARD_CELLS][BOARD_CELLS];
 // Kept with every bonus, so that no reader sums or scans a whole row: the
@@ -319,6 +321,10 @@ int32_t search_key_point = 0;  // table key: the target's army id at the root
 std::FILE* trace_file = nullptr;
 uint32_t search_started_ms = 0;  // clock_ms when the search began
 bool search_running = false;     // inside search_position
+// ets of each depth for a zone of search_tree_zone points, made again when
+// the zone's size is another.
+int64_t search_tree_size[MAX_SEARCH_PLIES + 2];
+int32_t search_tree_zone = -1;
 
 int32_t history_bonus(int32_t depth) {
   static constexpr int32_t near_root[7] = {20, 15, 10, 7, 4, 3, 2};
@@ -429,12 +435,14 @@ void add_search_move(int32_t point, int32_t order, int32_t ply, int32_t index) {
   r.order = order;
   r.score = kNoScore;
   r.tag[0] = 0;
+  r.leaf_open = false;
 }
 
 namespace {
 // Appends a generated record (the hint, at index 0, is not added twice).
 // Records past the last slot are dropped.
-void conditional_add_move(int32_t ply, int32_t point, int32_t order, int32_t hint, int32_t verdict) {
+void conditional_add_move(int32_t ply, int32_t point, int32_t order, int32_t hint, int32_t verdict,
+                          bool leaf_open = false) {
   if (hint >= 0 && point == hint) {
     debug_printf("CONDITIONAL_ADD_MOVE did not add!\n");
     return;
@@ -443,6 +451,7 @@ void conditional_add_move(int32_t ply, int32_t point, int32_t order, int32_t hin
   if (n >= MAX_SEARCH_MOVES) return;
   add_search_move(point, order, ply, n);
   if (search_mode == 4 && verdict_score(verdict)) search_moves[ply][n].score = verdict;
+  search_moves[ply][n].leaf_open = leaf_open;
   ++n;
 }
 
@@ -492,15 +501,17 @@ int32_t tsume_generate(int32_t ply, int32_t t, int32_t hint) {
     if (target_moves && libs_at(q) > 1 && any_neighbour(q, [](int32_t r) { return BD[r] == search_attacker; }))
       pass_banned = true;
     int32_t tv;
-    if (!exact_child_value(other, t, &tv)) tv = evaluate_tsume_leaf(q);
+    bool open = false;
+    if (!exact_child_value(other, t, &tv)) tv = tsume_leaf_value(q, false, &open);
     take_back();
-    conditional_add_move(ply, q, target_moves ? tv : -tv, hint, tv);
+    conditional_add_move(ply, q, target_moves ? tv : -tv, hint, tv, open);
     if (target_moves ? tv == kAlive : tv == kDead) return search_move_count[ply];
   }
   if (hint != 0 && !(target_moves && pass_banned)) {
     int32_t tv;
-    if (!exact_child_value(other, t, &tv)) tv = evaluate_tsume_leaf(0);
-    conditional_add_move(ply, 0, target_moves ? tv : -tv, hint, tv);
+    bool open = false;
+    if (!exact_child_value(other, t, &tv)) tv = tsume_leaf_value(0, false, &open);
+    conditional_add_move(ply, 0, target_moves ? tv : -tv, hint, tv, open);
   }
   return search_move_count[ply];
 }
@@ -580,14 +591,19 @@ int32_t evaluate_position(int32_t d, int32_t end_flag, int32_t verdict) {
       if (verdict == -1) return kDead;
       const search_move_record* r = move_into(d);
       if (r && verdict_score(r->score)) return r->score;
-      if (tsume_dead()) return kDead;
-      if (tsume_alive()) return kAlive;
+      // The move's record knows when the leaf of this very position (scored
+      // as the move was generated) found it neither dead nor alive.
+      if (!(r && r->leaf_open)) {
+        if (tsume_dead()) return kDead;
+        if (tsume_alive()) return kAlive;
+      }
       if (end_flag)
         for (int32_t z = 0; z < size_of_tsume_zone; ++z) {
           const int32_t q = tsume_zone_points[z];
           if (TZDB[q] == 1 && BD[q] == search_attacker) return kMixed;
         }
-      return evaluate_tsume_leaf(r ? r->point : kNoPoint);
+      bool open = false;
+      return tsume_leaf_value(r ? r->point : kNoPoint, true, &open);
     }
     default: return 0;
   }
@@ -649,7 +665,11 @@ bool effort_allows(int32_t d, int32_t ply, int32_t i, int32_t n) {
   if (ply >= 2) line = std::max(line, search_line_probability[ply - 1]);
   search_try_weight[ply] = p;
   search_line_probability[ply] = line;
-  const int64_t effort = ets(d) * (10000 - line) / 10000;
+  if (search_tree_zone != size_of_tsume_zone) {
+    for (int32_t depth = 0; depth < MAX_SEARCH_PLIES + 2; ++depth) search_tree_size[depth] = ets(depth);
+    search_tree_zone = size_of_tsume_zone;
+  }
+  const int64_t effort = search_tree_size[d] * (10000 - line) / 10000;
   if (tne + effort > int64_t{max_extra_search_effort} + search_effort_slack) {
     search_effort_slack /= 2;
     return false;
@@ -1285,6 +1305,21 @@ int32_t tsume_dead() {
 }
 
 namespace {
+// A stone of colour c on the empty point q would have no liberty, with
+// nothing captured: no empty neighbour, no enemy neighbour in atari, and
+// every friendly neighbour's army has q for its only liberty.
+bool fill_is_suicide(int32_t q, int32_t c) {
+  for (int k = 0; k < 4; ++k) {
+    const int32_t r = q + nb_offsets[k];
+    const int32_t v = BD[r];
+    if (v == EMPTY) return false;
+    if (v != BLACK && v != WHITE) continue;
+    const bool in_atari = ALIBSI[ARMYAT[r]] == 1;
+    if (v == c ? !in_atari : in_atari) return false;
+  }
+  return true;
+}
+
 // An attacker stone on the empty point q would capture a target army, and
 // make_move would take the stone (room on its stacks).
 bool fill_captures_target(int32_t q, int32_t target) {
@@ -1300,9 +1335,15 @@ int32_t tsume_alive() {
   const int32_t captured_before = prisoners[target];
   int32_t played = 0;
   bool captured = false;
+  // The points after the last fill of a pass were looked at on the board
+  // the next pass starts with; until it fills one itself, they would give
+  // what they gave (no fill), so it ends there.
+  int32_t last_fill = size_of_tsume_zone - 1;
   for (bool filled = true; filled && !captured;) {
     filled = false;
+    const int32_t unchanged_after = last_fill;
     for (int32_t z = 0; z < size_of_tsume_zone && !captured; ++z) {
+      if (!filled && z > unchanged_after) break;
       const int32_t q = tsume_zone_points[z];
       if (BD[q] != EMPTY || eye_candidate(q, target)) continue;
       // A fill that takes a target army ends the test; it need not be played
@@ -1311,6 +1352,11 @@ int32_t tsume_alive() {
         captured = true;
         break;
       }
+      // A fill with no liberty is taken back at once, and one make_move
+      // refuses is skipped: neither need be played. The pair would leave
+      // ko_point and repetition_flag set, which the search reads only right
+      // after the make_move that sets them again.
+      if (fill_is_suicide(q, attacker)) continue;
       if (make_move(attacker, q) == 0) continue;
       if (libs_at(q) == 0) {
         take_back();
@@ -1318,6 +1364,7 @@ int32_t tsume_alive() {
       }
       ++played;
       filled = true;
+      last_fill = z;
       if (prisoners[target] > captured_before) captured = true;
     }
   }
@@ -1376,6 +1423,19 @@ constexpr int32_t kCaptureRoom = 4 * 2 + 14 * 361;
 int32_t capped_trial_libs(int32_t c, int32_t q, bool joins_only) {
   if (q < first_point || q > last_point || BD[q] != EMPTY || absdepth >= MAX_ABSDEPTH || influence_tracking)
     return kNoTrial;
+  if (joins_only && capture_top <= CAPTURE_STACK_SIZE - kCaptureRoom) {
+    // The answer of the full count below, which with room for any capture
+    // is kJoins as soon as one neighbour is a friend.
+    int32_t empties = 0, freed = 0;
+    for (int k = 0; k < 4; ++k) {
+      const int32_t r = q + nb_offsets[k];
+      const int32_t v = BD[r];
+      if (v == EMPTY) ++empties;
+      else if (v == c) return kJoins;
+      else if (v != OFFBOARD && ALIBSI[ARMYAT[r]] == 1) ++freed;
+    }
+    return std::min(empties + freed, 4);
+  }
   int32_t empties = 0, friends = 0, most = 0, freed = 0;
   for_each_neighbour(q, [&](int32_t r) {
     const int32_t v = BD[r];
@@ -1415,28 +1475,51 @@ int32_t tsume_history_consistent() {
   return 1;
 }
 
-int32_t evaluate_tsume_leaf(int32_t point) {
-  if (tsume_dead()) {
+namespace {
+// Visit marks of their own: the trial stones between two visits may use
+// army_stamp_board (quiet_stone_libs, make_move's joins).
+struct visit_marks {
+  uint32_t mark[BOARD_CELLS];
+  uint32_t stamp = 0;
+  uint32_t next() {
+    if (++stamp == 0) {
+      std::memset(mark, 0, sizeof mark);
+      stamp = 1;
+    }
+    return stamp;
+  }
+};
+visit_marks leaf_armies;  // the armies the leaf has counted
+
+// The leaf's value; with settled, the caller has just found tsume_dead and
+// tsume_alive both false for this very position. Both are plain functions
+// of the position, and a second tsume_alive plays and takes back the same
+// fills as the first, so skipping them leaves everything as the long way.
+// *open tells whether this call found both false itself.
+int32_t tsume_leaf_value(int32_t point, bool settled, bool* open) {
+  *open = false;
+  if (!settled && tsume_dead()) {
     search_effort_slack += 20;
     return kDead;
   }
   const int32_t bit = position_bit_get();
   if (bit == 1) return kAlive;
   if (bit == -1) {
-    if (tsume_alive()) {
+    if (!settled && tsume_alive()) {
       search_effort_slack += 20;
       position_bit_set(1);
       return kAlive;
     }
     position_bit_set(0);
+    *open = !settled;
   }
   const int32_t target = search_target_colour, attacker = search_attacker;
-  int32_t a[5] = {}, t[5] = {}, ea[5] = {}, ta[5] = {}, w[5] = {};
+  int32_t a[5] = {}, t[5] = {}, ea[5] = {}, ta[5] = {};
   // One pass over the zone: the trial stones on its empty points, its
   // armies (each once) and the largest history of its empty points. A trial
   // stone played and taken back leaves every army as it was.
-  int32_t seen[BOARD_CELLS];
-  int32_t seen_count = 0, largest = 0;
+  const uint32_t stamp = leaf_armies.next();
+  int32_t largest = 0;
   for (int32_t z = 0; z < size_of_tsume_zone; ++z) {
     const int32_t q = tsume_zone_points[z];
     const int32_t v = BD[q];
@@ -1460,17 +1543,21 @@ int32_t evaluate_tsume_leaf(int32_t point) {
       }
     } else if (v == BLACK || v == WHITE) {
       const int32_t army = ARMYAT[q];
-      bool counted = false;
-      for (int32_t i = 0; i < seen_count && !counted; ++i) counted = seen[i] == army;
-      if (counted) continue;
-      seen[seen_count++] = army;
+      if (leaf_armies.mark[army] == stamp) continue;
+      leaf_armies.mark[army] = stamp;
       const int32_t libs = std::min(ALIBSI[army], 4);
       if (v == attacker) ++ea[libs];
       else ++ta[libs];
     }
   }
-  for (int32_t i = 0; i < tsume_wall_count; ++i) ++w[std::min(libs_at(tsume_wall_points[i]), 4)];
-  int32_t value = 20 * (a[0] - t[0]) + 10 * (a[1] - t[1]) + 2 * a[2] + 7 * ea[1] - 25 * ta[1] - 50 * w[1] - w[2];
+  // Of the wall's liberty counts only one and two are weighed.
+  int32_t w1 = 0, w2 = 0;
+  for (int32_t i = 0; i < tsume_wall_count; ++i) {
+    const int32_t libs = libs_at(tsume_wall_points[i]);
+    w1 += libs == 1;
+    w2 += libs == 2;
+  }
+  int32_t value = 20 * (a[0] - t[0]) + 10 * (a[1] - t[1]) + 2 * a[2] + 7 * ea[1] - 25 * ta[1] - 50 * w1 - w2;
   if (tsume_leaf_history && point != kNoPoint && on_board(point)) {
     const int32_t sign = BD[point] == target ? 1 : BD[point] == attacker ? -1 : 0;
     if (largest > 50) value += sign * HH[point] * 5 / largest;
@@ -1484,6 +1571,12 @@ int32_t evaluate_tsume_leaf(int32_t point) {
     }
   }
   return value + 1000;
+}
+}  // namespace
+
+int32_t evaluate_tsume_leaf(int32_t point) {
+  bool open = false;
+  return tsume_leaf_value(point, false, &open);
 }
 
 int32_t defender_order(int32_t point) {

@@ -48,6 +48,7 @@ struct search_move_record {
   int32_t order;
   int32_t score;  // -9999999 none
   char tag[4];    // leaf that scored it
+  bool leaf_open;  // the leaf found the position after the move neither dead nor alive
 };
 
 extern int32_t search_mode;              // 0 test, 1 capture race, 2 candidate board, 4 tsume

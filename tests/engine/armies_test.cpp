@@ -280,6 +280,31 @@ TEST(Armies, KoPointAndRepetition) {
   EXPECT_EQ(repetition_flag, 0);
 }
 
+// The repetition test looks at the ten positions before the stone, each
+// slot alike, and at none further back.
+TEST(Armies, RepetitionSeesEachOfTheLastTenPositions) {
+  fresh_board(19);
+  random_play::middle_game(7, 40, 19);
+  ASSERT_GE(absdepth, 12);
+  int32_t p = first_point;
+  while (BD[p] != EMPTY || BD[p + 1] != EMPTY || BD[p - 1] != EMPTY || BD[p + stride] != EMPTY ||
+         BD[p - stride] != EMPTY)
+    ++p;
+  const int32_t after = hashcode ^ hash_randoms[BLACK - 1][p];  // a lone stone captures nothing
+  for (int32_t back = 1; back <= 11; ++back) {
+    const int32_t slot = absdepth + 1 - back;
+    const int32_t kept = move_hash_stack[slot];
+    move_hash_stack[slot] = after;
+    ASSERT_EQ(make_move(BLACK, p), 1);
+    EXPECT_EQ(repetition_flag, back <= 10 ? 1 : 0) << back << " back";
+    move_hash_stack[slot] = kept;
+    take_back();
+  }
+  ASSERT_EQ(make_move(BLACK, p), 1);
+  EXPECT_EQ(repetition_flag, 0);
+  take_back();
+}
+
 TEST(Armies, CaptureMakesKo) {
   fresh_board(9);
   set_position(kKoFixture);

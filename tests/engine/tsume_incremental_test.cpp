@@ -82,6 +82,30 @@ void check_every_empty_point(trial_counts& n) {
   }
 }
 
+// tsume_alive with every fill played and taken back as it stands.
+int32_t alive_by_playing_every_fill() {
+  const int32_t attacker = search_attacker, target = search_target_colour;
+  const int32_t captured_before = prisoners[target];
+  int32_t played = 0;
+  bool captured = false;
+  for (bool filled = true; filled && !captured;) {
+    filled = false;
+    for (int32_t z = 0; z < size_of_tsume_zone && !captured; ++z) {
+      const int32_t q = tsume_zone_points[z];
+      if (BD[q] != EMPTY || eye_candidate(q, target) || !make_move(attacker, q)) continue;
+      if (libs_at(q) == 0) {
+        take_back();
+        continue;
+      }
+      ++played;
+      filled = true;
+      captured = prisoners[target] > captured_before;
+    }
+  }
+  while (played-- > 0) take_back();
+  return captured ? 0 : 1;
+}
+
 struct TsumeIncrementalTest : ::testing::Test {
   int32_t saved_level = play_level, saved_tsume = allow_tsume_saf_mods;
   void TearDown() override {
@@ -175,6 +199,92 @@ TEST_F(TsumeIncrementalTest, KeptHistoryEqualsARecountAfterSearches) {
   EXPECT_EQ(tsume_history_consistent(), 1);
   tt_clear();
   EXPECT_EQ(tsume_history_consistent(), 1);
+}
+
+// The fill test leaves out the fills it knows are taken back (no liberty)
+// and those that capture; in the zones of middle and late games, and after
+// every stone of either colour in them, it answers as the fills all played.
+TEST_F(TsumeIncrementalTest, FillTestAnswersAsEveryFillPlayed) {
+  int positions = 0, alive = 0;
+  for (const auto& g : {std::pair{51u, 90}, std::pair{52u, 150}, std::pair{53u, 210}, std::pair{54u, 260}}) {
+    random_play::middle_game(g.first, g.second, 19);
+    play_level = 100;
+    makeavsafetyboard(0);
+    for (int32_t p = first_point; p <= last_point; ++p) {
+      if ((BD[p] != BLACK && BD[p] != WHITE) || ARMYAT[p] != p || GCBD[p] == 0) continue;
+      const int32_t target = BD[p];
+      if (!build_tsume_zone(GCBD, p)) continue;
+      search_target_colour = target;
+      search_attacker = 3 - target;
+      auto compare = [&](int32_t stone) {
+        const int32_t want = alive_by_playing_every_fill();
+        ASSERT_EQ(tsume_alive(), want) << "seed " << g.first << " target " << p << " stone " << stone;
+        ++positions;
+        alive += want;
+      };
+      compare(0);
+      for (int32_t z = 0; z < size_of_tsume_zone; ++z) {
+        const int32_t q = tsume_zone_points[z];
+        for (int32_t c : {BLACK, WHITE}) {
+          if (BD[q] != EMPTY || !make_move(c, q)) continue;
+          compare(q);
+          take_back();
+        }
+      }
+      restore_tsume_zone();
+    }
+  }
+  EXPECT_GT(positions, 1000);
+  EXPECT_GT(alive, 0);
+  EXPECT_GT(positions - alive, 0);
+}
+
+// A generated move's record says when its leaf found the position after it
+// neither dead nor alive, and the node's own leaf then leaves both tests
+// out: after real searches every root move so marked is, played again,
+// neither dead nor alive.
+TEST_F(TsumeIncrementalTest, MovesMarkedOpenAreNeitherDeadNorAlive) {
+  fresh_board(19);  // the hash keys: the leaves keep their flags by position
+  const struct {
+    uint32_t seed;
+    int moves, size;
+  } games[] = {{61, 120, 19}, {62, 170, 19}, {63, 220, 19}};
+#ifdef ENGINE_EXPENSIVE_CHECKS
+  // The checked build verifies the armies after every trial stone: a few searches.
+  constexpr int kEnough = 10;
+#else
+  constexpr int kEnough = 1000;
+#endif
+  int open = 0;
+  for (const auto& g : games) {
+    if (open >= kEnough) break;
+    random_play::middle_game(g.seed, g.moves, g.size);
+    play_level = 100;
+    allow_tsume_saf_mods = 0;
+    makeavsafetyboard(0);
+    tt_clear();
+    for (int32_t p = first_point; p <= last_point && open < kEnough; ++p) {
+      if ((BD[p] != BLACK && BD[p] != WHITE) || ARMYAT[p] != p || GCBD[p] == 0) continue;
+      if (!build_tsume_zone(GCBD, p)) continue;
+      // Without the flags of earlier searches the leaves run both tests.
+      std::memset(position_bit_table, 0, sizeof position_bit_table);
+      search_position(p, WHITE, max_tsume_search_depth_in_game_play);
+      for (int32_t i = 0; i < search_move_count[1]; ++i) {
+        const search_move_record& r = search_moves[1][i];
+        if (!r.leaf_open) continue;
+        ++open;
+        const bool played = r.point != 0;
+        if (played) {
+          ASSERT_TRUE(make_move(search_ply_colour[1], r.point));
+        }
+        EXPECT_EQ(tsume_dead(), 0) << "seed " << g.seed << " target " << p << " move " << r.point;
+        EXPECT_EQ(tsume_alive(), 0) << "seed " << g.seed << " target " << p << " move " << r.point;
+        if (played) take_back();
+      }
+      restore_tsume_zone();
+    }
+  }
+  EXPECT_GE(open, std::min(kEnough, 100));
 }
 
 // One update adds what the five stamps (the stone's and its four mirror
