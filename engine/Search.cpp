@@ -367,7 +367,10 @@ int32_t leaf(int32_t d, const char* tag, int32_t end_flag, int32_t verdict) {
   if ((s > 10000 || s < -10000) && s != kNoScore) alert("Not sensible! see text");
   if (search_move_record* r = move_into(d)) {
     r->score = s;
-    std::snprintf(r->tag, sizeof r->tag, "%s", tag);
+    // snprintf's bounded copy, without its format parsing on every leaf.
+    size_t i = 0;
+    for (; i + 1 < sizeof r->tag && tag[i] != 0; ++i) r->tag[i] = tag[i];
+    r->tag[i] = 0;
   }
   if (!search_abort) tt_store(search_key_point, mover_at(d), s, 0, 0, BOUNDCODE_EXACT);
   return s;
