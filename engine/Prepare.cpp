@@ -891,12 +891,13 @@ struct candidate_measure {
   uint8_t go_first[BOARD_CELLS] = {};     // USBD
   uint8_t go_second[BOARD_CELLS] = {};    // TSBD
   uint8_t them_first[BOARD_CELLS] = {};   // TDDBD
+  too_complex_adds complex;
 };
 
 // ehm and what the chooser reads off the boards it leaves; writes none of
 // the chooser's boards, so a worker process can run it on its own copy.
 void measure_candidate(int32_t p, candidate_measure& m) {
-  const int32_t vops = vop_count;
+  const int32_t vops = vop_count, complex = too_complex_count;
   m.head.point = p;
   engine_stage_text("I am here Stage 2\n");
   m.avmbd = ehm(p);
@@ -927,6 +928,7 @@ void measure_candidate(int32_t p, candidate_measure& m) {
   std::memcpy(m.go_second, TSBD, sizeof m.go_second);
   std::memcpy(m.them_first, TDDBD, sizeof m.them_first);
   m.vops = vop_count - vops;
+  collect_too_complex(complex, m.complex);
 }
 
 void take_measure(const candidate_measure& m) {
@@ -1023,6 +1025,7 @@ bool worker_measure(int32_t p, candidate_measure& m) {
   if (p < 0 || p >= BOARD_CELLS || candidates.index_of[p] < 0) return false;
   if (!work_share_result(candidates.index_of[p], &m)) return false;
   vop_count += m.vops;
+  merge_too_complex(m.complex);
   candidates.last_from_worker = p;
   return true;
 }

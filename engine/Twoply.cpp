@@ -12,6 +12,7 @@
 #include "engine/Valofpos.h"
 #include "engine/boards.h"
 #include "engine/evalboards.h"
+#include "engine/mrtsrch.h"
 #include "engine/options.h"
 #include "engine/run_state.h"
 #include "engine/sinks.h"
@@ -701,12 +702,14 @@ struct threat_result {
   int32_t evals = 0;           // twoply_eval_count added
   int32_t vops = 0;            // val_of_pos calls made
   int32_t changed_safety = 0;  // tsume_changed_safety after it
+  too_complex_adds complex;
 };
 
 void threat_trial(int32_t i, void* record) {
   threat_result& r = *static_cast<threat_result*>(record);
-  const int32_t evals = twoply_eval_count, vops = vop_count;
+  const int32_t evals = twoply_eval_count, vops = vop_count, complex = too_complex_count;
   try_threat_and_defence(i);
+  collect_too_complex(complex, r.complex);
   r.score = patch_up_score;
   r.evals = twoply_eval_count - evals;
   r.vops = vop_count - vops;
@@ -737,6 +740,7 @@ bool try_threats_in_workers() {
       twoply_eval_count += r.evals;
       vop_count += r.vops;
       tsume_changed_safety |= r.changed_safety;
+      merge_too_complex(r.complex);
     } else {
       threat_trial(i, &r);
       if (r.vops > 0) shown = i;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/boards.h"
+#include "engine/mrtsrch.h"
 #include "engine/options.h"
 #include "engine/run_state.h"
 #include "engine/sinks.h"
@@ -170,4 +171,15 @@ void stop_work_share() {
   }
   share.count = 0;
   share.item_count = 0;
+}
+
+void collect_too_complex(int32_t before, too_complex_adds& adds) {
+  adds.count = 0;
+  for (int32_t i = std::max(before, 0); i < too_complex_count && i < TOO_COMPLEX_SIZE && adds.count < adds.kMost; ++i)
+    adds.hashes[adds.count++] = too_complex_list[i];
+}
+
+void merge_too_complex(const too_complex_adds& adds) {
+  for (int32_t i = 0; i < adds.count && i < adds.kMost; ++i)
+    if (!find_too_complex(adds.hashes[i])) add_too_complex(adds.hashes[i]);
 }

@@ -40,3 +40,17 @@ int start_work_share(int32_t wanted, int32_t count, const int32_t* points, size_
 bool work_share_result(int32_t i, void* record);
 // Ends every worker and waits for it; the share is over.
 void stop_work_share();
+
+// The life-and-death search's too-complex list entries a piece of work
+// added: a worker hands them back, so that this process, and the workers it
+// forks later, skip the searches found too large, as one process does. Its
+// table entries and history counts stay with the worker.
+struct too_complex_adds {
+  static constexpr int32_t kMost = 8;  // more are dropped: those searches are made again
+  int32_t count = 0;
+  int32_t hashes[kMost] = {};
+};
+// The entries added since the list had before of them.
+void collect_too_complex(int32_t before, too_complex_adds& adds);
+// Adds those the list does not hold yet, in their order.
+void merge_too_complex(const too_complex_adds& adds);
