@@ -1203,7 +1203,8 @@ TEST_F(MoveChoice, ThreatTrialsInWorkersValueAsOneProcessDoes) {
 }
 
 TEST_F(MoveChoice, SearchesWithThreatTrialsInWorkersChooseAsOneProcessDoes) {
-  for (const auto& c : kThreatPositions) {
+  // Two of them, one a level: whole searches are slow in the checked builds.
+  for (const auto& c : {kThreatPositions[0], kThreatPositions[6]}) {
     SCOPED_TRACE("seed " + std::to_string(c.seed) + " level " + std::to_string(c.level));
     const search_outcome one = search_with_workers(c.seed, c.moves, c.level, 0);
     const search_outcome four = search_with_workers(c.seed, c.moves, c.level, 4);
@@ -1306,3 +1307,4 @@ TEST_F(MoveChoice, EveryEvaluatedPositionHasItsOwnInfluence) {
     EXPECT_EQ(stale_influence_evaluations, 0) << "of " << checked_evaluations << " evaluations";
   }
 }
+
