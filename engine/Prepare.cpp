@@ -1013,7 +1013,8 @@ void start_workers(int32_t wanted) {
   if (wanted <= 0) return;
   predict_order(maxmovestotry + 1);
   if (candidates.order_count < 2) return;
-  for (int32_t i = 0; i < candidates.order_count; ++i) candidates.index_of[candidates.order[i]] = static_cast<int16_t>(i);
+  for (int32_t i = 0; i < candidates.order_count; ++i)
+    candidates.index_of[candidates.order[i]] = static_cast<int16_t>(i);
   start_work_share(wanted, candidates.order_count, candidates.order, sizeof(candidate_measure),
                    measure_candidate_item);
 }

@@ -686,14 +686,16 @@ namespace {
 
 // ---- The threat trials in worker processes ---------------------------------------------
 // Each trial plays its threat and answers on the position the list was made
-// in and takes them back, so it depends on no trial before it. Forked copies
-// of the engine do all trials but the last, in order, while this process
-// does the last one and then takes their scores in turn. What a trial
-// leaves here besides its score is counted back (evaluations, val_of_pos
-// calls, the tsume flag); the evaluation boards are the last evaluated
-// trial's, as in one process, which is done again here when its work ran
-// elsewhere. A trial no worker hands over (a stop, a worker gone) is done
-// here as before.
+// in and takes them back, so it reads nothing an earlier trial wrote but the
+// life-and-death search's tables. Forked copies of the engine do all trials
+// but the last, in order, while this process does the last one and then
+// takes their scores in turn. What a trial leaves here besides its score is
+// counted back (evaluations, val_of_pos calls, the tsume flag, the
+// too-complex list); the search's table entries and history counts stay
+// with the worker, as a candidate worker's do. The evaluation boards are the
+// last evaluated trial's, as in one process, which is done again here when
+// a worker did it. A trial no worker hands over (a stop, a worker gone) is
+// done here as before.
 
 // What a threat trial leaves for the chooser.
 struct threat_result {
