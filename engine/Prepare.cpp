@@ -1,13 +1,6 @@
 #include "engine/Prepare.h"
 
-#include <poll.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,6 +30,7 @@
 #include "engine/trial.h"
 #include "engine/Valofpos.h"
 #include "engine/window.h"
+#include "engine/Workers.h"
 
 namespace {
 
@@ -875,8 +869,7 @@ void rescan(int32_t start, bool skip_reused, bool track_nonko) {
 // figures taken from the boards right after it, and the board entries ehm
 // writes at the candidate itself.
 struct candidate_measure {
-  int32_t point = 0;
-  int32_t index = -1;  // place in the workers' candidate order
+  work_record_head head;  // place in the workers' candidate order, the point
   int32_t avmbd = 0;
   int32_t ntf = 0;
   int32_t wvmbd = 0;
@@ -898,13 +891,14 @@ struct candidate_measure {
   uint8_t go_first[BOARD_CELLS] = {};     // USBD
   uint8_t go_second[BOARD_CELLS] = {};    // TSBD
   uint8_t them_first[BOARD_CELLS] = {};   // TDDBD
+  too_complex_adds complex;
 };
 
 // ehm and what the chooser reads off the boards it leaves; writes none of
 // the chooser's boards, so a worker process can run it on its own copy.
 void measure_candidate(int32_t p, candidate_measure& m) {
-  const int32_t vops = vop_count;
-  m.point = p;
+  const int32_t vops = vop_count, complex = too_complex_count;
+  m.head.point = p;
   engine_stage_text("I am here Stage 2\n");
   m.avmbd = ehm(p);
   engine_stage_text("I am here Stage 2a\n");
@@ -934,10 +928,11 @@ void measure_candidate(int32_t p, candidate_measure& m) {
   std::memcpy(m.go_second, TSBD, sizeof m.go_second);
   std::memcpy(m.them_first, TDDBD, sizeof m.them_first);
   m.vops = vop_count - vops;
+  collect_too_complex(complex, m.complex);
 }
 
 void take_measure(const candidate_measure& m) {
-  const int32_t p = m.point;
+  const int32_t p = m.head.point;
   AVMBD[p] = m.avmbd;
   NTF[p] = m.ntf;
   if (use_win_probability) {
@@ -973,83 +968,27 @@ void take_measure(const candidate_measure& m) {
 // What the loop does with them is unchanged; a candidate no worker holds
 // (a rethink addition, a stop, a worker gone) is evaluated here as before.
 
-constexpr int kMaxWorkers = 16;
-
-struct worker_pool {
-  int count = 0;
-  int fds[kMaxWorkers] = {};
-  pid_t pids[kMaxWorkers] = {};
+struct candidate_share {
   int32_t order_count = 0;
   int32_t order[BOARD_CELLS] = {};
   int16_t index_of[BOARD_CELLS] = {};
-  bool have[BOARD_CELLS] = {};
-  candidate_measure* results = nullptr;  // by index; heap, the records are large
-  int32_t last_from_worker = 0;          // the candidate just taken from a worker, else 0
+  int32_t last_from_worker = 0;  // the candidate just taken from a worker, else 0
 };
-worker_pool pool;
-
-// The whole of size bytes through io (read or write), across partial
-// transfers and signals; false at an error or the end of the file.
-template <typename Io>
-bool transfer_all(Io io, int fd, char* p, size_t size) {
-  while (size > 0) {
-    const ssize_t n = io(fd, p, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
-bool write_all(int fd, const candidate_measure& m) {
-  candidate_measure copy = m;
-  return transfer_all([](int f, char* b, size_t n) { return write(f, b, n); }, fd,
-                      reinterpret_cast<char*>(&copy), sizeof copy);
-}
-
-bool read_all(int fd, candidate_measure& m) {
-  return transfer_all([](int f, char* b, size_t n) { return read(f, b, n); }, fd, reinterpret_cast<char*>(&m),
-                      sizeof m);
-}
-
-[[noreturn]] void run_worker(int fd, int k) {
-  // A copy of the engine that talks to no host: no yields, texts or alerts.
-  // It goes with the process that started it.
-  prctl(PR_SET_PDEATHSIG, SIGKILL);
-  yield_enabled = 0;
-  text_callback = nullptr;
-  alert_listener = nullptr;
-  debug_listener = nullptr;
-  for (int32_t i = k; i < pool.order_count; i += pool.count) {
-    candidate_measure m;
-    measure_candidate(pool.order[i], m);
-    m.index = i;
-    if (!write_all(fd, m)) _exit(1);
-  }
-  _exit(0);
-}
+candidate_share candidates;
 
 void stop_workers() {
-  for (int k = 0; k < pool.count; ++k) {
-    if (pool.pids[k] > 0) {
-      kill(pool.pids[k], SIGKILL);
-      while (waitpid(pool.pids[k], nullptr, 0) < 0 && errno == EINTR) {
-      }
-    }
-    if (pool.fds[k] >= 0) close(pool.fds[k]);
-  }
-  pool.count = 0;
-  pool.order_count = 0;
-  pool.last_from_worker = 0;
+  stop_work_share();
+  candidates.order_count = 0;
+  candidates.last_from_worker = 0;
 }
 
 // The candidates the loop takes in turn while nothing is added to the
 // rethink list: the forced ones in board order, then by LGS, first on ties.
 void predict_order(int32_t limit) {
-  pool.order_count = 0;
+  candidates.order_count = 0;
   for (int32_t p = first_point; p <= last_point; ++p)
-    if (FET[p] && (TRIED[p] == 0 || TRIED[p] == PREVIOUS_EVALUATION)) pool.order[pool.order_count++] = p;
+    if (FET[p] && (TRIED[p] == 0 || TRIED[p] == PREVIOUS_EVALUATION))
+      candidates.order[candidates.order_count++] = p;
   static uint8_t taken[BOARD_CELLS];
   clear_byte_board(taken);
   for (int32_t n = 0; n <= limit; ++n) {
@@ -1061,73 +1000,34 @@ void predict_order(int32_t limit) {
       }
     if (best < 0) break;
     taken[best] = 1;
-    pool.order[pool.order_count++] = best;
+    candidates.order[candidates.order_count++] = best;
   }
 }
 
+void measure_candidate_item(int32_t i, void* record) {
+  measure_candidate(candidates.order[i], *static_cast<candidate_measure*>(record));
+}
+
 void start_workers(int32_t wanted) {
-  pool.count = 0;
+  for (int16_t& i : candidates.index_of) i = -1;
   if (wanted <= 0) return;
-  if (pool.results == nullptr) pool.results = new candidate_measure[BOARD_CELLS];
   predict_order(maxmovestotry + 1);
-  if (pool.order_count < 2) return;
-  for (int32_t p = 0; p < BOARD_CELLS; ++p) pool.index_of[p] = -1, pool.have[p] = false;
-  for (int32_t i = 0; i < pool.order_count; ++i) pool.index_of[pool.order[i]] = static_cast<int16_t>(i);
-  const int n = std::min<int>({static_cast<int>(wanted), kMaxWorkers, static_cast<int>(pool.order_count)});
-  for (int k = 0; k < n; ++k) pool.fds[k] = -1, pool.pids[k] = 0;
-  // The deal is fixed before any child reads it: candidate i to worker i % n.
-  // A worker that cannot be started leaves its share to this process.
-  pool.count = n;
-  std::fflush(nullptr);  // nothing buffered is written twice
-  for (int k = 0; k < n; ++k) {
-    int fd[2];
-    if (pipe(fd) != 0) break;
-    const pid_t pid = fork();
-    if (pid == 0) {
-      close(fd[0]);
-      for (int j = 0; j < k; ++j)
-        if (pool.fds[j] >= 0) close(pool.fds[j]);
-      run_worker(fd[1], k);
-    }
-    close(fd[1]);
-    if (pid < 0) {
-      close(fd[0]);
-      break;
-    }
-    pool.fds[k] = fd[0];
-    pool.pids[k] = pid;
-  }
+  if (candidates.order_count < 2) return;
+  for (int32_t i = 0; i < candidates.order_count; ++i)
+    candidates.index_of[candidates.order[i]] = static_cast<int16_t>(i);
+  start_work_share(wanted, candidates.order_count, candidates.order, sizeof(candidate_measure),
+                   measure_candidate_item);
 }
 
 // The figures of candidate p from its worker; false when no worker holds
 // them (the candidate is then evaluated here).
 bool worker_measure(int32_t p, candidate_measure& m) {
-  pool.last_from_worker = 0;
-  if (pool.count == 0 || p < 0 || p >= BOARD_CELLS || pool.index_of[p] < 0) return false;
-  const int32_t i = pool.index_of[p];
-  const int k = i % pool.count;
-  while (!pool.have[i]) {
-    if (stop_request || pool.fds[k] < 0) return false;
-    pollfd pf{pool.fds[k], POLLIN, 0};
-    const int r = poll(&pf, 1, 10);
-    if (r == 0 || (r < 0 && errno == EINTR)) {
-      engine_yield_point();
-      continue;
-    }
-    candidate_measure got;
-    if (r < 0 || !read_all(pool.fds[k], got) || got.index < 0 ||
-        got.index >= pool.order_count || got.point != pool.order[got.index]) {
-      close(pool.fds[k]);
-      pool.fds[k] = -1;
-      return false;
-    }
-    pool.results[got.index] = got;
-    pool.have[got.index] = true;
-  }
-  if (stop_request) return false;
-  m = pool.results[i];
+  candidates.last_from_worker = 0;
+  if (p < 0 || p >= BOARD_CELLS || candidates.index_of[p] < 0) return false;
+  if (!work_share_result(candidates.index_of[p], &m)) return false;
   vop_count += m.vops;
-  pool.last_from_worker = p;
+  merge_too_complex(m.complex);
+  candidates.last_from_worker = p;
   return true;
 }
 
@@ -1193,17 +1093,22 @@ void add_later_potential(int32_t p) {
   engine_yield_point();
 }
 
+// The sente of candidate p with its stone played; it writes the sente
+// stage's boards. Whether the last candidate had one, for the worker loop's
+// remeasure.
+bool last_sente_measured = false;
+int32_t measure_sente(int32_t p) {
+  TrialMove t;
+  if (!t.play(BLACK, p)) return 0;
+  engine_yield_point();
+  return calc_current_sente(p);
+}
+
 void add_sente_value(int32_t p) {
+  last_sente_measured = FVMBD[p] > 0;
   if (FVMBD[p] > 0) {
     const int32_t s = pattern_detected_non_sente[p] ? 0 : new_stone_safety(p);
-    int32_t c = 0;
-    {
-      TrialMove t;
-      if (t.play(BLACK, p)) {
-        engine_yield_point();
-        c = calc_current_sente(p);
-      }
-    }
+    const int32_t c = measure_sente(p);
     if (s <= 0) {
       SENTEV[p] = 0;
     } else if (c > 0) {
@@ -1681,6 +1586,8 @@ void remeasure_last_candidate(int32_t last) {
     text_callback = nullptr;
     candidate_measure again;
     measure_candidate(last, again);
+    // The sente stage read those boards and wrote its own after them.
+    if (last_sente_measured) measure_sente(last);
     text_callback = texts;
     vop_count = vops;
   }
@@ -1720,13 +1627,11 @@ void choose_move() {
   struct pool_guard {
     ~pool_guard() { stop_workers(); }
   } guard;
-  // Below this level a search is too short to be worth the processes.
-  if (evaluation_workers > 0 && play_level > 50 && debug_listener == nullptr && !stop_request)
-    start_workers(evaluation_workers);
+  if (worker_processes_allowed()) start_workers(evaluation_workers);
   // Candidates are evaluated until the best one is evaluated thoroughly, the
   // budget ends or a stop comes.
   if (!run_candidate_loop()) return;
-  const int32_t last = pool.last_from_worker;
+  const int32_t last = candidates.last_from_worker;
   stop_workers();
   if (stop_request) return;
   // Workers leave the boards of another position; later stages read the
@@ -1737,13 +1642,6 @@ void choose_move() {
 }
 
 }  // namespace
-
-int32_t evaluation_workers = 0;
-
-int32_t default_evaluation_workers() {
-  const long cpus = sysconf(_SC_NPROCESSORS_ONLN);
-  return static_cast<int32_t>(std::clamp<long>(cpus - 1, 0, 8));
-}
 
 void makevalmoveboard() {
   choose_move();

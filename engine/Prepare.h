@@ -7,13 +7,9 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/Workers.h"  // the worker setting
+
 void makevalmoveboard();
-// Worker processes the chooser may fork to evaluate its candidates side by
-// side; 0 (the engine's own setting) evaluates them one by one here. The
-// move chosen is the same either way.
-extern int32_t evaluation_workers;
-// One less than the processors online, at most 8.
-int32_t default_evaluation_workers();
 void prepare_for_choosing_move();
 // Drops the prestat records whose neighbourhood changed. Every prestat record
 // unmarked is clear_prestat_status (choiceboards.h).

@@ -12,10 +12,13 @@
 #include "engine/Valofpos.h"
 #include "engine/boards.h"
 #include "engine/evalboards.h"
+#include "engine/mrtsrch.h"
 #include "engine/options.h"
+#include "engine/run_state.h"
 #include "engine/sinks.h"
 #include "engine/trial.h"
 #include "engine/window.h"
+#include "engine/Workers.h"
 
 namespace {
 
@@ -679,6 +682,93 @@ void list_twoply_threats() {
   }
 }
 
+namespace {
+
+// ---- The threat trials in worker processes ---------------------------------------------
+// Each trial plays its threat and answers on the position the list was made
+// in and takes them back, so it reads nothing an earlier trial wrote but the
+// life-and-death search's tables. Forked copies of the engine do all trials
+// but the last, in order, while this process does the last one and then
+// takes their scores in turn. What a trial leaves here besides its score is
+// counted back (evaluations, val_of_pos calls, the tsume flag, the
+// too-complex list); the search's table entries and history counts stay
+// with the worker, as a candidate worker's do. The evaluation boards are the
+// last evaluated trial's, as in one process, which is done again here when
+// a worker did it. A trial no worker hands over (a stop, a worker gone) is
+// done here as before.
+
+// What a threat trial leaves for the chooser.
+struct threat_result {
+  work_record_head head;
+  int32_t score = 0;           // patch_up_score
+  int32_t evals = 0;           // twoply_eval_count added
+  int32_t vops = 0;            // val_of_pos calls made
+  int32_t changed_safety = 0;  // tsume_changed_safety after it
+  too_complex_adds complex;
+};
+
+void threat_trial(int32_t i, void* record) {
+  threat_result& r = *static_cast<threat_result*>(record);
+  const int32_t evals = twoply_eval_count, vops = vop_count, complex = too_complex_count;
+  try_threat_and_defence(i);
+  collect_too_complex(complex, r.complex);
+  r.score = patch_up_score;
+  r.evals = twoply_eval_count - evals;
+  r.vops = vop_count - vops;
+  r.changed_safety = tsume_changed_safety;
+}
+
+// A fork costs well under a millisecond, a trial at least one position
+// value (some milliseconds on 19x19, a tenth of that on 9x9): a worker for
+// every trial but the last, when there are two of them to share.
+constexpr int32_t kFewestSharedTrials = 2;
+
+// The trials of every threat into VSW with workers; false (nothing done)
+// when the search may not fork or there are too few trials to share.
+bool try_threats_in_workers() {
+  const int32_t shared = threat_count - 1;
+  const int32_t wanted = std::min(evaluation_workers, shared);
+  if (!worker_processes_allowed() || shared < kFewestSharedTrials) return false;
+  if (start_work_share(wanted, shared, threat_point, sizeof(threat_result), threat_trial) == 0) return false;
+  threat_result last;
+  threat_trial(shared, &last);
+  int32_t shown = last.vops > 0 ? shared : -1;  // the trial whose evaluation the boards hold
+  int32_t latest = shown;                       // the last trial that evaluated
+  for (int32_t i = 0; i < shared; ++i) {
+    const int32_t q = threat_point[i];
+    TPT[q] = 1;
+    threat_result r;
+    if (work_share_result(i, &r)) {
+      twoply_eval_count += r.evals;
+      vop_count += r.vops;
+      tsume_changed_safety |= r.changed_safety;
+      merge_too_complex(r.complex);
+    } else {
+      threat_trial(i, &r);
+      if (r.vops > 0) shown = i;
+    }
+    VSW[q] = r.score;
+    if (r.vops > 0 && latest < i) latest = i;
+  }
+  stop_work_share();
+  TPT[threat_point[shared]] = 1;
+  VSW[threat_point[shared]] = last.score;
+  if (latest >= 0 && latest != shown) {
+    // Its score and counts are taken; only the boards.
+    const int32_t evals = twoply_eval_count, vops = vop_count;
+    const engine_text_fn texts = text_callback;
+    text_callback = nullptr;
+    try_threat_and_defence(latest);
+    text_callback = texts;
+    twoply_eval_count = evals;
+    vop_count = vops;
+  }
+  patch_up_score = last.score;
+  return true;
+}
+
+}  // namespace
+
 void two_ply_test_find_threats(int32_t only_mark) {
   std::memset(TPT, 0, sizeof TPT);
   std::memset(SWI, 0, sizeof SWI);
@@ -690,14 +780,15 @@ void two_ply_test_find_threats(int32_t only_mark) {
   threat_count = 0;  // below level 60 the list stays empty
   if (play_level >= 60) {
     list_twoply_threats();
-    for (int32_t i = 0; i < threat_count; ++i) {
-      const int32_t q = threat_point[i];
-      TPT[q] = 1;
-      if (!only_mark) {
-        try_threat_and_defence(i);
-        VSW[q] = patch_up_score;
+    if (only_mark || !try_threats_in_workers())
+      for (int32_t i = 0; i < threat_count; ++i) {
+        const int32_t q = threat_point[i];
+        TPT[q] = 1;
+        if (!only_mark) {
+          try_threat_and_defence(i);
+          VSW[q] = patch_up_score;
+        }
       }
-    }
     debug_printf("Two ply phase finished, tot evals = %d\n", twoply_eval_count);
   }
   vop_lookahead_flag = kept_flag;

@@ -12,9 +12,11 @@
 #include "engine/Genfuncs.h"
 #include "engine/Io.h"
 #include "engine/Label.h"
+#include "engine/Ladder.h"
 #include "engine/M_go.h"
 #include "engine/Play.h"
 #include "engine/Prepare.h"
+#include "engine/Twoply.h"
 #include "engine/Valofpos.h"
 #include "engine/choiceboards.h"
 #include "engine/engine_command.h"
@@ -1008,13 +1010,16 @@ namespace {
 // Everything the search leaves that the move choice and the host read.
 struct search_outcome {
   int32_t move = 0;
-  int32_t evaluations = 0, tries = 0;
+  int32_t evaluations = 0, tries = 0, threat_evaluations = 0, threats = 0, patch = 0;
   std::map<std::string, std::vector<int32_t>> boards;
   static search_outcome of(int32_t move) {
     search_outcome o;
     o.move = move;
     o.evaluations = vop_count;
     o.tries = tries_made;
+    o.threat_evaluations = twoply_eval_count;
+    o.threats = threat_count;
+    o.patch = patch_up_score;
     auto keep = [&](const char* name, auto& board) {
       auto& cells = o.boards[name];
       for (int32_t p = first_point; p <= last_point; ++p) cells.push_back(board[p]);
@@ -1025,11 +1030,35 @@ struct search_outcome {
     keep("AVMBD", AVMBD);
     keep("NTF", NTF);
     keep("MXSF", MXSF);
+    // The threat trials' values, at the root and in the re-check.
+    keep("VSW", VSW);
+    keep("VSW_before", VSW_before);
+    keep("TPT", TPT);
+    keep("TPT_before", TPT_before);
+    keep("SWI", SWI);
+    keep("FVB2P", FVB2P);
+    keep("FG2PM", FG2PM);
+    keep("ME2", ME2);
     // As the last evaluation left them.
     keep("AVSBD", AVSBD);
     keep("BAB", BAB);
     keep("WAB", WAB);
+    keep("BFBD", BFBD);
+    keep("WFBD", WFBD);
+    keep("USBD", USBD);
+    keep("TSBD", TSBD);
+    keep("TDDBD", TDDBD);
+    keep("SRDB", SRDB);
     return o;
+  }
+  void expect_same_as(const search_outcome& one) const {
+    EXPECT_EQ(move, one.move);
+    EXPECT_EQ(evaluations, one.evaluations);
+    EXPECT_EQ(tries, one.tries);
+    EXPECT_EQ(threat_evaluations, one.threat_evaluations);
+    EXPECT_EQ(threats, one.threats);
+    EXPECT_EQ(patch, one.patch);
+    for (const auto& [name, cells] : one.boards) EXPECT_EQ(boards.at(name), cells) << name;
   }
 };
 
@@ -1067,10 +1096,7 @@ TEST_F(MoveChoice, WorkersChooseAsOneProcessDoes) {
     const search_outcome one = search_with_workers(c.seed, c.moves, c.level, 0);
     const search_outcome four = search_with_workers(c.seed, c.moves, c.level, 4);
     EXPECT_GT(one.tries, 4) << "a search with candidates to share";
-    EXPECT_EQ(four.move, one.move);
-    EXPECT_EQ(four.evaluations, one.evaluations);
-    EXPECT_EQ(four.tries, one.tries);
-    for (const auto& [name, cells] : one.boards) EXPECT_EQ(four.boards.at(name), cells) << name;
+    four.expect_same_as(one);
     EXPECT_TRUE(no_child_left());
     expect_consistent();
   }
@@ -1115,6 +1141,107 @@ TEST_F(MoveChoice, ADebugTraceKeepsTheSearchInOneProcess) {
   EXPECT_EQ(four.move, one.move);
   EXPECT_GT(traced_alone, 4);
   EXPECT_EQ(evaluations_traced, traced_alone);
+}
+
+namespace {
+
+// The evaluations this process makes, by their first stage text; a
+// worker's texts reach no host.
+int evaluations_seen = 0;
+void count_evaluation(const char* text) { evaluations_seen += std::strcmp(text, "vop Stage 1\n") == 0; }
+
+struct threat_trials {
+  search_outcome values;
+  int32_t made = 0;  // val_of_pos calls counted
+  int seen = 0;      // of them made in this process
+};
+
+// The root threat trials alone, as the search starts them, on a 9x9
+// position of random stones.
+threat_trials try_threats_with_workers(uint32_t seed, int moves, int32_t level, int32_t workers) {
+  set_up_search(seed, moves, level, workers);
+  struct callback_guard {
+    engine_text_fn kept = text_callback;
+    ~callback_guard() { text_callback = kept; }
+  } guard;
+  text_callback = count_evaluation;
+  evaluations_seen = 0;
+  vop_count = 0;  // as a search starts
+  two_ply_test_find_threats(0);
+  threat_trials t;
+  t.made = vop_count;
+  t.seen = evaluations_seen;
+  t.values = search_outcome::of(0);
+  return t;
+}
+
+// 9x9 positions with threats to try at the two levels that try them: six
+// to fourteen threats, so shares of one to four trials a worker; in some the
+// last trial evaluates nothing, so the boards come from one a worker did.
+constexpr struct {
+  uint32_t seed;
+  int moves;
+  int32_t level;
+} kThreatPositions[] = {{1, 40, 100}, {6, 40, 100}, {7, 50, 100}, {15, 40, 100},
+                        {5, 30, 88},  {14, 40, 88}, {9, 30, 88}};
+
+}  // namespace
+
+TEST_F(MoveChoice, ThreatTrialsInWorkersValueAsOneProcessDoes) {
+  for (const auto& c : kThreatPositions) {
+    SCOPED_TRACE("seed " + std::to_string(c.seed) + " level " + std::to_string(c.level));
+    const threat_trials one = try_threats_with_workers(c.seed, c.moves, c.level, 0);
+    const threat_trials four = try_threats_with_workers(c.seed, c.moves, c.level, 4);
+    EXPECT_GE(one.values.threats, 6) << "threats to share";
+    EXPECT_EQ(one.seen, one.made);
+    EXPECT_LT(four.seen, four.made) << "the trials ran in the workers";
+    EXPECT_EQ(four.made, one.made);
+    four.values.expect_same_as(one.values);
+    EXPECT_TRUE(no_child_left());
+    expect_consistent();
+  }
+}
+
+TEST_F(MoveChoice, SearchesWithThreatTrialsInWorkersChooseAsOneProcessDoes) {
+  // Two of them, one a level: whole searches are slow in the checked builds.
+  for (const auto& c : {kThreatPositions[0], kThreatPositions[6]}) {
+    SCOPED_TRACE("seed " + std::to_string(c.seed) + " level " + std::to_string(c.level));
+    const search_outcome one = search_with_workers(c.seed, c.moves, c.level, 0);
+    const search_outcome four = search_with_workers(c.seed, c.moves, c.level, 4);
+    four.expect_same_as(one);
+    EXPECT_TRUE(no_child_left());
+    expect_consistent();
+  }
+}
+
+TEST_F(MoveChoice, AStopDuringTheThreatTrialsEndsTheSearchAndTheWorkers) {
+  const search_outcome unstopped = search_with_workers(4, 40, 100, 4);
+  ASSERT_GE(unstopped.threats, 3);
+  for (int32_t mode : {2, 0}) {
+    SCOPED_TRACE("stop mode " + std::to_string(mode));
+    set_up_search(4, 40, 100, 4);
+    register_fake_host();
+    // The stop comes after this process's first answer of its own trial,
+    // the workers busy with theirs, before any candidate.
+    static int32_t stop_with_mode;
+    static int stops_in_trials;
+    stop_with_mode = mode;
+    stops_in_trials = 0;
+    event_callback = [] {
+      if (stop_request || !vop_stop_allowed || !vop_lookahead_flag || tries_made != 0 || twoply_eval_count < 1) return;
+      stop_request = 1, stop_mode = stop_with_mode;
+      ++stops_in_trials;
+    };
+    tries_made = 0;  // the count of the search before
+    const int32_t move = bestmove(BLACK);
+    EXPECT_EQ(stops_in_trials, 1);
+    EXPECT_TRUE(move == 0 || legal_move(BLACK, move) == MOVE_LEGAL) << point_name(move);
+    EXPECT_LT(vop_count, unstopped.evaluations);
+    EXPECT_TRUE(no_child_left());
+    event_callback = nullptr;
+    stop_request = 0;
+    expect_consistent();
+  }
 }
 
 TEST_F(MoveChoice, TheEndOfASearchRingsTheConsoleBellNotStandardOutput) {
@@ -1180,3 +1307,4 @@ TEST_F(MoveChoice, EveryEvaluatedPositionHasItsOwnInfluence) {
     EXPECT_EQ(stale_influence_evaluations, 0) << "of " << checked_evaluations << " evaluations";
   }
 }
+

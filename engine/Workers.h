@@ -1,0 +1,56 @@
+// Worker processes: forked copies of the engine that do a list of work
+// items side by side, item i in worker i % n, each writing one fixed-size
+// record per item, in its own order, through a pipe. The parent takes the
+// records as it reaches each item; an item no worker can hand over (none
+// started, the worker gone, a stop) the caller does itself. One share runs
+// at a time.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+// Worker processes the chooser may fork to evaluate its candidates and the
+// threat trials side by side; 0 (the engine's own setting) does all of it
+// here. The move chosen is the same either way.
+extern int32_t evaluation_workers;
+// One less than the processors online, at most 8.
+int32_t default_evaluation_workers();
+
+// The search may fork now: workers set, above level 50 (below it a search is
+// too short to be worth the processes), no debug trace (the workers' lines
+// could not reach it) and no stop asked for.
+bool worker_processes_allowed();
+
+// The first member of every record: the item and its point, which the
+// parent checks against its own list.
+struct work_record_head {
+  int32_t index = -1;
+  int32_t point = 0;
+};
+
+// Fills record (record_size bytes, its head already set) with item's work.
+using work_item_fn = void (*)(int32_t item, void* record);
+
+// Starts min(wanted, count) workers over the items 0..count-1 whose points
+// are points[0..count-1]; returns how many were dealt work (0: the caller
+// does every item). count is at most the size of a board.
+int start_work_share(int32_t wanted, int32_t count, const int32_t* points, size_t record_size,
+                     work_item_fn work);
+// Item i's record from its worker; false when no worker holds it or a stop
+// came. Waits at yield points while the worker is busy.
+bool work_share_result(int32_t i, void* record);
+// Ends every worker and waits for it; the share is over.
+void stop_work_share();
+
+// The life-and-death search's too-complex list entries a piece of work
+// added: a worker hands them back, so that this process, and the workers it
+// forks later, skip the searches found too large, as one process does. Its
+// table entries and history counts stay with the worker.
+struct too_complex_adds {
+  static constexpr int32_t kMost = 8;  // more are dropped: those searches are made again
+  int32_t count = 0;
+  int32_t hashes[kMost] = {};
+};
+// The entries added since the list had before of them.
+void collect_too_complex(int32_t before, too_complex_adds& adds);
+// Adds those the list does not hold yet, in their order.
+void merge_too_complex(const too_complex_adds& adds);
