@@ -437,6 +437,7 @@ int32_t ladder_forward() {
 
 int32_t lookahead(int32_t seed, int32_t whonext) {
   KoGuard ko_guard;
+  const UntrackedInfluence untracked;
   slime_count = 0;
   ladderdepth = 0;
   ladder_value = 0;

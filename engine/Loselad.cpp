@@ -458,6 +458,7 @@ int32_t loose_ladder(int32_t seed, int32_t whonext) {
   engine_yield_point();
   if (play_level <= 50) return LADDER_ESCAPES;
   KoGuard ko_guard;
+  const UntrackedInfluence untracked;
   slime_on = 1;
   int32_t answer;
   int32_t libs = is_stone(seed) ? libs_at(seed) : 0;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -195,6 +196,34 @@ TEST_F(LadderMemoTest, NothingIsKeptOutsideAScopeOrWhileSlimeIsCollected) {
     slime_on = 0;
   }
   EXPECT_EQ(ladder_memo_hits, hits);
+}
+
+// The readers switch the influence tracking off while they read: the
+// verdicts, the table and the influence boards come out as with it on.
+TEST_F(LadderMemoTest, ReadsWithTheInfluenceTrackedAreTheSame) {
+  for (uint32_t seed = 4; seed <= 6; ++seed) {
+    SCOPED_TRACE(seed);
+    fresh_board(19);
+    random_play::play(seed, 150);
+    auto reads = [] {
+      tt_clear();
+      std::vector<int32_t> out;
+      for (int32_t p = first_point; p <= last_point; ++p) {
+        if ((BD[p] != BLACK && BD[p] != WHITE) || ALIBSI[ARMYAT[p]] > 3) continue;
+        for (int32_t mover : {BLACK, WHITE}) out.insert(out.end(), {lookahead(p, mover), loose_ladder(p, mover)});
+      }
+      return std::make_pair(out, table_bytes());
+    };
+    const auto untracked = reads();
+    const state_snapshot before = state_snapshot::take();
+    influence_tracking = 1;
+    const auto tracked = reads();
+    EXPECT_EQ(influence_tracking, 1);
+    influence_tracking = 0;
+    EXPECT_EQ(tracked.first, untracked.first);
+    EXPECT_TRUE(tracked.second == untracked.second);
+    EXPECT_EQ(state_snapshot::take().differences(before), "");
+  }
 }
 
 // Everything the position value leaves (every named board, the fan store,
