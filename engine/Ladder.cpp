@@ -51,8 +51,8 @@ int32_t ladder_memo_check = 1;
 #else
 int32_t ladder_memo_check = 0;
 #endif
-int32_t ladder_memo_hits = 0;
-int32_t ladder_memo_mismatches = 0;
+int64_t ladder_memo_hits = 0;
+int64_t ladder_memo_mismatches = 0;
 
 size_t format_decimals(char* out, size_t size, const char* format, const int32_t* values, int count) {
   if (size == 0) return 0;
@@ -117,6 +117,7 @@ uint32_t memo_epoch = 0;       // the open scope, 0 when none
 uint32_t memo_last_epoch = 0;  // epochs are never reused while entries may hold them
 int32_t memo_anchor = 0;       // absdepth when the scope opened
 int32_t memo_level = 0;        // play_level when the scope opened
+int32_t memo_anchor_hash = 0;  // move_hash_stack[memo_anchor] then: the stones below stay
 int32_t memo_nesting = 0;
 bool push_refused = false;  // a level did not fit during the read: it is not kept
 
@@ -130,7 +131,7 @@ struct memo_key {
 bool make_memo_key(memo_key& k, int32_t seed, int32_t whonext) {
   if (memo_epoch == 0 || slime_on || ladder_info || text_callback || play_level != memo_level) return false;
   const int32_t n = absdepth - memo_anchor;
-  if (n < 0 || n > kMemoMoves) return false;
+  if (n < 0 || n > kMemoMoves || move_hash_stack[memo_anchor] != memo_anchor_hash) return false;
   uint32_t h = static_cast<uint32_t>(seed) * 0x9E3779B1u ^ static_cast<uint32_t>(whonext) ^
                static_cast<uint32_t>(ko_point + 1) * 0x85EBCA77u;
   for (int32_t i = 0; i < n; ++i) {
@@ -255,6 +256,7 @@ LadderMemoScope::LadderMemoScope() {
   memo_epoch = memo_last_epoch;
   memo_anchor = absdepth;
   memo_level = play_level;
+  memo_anchor_hash = move_hash_stack[absdepth];
 }
 
 LadderMemoScope::~LadderMemoScope() {

@@ -72,8 +72,8 @@ struct LadderMemoScope {
 extern int32_t use_ladder_memo;      // switch (initial 1): 0 makes every read in full
 extern int32_t use_quiet_ladder_steps;  // switch (initial 1): 0 plays every defender stone
 extern int32_t ladder_memo_check;    // 1: a kept answer is read again in full and compared
-extern int32_t ladder_memo_hits;     // kept answers given (counts up; tests read it)
-extern int32_t ladder_memo_mismatches;  // kept answers that a full read contradicted
+extern int64_t ladder_memo_hits;     // kept answers given (counts up; tests read it)
+extern int64_t ladder_memo_mismatches;  // kept answers that a full read contradicted
 // Ladder status of every army into UDDBD/TDDBD, then the double-atari pass.
 void mdb();
 

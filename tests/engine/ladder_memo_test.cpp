@@ -119,7 +119,7 @@ TEST_F(LadderMemoTest, ReadsUnderTrialStonesMatchThePlainReads) {
 
       fast(true);
       tt_clear();
-      const int32_t hits = ladder_memo_hits;
+      const int64_t hits = ladder_memo_hits;
       EXPECT_EQ(read_under_trials(trials), plain);
       EXPECT_GT(ladder_memo_hits, hits) << "the memory was never used";
       EXPECT_TRUE(table_bytes() == plain_table) << "loose reads left other table entries";
@@ -127,7 +127,7 @@ TEST_F(LadderMemoTest, ReadsUnderTrialStonesMatchThePlainReads) {
       // The same with every kept answer read again and compared.
       ladder_memo_check = 1;
       tt_clear();
-      const int32_t mismatches = ladder_memo_mismatches;
+      const int64_t mismatches = ladder_memo_mismatches;
       EXPECT_EQ(read_under_trials(trials), plain);
       EXPECT_EQ(ladder_memo_mismatches, mismatches);
       EXPECT_EQ(state_snapshot::take().differences(before), "");
@@ -166,10 +166,30 @@ TEST_F(LadderMemoTest, KeptAnswersFollowTheStonesPutDown) {
   {
     TrialMove stone;
     ASSERT_TRUE(stone.play(BLACK, breaker));
-    const int32_t hits = ladder_memo_hits;
+    const int64_t hits = ladder_memo_hits;
     EXPECT_EQ(lookahead(seed, BLACK), 2);
     EXPECT_EQ(ladder_memo_hits, hits + 1);
   }
+}
+
+// A stone below the scope's start taken back and another put in its place
+// (nothing inside the safety board does it) leaves nothing usable.
+TEST_F(LadderMemoTest, KeptAnswersNeedTheStonesBelowTheScope) {
+  fresh_board(9);
+  set_position({".........", ".........", ".........", "....A....", "...ADA...", ".....A...",
+                ".........", ".........", "........."},
+               BLACK);
+  const int32_t seed = pt(5, 5), breaker = pt(2, 8), far = pt(9, 1);
+  TrialMove below;
+  ASSERT_TRUE(below.play(WHITE, far));
+  const LadderMemoScope memo;
+  EXPECT_EQ(lookahead(seed, BLACK), 1);
+  below.undo();
+  TrialMove instead;
+  ASSERT_TRUE(instead.play(BLACK, breaker));
+  const int64_t hits = ladder_memo_hits;
+  EXPECT_EQ(lookahead(seed, BLACK), 2);
+  EXPECT_EQ(ladder_memo_hits, hits);
 }
 
 // Nothing is kept outside a scope, nor across scopes, nor while slime is
@@ -180,7 +200,7 @@ TEST_F(LadderMemoTest, NothingIsKeptOutsideAScopeOrWhileSlimeIsCollected) {
                 ".........", ".........", "........."},
                BLACK);
   const int32_t seed = pt(5, 5);
-  const int32_t hits = ladder_memo_hits;
+  const int64_t hits = ladder_memo_hits;
   EXPECT_EQ(lookahead(seed, BLACK), 1);
   EXPECT_EQ(lookahead(seed, BLACK), 1);
   {
@@ -265,7 +285,7 @@ TEST_F(LadderMemoTest, PositionValueIsTheSameWithTheShortcuts) {
     const Evaluation plain2 = evaluate();
     ASSERT_EQ(plain2.boards, plain.boards) << "two plain evaluations differ: nothing to compare";
     fast(true);
-    const int32_t hits = ladder_memo_hits;
+    const int64_t hits = ladder_memo_hits;
     const Evaluation quick = evaluate();
     EXPECT_GT(ladder_memo_hits, hits);
     EXPECT_EQ(quick.value, plain.value);
