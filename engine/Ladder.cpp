@@ -2,6 +2,7 @@
 #include "engine/Ladder.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/Armies.h"
@@ -552,6 +553,9 @@ int32_t lookahead(int32_t seed, int32_t whonext) {
     if (kept->answer != answer || kept->depth != ladderdepth || kept->pushed != (pushed ? 1 : 0)) {
       ++ladder_memo_mismatches;
       engine_assert(0, "Ladder", __LINE__);
+#if ENGINE_EXPENSIVE_CHECKS
+      std::abort();  // checking builds stop at a kept answer that was wrong
+#endif
     }
   } else if (keep && !push_refused) {
     memo_keep(key, seed, whonext, answer, pushed);
