@@ -125,6 +125,7 @@ bool push_refused = false;  // a level did not fit during the read: it is not ke
 struct memo_key {
   uint32_t slot;
   int32_t n;
+  int32_t ko;  // ko_point when the read starts (the read leaves another)
   uint16_t moves[kMemoMoves];
 };
 
@@ -141,13 +142,14 @@ bool make_memo_key(memo_key& k, int32_t seed, int32_t whonext) {
     h = (h ^ k.moves[i]) * 0x01000193u;
   }
   k.n = n;
+  k.ko = ko_point;
   k.slot = (h ^ h >> 15) & kMemoMask;
   return true;
 }
 
 const memo_entry* memo_find(const memo_key& k, int32_t seed, int32_t whonext) {
   const memo_entry& e = memo_table[k.slot];
-  if (e.epoch != memo_epoch || e.seed != seed || e.whonext != whonext || e.ko != ko_point || e.n != k.n)
+  if (e.epoch != memo_epoch || e.seed != seed || e.whonext != whonext || e.ko != k.ko || e.n != k.n)
     return nullptr;
   for (int32_t i = 0; i < k.n; ++i)
     if (e.moves[i] != k.moves[i]) return nullptr;
@@ -157,7 +159,7 @@ const memo_entry* memo_find(const memo_key& k, int32_t seed, int32_t whonext) {
 void memo_keep(const memo_key& k, int32_t seed, int32_t whonext, int32_t answer, bool pushed) {
   memo_entry& e = memo_table[k.slot];
   e.epoch = memo_epoch;
-  e.ko = static_cast<int16_t>(ko_point);
+  e.ko = static_cast<int16_t>(k.ko);
   e.seed = static_cast<uint16_t>(seed);
   e.whonext = static_cast<uint8_t>(whonext);
   e.n = static_cast<uint8_t>(k.n);
@@ -166,7 +168,6 @@ void memo_keep(const memo_key& k, int32_t seed, int32_t whonext, int32_t answer,
   e.depth = ladderdepth;
   for (int32_t i = 0; i < k.n; ++i) e.moves[i] = k.moves[i];
 }
-
 
 // printf would cost more than a whole ladder step, and the texts go out on
 // every read, so they are made only when the host listens, and by hand: the

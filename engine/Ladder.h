@@ -61,8 +61,8 @@ int32_t lookahead(int32_t seed, int32_t whonext);
 // seed and whonext: from one starting position the same stones give the same
 // position, armies and stacks, so the read would repeat itself. Only while
 // the position changes by make_move and take_back alone may a scope stay
-// open (storefanall holds one). Reads that collect slime, trace, or send
-// stage texts are always made.
+// open (the safety board and storefanall hold one). Reads that collect
+// slime, trace, or send stage texts are always made.
 struct LadderMemoScope {
   LadderMemoScope();
   ~LadderMemoScope();
