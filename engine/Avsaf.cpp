@@ -804,6 +804,9 @@ void force_dead_stone_safeties() {
 
 void makeavsafetyboard(int32_t argument) {
   const int32_t remembered_eyefix = eyefix;
+  // The safety board reads the same ladders again and again from this
+  // position, under trial stones and searches.
+  const LadderMemoScope ladder_memo;
   prepare_safety_inputs();
   eye_grade_loop(remembered_eyefix);
 

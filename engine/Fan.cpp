@@ -102,6 +102,9 @@ void storefanall() {
   std::memset(BLH, 0, sizeof BLH);
   std::memset(WLH, 0, sizeof WLH);
   make_shape_flags();
+  // Every fan below is read from this position with trial stones on it:
+  // the same ladder comes up again and again.
+  const LadderMemoScope ladder_memo;
   for (int32_t p = first_point; p <= last_point; ++p) {
     if (BD[p] == OFFBOARD) continue;
     engine_yield_point();

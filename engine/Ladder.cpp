@@ -2,6 +2,7 @@
 #include "engine/Ladder.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/Armies.h"
@@ -44,6 +45,15 @@ int32_t ladder_ko_test_all = 0;
 int32_t ladder_info = 0;
 int32_t use_loose_ladders = 1;
 int32_t slime_on = 0;
+int32_t use_ladder_memo = 1;
+int32_t use_quiet_ladder_steps = 1;
+#if ENGINE_EXPENSIVE_CHECKS
+int32_t ladder_memo_check = 1;
+#else
+int32_t ladder_memo_check = 0;
+#endif
+int64_t ladder_memo_hits = 0;
+int64_t ladder_memo_mismatches = 0;
 
 size_t format_decimals(char* out, size_t size, const char* format, const int32_t* values, int count) {
   if (size == 0) return 0;
@@ -83,6 +93,81 @@ int32_t seed_point;  // the army being read
 int32_t defender;    // its colour
 int32_t attacker;    // the other colour
 bool child_value_ready;  // ladder_value holds the verdict of a level just closed
+
+// ---- Read memory of LadderMemoScope --------------------------------------------
+
+constexpr int kMemoMoves = 12;  // longer trial sequences are read in full
+constexpr int kMemoBits = 12;
+constexpr uint32_t kMemoMask = (1u << kMemoBits) - 1;
+
+struct memo_entry {
+  uint32_t epoch;  // scope the entry belongs to; 0 none
+  int16_t ko;
+  uint16_t seed;
+  uint8_t whonext;
+  uint8_t n;  // stones since the scope opened
+  uint8_t answer;
+  uint8_t pushed;  // the first level was opened (ladder_value and ladder_done follow)
+  int32_t depth;   // ladderdepth
+  uint16_t moves[kMemoMoves];
+};
+static_assert(BOARD_CELLS <= 512, "a move is packed as colour << 9 | point");
+
+memo_entry memo_table[kMemoMask + 1];
+uint32_t memo_epoch = 0;       // the open scope, 0 when none
+uint32_t memo_last_epoch = 0;  // epochs are never reused while entries may hold them
+int32_t memo_anchor = 0;       // absdepth when the scope opened
+int32_t memo_level = 0;        // play_level when the scope opened
+int32_t memo_anchor_hash = 0;  // move_hash_stack[memo_anchor] then: the stones below stay
+int32_t memo_nesting = 0;
+bool push_refused = false;  // a level did not fit during the read: it is not kept
+
+struct memo_key {
+  uint32_t slot;
+  int32_t n;
+  int32_t ko;  // ko_point when the read starts (the read leaves another)
+  uint16_t moves[kMemoMoves];
+};
+
+// False when the read cannot be kept: no scope, or too many stones down.
+bool make_memo_key(memo_key& k, int32_t seed, int32_t whonext) {
+  if (memo_epoch == 0 || slime_on || ladder_info || text_callback || play_level != memo_level) return false;
+  const int32_t n = absdepth - memo_anchor;
+  if (n < 0 || n > kMemoMoves || move_hash_stack[memo_anchor] != memo_anchor_hash) return false;
+  uint32_t h = static_cast<uint32_t>(seed) * 0x9E3779B1u ^ static_cast<uint32_t>(whonext) ^
+               static_cast<uint32_t>(ko_point + 1) * 0x85EBCA77u;
+  for (int32_t i = 0; i < n; ++i) {
+    const int32_t d = memo_anchor + 1 + i;
+    k.moves[i] = static_cast<uint16_t>(move_colour_stack[d] << 9 | move_point_stack[d]);
+    h = (h ^ k.moves[i]) * 0x01000193u;
+  }
+  k.n = n;
+  k.ko = ko_point;
+  k.slot = (h ^ h >> 15) & kMemoMask;
+  return true;
+}
+
+const memo_entry* memo_find(const memo_key& k, int32_t seed, int32_t whonext) {
+  const memo_entry& e = memo_table[k.slot];
+  if (e.epoch != memo_epoch || e.seed != seed || e.whonext != whonext || e.ko != k.ko || e.n != k.n)
+    return nullptr;
+  for (int32_t i = 0; i < k.n; ++i)
+    if (e.moves[i] != k.moves[i]) return nullptr;
+  return &e;
+}
+
+void memo_keep(const memo_key& k, int32_t seed, int32_t whonext, int32_t answer, bool pushed) {
+  memo_entry& e = memo_table[k.slot];
+  e.epoch = memo_epoch;
+  e.ko = static_cast<int16_t>(k.ko);
+  e.seed = static_cast<uint16_t>(seed);
+  e.whonext = static_cast<uint8_t>(whonext);
+  e.n = static_cast<uint8_t>(k.n);
+  e.answer = static_cast<uint8_t>(answer);
+  e.pushed = pushed ? 1 : 0;
+  e.depth = ladderdepth;
+  for (int32_t i = 0; i < k.n; ++i) e.moves[i] = k.moves[i];
+}
 
 // printf would cost more than a whole ladder step, and the texts go out on
 // every read, so they are made only when the host listens, and by hand: the
@@ -129,6 +214,7 @@ const segment_stack ladder_stack = {ladder_moves, ladder_results, &ladder_top, &
 bool push_level(int32_t mover, const int32_t* cands, int32_t n) {
   const int32_t lv = push_segment(ladder_stack, mover, cands, n);
   if (lv == 0) {
+    push_refused = true;
     engine_assert(0, "Ladder", 1353);
     return false;
   }
@@ -162,6 +248,22 @@ void trace_node(int32_t colour, int32_t point, int32_t result) {
 }
 
 }  // namespace
+
+LadderMemoScope::LadderMemoScope() {
+  if (memo_nesting++ != 0 || !use_ladder_memo) return;
+  if (++memo_last_epoch == 0) {
+    std::memset(memo_table, 0, sizeof memo_table);
+    memo_last_epoch = 1;
+  }
+  memo_epoch = memo_last_epoch;
+  memo_anchor = absdepth;
+  memo_level = play_level;
+  memo_anchor_hash = move_hash_stack[absdepth];
+}
+
+LadderMemoScope::~LadderMemoScope() {
+  if (--memo_nesting == 0) memo_epoch = 0;
+}
 
 void clear_slime() { std::memset(SLIME, 0, sizeof SLIME); }
 
@@ -305,7 +407,17 @@ int32_t ladder_forward() {
         for_each_neighbour(p, [mover](int32_t q) {
           if (BD[q] == 3 - mover && ALIBSI[ARMYAT[q]] == 1) extend_slime(q);
         });
-      if (!make_move(mover, p)) {
+      // A defender stone that captures nothing and leaves the seed army other
+      // than two liberties decides at once: handlefriend would answer from
+      // the seed's liberties alone, with ko_point cleared by the stone. Its
+      // slime marks are only kept while slime_on, so the stone is played then.
+      int32_t seed_libs_after = 2;
+      if (mover == defender && use_quiet_ladder_steps && !slime_on && !ladder_info && is_stone(seed_point) &&
+          quiet_stone_libs(defender, p, ARMYAT[seed_point], &seed_libs_after) < 0)
+        seed_libs_after = 2;
+      if (seed_libs_after != 2) {
+        result = seed_libs_after <= 1 ? LADDER_CAPTURED : LADDER_ESCAPES;
+      } else if (!make_move(mover, p)) {
         result = LADDER_ESCAPES;  // no room on the move stacks: count it as an escape
       } else {
         result = mover == defender ? handlefriend(p) : handleenemy(p);
@@ -329,6 +441,7 @@ int32_t ladder_forward() {
 
 int32_t lookahead(int32_t seed, int32_t whonext) {
   KoGuard ko_guard;
+  const UntrackedInfluence untracked;
   slime_count = 0;
   ladderdepth = 0;
   ladder_value = 0;
@@ -387,6 +500,27 @@ int32_t lookahead(int32_t seed, int32_t whonext) {
     cands[n++] = swap ? own[0] : own[1];
   }
 
+  // The position, the seed and whonext decide everything below; lib_list and
+  // the stack cells are scratch that no caller reads after a read.
+  memo_key key{};
+  const bool keep = make_memo_key(key, seed, whonext);
+  const memo_entry* kept = keep ? memo_find(key, seed, whonext) : nullptr;
+  if (kept != nullptr) {
+    ++ladder_memo_hits;
+    if (!ladder_memo_check) {
+      const memo_entry* e = kept;
+      ladderdepth = e->depth;
+      ladder_value = e->pushed ? e->answer : 0;
+      ladder_done = e->pushed;
+      ladder_level = 0;
+      ladder_top = 0;
+      ladder_extra_move = 0;
+      child_value_ready = false;
+      return e->answer;
+    }
+  }
+  push_refused = false;
+
   engine_stage_text("look 2\n");
   ladder_level = 0;
   ladder_top = 0;
@@ -394,7 +528,8 @@ int32_t lookahead(int32_t seed, int32_t whonext) {
   child_value_ready = false;
   ladder_done = 0;
   int32_t answer = LADDER_ESCAPES;
-  if (push_level(whonext, cands, n)) {
+  const bool pushed = push_level(whonext, cands, n);
+  if (pushed) {
     for (;;) {
       if (seed == 18) stage_text_f("ladderdepth = %d\n", ladderdepth);
       int32_t opened = ladder_forward();
@@ -415,6 +550,17 @@ int32_t lookahead(int32_t seed, int32_t whonext) {
   ladder_level = 0;
   ladder_extra_move = 0;
   stage_text_f("seed = %d whonext = %d ladderdepth = %d\n", seed, whonext, ladderdepth);
+  if (kept != nullptr) {
+    if (kept->answer != answer || kept->depth != ladderdepth || kept->pushed != (pushed ? 1 : 0)) {
+      ++ladder_memo_mismatches;
+      engine_assert(0, "Ladder", __LINE__);
+#if ENGINE_EXPENSIVE_CHECKS
+      std::abort();  // checking builds stop at a kept answer that was wrong
+#endif
+    }
+  } else if (keep && !push_refused) {
+    memo_keep(key, seed, whonext, answer, pushed);
+  }
   return answer;
 }
 

@@ -54,6 +54,26 @@ extern int32_t slime_on;            // lookahead collects slime_list
 
 // 1 captured, 2 escapes for the army at seed with whonext to move.
 int32_t lookahead(int32_t seed, int32_t whonext);
+
+// While a scope is open, lookahead keeps the answers of its reads and gives
+// a read it has made before its kept answer. A read is known by the stones
+// put down since the scope opened (colour and point, in order), ko_point, the
+// seed and whonext: from one starting position the same stones give the same
+// position, armies and stacks, so the read would repeat itself. Only while
+// the position changes by make_move and take_back alone may a scope stay
+// open (the safety board and storefanall hold one). Reads that collect
+// slime, trace, or send stage texts are always made.
+struct LadderMemoScope {
+  LadderMemoScope();
+  ~LadderMemoScope();
+  LadderMemoScope(const LadderMemoScope&) = delete;
+  LadderMemoScope& operator=(const LadderMemoScope&) = delete;
+};
+extern int32_t use_ladder_memo;      // switch (initial 1): 0 makes every read in full
+extern int32_t use_quiet_ladder_steps;  // switch (initial 1): 0 plays every defender stone
+extern int32_t ladder_memo_check;    // 1: a kept answer is read again in full and compared
+extern int64_t ladder_memo_hits;     // kept answers given (counts up; tests read it)
+extern int64_t ladder_memo_mismatches;  // kept answers that a full read contradicted
 // Ladder status of every army into UDDBD/TDDBD, then the double-atari pass.
 void mdb();
 

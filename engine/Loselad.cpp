@@ -281,7 +281,13 @@ int32_t ll_chase_moves() {
   int32_t libs[BOARD_CELLS];
   int32_t nlibs = copy_seed_liberties(libs);
   if (nlibs == 2) {
-    if (lookahead(ll_seed, ll_attacker) == LADDER_CAPTURED) return -1;
+    // Only the verdict is wanted here: the next escape list collects its
+    // slime afresh, and nothing else reads slime, so this read goes without.
+    const int32_t saved_slime = slime_on;
+    slime_on = 0;
+    const int32_t ladder = lookahead(ll_seed, ll_attacker);
+    slime_on = saved_slime;
+    if (ladder == LADDER_CAPTURED) return -1;
     for (int32_t s = ARMYAT[ll_seed]; s != 0; s = NEXTM[s])
       for (int k = 0; k < 4; ++k) {
         int32_t q = s + nb_offsets[k];
@@ -452,6 +458,7 @@ int32_t loose_ladder(int32_t seed, int32_t whonext) {
   engine_yield_point();
   if (play_level <= 50) return LADDER_ESCAPES;
   KoGuard ko_guard;
+  const UntrackedInfluence untracked;
   slime_on = 1;
   int32_t answer;
   int32_t libs = is_stone(seed) ? libs_at(seed) : 0;

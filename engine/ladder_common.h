@@ -132,4 +132,16 @@ struct KoGuard {
   }
 };
 
+// Turns the influence tracking off for a read. The readers never look at
+// the influence boards, and every stone they put down comes off again, so
+// the boards end as they began either way; untracked, make_move skips the
+// box updates and quiet_stone_libs may answer without playing.
+struct UntrackedInfluence {
+  int32_t kept = influence_tracking;
+  UntrackedInfluence() { influence_tracking = 0; }
+  ~UntrackedInfluence() { influence_tracking = kept; }
+  UntrackedInfluence(const UntrackedInfluence&) = delete;
+  UntrackedInfluence& operator=(const UntrackedInfluence&) = delete;
+};
+
 }  // namespace ladder_detail
