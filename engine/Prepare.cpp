@@ -961,8 +961,10 @@ void take_measure(const candidate_measure& m) {
 }
 
 // ---- Worker processes ---------------------------------------------------------------
-// Each candidate's evaluation depends only on the position and the base
-// boards of this search, not on the candidates before it. So forked copies
+// Each candidate's evaluation depends on the position and the base boards
+// of this search; of the candidates before it only through the
+// life-and-death table and history they leave, which mostly change how long
+// a read takes, rarely its verdict. So forked copies
 // of the engine evaluate the candidates the loop is expected to take, in
 // that order, while the loop takes their figures as it reaches each one.
 // What the loop does with them is unchanged; a candidate no worker holds

@@ -10,7 +10,8 @@
 
 // Worker processes the chooser may fork to evaluate its candidates and the
 // threat trials side by side; 0 (the engine's own setting) does all of it
-// here. The move chosen is the same either way.
+// here. The move chosen is nearly always the same either way: the workers'
+// life-and-death table entries and history stay with them.
 extern int32_t evaluation_workers;
 // One less than the processors online, at most 8.
 int32_t default_evaluation_workers();
