@@ -20,44 +20,25 @@
 #include "res/resource.h"
 #include "tests/app/fake_engine.h"
 #include "tests/gui/game_values.h"
+#include "tests/support/program_fixture.h"
 #include "tests/support/screen_capture.h"
 #include "tests/support/virtual_clock.h"
 #include "tests/support/wait_until.h"
 
 namespace {
 
-class Program : public CZentarApp {
- public:
-  explicit Program(EngineSeam& engine) : CZentarApp(*platform::App::Get(), engine) { m_bSplashWanted = false; }
-  bool RunNewGameDialog(NewGameValues& v) override {
-    v = Game9Values(kPlayerHuman, kPlayerHuman);
-    return true;
-  }
-};
+using test_support::Program;
 
 int Brightness(PaletteEntry p) { return (p.r + p.g + p.b) / 3; }
 
-class ViewPaintersTest : public testing::Test {
+class ViewPaintersTest : public test_support::ProgramFixture {
  protected:
   void SetUp() override {
-    config_ = std::filesystem::temp_directory_path() / ("velmora-painters-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(config_);
-    setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
-    program = std::make_unique<Program>(engine);
-    ASSERT_TRUE(program->InitInstance({}));
+    ProgramFixture::SetUp();
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
     view = program->m_pBoardView;
-    {
-      platform::ScriptedPrompts prompts;
-      ASSERT_TRUE(program->m_pDoc->FileNew());
-    }
-    engine.phase = PHASE_PLAYING;
-    engine.status = STATUS_GAME;
     view->Refresh(false);
     ASSERT_TRUE(test_support::WaitUntil([&] { return Composed() && g().BoardSize() == 9; }));
-  }
-  void TearDown() override {
-    program.reset();
-    std::filesystem::remove_all(config_);
   }
   // A full paint has put the work canvas on the window.
   bool Composed() {
@@ -82,9 +63,6 @@ class ViewPaintersTest : public testing::Test {
   }
   PixelRect Cell(PixelPoint o) { return {o.x, o.y, o.x + g().CellWidth(), o.y + g().CellHeight()}; }
 
-  FakeEngine engine;
-  std::filesystem::path config_;
-  std::unique_ptr<Program> program;
   CZentarView* view = nullptr;
 };
 
