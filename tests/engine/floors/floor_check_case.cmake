@@ -5,49 +5,23 @@
 #   -DCXX=<compiler> [-DLAUNCHER=<ccache>] -DGENERATOR=<generator>
 cmake_policy(VERSION 3.20)
 
-# Each fault: the file it goes into, the lines added, and what the check says.
-# Armies (position) reaching Prepare (choice) is the upward arrow of every
-# case; Prepare.h compiles from Armies.cpp whichever way it is named.
-set(include_message "engine/Armies.cpp \\(position\\) includes Prepare.h \\(choice\\)")
-if(CASE STREQUAL "relative_include")
-  set(plant "engine/Armies.cpp" "#include \"Prepare.h\"")
-  set(expected "${include_message}")
-elseif(CASE STREQUAL "spaced_include")
-  set(plant "engine/Armies.cpp" "# include \"engine/Prepare.h\"")
-  set(expected "${include_message}")
-elseif(CASE STREQUAL "indented_include")
-  set(plant "engine/Armies.cpp" "  #include \"engine/Prepare.h\"")
-  set(expected "${include_message}")
-elseif(CASE STREQUAL "angle_include")
-  set(plant "engine/Armies.cpp" "#include <engine/Prepare.h>")
-  set(expected "${include_message}")
-elseif(CASE STREQUAL "dotted_include")
-  set(plant "engine/Armies.cpp" "#include \"engine/../engine/Prepare.h\"")
-  set(expected "${include_message}")
-elseif(CASE STREQUAL "upward_call")
-  # A ground header declares a routine of the choice floor and a position
-  # unit calls it: every include is downward, the link is not.
-  # (A list cannot hold a semicolon: "@" stands for it.)
-  set(plant "engine/boards.h" "int32_t floor_probe()@"
-            "engine/Prepare.cpp" "int32_t floor_probe() { return 1@ }"
-            "engine/Armies.cpp" "int32_t floor_probe_caller() { return floor_probe()@ }")
-  set(expected "engine/Armies \\(position\\) uses floor_probe\\(\\), defined by Prepare \\(choice\\): a link that runs up")
-elseif(CASE STREQUAL "clean")
-  set(plant "")
-  set(expected "")
-else()
+include(${CMAKE_CURRENT_LIST_DIR}/floor_cases.cmake)
+if(NOT CASE IN_LIST FLOOR_CASES)
   message(FATAL_ERROR "unknown case ${CASE}")
 endif()
+set(plant ${FLOOR_CASE_${CASE}_PLANT})
+set(expected "${FLOOR_CASE_${CASE}_EXPECTED}")
 
 # The scratch tree sits as the project does (engine/ beside build/release/),
 # so the compiler cache knows its objects from the project's own build.
 set(tree ${SCRATCH}/${CASE})
 file(REMOVE_RECURSE ${tree})
 file(MAKE_DIRECTORY ${tree})
-file(COPY ${SOURCE}/engine DESTINATION ${tree})
-# The engine writes whole files through the replacing routine beneath it.
-file(COPY ${SOURCE}/platform/core/replace_file.h ${SOURCE}/platform/core/replace_file.cpp
-     DESTINATION ${tree}/platform/core)
+# The folders above the engine are there for the faults that include them;
+# only the engine and the replacing routine beneath it are built.
+foreach(folder IN ITEMS engine platform app net sound)
+  file(COPY ${SOURCE}/${folder} DESTINATION ${tree})
+endforeach()
 file(WRITE ${tree}/CMakeLists.txt [=[
 cmake_minimum_required(VERSION 3.20)
 project(floor_scratch LANGUAGES CXX)
