@@ -1,8 +1,8 @@
-# The faults the engine's floor check must catch, one a row: the case's name,
-# what the check must say (a regular expression; "" for the clean tree, which
-# must build), then the lines planted, each a file and the line appended to
-# it ("@" stands for ";", which a list cannot hold). tests/CMakeLists.txt adds
-# one test per row, floor_check_case.cmake runs it.
+# The faults the floor checks (of the engine, net/ and sound/) must catch, one
+# a row: the case's name, what the check must say (a regular expression; ""
+# for the clean tree, which must build), then the lines planted, each a file
+# and the line appended to it ("@" stands for ";", which a list cannot hold).
+# tests/CMakeLists.txt adds one test per row, floor_check_case.cmake runs it.
 set(FLOOR_CASES "")
 function(floor_case name expected)
   set(FLOOR_CASES ${FLOOR_CASES} ${name} PARENT_SCOPE)
@@ -68,3 +68,12 @@ floor_case(app_call
            engine/Armies.cpp "#include <string>"
            engine/Armies.cpp "std::string RenameForFilter(const std::string& name, int32_t filter, std::string_view pattern)@"
            engine/Armies.cpp "std::string floor_probe_caller() { return RenameForFilter(\"a\", 0, \"*.sgf\")@ }")
+# net/ stands below the front end, sound/ below it and beside the network.
+floor_case(net_app_include "net/NetFrame.h includes app/core/pane_rules.h as .*: net/ includes nothing of app/"
+           net/NetFrame.h [=[#include "app/core/pane_rules.h"]=])
+floor_case(sound_app_include
+           "sound/WaveFile.h includes app/core/pane_rules.h as .*: sound/ includes nothing of app/ or net/"
+           sound/WaveFile.h [=[#include "../app/core/pane_rules.h"]=])
+floor_case(sound_net_include
+           "sound/ui/SoundSettingsDialog.h includes net/NetMessages.h as .*: sound/ includes nothing of app/ or net/"
+           sound/ui/SoundSettingsDialog.h [=[#include <net/NetMessages.h>]=])

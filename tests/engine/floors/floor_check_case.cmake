@@ -1,6 +1,6 @@
-# One case of the floor check: a scratch project holding a copy of engine/
-# with one fault planted, configured and built as the project builds the
-# engine. The build must fail, and the check must name the fault.
+# One case of the floor check: a scratch project holding a copy of engine/,
+# net/ and sound/ with one fault planted, configured and built as the
+# project builds the engine and checks the other two. The build must fail, and the check must name the fault.
 #   -DSOURCE=<project root> -DSCRATCH=<folder> -DCASE=<name>
 #   -DCXX=<compiler> [-DLAUNCHER=<ccache>] -DGENERATOR=<generator>
 cmake_policy(VERSION 3.20)
@@ -18,7 +18,8 @@ set(tree ${SCRATCH}/${CASE})
 file(REMOVE_RECURSE ${tree})
 file(MAKE_DIRECTORY ${tree})
 # The folders above the engine are there for the faults that include them;
-# only the engine and the replacing routine beneath it are built.
+# the engine and the replacing routine beneath it are built, and the
+# include checks of net/ and sound/.
 foreach(folder IN ITEMS engine platform app net sound)
   file(COPY ${SOURCE}/${folder} DESTINATION ${tree})
 endforeach()
@@ -32,6 +33,11 @@ add_compile_options(-Wall -Wextra -Wshadow -Werror)
 add_library(platform_file STATIC platform/core/replace_file.cpp)
 target_include_directories(platform_file PUBLIC ${PROJECT_SOURCE_DIR})
 add_subdirectory(engine)
+# Only the include checks of net/ and sound/ are built: the libraries they
+# link are not in the scratch project.
+set(WITH_GUI OFF)
+add_subdirectory(net)
+add_subdirectory(sound)
 ]=])
 while(plant)
   list(POP_FRONT plant file line)
@@ -49,7 +55,7 @@ execute_process(COMMAND ${CMAKE_COMMAND} -S ${tree} -B ${tree}/build/release -G 
 if(configured)
   message(FATAL_ERROR "the scratch tree does not configure:\n${out}")
 endif()
-execute_process(COMMAND ${CMAKE_COMMAND} --build ${tree}/build/release --target engine -j 3
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${tree}/build/release --target engine net_floors sound_floors -j 3
                 RESULT_VARIABLE failed OUTPUT_VARIABLE out ERROR_VARIABLE out)
 if(expected STREQUAL "")
   if(failed)
