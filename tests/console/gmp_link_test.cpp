@@ -231,11 +231,11 @@ TEST_F(GmpLink, MoveOnAnOccupiedPointIsDenied) {
 // suicide is against the rules of the link's games, so it is denied and the
 // board stays the record's.
 TEST_F(GmpLink, SuicideIsDeniedWithTheBoardAsItWas) {
-  const int32_t corner = 1 * stride + 1;
   start(false, [] {
     ASSERT_EQ(play_game_move(WHITE, 1 * stride + 2), 1);
     ASSERT_EQ(play_game_move(WHITE, 2 * stride + 1), 1);
   });
+  const int32_t corner = 1 * stride + 1;  // the 9x9 board's
   uint8_t before[BOARD_CELLS];
   std::memcpy(before, BD, sizeof before);
   far_->send(GMP_MOVE, gmp_point_value(corner));
