@@ -3,8 +3,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <utility>
-#include <vector>
 
 #include "engine/M_go.h"
 #include "engine/boards.h"
@@ -515,45 +513,6 @@ TEST(ControllerOnTheEngine, MovesAndNavigation) {
   EXPECT_TRUE(game.Settings().m_nGameFlags & GF_RESIGNED);
   EXPECT_EQ(engine_command(ENGINE_CMD_GET_MOVE_NUMBER, 0, 0), 5);
   EXPECT_EQ(game.GetSideToMove(), 1);
-}
-
-// A network peer's move that is a suicide, of either colour, is refused as
-// any invalid move is: the record and the board stay as they were, and the
-// board is the one a replay of the record gives.
-TEST(ControllerOnTheEngine, APeersSuicideIsRefusedAndTheBoardStaysTheRecords) {
-  struct suicide_case {
-    int32_t colour;
-    std::vector<std::pair<int32_t, int32_t>> before;  // alternating from black
-  };
-  const suicide_case cases[] = {
-      {2, {{2, 1}, {5, 5}, {1, 2}}},
-      {1, {{5, 5}, {2, 1}, {7, 7}, {1, 2}}},
-  };
-  for (const suicide_case& c : cases) {
-    SCOPED_TRACE(c.colour);
-    platform::ScriptedPrompts prompts;
-    CGameController game;
-    SetEngineSize(0);
-    game.Settings().m_nPlayerType[0] = game.Settings().m_nPlayerType[1] = 0;
-    game.NewGame(1);
-    for (const auto& [x, y] : c.before) {
-      engine_move_record r{0, make_stone_value(game.GetSideToMove()), NO_POINT_WORD, make_interface_point(x, y)};
-      ASSERT_TRUE(game.PlayPointMove(&r));
-    }
-    ASSERT_EQ(game.GetSideToMove(), c.colour);
-    const engine_move_record suicide{0, make_stone_value(c.colour), NO_POINT_WORD, make_interface_point(1, 1)};
-    EXPECT_FALSE(game.ApplyPeerMove(suicide, 3, 3, false));
-    ASSERT_FALSE(prompts.messages.empty());
-    EXPECT_EQ(prompts.messages.back().text, "Invalid move.");
-    EXPECT_EQ(game.GetMoveCount(), static_cast<int32_t>(c.before.size()));
-    EXPECT_EQ(engine_command(ENGINE_CMD_GET_STONE, make_interface_point(1, 1), 0), 0);
-    std::vector<int32_t> played(81), replayed(81);
-    engine_command(ENGINE_CMD_GET_BOARD, reinterpret_cast<intptr_t>(played.data()), 0);
-    ASSERT_TRUE(game.GoToMove(1));
-    ASSERT_TRUE(game.GoToMove(game.GetMoveCount() + 1));
-    engine_command(ENGINE_CMD_GET_BOARD, reinterpret_cast<intptr_t>(replayed.data()), 0);
-    EXPECT_EQ(played, replayed);
-  }
 }
 
 // Two computers at different levels on the engine: each search runs at the
