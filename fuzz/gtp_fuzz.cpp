@@ -21,8 +21,7 @@ null_buffer nothing;
 std::ostream sink(&nothing);
 
 bool searches(const std::string& name) {
-  return name == "genmove" || name == "velmora-evaluate" || name == "velmora-groups" ||
-         name == "velmora-prepare" || name == "velmora-ladder";
+  return name == "genmove" || name == "velmora-evaluate" || name == "velmora-groups" || name == "velmora-prepare";
 }
 }  // namespace
 
