@@ -33,11 +33,15 @@ bool playable(int32_t point) {
 // A stone the host passed that leaves its own army without a liberty is
 // taken off at once, as rules that allow suicide do (the prisoners go to the
 // other side). Every replay of the entry does the same, so the board always
-// equals a replay of the record.
-void remove_if_suicide(int32_t colour, int32_t point) {
-  if (BD[point] != colour) return;
+// equals a replay of the record. The removal is not on the move stack, which
+// still names the stone: the caller rebuilds the armies before anything
+// replays or takes back that stack (the tsume zone builder replays it).
+bool remove_if_suicide(int32_t colour, int32_t point) {
+  if (BD[point] != colour) return false;
   const int32_t army = ARMYAT[point];
-  if (ALIBSI[army] == 0) remove_army(army, 3 - colour);
+  if (ALIBSI[army] != 0) return false;
+  remove_army(army, 3 - colour);
+  return true;
 }
 
 // Replays entries 1..movenumber-1 on the cleared board with the influence
@@ -139,11 +143,12 @@ void initplay() {
 int32_t play_game_move(int32_t colour, int32_t point) {
   if (movenumber < 1 || movenumber >= GAME_RECORD_SIZE) return 0;  // record full
   if (colour != BLACK && colour != WHITE) return 0;
+  bool suicide = false;
   if (point != 0) {
     if (!playable(point)) return 0;
     influence_tracking = 1;
     const int32_t ok = make_move(colour, point);
-    if (ok) remove_if_suicide(colour, point);
+    suicide = ok && remove_if_suicide(colour, point);
     influence_tracking = 0;
     if (!ok) return 0;
   }
@@ -162,6 +167,7 @@ int32_t play_game_move(int32_t colour, int32_t point) {
     game_ko_point = 0;
   }
   ++movenumber;
+  if (suicide) rebuild_armies();  // the stacks as a replay leaves them
   if (play_level >= 100 && colour == BLACK && !two_player_mode) {
     debug_printf("doing val_of_pos after black move\n");
     if (base_evaluation_hook) base_evaluation_hook();

@@ -16,9 +16,11 @@ opening (drawn from the game's seed) at a level and size from the schedule:
 every level on 9x9, the lower levels on 13x13 and 19x19. Every move the
 engine answers is checked on a board of this script's own (the point is
 empty, the move is no suicide and retakes no ko) and played there, and an
-occasional undo asks the engine to take its last move back. The soak stops
-at the first report: a sanitizer or checker message on stderr, a player
-that dies or stalls, an illegal move. The failing game is written as SGF
+occasional undo asks the engine to take its last move back. After every
+move and undo the engine's whole position (GTP list_stones) must be the
+script's board. The soak stops at the first report: a sanitizer or
+checker message on stderr, a player that dies or stalls, an illegal move,
+a position that differs. The failing game is written as SGF
 with the player's stderr and the command line that replays it.
 
 Exit status 0 when no game reported anything.
@@ -118,6 +120,22 @@ def parse_vertex(text, n):
     return (COLUMNS.index(t[0]), n - int(t[1:]))
 
 
+def check_position(player, board, when):
+    """The engine's stones, read back, must be those of the script's board."""
+    n = board.n
+    for colour, name in ((1, "black"), (2, "white")):
+        ok, answer = player.command(f"list_stones {name}")
+        if not ok:
+            raise SoakError(f"list_stones {name} {when}: {answer}")
+        engine = {parse_vertex(v, n) for v in answer.split()}
+        ours = {p for p, c in board.cells.items() if c == colour}
+        if engine != ours:
+            extra = " ".join(sorted(vertex(p, n) for p in engine - ours))
+            missing = " ".join(sorted(vertex(p, n) for p in ours - engine))
+            raise SoakError(f"the engine's {name} stones differ {when}: "
+                            f"extra [{extra}], missing [{missing}]")
+
+
 class Player:
     def __init__(self, argv, err_path, timeout):
         self.timeout = timeout
@@ -202,6 +220,7 @@ def play_game(job):
             if not ok:
                 raise SoakError(f"the engine refused the opening move {vertex(p, n)}: {answer}")
             moves.append((colour, p))
+            check_position(player, board, f"after opening move {len(moves)}")
         passes = 0
         while len(moves) < max_moves and passes < 2:
             colour = 1 + len(moves) % 2
@@ -217,6 +236,7 @@ def play_game(job):
             moves.append((colour, p))
             engine_moves += 1
             passes = passes + 1 if p is None else 0
+            check_position(player, board, f"after move {len(moves)} {'BW'[colour - 1]} {answer}")
             # Now and then the move is taken back and chosen again.
             if p is not None and rng.random() < 0.05:
                 ok, answer = player.command("undo")
@@ -224,6 +244,7 @@ def play_game(job):
                     raise SoakError(f"undo after move {len(moves)}: {answer}")
                 board.undo()
                 moves.pop()
+                check_position(player, board, f"after the undo of move {len(moves) + 1}")
     except SoakError as e:
         report = str(e)
     status = player.close()

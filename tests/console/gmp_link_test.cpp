@@ -4,7 +4,9 @@
 #include <poll.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <sstream>
 #include <string>
@@ -12,6 +14,7 @@
 
 #include "app/console/termios_port.h"
 #include "engine/M_go.h"
+#include "engine/Play.h"
 #include "engine/boards.h"
 #include "engine/console/Gmp.h"
 #include "engine/mrtsrch.h"
@@ -101,9 +104,10 @@ class peer {
 class GmpLink : public ::testing::Test {
  protected:
   // Starts the loop on its own thread with the engine on the near end.
-  void start(bool black) {
+  void start(bool black, const std::function<void()>& position = {}) {
     ASSERT_TRUE(line_.ready()) << "socat must be installed";
     engine_on_9x9(black);
+    if (position) position();
     ASSERT_TRUE(open_engine_end(line_));
     far_ = std::make_unique<peer>(line_.far_end());
     ASSERT_TRUE(far_->ok());
@@ -221,6 +225,26 @@ TEST_F(GmpLink, MoveOnAnOccupiedPointIsDenied) {
   line_.hang_up();
   EXPECT_EQ(finish(), 1);
   EXPECT_EQ(game_moves[0], 2);
+}
+
+// The peer (black) fills the top-left corner that white's stones close: a
+// suicide is against the rules of the link's games, so it is denied and the
+// board stays the record's.
+TEST_F(GmpLink, SuicideIsDeniedWithTheBoardAsItWas) {
+  start(false, [] {
+    ASSERT_EQ(play_game_move(WHITE, 1 * stride + 2), 1);
+    ASSERT_EQ(play_game_move(WHITE, 2 * stride + 1), 1);
+  });
+  const int32_t corner = 1 * stride + 1;  // the 9x9 board's
+  uint8_t before[BOARD_CELLS];
+  std::memcpy(before, BD, sizeof before);
+  far_->send(GMP_MOVE, gmp_point_value(corner));
+  EXPECT_EQ(far_->next_command(), GMP_DENY);
+  line_.hang_up();
+  EXPECT_EQ(finish(), 1);
+  EXPECT_EQ(game_moves[0], 2);
+  EXPECT_EQ(BD[corner], EMPTY);
+  EXPECT_EQ(std::memcmp(before, BD, sizeof before), 0);
 }
 
 TEST_F(GmpLink, HangUpEndsTheLoopWithAnError) {

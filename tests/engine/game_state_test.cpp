@@ -2,11 +2,13 @@
 // and the records it refuses; and the suicide a host may pass to command 17.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <vector>
 
 #include "engine/Genfuncs.h"
 #include "engine/Play.h"
+#include "engine/Prepare.h"
 #include "engine/engine_command.h"
 #include "engine/evalboards.h"
 #include "tests/engine/engine_fixture.h"
@@ -294,6 +296,73 @@ TEST_F(GameState, SuicidePassedByTheHostIsPlayedAndTakenOff) {
   ASSERT_EQ(engine_command(ENGINE_CMD_REPLAY, 0, 0), 1);
   EXPECT_EQ(BD[pt(1, 1)], EMPTY);
   expect_equals_replay();
+}
+
+// The influence the stones on the board give when summed afresh.
+void expect_influence_recounted(const char* when) {
+  int32_t kept[2][BOARD_CELLS];
+  std::memcpy(kept, influence_pair, sizeof kept);
+  std::memset(influence_pair, 0, sizeof influence_pair);
+  for (int32_t p = first_point; p <= last_point; ++p)
+    if (BD[p] == BLACK || BD[p] == WHITE) update_influence(BD[p], p, 1);
+  EXPECT_EQ(std::memcmp(kept, influence_pair, sizeof kept), 0) << "influence " << when;
+  std::memcpy(influence_pair, kept, sizeof kept);
+}
+
+// A suicide the host passes to command 17, of either colour, in corners, on
+// sides and of several stones, on 19x19 at Play Level 100 (where a colour-1
+// move is evaluated at once): it is taken off at once, and the board, the
+// armies and the influence stay those of a rebuild from the record, through
+// the evaluation a search starts with, later moves and a take back.
+struct host_suicide {
+  const char* name;
+  std::vector<std::array<int32_t, 3>> before;  // colour, x, y (interface, row 1 the top)
+  std::array<int32_t, 3> suicide;
+  std::vector<std::array<int32_t, 2>> gone;    // the suicide's stones
+};
+
+TEST_F(GameState, HostPassedSuicideOfEitherColourIsTakenOffAndKeepsEveryBoard) {
+  const std::vector<host_suicide> cases = {
+      {"black in the top-left corner", {{2, 2, 1}, {2, 1, 2}}, {1, 1, 1}, {{1, 1}}},
+      {"black alternating", {{1, 10, 10}, {2, 2, 1}, {1, 16, 16}, {2, 1, 2}}, {1, 1, 1}, {{1, 1}}},
+      {"black in the top-right corner", {{2, 18, 1}, {2, 19, 2}}, {1, 19, 1}, {{19, 1}}},
+      {"white in the top-left corner", {{1, 2, 1}, {1, 1, 2}}, {2, 1, 1}, {{1, 1}}},
+      {"white in the bottom-right corner", {{1, 18, 19}, {2, 10, 10}, {1, 19, 18}}, {2, 19, 19}, {{19, 19}}},
+      {"black on the left side", {{2, 1, 4}, {2, 2, 5}, {2, 1, 6}}, {1, 1, 5}, {{1, 5}}},
+      {"white on the bottom side", {{1, 4, 19}, {1, 5, 18}, {1, 6, 19}}, {2, 5, 19}, {{5, 19}}},
+      {"black of three stones on the top side",
+       {{1, 3, 1}, {1, 4, 1}, {2, 2, 1}, {2, 6, 1}, {2, 3, 2}, {2, 4, 2}, {2, 5, 2}},
+       {1, 5, 1},
+       {{3, 1}, {4, 1}, {5, 1}}},
+      {"white of three stones in the bottom-left corner",
+       {{2, 1, 18}, {2, 2, 19}, {1, 1, 17}, {1, 2, 18}, {1, 3, 19}, {1, 10, 10}},
+       {2, 1, 19},
+       {{1, 18}, {2, 19}, {1, 19}}},
+  };
+  for (const host_suicide& c : cases) {
+    SCOPED_TRACE(c.name);
+    start(2);
+    ASSERT_EQ(engine_command(ENGINE_CMD_SET_PLAY_LEVEL, 100, 0), 1);
+    for (const auto& m : c.before) ASSERT_EQ(play(m[0], m[1], m[2]), 1);
+    const int32_t colour = c.suicide[0];
+    const int32_t lost_before = prisoners[colour];
+    ASSERT_EQ(play(colour, c.suicide[1], c.suicide[2]), 1);
+    store_base_evaluation();  // as the next search begins
+    for (const auto& g : c.gone)
+      EXPECT_EQ(engine_command(ENGINE_CMD_GET_STONE, make_interface_point(g[0], g[1]), 0), 0)
+          << "(" << g[0] << "," << g[1] << ") is taken off";
+    EXPECT_EQ(prisoners[colour] - lost_before, static_cast<int32_t>(c.gone.size()));
+    expect_consistent();
+    expect_influence_recounted("right after the suicide");
+    ASSERT_EQ(play(3 - colour, 7, 3), 1);
+    ASSERT_EQ(play(colour, 3, 7), 1);
+    store_base_evaluation();
+    expect_influence_recounted("two moves later");
+    expect_equals_replay();
+    ASSERT_EQ(engine_command(ENGINE_CMD_TAKE_BACK, 0, 0), 1);
+    expect_influence_recounted("after a take back");
+    expect_equals_replay();
+  }
 }
 
 TEST_F(GameState, SuicideInSetUpThenGameMode) {

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <istream>
+#include <memory>
 #include <ostream>
 #include <sstream>
 #include <utility>
@@ -144,6 +145,8 @@ class Session {
       ok = play(args, reply);
     } else if (name == "genmove") {
       ok = genmove(args, reply);
+    } else if (name == "list_stones") {
+      ok = list_stones(args, reply);
     } else if (name == "undo") {
       ok = cmd(ENGINE_CMD_TAKE_BACK) != 0;
       if (!ok) reply = "cannot undo";
@@ -197,7 +200,7 @@ class Session {
   static constexpr const char* kCommands[] = {
       "protocol_version", "name",          "version",            "known_command", "list_commands",
       "quit",             "boardsize",     "clear_board",        "komi",          "play",
-      "genmove",          "undo",          "velmora-level",      "velmora-play_level",
+      "genmove",          "undo",          "list_stones",        "velmora-level",      "velmora-play_level",
       "velmora-seed",     "velmora-workers",    "velmora-board", "velmora-candidates",
       "velmora-evaluate", "velmora-groups",   "velmora-fan",   "velmora-ladder", "velmora-eye-levels",
       "velmora-prepare"};
@@ -515,6 +518,26 @@ class Session {
     return place(m, reply);
   }
 
+  // The vertices that hold a stone of the colour, row by row from the top,
+  // as the engine reports its board to the host.
+  bool list_stones(const std::vector<std::string>& args, std::string& reply) const {
+    const int32_t colour = args.size() == 1 ? parse_colour(args[0]) : 0;
+    if (colour == 0) {
+      reply = "syntax error";
+      return false;
+    }
+    std::vector<int32_t> board(static_cast<size_t>(size_) * size_);
+    cmd(ENGINE_CMD_GET_BOARD, reinterpret_cast<intptr_t>(board.data()));
+    const int32_t stone = make_stone_value(colour);
+    for (int32_t y = 1; y <= size_; ++y)
+      for (int32_t x = 1; x <= size_; ++x)
+        if (board[static_cast<size_t>((y - 1) * size_ + x - 1)] == stone) {
+          if (!reply.empty()) reply += ' ';
+          reply += kColumns[x - 1] + std::to_string(size_ + 1 - y);
+        }
+    return true;
+  }
+
   bool genmove(const std::vector<std::string>& args, std::string& reply) {
     const int32_t colour = args.size() == 1 ? parse_colour(args[0]) : 0;
     if (colour == 0) {
@@ -555,37 +578,59 @@ class Session {
 
 int32_t gtp_front_end_strength(int32_t level) { return level >= 1 && level <= 5 ? kLevelStrength[level - 1] : 0; }
 
+bool gtp_read_command(const std::string& line, GtpCommand& command) {
+  // Control characters other than tab go; a tab is a space; '#' starts a comment.
+  std::string clean;
+  for (char c : line) {
+    if (c == '#') break;
+    if (c == '\t') c = ' ';
+    if (static_cast<unsigned char>(c) >= 32 && c != 127) clean += c;
+  }
+  std::istringstream words(clean);
+  std::vector<std::string> args;
+  for (std::string w; words >> w;) args.push_back(w);
+  command = GtpCommand{};
+  if (args.empty()) return false;
+  long number = 0;
+  if (parse_int(args[0], 0, 2147483647L, number)) {
+    if (args.size() == 1) return false;
+    command.id = args[0];
+    args.erase(args.begin());
+  }
+  command.name = args[0];
+  command.args.assign(args.begin() + 1, args.end());
+  return true;
+}
+
+struct GtpSession::Impl {
+  Impl(std::ostream& err, const GtpOptions& options) : session(err, options) {}
+  Session session;
+  bool started = false;
+};
+
+GtpSession::GtpSession(std::ostream& err, const GtpOptions& options) : impl_(std::make_unique<Impl>(err, options)) {}
+
+GtpSession::~GtpSession() {
+  if (impl_->started) impl_->session.stop();
+}
+
+bool GtpSession::start() { return impl_->started = impl_->session.start(); }
+
+bool GtpSession::answer(const GtpCommand& command, std::ostream& out) {
+  std::string reply;
+  bool ok = true;
+  const bool running = impl_->session.answer(command.name, command.args, reply, ok);
+  out << (ok ? '=' : '?') << command.id << (reply.empty() ? "" : " ") << reply << "\n\n" << std::flush;
+  return running;
+}
+
 int run_gtp_session(std::istream& in, std::ostream& out, std::ostream& err, const GtpOptions& options) {
-  Session session(err, options);
+  GtpSession session(err, options);
   if (!session.start()) return 1;
   std::string line;
+  GtpCommand command;
   bool running = true;
-  while (running && std::getline(in, line)) {
-    // Control characters other than tab go; a tab is a space; '#' starts a comment.
-    std::string clean;
-    for (char c : line) {
-      if (c == '#') break;
-      if (c == '\t') c = ' ';
-      if (static_cast<unsigned char>(c) >= 32 && c != 127) clean += c;
-    }
-    std::istringstream words(clean);
-    std::vector<std::string> args;
-    for (std::string w; words >> w;) args.push_back(w);
-    if (args.empty()) continue;
-    std::string id;
-    long number = 0;
-    if (parse_int(args[0], 0, 2147483647L, number)) {
-      id = args[0];
-      args.erase(args.begin());
-      if (args.empty()) continue;
-    }
-    const std::string name = args[0];
-    args.erase(args.begin());
-    std::string reply;
-    bool ok = true;
-    running = session.answer(name, args, reply, ok);
-    out << (ok ? '=' : '?') << id << (reply.empty() ? "" : " ") << reply << "\n\n" << std::flush;
-  }
-  session.stop();
+  while (running && std::getline(in, line))
+    if (gtp_read_command(line, command)) running = session.answer(command, out);
   return 0;
 }

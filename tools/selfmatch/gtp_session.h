@@ -4,7 +4,9 @@
 #pragma once
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <string>
+#include <vector>
 
 struct GtpOptions {
   int32_t strength = 88;  // Play Level 5..100; the program's front-end Level 4
@@ -20,3 +22,29 @@ int32_t gtp_front_end_strength(int32_t level);
 // commands from in until "quit" or end of input, shuts the engine down.
 // Returns 0, or 1 when the engine could not start (reported on err).
 int run_gtp_session(std::istream& in, std::ostream& out, std::ostream& err, const GtpOptions& options);
+
+// One command line in words: its id (empty when it has none), the command's
+// name and its arguments. False for a line without a command (blank, only a
+// comment or only an id).
+struct GtpCommand {
+  std::string id;
+  std::string name;
+  std::vector<std::string> args;
+};
+bool gtp_read_command(const std::string& line, GtpCommand& command);
+
+// The engine session that run_gtp_session feeds, one command at a time.
+class GtpSession {
+ public:
+  GtpSession(std::ostream& err, const GtpOptions& options);
+  ~GtpSession();  // shuts the engine down when it was started
+  GtpSession(const GtpSession&) = delete;
+  GtpSession& operator=(const GtpSession&) = delete;
+  bool start();   // false when the engine could not start (reported on err)
+  // Writes the answer to out; false after "quit".
+  bool answer(const GtpCommand& command, std::ostream& out);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};

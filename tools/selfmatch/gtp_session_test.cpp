@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -88,6 +89,73 @@ TEST(GtpSession, CapturedPointIsFreeAfterTheCapture) {
   ASSERT_EQ(got.size(), 6u);
   EXPECT_EQ(got[3], "=");
   EXPECT_EQ(got[4], "=");  // A9 empty again after the capture
+}
+
+// list_stones reads the engine's position back: captures lifted, a take
+// back undone, and the engine's own moves (after a genmove for white the
+// engine's board is swapped; the reply is in GTP's colours).
+TEST(GtpSession, ListStonesReadsThePositionBack) {
+  const Exchange session[] = {
+      {"boardsize 9", "="},
+      {"list_stones black", "="},
+      {"play w A9", "="},
+      {"play b A8", "="},
+      {"play b J1", "="},
+      {"play b e5", "="},
+      {"1 list_stones b", "=1 A8 E5 J1"},
+      {"list_stones WHITE", "= A9"},
+      {"play b B9", "="},                 // captures A9
+      {"list_stones white", "="},
+      {"list_stones black", "= B9 A8 E5 J1"},
+      {"undo", "="},
+      {"list_stones white", "= A9"},
+      {"list_stones", "? syntax error"},
+      {"list_stones green", "? syntax error"},
+      {"list_stones b w", "? syntax error"},
+      {"known_command list_stones", "= true"},
+      {"boardsize 13", "="},
+      {"play w N13", "="},
+      {"list_stones w", "= N13"},
+  };
+  std::string script;
+  for (const Exchange& e : session) script += std::string(e.command) + "\n";
+  const std::vector<std::string> got = Replies(script + "genmove w\nlist_stones w\nlist_stones b\nquit\n");
+  ASSERT_EQ(got.size(), std::size(session) + 4);
+  for (size_t i = 0; i < std::size(session); ++i) EXPECT_EQ(got[i], session[i].reply) << "to " << session[i].command;
+  // The engine's white move joins N13 on the white list, and black has none.
+  const std::string move = got[std::size(session)].substr(2);
+  std::istringstream listed(got[std::size(session) + 1].substr(1));
+  std::set<std::string> white, expected{"N13"};
+  for (std::string v; listed >> v;) white.insert(v);
+  if (move != "pass") expected.insert(move);
+  EXPECT_EQ(white, expected) << "after genmove " << move;
+  EXPECT_EQ(got[std::size(session) + 2], "=");
+}
+
+// The reader: ids, comments, tabs and control characters.
+TEST(GtpSession, CommandReaderSplitsIdNameAndArguments) {
+  const struct {
+    const char* line;
+    bool command;
+    const char* id;
+    const char* name;
+    std::vector<std::string> args;
+  } cases[] = {
+      {"", false, "", "", {}},
+      {"   # only a comment", false, "", "", {}},
+      {"12", false, "", "", {}},
+      {"12 play\tb  E5 # a move", true, "12", "play", {"b", "E5"}},
+      {"play b \x01" "E5\x7f", true, "", "play", {"b", "E5"}},
+      {"-3 quit", true, "", "-3", {"quit"}},
+      {"99999999999 name", true, "", "99999999999", {"name"}},
+  };
+  for (const auto& c : cases) {
+    GtpCommand got;
+    EXPECT_EQ(gtp_read_command(c.line, got), c.command) << c.line;
+    EXPECT_EQ(got.id, c.id) << c.line;
+    EXPECT_EQ(got.name, c.name) << c.line;
+    EXPECT_EQ(got.args, c.args) << c.line;
+  }
 }
 
 TEST(GtpSession, MissingKeyFileIsReportedAndNothingAnswered) {
