@@ -254,6 +254,7 @@ bool CZentarDoc::Load(platform::Archive& ar, bool opened) {
   const LoadSnapshot before = TakeSnapshot();
   m_bRefusalShown = false;
   m_strRefusalDetail.clear();
+  m_strLoadNote.clear();
   int32_t kind = GAME_FILE_VLM;
   bool ok = false;
   try {
@@ -274,8 +275,14 @@ bool CZentarDoc::Load(platform::Archive& ar, bool opened) {
     ok = false;
   }
   if (!ok) {
+    m_strLoadNote.clear();
     RefuseLoad(ar, before);
     return false;
+  }
+  if (!m_strLoadNote.empty()) {
+    platform::ShowMessage(ar.FileName() + " is loaded, with a change.\n" + m_strLoadNote, platform::MessageButtons::Ok,
+                          platform::MessageIcon::Information);
+    m_strLoadNote.clear();
   }
   if (opened && m_game.IsNetworkGame()) SendGameFile(kind, ar.Bytes());
   return true;

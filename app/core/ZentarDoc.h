@@ -216,6 +216,7 @@ class CZentarDoc : public platform::Document, public GameChangeSink, public CNet
   void MakePlayersHuman() override { m_game.MakePlayersHuman(); }
   std::string PlayerName(int32_t colour) const override;
   void SetPlayerName(int32_t colour, const std::string& name) override { m_game.SetPlayerName(colour, name); }
+  std::string PlaceholderName(int32_t colour) const override;
   int32_t Handicap() const override { return m_game.Settings().m_nHandicap; }
   float Komi() const override { return m_game.Settings().m_fKomi; }
   int32_t BoardSizeIndex() override { return Cmd(ENGINE_CMD_GET_BOARD_SIZE); }
@@ -305,6 +306,9 @@ class CZentarDoc : public platform::Document, public GameChangeSink, public CNet
   bool m_bRefusalShown = false;
   // What the reader found wrong and where: a line added to the refusal.
   std::string m_strRefusalDetail;
+  // What a reader changed in a file it took (a value cut short): told once
+  // after the load.
+  std::string m_strLoadNote;
   // What an SGF record says beyond the game it loads to: the comment after
   // its last move, which no move-list entry holds, and its result as
   // written. Both are written back while the game still ends as the record
@@ -346,6 +350,10 @@ class CZentarDoc : public platform::Document, public GameChangeSink, public CNet
 // The names a new game gives its human players.
 inline constexpr const char* kBlackPlaceholder = "Black Player";
 inline constexpr const char* kWhitePlaceholder = "White Player";
+
+inline std::string CZentarDoc::PlaceholderName(int32_t colour) const {
+  return colour == 1 ? kBlackPlaceholder : kWhitePlaceholder;
+}
 
 // The framework's message for a file that cannot be read or written as its
 // extension says; %1 is the file name.

@@ -72,6 +72,22 @@ TEST_F(DocFilesTest, EachExtensionWritesAndReadsItsFormat) {
   }
 }
 
+// A komi of either sign, up to what the narrowest format holds, comes back
+// from each format as it went.
+TEST_F(DocFilesTest, AKomiOfEitherSignSurvivesEveryFormat) {
+  StartGame(0, 0, 0);
+  PlayMoves(1);
+  for (const float komi : {-5.5f, -0.5f, 0.0f, 6.5f, 16383.5f, -16384.0f}) {
+    for (const char* name : {"g.vlm", "g.sav", "g.sgf"}) {
+      SCOPED_TRACE(std::string(name) + " " + std::to_string(komi));
+      game->Settings().m_fKomi = komi;
+      GameFiles other;
+      ASSERT_TRUE(other.Load(Store(name), name)) << (other.Texts().empty() ? "" : other.Texts().back());
+      EXPECT_FLOAT_EQ(other.game->Settings().m_fKomi, komi);
+    }
+  }
+}
+
 TEST_F(DocFilesTest, ASaveToAnotherExtensionIsRefusedAndLeavesTheFileAlone) {
   StartGame(0, 0, 0);
   PlayMoves(2);
@@ -222,7 +238,7 @@ TEST_F(DocFilesTest, TheReadHookLoadsByExtensionAndResetsOnARefusal) {
   prompts.messages.clear();
   EXPECT_FALSE(doc->ReadFile(wrong));
   EXPECT_EQ(Texts(),
-            std::vector<std::string>{wrong + " has a bad format.\nLine 1: the file does not begin with \"(;\"."});
+            std::vector<std::string>{wrong + " has a bad format.\nLine 1: no game in the file begins with \"(;\"."});
   ExpectFreshGame();
 }
 

@@ -111,6 +111,8 @@ std::string Reason(const platform::ScriptedPrompts& prompts) {
   const size_t colon = line.find(": ");
   if (colon != std::string::npos) line.erase(0, colon + 2);
   if (!line.empty() && line.back() == '.') line.pop_back();
+  // One reason for every point.
+  if (line.starts_with("the point ") && line.ends_with(" is occupied")) return "a move on an occupied point";
   return line;
 }
 
@@ -271,7 +273,7 @@ void CheckCollection(const std::string& label, const std::vector<std::string>& f
   EXPECT_EQ(static_cast<int>(copies.size()) + total_refused, static_cast<int>(files.size()));
   for (const std::string& f : failures) ADD_FAILURE() << f;
   const std::set<std::string> kept = {"the board size is not 9, 13 or 19", "the move is against the rules",
-                                      "two moves of one colour in a row"};
+                                      "a move on an occupied point", "two moves of one colour in a row"};
   for (const auto& [reason, alerts] : refused)
     if (!kept.count(reason))
       for (const std::string& alert : alerts) ADD_FAILURE() << "refused for a reason we mean to mend: " << alert;
