@@ -363,6 +363,11 @@ std::string BadFormatText(const std::string& file_name);
 // The file prompt's answer to a name whose extension no format has.
 std::string RefusedExtensionText(const std::string& file_name);
 
+// From on: the first settings write that fails is told to the user, with
+// its reason, once until the next on; off: none is told (the desktop turns
+// it on for its session and off before the writes of its end).
+void TellSettingsWriteFailures(bool on);
+
 // The file prompt of Load and Save As (title: a string id; open or save),
 // offering the three formats, the program's own first. The program's
 // extension is taken off the offered name. A chosen name that ends in a
