@@ -872,9 +872,11 @@ bool CZentarDoc::ReadSgf(platform::Archive& ar) {
     engine_move_record r{m.pass ? MOVE_FLAG_PASS : 0u, make_stone_value(m.colour), m.pass ? 0u : NO_POINT_WORD,
                          m.point};
     if (Cmd(ENGINE_CMD_PLAY_MOVE, reinterpret_cast<intptr_t>(&r)) == 0) {
-      const bool occupied = !m.pass && Cmd(ENGINE_CMD_TEST_MOVE, reinterpret_cast<intptr_t>(&r)) == ENGINE_ERR_OCCUPIED;
-      m_strRefusalDetail = RefusalText(
-          {m.line, m.identifier, occupied ? "the point " + PointText(m.point) + " is occupied" : "the move is against the rules"});
+      const bool occupied =
+          !m.pass && Cmd(ENGINE_CMD_TEST_MOVE, reinterpret_cast<intptr_t>(&r)) == ENGINE_ERR_OCCUPIED;
+      const std::string reason =
+          occupied ? "the point " + PointText(m.point) + " is occupied" : "the move is against the rules";
+      m_strRefusalDetail = RefusalText({m.line, m.identifier, reason});
       return false;
     }
     if (m.colour == 2 && k == 0) g.Settings().m_nFirstSide = 2;
