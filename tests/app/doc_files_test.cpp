@@ -16,7 +16,6 @@
 #include "tests/app/file_bytes.h"
 #include "tests/app/saved_game_fixture.h"
 #include "tests/support/file_size_limit.h"
-#include "tests/support/open_file_limit.h"
 
 namespace {
 
@@ -108,12 +107,13 @@ TEST_F(DocFilesTest, ASaveThatCannotBeWrittenLeavesTheOldFileWhole) {
   PlayMoves(1);
   prompts.messages.clear();
   {
-    // No new file can be made beside it: the write fails even for root.
-    test_support::OpenFileLimit no_files;
+    // Not one byte may be written: the write fails even for root. (A limit
+    // on open files would fail the sanitizer's own checks in the message.)
+    test_support::FileSizeLimit nothing(0);
     EXPECT_FALSE(doc->WriteFile(path));
   }
   EXPECT_EQ(ReadBytes(path), before);
-  EXPECT_EQ(Texts(), std::vector<std::string>{path + " could not be written.\nToo many open files."});
+  EXPECT_EQ(Texts(), std::vector<std::string>{path + " could not be written.\nFile too large."});
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1);
 }
 
