@@ -22,6 +22,7 @@ const comms_port_ops kMemoryPort = {
     [](int32_t) -> int32_t { return input_at < input_size ? input[input_at++] : -1; },
     [](uint8_t) -> int32_t { return 1; },
     [] {},
+    nullptr,
 };
 }  // namespace
 

@@ -36,6 +36,8 @@ class CNetworkDocument {
   virtual void MakePlayersHuman() = 0;
   virtual std::string PlayerName(int32_t colour) const = 0;
   virtual void SetPlayerName(int32_t colour, const std::string& name) = 0;
+  // The name of a person nobody named who plays that colour ("Black Player").
+  virtual std::string PlaceholderName(int32_t colour) const = 0;
   virtual int32_t Handicap() const = 0;
   virtual float Komi() const = 0;
   // The engine's board size index (0, 1, 2) and lines (9, 13, 19).

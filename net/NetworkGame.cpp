@@ -160,8 +160,11 @@ bool CNetworkGame::CreateLocalPlayer(int32_t colour, const uint8_t* data, size_t
   } else {
     m_nNetFlags &= ~NET_LOCAL_BLACK;
   }
-  m_localPlayer.name.shortName = m_ownName;
+  // Our name as the peer will hold it for the colour we play.
+  m_localPlayer.name.shortName =
+      m_ownName == m_doc.PlaceholderName(3 - colour) ? m_doc.PlaceholderName(colour) : m_ownName;
   m_localPlayer.name.longName = std::string(res::String(colour == 1 ? 169 : 170));
+  SettleNames();
   return m_pLink->CreatePlayer(m_localPlayer, data, size);
 }
 
@@ -331,6 +334,12 @@ void CNetworkGame::SwapNames() {
   m_doc.SetPlayerName(2, black);
 }
 
+void CNetworkGame::SettleNames() {
+  for (int32_t colour = 1; colour <= 2; ++colour)
+    if (m_doc.PlayerName(colour) == m_doc.PlaceholderName(3 - colour))
+      m_doc.SetPlayerName(colour, m_doc.PlaceholderName(colour));
+}
+
 void CNetworkGame::OnPlayerJoined(const NetReceived& m) {
   m_pWindows->CloseWaitingDialog();
   m_remotePlayer = m.player;
@@ -375,6 +384,7 @@ void CNetworkGame::OnPlayerJoined(const NetReceived& m) {
       }
     }
   }
+  SettleNames();
   m_doc.StartMoveClock();
 }
 
@@ -566,6 +576,7 @@ bool CNetworkGame::OnNigiriResult(const uint8_t* p, size_t size) {
     m_nNetFlags |= NET_LOCAL_BLACK;
     SwapNames();
   }
+  SettleNames();
   m_doc.StartMoveClock();
   m_doc.UpdateViews();
   return true;

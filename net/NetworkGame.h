@@ -130,6 +130,10 @@ class CNetworkGame {
   bool OnScoreMarks(const uint8_t* p);
   bool OnNigiriResult(const uint8_t* p, size_t size);
   void SwapNames();
+  // Once the colours are known: a player named by the other colour's
+  // placeholder (a player who moved to the other colour) takes the one of
+  // the colour played.
+  void SettleNames();
   void AbandonFile();
 
   CNetworkDocument& m_doc;

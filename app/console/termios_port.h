@@ -9,6 +9,7 @@ inline const comms_port_ops* termios_comms_port() {
       [](int32_t wait_ms) { return platform::serial_read(wait_ms); },
       [](uint8_t byte) { return platform::serial_write(byte); },
       [] { platform::serial_close(); },
+      [] { return platform::serial_error(); },
   };
   return &ops;
 }

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <iterator>
+#include <memory>
 #include <cstring>
 #include <exception>
 #include <filesystem>
@@ -39,6 +40,21 @@ std::string BadFormatText(const std::string& file_name) {
 
 std::string RefusedExtensionText(const std::string& file_name) {
   return file_name + ": a game is saved and loaded only as .vlm, .sgf or .sav. Choose another name.";
+}
+
+void TellSettingsWriteFailures(bool on) {
+  if (!on) {
+    platform::SetProfileWriteFailureListener(nullptr);
+    return;
+  }
+  auto told = std::make_shared<bool>(false);
+  platform::SetProfileWriteFailureListener([told](const std::string& why) {
+    if (*told) return;
+    *told = true;
+    platform::ShowMessage("The settings could not be saved: " + why +
+                              ".\nSettings changed in this session may not be kept.",
+                          platform::MessageButtons::Ok, platform::MessageIcon::Warning);
+  });
 }
 
 namespace {
@@ -181,13 +197,21 @@ bool CZentarDoc::WriteFile(const std::string& path) {
     platform::ShowMessage(BadFormatText(path), platform::MessageButtons::Ok, platform::MessageIcon::Warning);
     return false;
   }
-  // Renaming would replace a read-only file as readily as any other.
-  if (IsReadOnlyFile(path) || !Serialize(ar) || !platform::WriteFileReplacing(path, ar.Bytes())) {
-    platform::ShowMessage(path + " could not be written.", platform::MessageButtons::Ok,
-                          platform::MessageIcon::Warning);
-    return false;
+  // Renaming would replace a read-only file as readily as any other. The
+  // message says why, as the system does ("No space left on device").
+  std::string reason, error;
+  if (IsReadOnlyFile(path)) {
+    reason = "The file is read-only";
+  } else if (!Serialize(ar)) {
+    reason = "The game could not be stored";
+  } else if (!platform::WriteFileReplacing(path, ar.Bytes(), &error)) {
+    reason = platform::WriteFailureReason(error);
+  } else {
+    return true;
   }
-  return true;
+  platform::ShowMessage(path + " could not be written.\n" + reason + ".", platform::MessageButtons::Ok,
+                        platform::MessageIcon::Warning);
+  return false;
 }
 
 bool CZentarDoc::DoSave(const std::string& name, bool replace) {
@@ -254,6 +278,7 @@ bool CZentarDoc::Load(platform::Archive& ar, bool opened) {
   const LoadSnapshot before = TakeSnapshot();
   m_bRefusalShown = false;
   m_strRefusalDetail.clear();
+  m_strLoadNote.clear();
   int32_t kind = GAME_FILE_VLM;
   bool ok = false;
   try {
@@ -274,8 +299,14 @@ bool CZentarDoc::Load(platform::Archive& ar, bool opened) {
     ok = false;
   }
   if (!ok) {
+    m_strLoadNote.clear();
     RefuseLoad(ar, before);
     return false;
+  }
+  if (!m_strLoadNote.empty()) {
+    platform::ShowMessage(ar.FileName() + " is loaded, with a change.\n" + m_strLoadNote, platform::MessageButtons::Ok,
+                          platform::MessageIcon::Information);
+    m_strLoadNote.clear();
   }
   if (opened && m_game.IsNetworkGame()) SendGameFile(kind, ar.Bytes());
   return true;

@@ -92,7 +92,7 @@ bool ParseSav(platform::Archive& ar, SavGame& g) {
     human = v;
   }
   g.level = std::clamp<int32_t>(ar.ReadWord(), 1, 5);
-  g.komi2 = ar.ReadWord();
+  g.komi2 = static_cast<int16_t>(ar.ReadWord());  // the writer's int in 16 bits: a reverse komi is negative
   ar.ReadWord();  // reserved
   const uint16_t handicap = ar.ReadWord();
   if (handicap > 9) return false;

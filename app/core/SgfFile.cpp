@@ -28,6 +28,7 @@
 
 namespace {
 
+// The longest value held; a longer one is cut to this (whole characters).
 constexpr size_t kMaxValue = size_t{1} << 16;
 constexpr size_t kMaxIdentifier = 32;
 // Move nodes the record can take (the game stops at 398 moves).
@@ -171,6 +172,7 @@ struct SgfProperty {
   std::string identifier;  // as written
   std::vector<std::string> values;
   size_t line = 0;
+  size_t cut_from = 0;  // the bytes of a value that was cut; 0: none was
 };
 
 struct SgfNodeText {
@@ -184,7 +186,7 @@ struct SgfNodeText {
 
 class SgfScanner {
  public:
-  explicit SgfScanner(std::string_view text) : text_(text) {}
+  explicit SgfScanner(std::string_view text, size_t first_line = 1) : text_(text), line_(first_line) {}
   int Peek() const { return pos_ < text_.size() ? static_cast<unsigned char>(text_[pos_]) : -1; }
   void Advance() {
     if (pos_ >= text_.size()) return;
@@ -199,29 +201,45 @@ class SgfScanner {
 
  private:
   std::string_view text_;
-  size_t pos_ = 0, line_ = 1;
+  size_t pos_ = 0, line_;
 };
 
 bool IsLetter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
+// Drops a character cut short at the end of text.
+void DropPartCharacter(std::string& text) {
+  size_t start = text.size();
+  while (start > 0 && (static_cast<unsigned char>(text[start - 1]) & 0xC0) == 0x80) --start;
+  if (start == 0) return;
+  const auto lead = static_cast<unsigned char>(text[start - 1]);
+  const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  if (start - 1 + length > text.size()) text.resize(start - 1);
+}
+
 // A value after its "[": up to the first "]" without a backslash before it.
 // A backslash before a line break removes both (a soft break); before any
-// other character it stands for that character.
-bool ReadValue(SgfScanner& s, const SgfProperty& p, std::string& value, SgfRefusal& why) {
+// other character it stands for that character. Beyond kMaxValue bytes the
+// rest is read and dropped, and p.cut_from says how long the value was.
+bool ReadValue(SgfScanner& s, SgfProperty& p, std::string& value, SgfRefusal& why) {
+  size_t length = 0;
   for (;;) {
     int c = s.Peek();
     if (c < 0) return Refuse(why, p.line, p.identifier, "the file ends inside a value");
     s.Advance();
-    if (c == ']') return true;
+    if (c == ']') break;
     if (c == '\\') {
       c = s.Peek();
       if (c < 0) return Refuse(why, p.line, p.identifier, "the file ends inside a value");
       s.Advance();
       if (c == '\n') continue;
     }
-    value.push_back(static_cast<char>(c));
-    if (value.size() > kMaxValue) return Refuse(why, p.line, p.identifier, "a value is too long");
+    if (++length <= kMaxValue) value.push_back(static_cast<char>(c));
   }
+  if (length > kMaxValue) {
+    DropPartCharacter(value);
+    p.cut_from = std::max(p.cut_from, length);
+  }
+  return true;
 }
 
 // One node's properties, after its ";", up to the next ";", "(" or ")",
@@ -280,8 +298,9 @@ bool SkipToGameEnd(SgfScanner& s, int depth, SgfRefusal& why) {
 // Walks the first game's main line, handing each node to `visit` (the
 // root first); false with the refusal.
 template <typename Visit>
-bool WalkMainLine(std::string_view text, SgfRefusal& why, Visit&& visit, std::string_view last = {}) {
-  SgfScanner s(text);
+bool WalkMainLine(std::string_view text, SgfRefusal& why, Visit&& visit, std::string_view last = {},
+                  size_t first_line = 1) {
+  SgfScanner s(text, first_line);
   s.SkipBlanks();
   const size_t start = s.Line();
   if (s.Peek() != '(') return Refuse(why, start, "", "the file does not begin with \"(;\"");
@@ -386,10 +405,15 @@ bool ParseSize(const std::string& v, int32_t& out) {
   return true;
 }
 
-// Komi: a decimal number from 0 to 10.
+// Komi: a decimal number, signed or not, that every format of ours keeps
+// (".sav" holds it doubled in 16 bits).
+constexpr double kMinKomi = -16384.0, kMaxKomi = 16383.5;
+
 bool ParseKomi(const std::string& v, float& out) {
   size_t i = 0;
   while (i < v.size() && v[i] == ' ') ++i;
+  const bool negative = i < v.size() && v[i] == '-';
+  if (i < v.size() && (v[i] == '-' || v[i] == '+')) ++i;
   double n = 0;
   size_t digits = 0;
   while (i < v.size() && v[i] >= '0' && v[i] <= '9' && digits < 8) n = n * 10 + (v[i++] - '0'), ++digits;
@@ -400,7 +424,8 @@ bool ParseKomi(const std::string& v, float& out) {
       n += (v[i++] - '0') * scale, scale /= 10, ++digits;
   }
   while (i < v.size() && v[i] == ' ') ++i;
-  if (digits == 0 || i != v.size() || n > 10) return false;
+  if (negative) n = -n;
+  if (digits == 0 || i != v.size() || n < kMinKomi || n > kMaxKomi) return false;
   out = static_cast<float>(n);
   return true;
 }
@@ -437,7 +462,18 @@ struct SgfGame {
   std::vector<SgfMove> moves;
   // comments[k]: the comment of the node after move k (the root for k = 0).
   std::vector<std::string> comments = {std::string()};
+  // The values held cut short, as "Line 3, C: 70000 bytes".
+  std::vector<std::string> cuts;
 };
+
+// Text values the game keeps; a cut one is noted.
+void NoteCut(SgfGame& g, const SgfProperty& p) {
+  if (p.cut_from == 0) return;
+  if (p.name != "C" && p.name != "PB" && p.name != "PW" && p.name != "RE") return;
+  g.cuts.push_back("Line " + std::to_string(p.line) + ", " + p.identifier + ": " + std::to_string(p.cut_from) +
+                   " bytes");
+}
+
 
 const std::string& First(const SgfProperty& p) { return p.values.front(); }
 
@@ -485,6 +521,14 @@ int32_t ResignationWinner(std::string_view v) {
   return winner == 'b' ? 1 : 2;
 }
 
+// The first RE of the main line, the root's or a later node's (some servers
+// write it on the last).
+void TakeResult(SgfGame& g, const std::string& v) {
+  if (g.result) return;
+  g.result = v;
+  g.resignation_winner = ResignationWinner(v);
+}
+
 bool ReadRoot(const SgfNodeText& root, SgfGame& g, SgfRefusal& why) {
   // The size first: the points of the other properties depend on it. The
   // format's default is 19.
@@ -496,6 +540,7 @@ bool ReadRoot(const SgfNodeText& root, SgfGame& g, SgfRefusal& why) {
   for (const SgfProperty& p : root.properties) {
     const std::string& n = p.name;
     const std::string& v = First(p);
+    NoteCut(g, p);
     int32_t count = 0;
     float komi = 0;
     if (n == "AB" || n == "AW") {
@@ -513,7 +558,8 @@ bool ReadRoot(const SgfNodeText& root, SgfGame& g, SgfRefusal& why) {
         return Refuse(why, p.line, p.identifier, "the handicap is not a number from 0 to 9");
       g.handicap = count;
     } else if (n == "KM") {
-      if (!ParseKomi(v, komi)) return Refuse(why, p.line, p.identifier, "the komi is not a number from 0 to 10");
+      if (!ParseKomi(v, komi))
+        return Refuse(why, p.line, p.identifier, "the komi is not a number from -16384 to 16383.5");
       g.komi = komi;
     } else if (n == "PB") {
       g.black_name = v;
@@ -522,8 +568,7 @@ bool ReadRoot(const SgfNodeText& root, SgfGame& g, SgfRefusal& why) {
     } else if (n == "PL") {
       g.first_side = !v.empty() && (v[0] == 'B' || v[0] == 'b') ? 1 : 2;
     } else if (n == "RE") {
-      g.result = v;
-      g.resignation_winner = ResignationWinner(v);
+      TakeResult(g, v);
     }
     // Every other property is ignored with all its values.
   }
@@ -537,6 +582,8 @@ bool ReadMoveNode(const SgfNodeText& node, SgfGame& g, SgfRefusal& why, bool roo
   int32_t last_colour = g.moves.empty() ? 0 : g.moves.back().colour;
   for (const SgfProperty& p : node.properties) {
     const std::string& n = p.name;
+    if (!root) NoteCut(g, p);
+    if (n == "RE") TakeResult(g, First(p));
     if ((n == "AB" || n == "AW" || n == "AE") && !root) {
       // Set-up before the first move belongs to the starting position; the
       // engine's record cannot hold set-up stones between moves.
@@ -582,6 +629,16 @@ std::string DeclaredCharset(std::string_view raw) {
   return charset;
 }
 
+// Where the first game begins: its "(" with ";" after blanks; npos when
+// no game does.
+size_t GameStart(std::string_view bytes) {
+  for (size_t i = bytes.find('('); i != std::string_view::npos; i = bytes.find('(', i + 1)) {
+    const size_t next = bytes.find_first_not_of(" \t\r\n\v\f", i + 1);
+    if (next != std::string_view::npos && bytes[next] == ';') return i;
+  }
+  return std::string_view::npos;
+}
+
 bool ParseSgf(platform::Archive& ar, SgfGame& g, SgfRefusal& why) {
   std::string raw(ar.Remaining(), '\0');
   if (!raw.empty()) ar.ReadBytes(raw.data(), raw.size());
@@ -589,14 +646,24 @@ bool ParseSgf(platform::Archive& ar, SgfGame& g, SgfRefusal& why) {
   // A byte-order mark says UTF-8, whatever CA says.
   const bool marked = bytes.starts_with("\xEF\xBB\xBF");
   if (marked) bytes.remove_prefix(3);
+  // Mail headers, notes and blank lines before the game are no part of it
+  // (nor of its character set); the lines keep their numbers.
+  const size_t start = GameStart(bytes);
+  if (start == std::string_view::npos) return Refuse(why, 1, "", "no game in the file begins with \"(;\"");
+  const std::string before = WithLfLineEnds(bytes.substr(0, start));
+  const size_t first_line = 1 + static_cast<size_t>(std::count(before.begin(), before.end(), '\n'));
+  bytes.remove_prefix(start);
   const std::string text = WithLfLineEnds(TextAsUtf8(bytes, marked ? "UTF-8" : DeclaredCharset(bytes)));
   bool root = true;
-  return WalkMainLine(text, why, [&](const SgfNodeText& node) {
-    if (!root) return ReadMoveNode(node, g, why);
-    root = false;
-    // A move in the root is the first move.
-    return ReadRoot(node, g, why) && (!(node.Find("B") || node.Find("W")) || ReadMoveNode(node, g, why, true));
-  });
+  return WalkMainLine(
+      text, why,
+      [&](const SgfNodeText& node) {
+        if (!root) return ReadMoveNode(node, g, why);
+        root = false;
+        // A move in the root is the first move.
+        return ReadRoot(node, g, why) && (!(node.Find("B") || node.Find("W")) || ReadMoveNode(node, g, why, true));
+      },
+      {}, first_line);
 }
 
 // The refusal's line for the alert.
@@ -633,15 +700,9 @@ std::string KomiValue(float komi) {
   }
 }
 
-// The name written for a colour. The placeholder of a human of the other
-// colour ("Black Player" held for white, as a network guest's own name
-// becomes when it plays white) is no name of this player: the colour's
-// own placeholder is written in its place.
-std::string WrittenName(const CGameController& g, int32_t colour) {
+std::string NameOf(const CGameController& g, int32_t colour) {
   std::string name;
   g.GetPlayerName(colour, name);
-  if (!g.IsComputer(colour) && name == (colour == 1 ? kWhitePlaceholder : kBlackPlaceholder))
-    name = colour == 1 ? kBlackPlaceholder : kWhitePlaceholder;
   return name;
 }
 
@@ -672,8 +733,8 @@ bool CZentarDoc::WriteSgf(platform::Archive& ar) {
   std::string out = "(;\r\n";
   char number[64];
   out += "GM[1]FF[4]CA[UTF-8]SZ[" + std::to_string(lines) + "]";
-  out += "PB[" + Escaped(WrittenName(g, 1)) + "]";
-  out += "PW[" + Escaped(WrittenName(g, 2)) + "]";
+  out += "PB[" + Escaped(NameOf(g, 1)) + "]";
+  out += "PW[" + Escaped(NameOf(g, 2)) + "]";
   out += "BS[" + std::to_string(g.IsComputer(1) ? g.Settings().m_nLevel[0] : 0) + "]";
   out += "WS[" + std::to_string(g.IsComputer(2) ? g.Settings().m_nLevel[1] : 0) + "]";
   out += "KM[" + KomiValue(g.Settings().m_fKomi) + "]";
@@ -721,8 +782,9 @@ bool CZentarDoc::WriteSgf(platform::Archive& ar) {
   const int32_t shown = Cmd(ENGINE_CMD_GET_MOVE_NUMBER);
   Cmd(ENGINE_CMD_GOTO_MOVE, 1);
   g.CopyBoard();
-  out += g.Settings().m_nFirstSide == 1 ? "PL[B]" : "PL[W]";
-  // One property per colour with its list of points, row by row.
+  // One property per colour with its list of points, row by row, and the
+  // first side after them: a reader that meets PL before any stone of a
+  // handicap game (GNU Go) places its own handicap.
   std::string setup[2];
   for (int32_t y = 1; y <= lines; ++y) {
     for (int32_t x = 1; x <= lines; ++x) {
@@ -737,6 +799,7 @@ bool CZentarDoc::WriteSgf(platform::Archive& ar) {
   }
   if (!setup[0].empty()) out += "AB" + setup[0];
   if (!setup[1].empty()) out += "AW" + setup[1];
+  out += g.Settings().m_nFirstSide == 1 ? "PL[B]" : "PL[W]";
   out += comment_after(0);
   Cmd(ENGINE_CMD_GOTO_MOVE, shown);
   g.CopyBoard();
@@ -809,7 +872,11 @@ bool CZentarDoc::ReadSgf(platform::Archive& ar) {
     engine_move_record r{m.pass ? MOVE_FLAG_PASS : 0u, make_stone_value(m.colour), m.pass ? 0u : NO_POINT_WORD,
                          m.point};
     if (Cmd(ENGINE_CMD_PLAY_MOVE, reinterpret_cast<intptr_t>(&r)) == 0) {
-      m_strRefusalDetail = RefusalText({m.line, m.identifier, "the move is against the rules"});
+      const bool occupied =
+          !m.pass && Cmd(ENGINE_CMD_TEST_MOVE, reinterpret_cast<intptr_t>(&r)) == ENGINE_ERR_OCCUPIED;
+      const std::string reason =
+          occupied ? "the point " + PointText(m.point) + " is occupied" : "the move is against the rules";
+      m_strRefusalDetail = RefusalText({m.line, m.identifier, reason});
       return false;
     }
     if (m.colour == 2 && k == 0) g.Settings().m_nFirstSide = 2;
@@ -830,6 +897,12 @@ bool CZentarDoc::ReadSgf(platform::Archive& ar) {
     m_recordEnd.marker = g.Moves().back();
   } else {
     m_recordEnd.comment = last_comment;
+  }
+  if (!file.cuts.empty()) {
+    m_strLoadNote = std::string(file.cuts.size() == 1 ? "A value was" : "Values were") +
+                    " too long to keep and cut to " + std::to_string(kMaxValue) + " bytes: " + file.cuts.front();
+    if (file.cuts.size() > 1) m_strLoadNote += " and " + std::to_string(file.cuts.size() - 1) + " more";
+    m_strLoadNote += ".";
   }
   // Time control comes only from a ".vlm" file: none here.
   for (int i = 0; i < 2; ++i) g.Settings().m_mainTime[i] = g.Settings().m_countDownTime[i] = g.Settings().m_nTimedStrength[i] = 0;

@@ -216,6 +216,7 @@ class CZentarDoc : public platform::Document, public GameChangeSink, public CNet
   void MakePlayersHuman() override { m_game.MakePlayersHuman(); }
   std::string PlayerName(int32_t colour) const override;
   void SetPlayerName(int32_t colour, const std::string& name) override { m_game.SetPlayerName(colour, name); }
+  std::string PlaceholderName(int32_t colour) const override;
   int32_t Handicap() const override { return m_game.Settings().m_nHandicap; }
   float Komi() const override { return m_game.Settings().m_fKomi; }
   int32_t BoardSizeIndex() override { return Cmd(ENGINE_CMD_GET_BOARD_SIZE); }
@@ -305,6 +306,9 @@ class CZentarDoc : public platform::Document, public GameChangeSink, public CNet
   bool m_bRefusalShown = false;
   // What the reader found wrong and where: a line added to the refusal.
   std::string m_strRefusalDetail;
+  // What a reader changed in a file it took (a value cut short): told once
+  // after the load.
+  std::string m_strLoadNote;
   // What an SGF record says beyond the game it loads to: the comment after
   // its last move, which no move-list entry holds, and its result as
   // written. Both are written back while the game still ends as the record
@@ -347,6 +351,10 @@ class CZentarDoc : public platform::Document, public GameChangeSink, public CNet
 inline constexpr const char* kBlackPlaceholder = "Black Player";
 inline constexpr const char* kWhitePlaceholder = "White Player";
 
+inline std::string CZentarDoc::PlaceholderName(int32_t colour) const {
+  return colour == 1 ? kBlackPlaceholder : kWhitePlaceholder;
+}
+
 // The framework's message for a file that cannot be read or written as its
 // extension says; %1 is the file name.
 inline constexpr const char* kBadFormatMessage = "%1 has a bad format.";
@@ -354,6 +362,11 @@ inline constexpr const char* kBadFormatMessage = "%1 has a bad format.";
 std::string BadFormatText(const std::string& file_name);
 // The file prompt's answer to a name whose extension no format has.
 std::string RefusedExtensionText(const std::string& file_name);
+
+// From on: the first settings write that fails is told to the user, with
+// its reason, once until the next on; off: none is told (the desktop turns
+// it on for its session and off before the writes of its end).
+void TellSettingsWriteFailures(bool on);
 
 // The file prompt of Load and Save As (title: a string id; open or save),
 // offering the three formats, the program's own first. The program's

@@ -68,6 +68,8 @@ class FileDropTarget : public wxFileDropTarget {
 CZentarApp::CZentarApp(platform::App& app, EngineSeam& engine) : m_app(app), m_engine(engine) { g_program = this; }
 
 CZentarApp::~CZentarApp() {
+  // The settings written on the way out find no window to speak in.
+  TellSettingsWriteFailures(false);
   m_app.SetAfterMessageHook({});
   m_app.SetSessionEndHook({});
   if (m_pDoc) m_recent.Save(m_app.Profile());
@@ -112,6 +114,7 @@ bool CZentarApp::InitInstance(const std::vector<std::string>& args) {
   m_recent.Load(m_app.Profile());
   UseGoProfile();
   m_previousHooks = platform::SetHostHooks(DesktopHostHooks(m_app));
+  TellSettingsWriteFailures(true);
   // Message boxes carry the program's title.
   m_app.SetAppDisplayName(wxString::FromUTF8(std::string(res::String(IDS_APP_TITLE))));
   // 3. The document's strings.

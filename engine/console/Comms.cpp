@@ -2,6 +2,7 @@
 #include "engine/console/Comms.h"
 
 #include <cstdio>
+#include <string>
 
 #include "engine/sinks.h"
 
@@ -21,15 +22,18 @@ int32_t open_comms_port(int32_t port, int32_t rate) {
     alert("Cannot open COMMS PORT");
     return 0;
   }
-  switch (comms_port->open(port == 1 ? "COM1" : "COM2", rate)) {
-    case 0:
-      comms_open = 1;
-      comms_pushback = COMMS_NONE;
-      return 1;
-    case 2: alert("Comms setup goof 1"); return 0;
-    case 3: alert("Comms setup goof 2"); return 0;
-    default: alert("Cannot open COMMS PORT"); return 0;
+  const int32_t opened = comms_port->open(port == 1 ? "COM1" : "COM2", rate);
+  if (opened == 0) {
+    comms_open = 1;
+    comms_pushback = COMMS_NONE;
+    return 1;
   }
+  // The alert's own text, then which device and why when the port says.
+  std::string text = opened == 2 ? "Comms setup goof 1" : opened == 3 ? "Comms setup goof 2" : "Cannot open COMMS PORT";
+  const char* why = comms_port->why ? comms_port->why() : nullptr;
+  if (why && *why) text += std::string(" (") + why + ")";
+  alert(text.c_str());
+  return 0;
 }
 
 void close_comms_port() {

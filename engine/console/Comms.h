@@ -8,11 +8,14 @@
 // read, 3 settings (the rate among them) refused. read: a byte 0..255, -1
 // when the link is lost (hang-up, end of file, error), -2 when wait_ms
 // passed without a byte (wait_ms < 0 waits for ever). write: 1, 0 failed.
+// why: the device and the reason of the last open that failed ("/dev/x:
+// No such file or directory"), or null when the port cannot say.
 struct comms_port_ops {
   int32_t (*open)(const char* name, int32_t rate);
   int32_t (*read)(int32_t wait_ms);
   int32_t (*write)(uint8_t byte);
   void (*close)();
+  const char* (*why)();
 };
 extern const comms_port_ops* comms_port;  // null: no port, nothing opens
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/replace_file.h"
 
+#include <climits>
 #include <cerrno>
 #include <algorithm>
 #include <charconv>
@@ -243,8 +244,20 @@ bool ProfileStore::WriteString(std::string_view section, std::string_view entry,
   return Write(section, entry, value);
 }
 
+namespace {
+std::function<void(const std::string&)>& FailureListener() {
+  static std::function<void(const std::string&)> listener;
+  return listener;
+}
+}  // namespace
+
+void SetProfileWriteFailureListener(std::function<void(const std::string& why)> listener) {
+  FailureListener() = std::move(listener);
+}
+
 bool ProfileStore::Fail(std::string why) {
   error_ = std::move(why);
+  if (FailureListener()) FailureListener()(error_);
   return false;
 }
 
@@ -286,8 +299,18 @@ bool ProfileStore::Write(std::string_view section, std::string_view entry, std::
   fs::create_directories(file->parent_path(), ec);
   if (ec) return Fail("cannot make the settings folder " + file->parent_path().string() + ": " + ec.message());
 
+  // "<file>.lock", or, when that would be longer than a folder takes, a
+  // shorter name of its own that every writer of this file finds alike.
   fs::path lock_path = *file;
   lock_path += ".lock";
+  const std::string name = file->filename().string();
+  if (name.size() + 5 > NAME_MAX) {
+    uint64_t hash = 14695981039346656037ull;  // FNV-1a of the whole name
+    for (const unsigned char c : name) hash = (hash ^ c) * 1099511628211ull;
+    char tail[32];
+    std::snprintf(tail, sizeof tail, "-%016llx.lock", static_cast<unsigned long long>(hash));
+    lock_path = file->parent_path() / (name.substr(0, NAME_MAX - std::strlen(tail)) + tail);
+  }
   const FileLock lock(lock_path);
   if (!lock.held()) return Fail("cannot lock the settings file " + lock_path.string() + ": " + std::strerror(errno));
 

@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -79,6 +80,10 @@ class ProfileStore {
   std::string profile_;
   std::string error_;
 };
+
+// Told of every failed write of any store with its LastError() (nothing is
+// by default; null stops it). The desktop tells the user.
+void SetProfileWriteFailureListener(std::function<void(const std::string& why)> listener);
 
 // Exposed for the tests: the text form of a store and its parser.
 std::string FormatProfileText(const ProfileContents& contents);

@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <time.h>
+
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -45,6 +48,37 @@ bool fail(const std::string& name, int err, std::string* error) {
   return false;
 }
 
+// A new file of a short name of our own beside target (".new" and six
+// letters or digits, made afresh with O_EXCL as mkstemp does): the
+// target's own name may be as long as the folder allows, so no suffix on
+// it would do. -1 with errno set when none can be made.
+int open_temp(const std::string& target, mode_t mode, std::string* temp) {
+  static std::atomic<uint64_t> calls{0};
+  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  uint64_t seed = (static_cast<uint64_t>(now.tv_sec) << 30) ^ static_cast<uint64_t>(now.tv_nsec) ^
+                  (static_cast<uint64_t>(::getpid()) << 42) ^ (calls.fetch_add(1) * 0x9E3779B97F4A7C15ull);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    // splitmix64: a fresh six letters each attempt.
+    seed += 0x9E3779B97F4A7C15ull;
+    uint64_t z = seed;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    std::string name = folder_of(target) + ".new";
+    for (int i = 0; i < 6; ++i, z /= 62) name.push_back(kLetters[z % 62]);
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd >= 0) {
+      *temp = name;
+      return fd;
+    }
+    if (errno != EEXIST) return -1;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
 // Best effort: the rename itself is on disc once its folder is synced.
 void sync_folder(const std::string& target) {
   const std::string folder = folder_of(target);
@@ -71,13 +105,7 @@ bool StagedFile::Stage(const std::string& path, std::string_view bytes, std::str
   const bool exists = ::stat(target_.c_str(), &old) == 0;
   if (exists && !S_ISREG(old.st_mode)) return fail(name_, S_ISDIR(old.st_mode) ? EISDIR : EINVAL, error);
 
-  // A name of our own beside the target, made afresh: a file left there by
-  // an earlier process of this number goes first (a folder stays and fails).
-  temp_ = target_ + ".new" + std::to_string(::getpid());
-  const int flags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
-  int fd = ::open(temp_.c_str(), flags, exists ? 0600 : new_mode);
-  if (fd < 0 && errno == EEXIST && ::unlink(temp_.c_str()) == 0)
-    fd = ::open(temp_.c_str(), flags, exists ? 0600 : new_mode);
+  const int fd = open_temp(target_, exists ? 0600 : new_mode, &temp_);
   if (fd < 0) {
     const int err = errno;
     temp_.clear();
@@ -117,6 +145,12 @@ bool StagedFile::Commit(std::string* error) {
 bool WriteFileReplacing(const std::string& path, std::string_view bytes, std::string* error, mode_t new_mode) {
   StagedFile file;
   return file.Stage(path, bytes, error, new_mode) && file.Commit(error);
+}
+
+std::string WriteFailureReason(const std::string& error) {
+  static const std::string kSaid = " could not be written: ";
+  const size_t at = error.rfind(kSaid);
+  return at == std::string::npos ? std::string() : error.substr(at + kSaid.size());
 }
 
 bool WriteFileReplacing(const std::string& path, std::span<const uint8_t> bytes, std::string* error,

@@ -3,6 +3,9 @@
 // new file is synced and only then renamed over the old one. On any failure
 // the new file is removed and the old file is left exactly as it was.
 //
+// The new file has a short name of its own in the same folder, so a name
+// as long as the folder takes saves too.
+//
 // A path that is a symbolic link keeps its link: the file it points to is
 // the one replaced (a chain of links is followed to its end). A file that
 // exists keeps its permission bits; a new file gets new_mode less the umask.
@@ -26,6 +29,10 @@ bool WriteFileReplacing(const std::string& path, std::string_view bytes, std::st
                         mode_t new_mode = 0666);
 bool WriteFileReplacing(const std::string& path, std::span<const uint8_t> bytes, std::string* error = nullptr,
                         mode_t new_mode = 0666);
+
+// The reason alone of such an error ("No space left on device"); "" for
+// text of another form.
+std::string WriteFailureReason(const std::string& error);
 
 // The same in two steps, for files that belong together: Stage writes and
 // syncs the new file beside the old one (the old one untouched), Commit

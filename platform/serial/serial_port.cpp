@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <map>
+#include <string>
 
 namespace platform {
 namespace {
@@ -16,6 +18,13 @@ std::map<std::string, std::string>& devices() {
   return table;
 }
 int fd = -1;
+std::string last_error;
+
+int32_t failed(int32_t code, const std::string& device, int err, int f = -1) {
+  last_error = device + ": " + std::strerror(err);
+  if (f >= 0) ::close(f);
+  return code;
+}
 
 // The rates termios knows; any other is refused.
 bool speed_of(int32_t rate, speed_t* speed) {
@@ -39,18 +48,24 @@ void set_serial_device(const std::string& port_name, const std::string& device) 
   devices()[port_name] = device;
 }
 
+const char* serial_error() { return last_error.c_str(); }
+
 int32_t serial_open(const char* port_name, int32_t rate) {
+  last_error.clear();
   const auto it = devices().find(port_name ? port_name : "");
-  if (it == devices().end() || fd >= 0) return 1;
-  const int f = ::open(it->second.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (f < 0) return 1;
-  termios t{};
-  if (tcgetattr(f, &t) != 0) {
-    ::close(f);
-    return 2;
+  if (it == devices().end()) {
+    last_error = std::string(port_name ? port_name : "") + ": no device is set for this port";
+    return 1;
   }
+  if (fd >= 0) return failed(1, it->second, EBUSY);
+  const std::string& device = it->second;
+  const int f = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (f < 0) return failed(1, device, errno);
+  termios t{};
+  if (tcgetattr(f, &t) != 0) return failed(2, device, errno, f);
   speed_t speed{};
   if (!speed_of(rate, &speed)) {
+    last_error = device + ": the rate " + std::to_string(rate) + " is not one the line takes";
     ::close(f);
     return 3;
   }
@@ -59,10 +74,8 @@ int32_t serial_open(const char* port_name, int32_t rate) {
   t.c_cflag |= CS8 | CREAD | CLOCAL;
   t.c_cc[VMIN] = 1;
   t.c_cc[VTIME] = 0;
-  if (cfsetispeed(&t, speed) != 0 || cfsetospeed(&t, speed) != 0 || tcsetattr(f, TCSANOW, &t) != 0) {
-    ::close(f);
-    return 3;
-  }
+  if (cfsetispeed(&t, speed) != 0 || cfsetospeed(&t, speed) != 0 || tcsetattr(f, TCSANOW, &t) != 0)
+    return failed(3, device, errno, f);
   // DTR and RTS on; a pty has no modem lines, which is no fault.
   int lines = TIOCM_DTR | TIOCM_RTS;
   (void)ioctl(f, TIOCMBIS, &lines);

@@ -15,4 +15,7 @@ int32_t serial_open(const char* port_name, int32_t rate);
 int32_t serial_read(int32_t wait_ms);
 int32_t serial_write(uint8_t byte);  // 1, 0 failed
 void serial_close();
+// After a failed serial_open: the device and the system's reason
+// ("/dev/ttyS9: No such file or directory"); "" after one that opened.
+const char* serial_error();
 }  // namespace platform

@@ -72,6 +72,22 @@ TEST_F(DocFilesTest, EachExtensionWritesAndReadsItsFormat) {
   }
 }
 
+// A komi of either sign, up to what the narrowest format holds, comes back
+// from each format as it went.
+TEST_F(DocFilesTest, AKomiOfEitherSignSurvivesEveryFormat) {
+  StartGame(0, 0, 0);
+  PlayMoves(1);
+  for (const float komi : {-5.5f, -0.5f, 0.0f, 6.5f, 16383.5f, -16384.0f}) {
+    for (const char* name : {"g.vlm", "g.sav", "g.sgf"}) {
+      SCOPED_TRACE(std::string(name) + " " + std::to_string(komi));
+      game->Settings().m_fKomi = komi;
+      GameFiles other;
+      ASSERT_TRUE(other.Load(Store(name), name)) << (other.Texts().empty() ? "" : other.Texts().back());
+      EXPECT_FLOAT_EQ(other.game->Settings().m_fKomi, komi);
+    }
+  }
+}
+
 TEST_F(DocFilesTest, ASaveToAnotherExtensionIsRefusedAndLeavesTheFileAlone) {
   StartGame(0, 0, 0);
   PlayMoves(2);
@@ -89,15 +105,73 @@ TEST_F(DocFilesTest, ASaveThatCannotBeWrittenLeavesTheOldFileWhole) {
   const std::string path = SavedGame("g.vlm");
   const std::vector<uint8_t> before = ReadBytes(path);
   PlayMoves(1);
-  // A folder where the new file would go: the write fails even for root.
-  const std::filesystem::path blocker = path + ".new" + std::to_string(::getpid());
-  std::filesystem::create_directory(blocker);
   prompts.messages.clear();
-  EXPECT_FALSE(doc->WriteFile(path));
+  {
+    // Not one byte may be written: the write fails even for root. (A limit
+    // on open files would fail the sanitizer's own checks in the message.)
+    test_support::FileSizeLimit nothing(0);
+    EXPECT_FALSE(doc->WriteFile(path));
+  }
   EXPECT_EQ(ReadBytes(path), before);
-  EXPECT_EQ(Texts(), std::vector<std::string>{path + " could not be written."});
-  std::filesystem::remove(blocker);
+  EXPECT_EQ(Texts(), std::vector<std::string>{path + " could not be written.\nFile too large."});
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1);
+}
+
+// Why a save failed, as the system says it, after the same first line.
+TEST_F(DocFilesTest, AFailedSaveSaysWhy) {
+  StartGame(0, 0, 0);
+  PlayMoves(1);
+  std::filesystem::create_directory(dir_ / "folder.vlm");
+  std::filesystem::create_symlink("loop2.vlm", dir_ / "loop1.vlm");
+  std::filesystem::create_symlink("loop1.vlm", dir_ / "loop2.vlm");
+  const struct {
+    std::string path;
+    rlim_t limit;  // 0: none
+    const char* reason;
+  } cases[] = {
+      {Path("full.vlm"), 10, "File too large"},
+      {Path("folder.vlm"), 0, "Is a directory"},
+      {Path("loop1.vlm"), 0, "Too many levels of symbolic links"},
+      {Path("missing/g.sgf"), 0, "No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    prompts.messages.clear();
+    bool written = true;
+    if (c.limit != 0) {
+      test_support::FileSizeLimit limit(c.limit);
+      written = doc->WriteFile(c.path);
+    } else {
+      written = doc->WriteFile(c.path);
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(Texts(), std::vector<std::string>{c.path + " could not be written.\n" + c.reason + "."});
+  }
+  // A folder without write permission stops everyone but root.
+  std::filesystem::create_directory(dir_ / "locked");
+  ::chmod((dir_ / "locked").c_str(), 0500);
+  if (::geteuid() != 0) {
+    prompts.messages.clear();
+    EXPECT_FALSE(doc->WriteFile(Path("locked/g.vlm")));
+    EXPECT_EQ(Texts(), std::vector<std::string>{Path("locked/g.vlm") + " could not be written.\nPermission denied."});
+  }
+  ::chmod((dir_ / "locked").c_str(), 0700);
+}
+
+// The longest name a folder takes saves in each format.
+TEST_F(DocFilesTest, ANameAsLongAsTheFolderTakesSavesInEachFormat) {
+  StartGame(0, 0, 0);
+  PlayMoves(2);
+  for (const char* ext : {".vlm", ".sgf", ".sav"}) {
+    SCOPED_TRACE(ext);
+    const std::string path = Path(std::string(251, 'g') + ext);
+    prompts.messages.clear();
+    ASSERT_TRUE(doc->WriteFile(path)) << (Texts().empty() ? "" : Texts().back());
+    ASSERT_TRUE(doc->WriteFile(path)) << "and replaces itself";
+    GameFiles other;
+    ASSERT_TRUE(other.doc->OpenFile(path));
+    EXPECT_EQ(other.engine.record.size(), 2u);
+  }
 }
 
 // A write that fails part way (the disc full after 10 bytes), in each format.
@@ -115,7 +189,7 @@ TEST_F(DocFilesTest, ASaveCutShortByAFullDiscLeavesTheOldFileWhole) {
     }
     EXPECT_FALSE(written);
     EXPECT_EQ(ReadBytes(path), before);
-    EXPECT_EQ(Texts(), std::vector<std::string>{path + " could not be written."});
+    EXPECT_EQ(Texts(), std::vector<std::string>{path + " could not be written.\nFile too large."});
     std::filesystem::remove(path);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 0) << "no new file left beside";
   }
@@ -154,7 +228,8 @@ TEST_F(DocFilesTest, AGameFileWithoutAnEngineBlockIsNotWritten) {
   EXPECT_FALSE(other.WriteFile(path));
   EXPECT_FALSE(other.WriteFile(Path("g.sav")));
   EXPECT_EQ(ReadBytes(path), before);
-  EXPECT_EQ(Texts(), (std::vector<std::string>{path + " could not be written.", Path("g.sav") + " could not be written."}));
+  EXPECT_EQ(Texts(), (std::vector<std::string>{path + " could not be written.\nThe game could not be stored.",
+                                                Path("g.sav") + " could not be written.\nThe game could not be stored."}));
 }
 
 TEST_F(DocFilesTest, TheBlocksFillerIsWrittenAsZeros) {
@@ -222,7 +297,7 @@ TEST_F(DocFilesTest, TheReadHookLoadsByExtensionAndResetsOnARefusal) {
   prompts.messages.clear();
   EXPECT_FALSE(doc->ReadFile(wrong));
   EXPECT_EQ(Texts(),
-            std::vector<std::string>{wrong + " has a bad format.\nLine 1: the file does not begin with \"(;\"."});
+            std::vector<std::string>{wrong + " has a bad format.\nLine 1: no game in the file begins with \"(;\"."});
   ExpectFreshGame();
 }
 
@@ -515,7 +590,7 @@ TEST_F(DocFilesTest, SaveKeepsAReadOnlyFileAndAsksForAnotherName) {
   prompts.messages.clear();
   prompts.QueueFile(Path("kept"));
   EXPECT_FALSE(doc->DoSave({}));
-  EXPECT_EQ(Texts(), std::vector<std::string>{path + " could not be written."});
+  EXPECT_EQ(Texts(), std::vector<std::string>{path + " could not be written.\nThe file is read-only."});
   EXPECT_EQ(ReadBytes(path), before);
   EXPECT_EQ(doc->PathName(), Path("copy.vlm"));
 }

@@ -3,9 +3,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
+#include "app/core/ZentarDoc.h"
 #include "engine/M_go.h"
 #include "engine/boards.h"
+#include "platform/core/prompt.h"
 #include "tests/app/controller_fixture.h"
 
 namespace {
@@ -93,6 +96,28 @@ class SettingsTest : public ControllerTest {
   std::string old_;
   std::unique_ptr<platform::ScopedHostHooks> scoped_;
 };
+
+// A settings write that fails (here a file where the settings folder would
+// be, as a full disc fails every write) is told once, with its reason, until
+// the desktop's next session; the game goes on.
+TEST_F(SettingsTest, AFailedSettingsWriteIsToldOncePerSession) {
+  std::ofstream(dir_ / "Quillon Software") << "in the way";
+  TellSettingsWriteFailures(true);
+  game->SaveGameSettings();
+  game->SaveGameSettings();
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_EQ(prompts.messages[0].text.rfind("The settings could not be saved: cannot make the settings folder " +
+                                               (dir_ / "Quillon Software").string(), 0),
+            0u)
+      << prompts.messages[0].text;
+  EXPECT_EQ(prompts.messages[0].icon, platform::MessageIcon::Warning);
+  TellSettingsWriteFailures(true);  // another session
+  game->SaveGameSettings();
+  EXPECT_EQ(prompts.messages.size(), 2u);
+  TellSettingsWriteFailures(false);
+  game->SaveGameSettings();
+  EXPECT_EQ(prompts.messages.size(), 2u);
+}
 
 TEST_F(SettingsTest, MissingAndOutOfRangeValuesFallBack) {
   struct Case {

@@ -111,6 +111,8 @@ std::string Reason(const platform::ScriptedPrompts& prompts) {
   const size_t colon = line.find(": ");
   if (colon != std::string::npos) line.erase(0, colon + 2);
   if (!line.empty() && line.back() == '.') line.pop_back();
+  // One reason for every point.
+  if (line.starts_with("the point ") && line.ends_with(" is occupied")) return "a move on an occupied point";
   return line;
 }
 
@@ -174,6 +176,13 @@ void CheckCollection(const std::string& label, const std::vector<std::string>& f
   CZentarDoc doc;
   std::map<std::string, std::vector<std::string>> refused;  // reason: the files and their alerts
   int same = 0, reload_same = 0;
+  // Each record as other writers put it: after mail headers, with its RE on
+  // the last node, its komi negated, a 70 KB comment in the root. Loaded
+  // and counted when it loads to the game the record gave.
+  enum { kHeaders, kLateResult, kNegativeKomi, kLongComment, kVariants };
+  const char* const variant_names[kVariants] = {"text before the game", "RE on the last node", "negative komi",
+                                                "a 70 KB comment"};
+  int variant_tried[kVariants] = {}, variant_same[kVariants] = {};
   std::vector<std::string> failures, copies, copy_paths;
   std::ofstream pairs(dir / "pairs.txt");
   for (size_t i = 0; i < files.size(); ++i) {
@@ -207,6 +216,56 @@ void CheckCollection(const std::string& label, const std::vector<std::string>& f
     } else {
       failures.push_back("reloads to other bytes: " + file +
                          (prompts.messages.empty() ? "" : ": " + prompts.messages.back().text));
+    }
+
+    const std::vector<uint8_t> original = ReadBytes(file);
+    const std::string text(original.begin(), original.end());
+    const std::string written(first.begin(), first.end());
+    auto try_variant = [&](int kind, const std::string& variant, const std::string& expected, size_t messages) {
+      ++variant_tried[kind];
+      prompts.messages.clear();
+      const bool loaded = Load(doc, std::vector<uint8_t>(variant.begin(), variant.end()), name);
+      const std::vector<uint8_t> again = loaded ? Store(doc) : std::vector<uint8_t>();
+      const bool as_expected = expected.empty() ? loaded && LoadedGame(doc) == ours
+                                                : std::string(again.begin(), again.end()) == expected;
+      if (as_expected && prompts.messages.size() == messages) {
+        ++variant_same[kind];
+      } else {
+        failures.push_back(std::string(variant_names[kind]) + ": " + file +
+                           (prompts.messages.empty() ? "" : ": " + prompts.messages.back().text));
+      }
+    };
+    try_variant(kHeaders, "From: a@example.org\nSubject: a game (final)\n\n" + text, written, 0);
+    size_t game = text.find('(');
+    while (game != std::string::npos && text.find_first_not_of(" \t\r\n", game + 1) != text.find(';', game))
+      game = text.find('(', game + 1);
+    const size_t re = text.find("RE[", game);
+    const size_t re_end = re == std::string::npos ? re : text.find(']', re);
+    // The main line's last node ends at the first ")" outside a value.
+    size_t last = std::string::npos;
+    for (size_t at = game, in_value = 0; at < text.size() && last == std::string::npos; ++at) {
+      if (in_value && text[at] == '\\') ++at;
+      else if (text[at] == '[' || text[at] == ']') in_value = text[at] == '[';
+      else if (!in_value && text[at] == ')') last = at;
+    }
+    if (re_end != std::string::npos && last != std::string::npos && last > re_end) {
+      std::string moved = text;
+      moved.insert(last, text.substr(re, re_end + 1 - re));
+      moved.erase(re, re_end + 1 - re);
+      try_variant(kLateResult, moved, written, 0);
+    }
+    const size_t km = text.find("KM[", game);
+    const size_t km_ours = written.find("KM[");
+    if (km != std::string::npos && km_ours != std::string::npos && written.compare(km_ours, 7, "KM[0.0]") != 0) {
+      std::string negated = text, expected = written;
+      negated.insert(km + 3, "-");
+      expected.insert(km_ours + 3, "-");
+      try_variant(kNegativeKomi, negated, expected, 0);
+    }
+    if (game != std::string::npos) {
+      std::string commented = text;
+      commented.insert(text.find(';', game) + 1, "C[" + std::string(70000, 'x') + "]");
+      try_variant(kLongComment, commented, "", 1);
     }
   }
   pairs.close();
@@ -268,10 +327,14 @@ void CheckCollection(const std::string& label, const std::vector<std::string>& f
     std::printf("  RE kept %d, lost %d, changed %d (%d have none); passes kept in %d (%d passes); move count kept in %d\n",
                 result_kept, result_lost, result_changed, result_none, passes_kept, passes_total, moves_kept);
   }
+  std::printf("loaded records as other writers put them, the same game:");
+  for (int k = 0; k < kVariants; ++k)
+    std::printf("%s %s %d of %d", k ? "," : "", variant_names[k], variant_same[k], variant_tried[k]);
+  std::printf("\n");
   EXPECT_EQ(static_cast<int>(copies.size()) + total_refused, static_cast<int>(files.size()));
   for (const std::string& f : failures) ADD_FAILURE() << f;
   const std::set<std::string> kept = {"the board size is not 9, 13 or 19", "the move is against the rules",
-                                      "two moves of one colour in a row"};
+                                      "a move on an occupied point", "two moves of one colour in a row"};
   for (const auto& [reason, alerts] : refused)
     if (!kept.count(reason))
       for (const std::string& alert : alerts) ADD_FAILURE() << "refused for a reason we mean to mend: " << alert;

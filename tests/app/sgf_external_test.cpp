@@ -15,8 +15,8 @@ class SgfExternalTest : public SavedGameTest {
  protected:
   // 9x9 with two handicap stones, names and comments that need escapes, a
   // pass, and no captures.
-  std::string WriteGame() {
-    game->Settings().m_nHandicap = 2;
+  std::string WriteGame(int32_t handicap = 2) {
+    game->Settings().m_nHandicap = handicap;
     StartGame(0, 0, 0);
     game->Settings().m_strBlackName = "Ann [1]";
     game->Settings().m_strWhiteName = "Bob\\ \xC3\xA9";  // UTF-8, as the file says
@@ -40,15 +40,20 @@ TEST_F(SgfExternalTest, AnotherParserReadsTheSameProperties) {
   const std::string want =
       "0 GM 1\n0 FF 4\n0 CA UTF-8\n0 SZ 9\n0 PB Ann [1]\n0 PW Bob\\\\ \xC3\xA9\n"
       "0 BS 0\n0 WS 0\n0 KM 5.5\n0 HA 2\n0 RU Japanese\n"
-      "0 AP Go Stonecraft II\n0 VW \n0 PL W\n0 AB gc\n0 AB cg\n0 C open]ing\n"
+      "0 AP Go Stonecraft II\n0 VW \n0 AB gc\n0 AB cg\n0 PL W\n0 C open]ing\n"
       "1 W ee\n2 B dd\n2 C two\\nlines \\\\ here\n3 W \n4 B ff\n";
   EXPECT_EQ(got, want);
 }
 
-TEST_F(SgfExternalTest, GnuGoLoadsTheSameStones) {
+// Three handicap stones are the case where GNU Go, reading PL before the
+// stones, put its own handicap on the board.
+class SgfExternalHandicap : public SgfExternalTest, public ::testing::WithParamInterface<int32_t> {};
+
+TEST_P(SgfExternalHandicap, GnuGoLoadsTheSameStones) {
   const std::string gnugo = GnuGoPath();
   if (gnugo.empty()) GTEST_SKIP() << "gnugo is not installed (scripts/deps.sh installs it)";
-  const std::string path = WriteGame();
+  const int32_t handicap = GetParam();
+  const std::string path = WriteGame(handicap);
   const std::string got = CaptureOutput("printf 'loadsgf " + path + "\\nlist_stones black\\nlist_stones white\\nquit\\n' | " +
                               gnugo + " --mode gtp 2>/dev/null");
   auto name = [](int32_t x, int32_t y) { return GtpPointName(x, y, 9); };
@@ -80,7 +85,9 @@ TEST_F(SgfExternalTest, GnuGoLoadsTheSameStones) {
   EXPECT_EQ(replies[0], "= white") << got;  // black played last
   EXPECT_EQ(stones(replies[1]), black) << got;
   EXPECT_EQ(stones(replies[2]), white) << got;
-  EXPECT_EQ(black.size(), 4u);
+  EXPECT_EQ(black.size(), static_cast<size_t>(handicap + 2));
 }
+
+INSTANTIATE_TEST_SUITE_P(TwoAndThree, SgfExternalHandicap, ::testing::Values(2, 3));
 
 }  // namespace

@@ -219,9 +219,10 @@ TEST_F(SgfTest, RefusedFiles) {
     const char* text;
     const char* why;
   } cases[] = {
-      {"", "Line 1: the file does not begin with \"(;\"."},
-      {"SZ[9]", "Line 1: the file does not begin with \"(;\"."},
-      {"\n\n(SZ[9])", "Line 3: the file does not begin with \"(;\"."},
+      {"", "Line 1: no game in the file begins with \"(;\"."},
+      {"SZ[9]", "Line 1: no game in the file begins with \"(;\"."},
+      {"\n\n(SZ[9])", "Line 1: no game in the file begins with \"(;\"."},
+      {"notes\n(SZ[9])\n(;SZ[10])", "Line 3, SZ: the board size is not 9, 13 or 19."},
       {"(;SZ[10])", "Line 1, SZ: the board size is not 9, 13 or 19."},
       {"(;SZ[x])", "Line 1, SZ: the board size is not 9, 13 or 19."},
       {"(;SZ[9]PB[Ann)", "Line 1, PB: the file ends inside a value."},
@@ -229,9 +230,11 @@ TEST_F(SgfTest, RefusedFiles) {
       {"(;SZ[9]PB[Ann]1)", "Line 1: a character that is not part of a property."},
       {"(;SZ[9]HA[10])", "Line 1, HA: the handicap is not a number from 0 to 9."},
       {"(;SZ[9]HA[two])", "Line 1, HA: the handicap is not a number from 0 to 9."},
-      {"(;SZ[9]KM[-0.5])", "Line 1, KM: the komi is not a number from 0 to 10."},
-      {"(;SZ[9]KM[10.5])", "Line 1, KM: the komi is not a number from 0 to 10."},
-      {"(;SZ[9]KM[])", "Line 1, KM: the komi is not a number from 0 to 10."},
+      {"(;SZ[9]KM[-16384.5])", "Line 1, KM: the komi is not a number from -16384 to 16383.5."},
+      {"(;SZ[9]KM[16384])", "Line 1, KM: the komi is not a number from -16384 to 16383.5."},
+      {"(;SZ[9]KM[])", "Line 1, KM: the komi is not a number from -16384 to 16383.5."},
+      {"(;SZ[9]KM[-])", "Line 1, KM: the komi is not a number from -16384 to 16383.5."},
+      {"(;SZ[9]KM[+-1])", "Line 1, KM: the komi is not a number from -16384 to 16383.5."},
       {"(;SZ[9]BS[-1])", "Line 1, BS: the level is not a whole number."},
       {"(;SZ[9]AB[Dd])", "Line 1, AB: not a point on the board."},
       {"(;SZ[9]AB[d])", "Line 1, AB: not a point on the board."},
@@ -333,23 +336,22 @@ TEST_F(SgfTest, TheStartingPositionAndFirstSideAreWritten) {
   StartGame(0, 0, 0);
   PlayMoves(1);
   const std::string text = StoreText();
-  EXPECT_NE(text.find("PL[W]AB[gc][cg];"), std::string::npos) << text;
+  EXPECT_NE(text.find("AB[gc][cg]PL[W];"), std::string::npos) << text;
   GameFiles other;
   ASSERT_TRUE(other.LoadText(text));
   EXPECT_EQ(other.engine.StoneAt(3, 7), make_stone_value(1));
   EXPECT_EQ(other.game->Settings().m_nFirstSide, 2);
 }
 
-// A network guest that plays white holds its own name, the placeholder a
-// new game gave it as black, for white: no file says PW[Black Player].
-TEST_F(SgfTest, NoPlayerIsWrittenWithTheOtherColoursPlaceholder) {
+// Names are written as the game holds them, whatever they say.
+TEST_F(SgfTest, NamesAreWrittenAsTheGameHoldsThem) {
   StartGame(0, 0, 0);
   game->Settings().m_strBlackName = "Ann";
   game->Settings().m_strWhiteName = "Black Player";
-  EXPECT_NE(StoreText().find("PB[Ann]PW[White Player]"), std::string::npos);
+  EXPECT_NE(StoreText().find("PB[Ann]PW[Black Player]"), std::string::npos);
   game->Settings().m_strBlackName = "White Player";
   game->Settings().m_strWhiteName = "White Player";
-  EXPECT_NE(StoreText().find("PB[Black Player]PW[White Player]"), std::string::npos);
+  EXPECT_NE(StoreText().find("PB[White Player]PW[White Player]"), std::string::npos);
 }
 
 TEST_F(SgfTest, AResultIsWrittenOnlyForACountedGame) {
@@ -458,7 +460,7 @@ TEST(SgfRecords, WhatARecordSaysSurvivesReadSaveRead) {
       {"(;SZ[19];B[tt];W[pd])", "B pass, W pd", "PL[B];\r\nB[];\r\nW[pd])"},
       // A move in the root is the first move.
       {"(;GM[1]FF[4]SZ[9]B[ee];W[cc])", "B ee, W cc", "PL[B];\r\nB[ee];\r\nW[cc])"},
-      {"(;SZ[9]AB[aa]W[ee]C[why];B[cc])", "W ee, B cc", "PL[W]AB[aa];\r\nW[ee]C[why];\r\nB[cc])", "", ""},
+      {"(;SZ[9]AB[aa]W[ee]C[why];B[cc])", "W ee, B cc", "AB[aa]PL[W];\r\nW[ee]C[why];\r\nB[cc])", "", ""},
       // Soft line breaks, escapes, LF CR.
       {"(;SZ[9];B[cc]C[one\\\ntwo \\q\\\\ \\]\\\r\nend])", "B cc", "PL[B];\r\nB[cc]C[onetwo q\\\\ \\]end])"},
       {"(;SZ[9]C[a\n\rb\n\r\n\rc];B[cc])", "B cc", "PL[B]C[a\nb\n\nc];\r\nB[cc])", "", "a\nb\n\nc"},
@@ -466,7 +468,7 @@ TEST(SgfRecords, WhatARecordSaysSurvivesReadSaveRead) {
       {"(;SZ[9]KM[6.75];B[cc])", "B cc", "PL[B];\r\nB[cc])", "KM[6.75]"},
       {"(;SZ[9]KM[6.5];B[cc])", "B cc", "PL[B];\r\nB[cc])", "KM[6.5]"},
       {"(;SZ[9]KM[0];B[cc])", "B cc", "PL[B];\r\nB[cc])", "KM[0.0]"},
-      {"(;SZ[9]AB[cc][gg]AW[ee]AB[ga];W[dd])", "W dd", "PL[W]AB[ga][cc][gg]AW[ee];\r\nW[dd])"},
+      {"(;SZ[9]AB[cc][gg]AW[ee]AB[ga];W[dd])", "W dd", "AB[ga][cc][gg]AW[ee]PL[W];\r\nW[dd])"},
       // A resigned game ends with its last move, not an empty node.
       {"(;SZ[9]RE[W+R];B[cc];W[dd]C[end])", "B cc, W dd, resigns B", "RE[W+R]PL[B];\r\nB[cc];\r\nW[dd]C[end])"},
       {"(;SZ[9]RE[B+R]C[none])", "resigns W", "RE[B+R]PL[B]C[none])"},
@@ -512,6 +514,72 @@ TEST(SgfRecords, TheRecordsResultGoesWhenTheGameChanges) {
   EXPECT_NE(f.Store().find("RE[W+R]"), std::string::npos);
 }
 
+// Details of records other programs write, each read, written and read
+// again: names as they stand, set-up stones before the first side, a result
+// on a later node, text before the game, a negative komi, an over-long
+// value cut (and said once), and the game they load to.
+TEST(SgfRecords, RecordDetailsOfOtherWritersSurviveReadSaveRead) {
+  const std::string long_comment(70000, 'x');
+  // Two-byte characters after one byte: the cut falls inside one.
+  std::string long_name = "a";
+  for (int i = 0; i < 40000; ++i) long_name += "\xC3\xA9";
+  const struct {
+    const char* what;
+    std::string text;
+    const char* record;
+    const char* body;               // the text after the first line
+    const char* header = "";        // a piece of the first line
+    int cut_messages = 0;           // messages that a value was cut
+  } cases[] = {
+      {"names of the other colour", "(;SZ[9]PB[White Player]PW[Black Player];B[cc])", "B cc", "PL[B];\r\nB[cc])",
+       "PB[White Player]PW[Black Player]"},
+      {"set-up before PL", "(;SZ[9]HA[3]PL[W]AB[gc][cg][gg];W[ee])", "W ee", "AB[gc][cg][gg]PL[W];\r\nW[ee])", "HA[3]"},
+      {"set-up of both colours", "(;SZ[9]AW[ee]AB[cc];W[dd])", "W dd", "AB[cc]AW[ee]PL[W];\r\nW[dd])"},
+      {"RE on the last node", "(;SZ[9];B[cc];W[dd]RE[B+R])", "B cc, W dd, resigns W",
+       "RE[B+R]PL[B];\r\nB[cc];\r\nW[dd])"},
+      {"RE on a middle node", "(;SZ[9];B[cc]RE[W+3.5];W[dd])", "B cc, W dd", "RE[W+3.5]PL[B];\r\nB[cc];\r\nW[dd])"},
+      {"mail headers", "From: ann@example.org\nSubject: our game (final)\n\n(;SZ[9];B[cc])", "B cc", "PL[B];\r\nB[cc])"},
+      {"a BOM and notes", "\xEF\xBB\xBFnotes: (9x9)\r\n\r\n(;SZ[9];B[cc])", "B cc", "PL[B];\r\nB[cc])"},
+      {"a negative komi", "(;SZ[9]KM[-5.5];B[cc])", "B cc", "PL[B];\r\nB[cc])", "KM[-5.5]"},
+      {"a large komi", "(;SZ[9]KM[+50];B[cc])", "B cc", "PL[B];\r\nB[cc])", "KM[50.0]"},
+      {"a 70 KB comment", "(;SZ[9]C[" + long_comment + "];B[cc])", "B cc",
+       nullptr, "", 1},
+      {"two long values", "(;SZ[9]PB[" + long_name + "]C[" + long_comment + "];B[cc])", "B cc", nullptr, "", 1},
+  };
+  EngineSgf f;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!f.Load(c.text)) {
+      ADD_FAILURE() << "refused: " << f.Alert();
+      continue;
+    }
+    EXPECT_EQ(f.Record(), c.record);
+    int cut = 0;
+    for (const auto& m : f.prompts.messages) cut += m.text.find("cut") != std::string::npos;
+    EXPECT_EQ(cut, c.cut_messages) << f.Alert();
+    EXPECT_EQ(f.prompts.messages.size(), static_cast<size_t>(c.cut_messages)) << f.Alert();
+    const std::string text = f.Store();
+    const size_t header_end = text.find("\r\n", 4);
+    ASSERT_NE(header_end, std::string::npos) << text;
+    if (c.body) {
+      EXPECT_EQ(text.substr(header_end + 2), c.body);
+    }
+    EXPECT_NE(text.substr(0, header_end).find(c.header), std::string::npos) << text.substr(0, header_end);
+    ASSERT_TRUE(f.Load(text)) << f.Alert();
+    EXPECT_EQ(f.Record(), c.record);
+    EXPECT_EQ(f.Store(), text);
+  }
+  // The komi of the record, and the long values cut to whole characters.
+  ASSERT_TRUE(f.Load("(;SZ[9]KM[-5.5])"));
+  EXPECT_FLOAT_EQ(f.doc.Game().Settings().m_fKomi, -5.5f);
+  ASSERT_TRUE(f.Load(cases[10].text));
+  EXPECT_EQ(f.doc.Game().Moves().at(0).comment, std::string(65536, 'x'));
+  std::string name;
+  f.doc.Game().GetPlayerName(1, name);
+  EXPECT_EQ(name, long_name.substr(0, 65535));
+  EXPECT_NE(f.Alert().find("Line 1, PB"), std::string::npos) << f.Alert();
+}
+
 TEST(SgfRecords, RefusalsThatRemainSayWhereAndWhy) {
   const struct {
     const char* text;
@@ -519,7 +587,8 @@ TEST(SgfRecords, RefusalsThatRemainSayWhereAndWhy) {
   } cases[] = {
       {"(;SZ[9];B[cc];\nB[dd])", "Line 2, B: two moves of one colour in a row."},
       {"(;SZ[9]B[cc];B[dd])", "Line 1, B: two moves of one colour in a row."},
-      {"(;SZ[9];B[cc];W[cc])", "Line 1, W: the move is against the rules."},
+      {"(;SZ[9];B[cc];W[cc])", "Line 1, W: the point cc is occupied."},
+      {"(;SZ[9]AB[dd];B[ee];\nW[dd])", "Line 2, W: the point dd is occupied."},
       {"(;SZ[9];B[cc];\nAB[dd];W[ee])", "Line 2, AB: set-up stones after the first move."},
   };
   EngineSgf f;

@@ -2,6 +2,8 @@
 // the ways the loop must survive, and whole games against GNU Go.
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -137,7 +139,7 @@ class GmpLink : public ::testing::Test {
   std::future<int32_t> result_;
 };
 
-bool alerted(const char* text) {
+bool alerted(const std::string& text) {
   for (const auto& a : alerts)
     if (a.find(text) != std::string::npos) return true;
   return false;
@@ -291,6 +293,35 @@ TEST(SerialPort, RefusesUnknownPortsRatesAndDevices) {
     EXPECT_TRUE(alerted(c.alert));
     EXPECT_EQ(comms_open, 0);
   }
+  // Devices that are no serial line: the alert's text, the device and the
+  // system's reason.
+  std::ofstream(line.dir() + "/plain") << "text";
+  std::ofstream(line.dir() + "/locked") << "text";
+  ::chmod((line.dir() + "/locked").c_str(), 0);
+  const bool root = ::geteuid() == 0;
+  const struct {
+    std::string device, alert;
+  } devices[] = {
+      {line.dir() + "/none", "Cannot open COMMS PORT (" + line.dir() + "/none: No such file or directory)"},
+      {line.dir(), "Cannot open COMMS PORT (" + line.dir() + ": Is a directory)"},
+      {line.dir() + "/plain", "Comms setup goof 1 (" + line.dir() + "/plain: Inappropriate ioctl for device)"},
+      {line.dir() + "/locked", root ? "Comms setup goof 1 (" + line.dir() + "/locked: Inappropriate ioctl for device)"
+                                    : "Cannot open COMMS PORT (" + line.dir() + "/locked: Permission denied)"},
+      {"/dev/zero", "Comms setup goof 1 (/dev/zero: Inappropriate ioctl for device)"},
+  };
+  for (const auto& d : devices) {
+    SCOPED_TRACE(d.device);
+    close_comms_port();
+    platform::set_serial_device("COM2", d.device);
+    alerts.clear();
+    EXPECT_EQ(select_comms_port(1, 9600), 0);
+    EXPECT_EQ(alerts, std::vector<std::string>{d.alert});
+  }
+  alerts.clear();
+  close_comms_port();
+  platform::set_serial_device("COM1", line.near_end());
+  EXPECT_EQ(select_comms_port(0, 12345), 0);
+  EXPECT_TRUE(alerted("Comms setup goof 2 (" + line.near_end() + ": the rate 12345 is not one the line takes)"));
   alerts.clear();
   EXPECT_EQ(open_comms_port(3, 9600), 0);
   EXPECT_TRUE(alerted("Bad comms port (3), I only know about 1 & 2"));

@@ -162,6 +162,7 @@ const comms_port_ops fake_line = {
       return int32_t{1};
     },
     [] {},
+    nullptr,
 };
 
 TEST_F(Interpreter, EscGTRunsTheLineTestOnTheKeysThatFollow) {

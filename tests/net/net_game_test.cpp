@@ -113,6 +113,64 @@ TEST_F(NetGameTest, NigiriDecidesTheColoursTheSameOnBothSides) {
   }
 }
 
+// Players nobody named keep the placeholder of the colour each plays, on
+// both sides and in what either saves, whichever colour the guest gets.
+TEST_F(NetGameTest, UnnamedPlayersAreNamedByTheColourTheyPlay) {
+  const struct {
+    const char* name;
+    bool host_black, nigiri;
+    platform::Answer odd;  // the host's guess when the guest holds 2 stones
+  } cases[] = {
+      {"host black", true, false, platform::Answer::No},
+      {"host white", false, false, platform::Answer::No},
+      {"nigiri gives the host white", true, true, platform::Answer::Yes},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Copy h("Black Player"), g("Black Player");
+    for (Copy* side : {&h, &g}) side->game().SetPlayerName(2, "White Player");
+    ASSERT_TRUE(h.net().Create());
+    h.net().Link()->SetAddress("127.0.0.1", 0);
+    ASSERT_TRUE(HostFinish(*h.doc, h.net(), {.host_black = c.host_black, .nigiri = c.nigiri, .stones_index = 1}));
+    ASSERT_TRUE(g.net().Create());
+    g.net().Link()->SetAddress("127.0.0.1", h.net().Link()->ListeningPort());
+    prompts.messages.clear();
+    if (c.nigiri) prompts.QueueAnswer(c.odd);
+    std::atomic<bool> done{false};
+    std::thread t([&] {
+      ChooseHostOrJoin(g.net(), false);
+      GuestSessionLines(g.net());
+      GuestFinish(*g.doc, g.net(), 0, 1);
+      done = true;
+    });
+    while (!done) h.net().ReceiveMessages();
+    t.join();
+    ASSERT_TRUE(PollUntil([&] { return g.net().m_nLastAck == 1 && h.net().m_nLastAck == 1; }, [&] {
+      h.net().ReceiveMessages();
+      g.net().ReceiveMessages();
+    }));
+    PollUntil([] { return false; }, [&] {
+      h.net().ReceiveMessages();
+      g.net().ReceiveMessages();
+    }, 100);
+    EXPECT_EQ(h.net().LocalSide(), c.host_black && c.odd == platform::Answer::No ? 1 : 2);
+    for (Copy* side : {&h, &g}) {
+      SCOPED_TRACE(side == &h ? "host" : "guest");
+      EXPECT_EQ(side->Name(1), "Black Player");
+      EXPECT_EQ(side->Name(2), "White Player");
+      for (const char* file : {"g.sgf", "g.vlm"}) {
+        platform::Archive ar = platform::Archive::ForStoring(file);
+        ASSERT_TRUE(side->doc->Serialize(ar));
+        const std::string bytes(ar.Bytes().begin(), ar.Bytes().end());
+        EXPECT_NE(bytes.find(file == std::string("g.sgf") ? "PB[Black Player]PW[White Player]"
+                                                          : "\x0c" "Black Player\x0c" "White Player"),
+                  std::string::npos)
+            << file;
+      }
+    }
+  }
+}
+
 TEST_F(NetGameTest, MovesPassesAndAnOlderShortMoveArePlayedOnTheOtherSide) {
   Host({.host_black = true});
   Join();

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "platform/core/archive.h"
+#include "tests/support/open_file_limit.h"
 
 namespace fs = std::filesystem;
 using platform::Archive;
@@ -112,12 +113,12 @@ TEST_F(ArchiveFiles, AFailedWriteLeavesTheOldFile) {
   const fs::path file = dir_ / "g.vlm";
   std::ofstream(file) << "old";
   EXPECT_FALSE(platform::WriteFileReplacing((dir_ / "missing" / "g.vlm").string(), std::vector<uint8_t>{1}));
-  // A folder where the new file would go: the write fails even for root.
-  const fs::path blocker = file.string() + ".new" + std::to_string(::getpid());
-  fs::create_directory(blocker);
-  EXPECT_FALSE(platform::WriteFileReplacing(file.string(), std::vector<uint8_t>{1}));
+  // No new file can be made beside it: the write fails even for root.
+  {
+    test_support::OpenFileLimit no_files;
+    EXPECT_FALSE(platform::WriteFileReplacing(file.string(), std::vector<uint8_t>{1}));
+  }
   EXPECT_EQ(Read(file), "old");
-  fs::remove(blocker);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), {}), 1);
 }
 

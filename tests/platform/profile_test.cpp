@@ -247,6 +247,33 @@ TEST_F(ProfileTest, TwoProcessesWritingAtOnceLoseNothing) {
   EXPECT_EQ(kept, 2 * kKeys);
 }
 
+// A settings file of the longest name a folder takes (the lock beside it
+// then takes a shorter name of its own).
+TEST_F(ProfileTest, AFileNameAsLongAsTheFolderTakesIsWritten) {
+  ProfileStore store("Quillon Software", std::string(251, 'p'));
+  ASSERT_EQ(store.FilePath()->filename().string().size(), 255u);
+  ASSERT_TRUE(store.WriteInt("Settings", "One", 1)) << store.LastError();
+  ASSERT_TRUE(store.WriteString("Settings", "Two", "2")) << store.LastError();
+  EXPECT_EQ(store.GetInt("Settings", "One", -1), 1);
+  EXPECT_EQ(store.GetString("Settings", "Two", ""), "2");
+}
+
+// Every failed write is told to the listener with its reason.
+TEST_F(ProfileTest, AFailedWriteIsToldToTheListener) {
+  std::vector<std::string> told;
+  platform::SetProfileWriteFailureListener([&](const std::string& why) { told.push_back(why); });
+  // A file where the company's folder would be: no write can succeed.
+  WriteAll(root_ / "Quillon Software", "in the way");
+  ProfileStore store("Quillon Software", "Velmora1");
+  EXPECT_FALSE(store.WriteInt("Settings", "One", 1));
+  EXPECT_FALSE(store.WriteString("Settings", "Two", "2"));
+  platform::SetProfileWriteFailureListener(nullptr);
+  EXPECT_FALSE(store.WriteInt("Settings", "Three", 3));
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_EQ(told[0], store.LastError());
+  EXPECT_NE(told[0].find("Quillon Software"), std::string::npos) << told[0];
+}
+
 TEST_F(ProfileTest, SwitchingProfileNameSwitchesValues) {
   ProfileStore store("Quillon Software", "Velmora1\\Go");
   ASSERT_TRUE(store.WriteInt("Game Settings", "BoardSize", 2));

@@ -12,6 +12,7 @@
 
 #include "platform/core/replace_file.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/open_file_limit.h"
 
 namespace {
 
@@ -71,17 +72,34 @@ TEST_F(ReplaceFile, FailuresLeaveTheOldFileAndNothingBeside) {
     EXPECT_FALSE(platform::WriteFileReplacing(c.path.string(), std::string("new"), &why)) << c.what;
     EXPECT_EQ(why.rfind(c.path.string() + " could not be written: ", 0), 0u) << c.what << ": " << why;
   }
-  // A folder where the new file would go: the write fails even for root.
-  const fs::path blocker = file.string() + ".new" + std::to_string(::getpid());
-  fs::create_directory(blocker);
-  EXPECT_FALSE(platform::WriteFileReplacing(file.string(), std::string("new")));
-  fs::remove(blocker);
+  // No new file can be made beside it: the write fails even for root.
+  {
+    test_support::OpenFileLimit no_files;
+    std::string why;
+    EXPECT_FALSE(platform::WriteFileReplacing(file.string(), std::string("new"), &why));
+    EXPECT_EQ(why, file.string() + " could not be written: Too many open files");
+    EXPECT_EQ(platform::WriteFailureReason(why), "Too many open files");
+  }
   EXPECT_EQ(Read(file), "old");
   EXPECT_EQ(Entries(), 2u);
-  // A file of ours left there by a crash is replaced, not a reason to fail.
-  Write(blocker, "stale");
-  EXPECT_TRUE(platform::WriteFileReplacing(file.string(), std::string("new")));
-  EXPECT_EQ(Read(file), "new");
+}
+
+// The longest name a folder takes: the new file beside it has a short name
+// of its own. Many writes in a row never meet a name in use.
+TEST_F(ReplaceFile, ANameAsLongAsTheFolderTakesIsReplaced) {
+  const fs::path file = dir_ / std::string(255, 'n');
+  Write(file, "old");
+  for (int i = 0; i < 50; ++i) {
+    std::string why;
+    ASSERT_TRUE(platform::WriteFileReplacing(file.string(), std::to_string(i), &why)) << why;
+    EXPECT_EQ(Read(file), std::to_string(i));
+  }
+  EXPECT_EQ(Entries(), 1u);
+  platform::StagedFile a, b;
+  ASSERT_TRUE(a.Stage(file.string(), "a") && b.Stage((dir_ / std::string(254, 'm')).string(), "b"));
+  EXPECT_EQ(Entries(), 3u) << "two new files, named apart";
+  ASSERT_TRUE(a.Commit() && b.Commit());
+  EXPECT_EQ(Read(file), "a");
   EXPECT_EQ(Entries(), 2u);
 }
 
