@@ -678,17 +678,10 @@ constexpr uint8_t distance_template[49] = {
     0, 1, 2, 2, 2, 1, 0,  //
     0, 0, 1, 1, 1, 0, 0};
 
-inline int32_t col_of(int32_t p) { return p % stride; }
-inline int32_t row_of(int32_t p) { return p / stride; }
-
-// Stamps the (2h+1)-square window of stone s into board, clipped to the N x N
-// board on all four sides (clipping only the left edge would let the window
-// wrap into the next row at the right edge).
+// Calls f(t) for every board point of the (2h+1)-square around stone s.
 template <typename F>
 void for_window(int32_t s, int32_t h, F&& f) {
-  const int32_t x = col_of(s), y = row_of(s), n = boardsize;
-  for (int32_t r = std::max(1, y - h); r <= std::min(n, y + h); ++r)
-    for (int32_t cl = std::max(1, x - h); cl <= std::min(n, x + h); ++cl) f(r * stride + cl);
+  for_square(col_of(s), row_of(s), h, [&](int32_t t, int32_t, int32_t) { f(t); });
 }
 
 void stamp_fan_window(int32_t stone, int32_t colour, int32_t half) {
@@ -710,10 +703,9 @@ void make_distance_boards() {
   for (int32_t s = first_point; s <= last_point; ++s) {
     if (!is_stone(s)) continue;
     uint8_t* board = distance_pair[BD[s] - 1];
-    const int32_t x = col_of(s), y = row_of(s);
-    for_window(s, 3, [&](int32_t t) {
-      const uint8_t v = distance_template[(row_of(t) - y + 3) * 7 + (col_of(t) - x + 3)];
-      if (v > board[t]) board[t] = v;
+    for_square(col_of(s), row_of(s), 3, [&](int32_t t, int32_t dx, int32_t dy) {
+      const int32_t v = template7(distance_template, dx, dy);
+      if (v > board[t]) board[t] = static_cast<uint8_t>(v);
     });
   }
 }
