@@ -295,9 +295,8 @@ inline int32_t block_sum(uint8_t f, bool extras) {
 }
 
 // The eight blocks of a point three lines or more from every edge, whole on
-// the board.
-inline int32_t inner_point_sum(int32_t p, bool extras) {
-  const int32_t s = stride;
+// the board (s is the stride).
+inline int32_t inner_point_sum(int32_t p, int32_t s, bool extras) {
   const uint8_t blocks_flags[8] = {
       row3[p + 1],
       col3[p + s],
@@ -325,8 +324,7 @@ constexpr block blocks[8] = {
 // Nearer an edge each block is cut to its cells on the board, each row of
 // the cut a run of one to three cells; a block that loses any cell reaches
 // off the board (9, in place of the first-line point).
-inline int32_t edge_point_sum(int32_t p, int x, int y, bool extras) {
-  const int32_t s = stride;
+inline int32_t edge_point_sum(int32_t p, int32_t s, int x, int y, bool extras) {
   int32_t sum = 0;
   for (const block& b : blocks) {
     const int x0 = std::max(b.x0, 1 - x), x1 = std::min(b.x1, boardsize - x);
@@ -348,11 +346,14 @@ inline int32_t edge_point_sum(int32_t p, int x, int y, bool extras) {
 // The block sums of every empty point.
 inline void sum_blocks(uint8_t* sums) {
   const bool extras = play_level > 70;
+  const int32_t s = stride;  // a local: the stores to sums could alias the global
   for (int32_t p = first_point; p <= last_point; ++p) {
     if (!empty_point(p)) continue;
     const int x = XORD[p], y = YORD[p];
-    const bool inner = x >= 4 && x <= boardsize - 3 && y >= 4 && y <= boardsize - 3;
-    sums[p] = static_cast<uint8_t>(inner ? inner_point_sum(p, extras) : edge_point_sum(p, x, y, extras));
+    if (x >= 4 && x <= boardsize - 3 && y >= 4 && y <= boardsize - 3)
+      sums[p] = static_cast<uint8_t>(inner_point_sum(p, s, extras));
+    else
+      sums[p] = static_cast<uint8_t>(edge_point_sum(p, s, x, y, extras));
   }
 }
 
