@@ -410,30 +410,28 @@ void mark_cut_points() {
       const int32_t w = 3 - v;
       int count = 0;
       int32_t open = 0;
-      for (int i = 0; i < 4; ++i) {
-        if (BD[p + nb_offsets[i]] == w)
+      for_each_neighbour(p, [&](int32_t q) {
+        if (BD[q] == w)
           ++count;
         else
-          open = nb_offsets[i];
-      }
+          open = q - p;
+      });
       if (count == 3) cut_works(p, w, open);
     } else if (v == EMPTY) {
       int counts[3] = {0, 0, 0};
-      bool full = true;
-      for (int i = 0; i < 4; ++i) {
-        const int n = BD[p + nb_offsets[i]];
-        if (n == EMPTY) {
-          full = false;
-          break;
-        }
+      const bool open_point = any_neighbour(p, [&](int32_t q) {
+        const int n = BD[q];
+        if (n == EMPTY) return true;
         if (n == BLACK || n == WHITE) ++counts[n];
-      }
-      if (!full) continue;
+        return false;
+      });
+      if (open_point) continue;
       for (int w = 1; w <= 2; ++w) {
         if (counts[w] != 3) continue;
         int32_t open = 0;
-        for (int i = 0; i < 4; ++i)
-          if (BD[p + nb_offsets[i]] != w) open = nb_offsets[i];
+        for_each_neighbour(p, [&](int32_t q) {
+          if (BD[q] != w) open = q - p;
+        });
         cut_works(p, w, open);
       }
     }
@@ -897,31 +895,26 @@ void add_region_fan_contacts(int32_t p, int32_t c) {
     if (v > 0) add_touching_group(t, v);
   });
   const int32_t e = 3 - c;
-  for (int i = 0; i < 4; ++i) {
-    const int32_t n = p + nb_offsets[i];
-    if (BD[n] != e || libs_at(n) != 1) continue;
-    // Only the first enemy neighbour in atari is handled.
-    for (int32_t a = first_point; a <= last_point; ++a) {
-      if (!is_stone(a) || BD[a] != c || ARMYAT[a] != a || ALIBSI[a] != 1) continue;
-      TrialMove join;
-      if (!join.play(c, p)) break;
-      if (libs_at(a) > 1) {
-        for (int32_t s = ARMYAT[a]; s != 0; s = NEXTM[s]) {
-          for (int j = 0; j < 4; ++j) {
-            const int32_t q = s + nb_offsets[j];
-            TrialMove probe;
-            if (BD[q] != EMPTY || !probe.play(e, q)) continue;
-            const bool short_of_libs = libs_at(q) <= 1;
-            probe.undo();
-            if (!short_of_libs) continue;
-            for_each_neighbour(q, [&](int32_t r) {
-              if (r != p && BD[r] == c) add_touching_group(r, 100);
-            });
-          }
-        }
+  // Only once, for the first enemy neighbour in atari.
+  if (!any_neighbour(p, [e](int32_t n) { return BD[n] == e && libs_at(n) == 1; })) return;
+  for (int32_t a = first_point; a <= last_point; ++a) {
+    if (!is_stone(a) || BD[a] != c || ARMYAT[a] != a || ALIBSI[a] != 1) continue;
+    TrialMove join;
+    if (!join.play(c, p)) break;
+    if (libs_at(a) > 1) {
+      for (int32_t s = ARMYAT[a]; s != 0; s = NEXTM[s]) {
+        for_each_neighbour(s, [&](int32_t q) {
+          TrialMove probe;
+          if (BD[q] != EMPTY || !probe.play(e, q)) return;
+          const bool short_of_libs = libs_at(q) <= 1;
+          probe.undo();
+          if (!short_of_libs) return;
+          for_each_neighbour(q, [&](int32_t r) {
+            if (r != p && BD[r] == c) add_touching_group(r, 100);
+          });
+        });
       }
     }
-    break;
   }
 }
 
