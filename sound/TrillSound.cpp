@@ -462,26 +462,13 @@ bool CTrillSound::SetPan(int32_t slot, int32_t value, int32_t low, int32_t high)
 
 int32_t CTrillSound::GetPan(int32_t slot, int32_t low, int32_t high) { return GetLevel(slot, low, high, kPan); }
 
-int32_t CTrillSound::PlayOnce(const std::string& file) {
-  const int32_t slot = LoadSound(file);
-  if (slot < 0) return -1;
-  bool automatic = false;
-  {
-    Lock hold(*this);
-    m_slots[slot].Play(false);
-    automatic = StartTimer();
-    if (automatic) m_autoRelease[slot] = 1;
-  }
-  if (!automatic) {
-    while (m_slots[slot].IsPlaying()) Sleep(50);
-    ReleaseSlot(slot);
-  }
-  ReapTimers();
-  return slot;
-}
+int32_t CTrillSound::PlayOnce(const std::string& file) { return PlayLoadedOnce(LoadSound(file)); }
 
-int32_t CTrillSound::PlayOnceResource(int32_t id) {
-  const int32_t slot = LoadSoundResource(id);
+int32_t CTrillSound::PlayOnceResource(int32_t id) { return PlayLoadedOnce(LoadSoundResource(id)); }
+
+// Released by the timer when it ends, or here after waiting for the end
+// when there is no timer.
+int32_t CTrillSound::PlayLoadedOnce(int32_t slot) {
   if (slot < 0) return -1;
   bool automatic = false;
   {

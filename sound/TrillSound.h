@@ -179,6 +179,7 @@ class CTrillSound {
     bool (CSoundBuffer::*get)(int32_t&);
   };
   static const Level kVolume, kPan;
+  int32_t PlayLoadedOnce(int32_t slot);
   bool SetLevel(int32_t slot, int32_t value, int32_t low, int32_t high, const Level& level);
   int32_t GetLevel(int32_t slot, int32_t low, int32_t high, const Level& level);
   int32_t FreeSlot();
