@@ -89,12 +89,13 @@ TEST_F(FanTest, LayoutExtentsPerSize) {
 TEST_F(FanTest, WindowAnswersOffboardBeyondEveryEdge) {
   fresh_board(19);
   fresh_board(9);
-  const int32_t right_edge = pt(9, 5), bottom_left = pt(1, 9);
+  // From the middle of the edge each step leaves by: one to four lines out.
+  const int32_t right = pt(9, 5), left = pt(1, 5), bottom = pt(5, 9), top = pt(5, 1);
   for (int t = 0; t < 8; ++t)
     for (int d = 1; d <= 4; ++d) {
       int sx, sy;
       twist_steps(t, d, 0, sx, sy);
-      const int32_t from = sx > 0 || sy > 0 ? right_edge : bottom_left;
+      const int32_t from = sx > 0 ? right : sx < 0 ? left : sy > 0 ? bottom : top;
       const int x = from % stride + sx, y = from / stride + sy;
       const bool inside = x >= 1 && x <= 9 && y >= 1 && y <= 9;
       EXPECT_EQ(window_cell(from, t, d, 0) == OFFBOARD, !inside) << t << " " << d;
