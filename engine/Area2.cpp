@@ -257,6 +257,133 @@ void make_eye_support_board() {
   }
 }
 
+namespace {
+
+// What each board cell tells the blocks that see it, worked out once per
+// cell rather than once per block.
+enum : uint8_t { kStone = 1, kOwnStrong = 2, kEnemyStrong = 4, kFirstLine = 8 };
+uint8_t cell_flags[BOARD_CELLS];
+// The flags of two or three cells in a row (row2, row3) and of three in a
+// column (col3) from q on: a block's flags are the OR of its cells', so of
+// the runs that make up its rows.
+uint8_t row2[BOARD_CELLS], row3[BOARD_CELLS], col3[BOARD_CELLS];
+
+// The cells' flags for colour c and the runs made of them.
+inline void mark_cells(int32_t c) {
+  const uint8_t* cfan = c == BLACK ? BFBD : WFBD;
+  const uint8_t* efan = c == BLACK ? WFBD : BFBD;
+  for (int32_t q = first_point; q <= last_point; ++q)
+    cell_flags[q] = static_cast<uint8_t>((BD[q] == c ? kStone : 0) | (cfan[q] > 50 ? kOwnStrong : 0) |
+                                         (efan[q] > 50 ? kEnemyStrong : 0) | (MNQBD[q] == 1 ? kFirstLine : 0));
+  const int32_t s = stride;
+  for (int32_t q = first_point; q + 1 <= last_point; ++q)
+    row2[q] = static_cast<uint8_t>(cell_flags[q] | cell_flags[q + 1]);
+  for (int32_t q = first_point; q + 2 <= last_point; ++q)
+    row3[q] = static_cast<uint8_t>(cell_flags[q] | cell_flags[q + 1] | cell_flags[q + 2]);
+  for (int32_t q = first_point; q + 2 * s <= last_point; ++q)
+    col3[q] = static_cast<uint8_t>(cell_flags[q] | cell_flags[q + s] | cell_flags[q + 2 * s]);
+}
+
+// A block whole on the board: 14 for a stone of its colour, else 1 for a
+// strong fan of its own only (extras); 1 more on the first line (extras).
+inline int32_t block_sum(uint8_t f, bool extras) {
+  int32_t v = 0;
+  if (f & kStone) v += 14;
+  else if (extras && (f & kOwnStrong) && !(f & kEnemyStrong)) v += 1;
+  if (extras && (f & kFirstLine)) v += 1;
+  return v;
+}
+
+// The eight blocks of a point three lines or more from every edge, whole on
+// the board (s is the stride).
+inline int32_t inner_point_sum(int32_t p, int32_t s, bool extras) {
+  const uint8_t blocks_flags[8] = {
+      row3[p + 1],
+      col3[p + s],
+      row3[p - 3],
+      col3[p - 3 * s],
+      static_cast<uint8_t>(row3[p + s + 1] | row3[p + 2 * s + 1] | row3[p + 3 * s + 1]),
+      static_cast<uint8_t>(row3[p + s - 3] | row3[p + 2 * s - 3] | row3[p + 3 * s - 3]),
+      static_cast<uint8_t>(row3[p - s - 3] | row3[p - 2 * s - 3] | row3[p - 3 * s - 3]),
+      static_cast<uint8_t>(row3[p - s + 1] | row3[p - 2 * s + 1] | row3[p - 3 * s + 1]),
+  };
+  int32_t sum = 0;
+  for (uint8_t f : blocks_flags) sum += block_sum(f, extras);
+  return sum;
+}
+
+// The eight blocks around a point, as (dx, dy) ranges in TWIST table 0.
+struct block {
+  int x0, x1, y0, y1;
+};
+constexpr block blocks[8] = {
+    {1, 3, 0, 0},   {0, 0, 1, 3},   {-3, -1, 0, 0}, {0, 0, -3, -1},  // east, south, west, north
+    {1, 3, 1, 3},   {-3, -1, 1, 3}, {-3, -1, -3, -1}, {1, 3, -3, -1},  // SE, SW, NW, NE
+};
+
+// Nearer an edge each block is cut to its cells on the board, each row of
+// the cut a run of one to three cells; a block that loses any cell reaches
+// off the board (9, in place of the first-line point).
+inline int32_t edge_point_sum(int32_t p, int32_t s, int x, int y, bool extras) {
+  int32_t sum = 0;
+  for (const block& b : blocks) {
+    const int x0 = std::max(b.x0, 1 - x), x1 = std::min(b.x1, boardsize - x);
+    const int y0 = std::max(b.y0, 1 - y), y1 = std::min(b.y1, boardsize - y);
+    const bool off = x0 != b.x0 || x1 != b.x1 || y0 != b.y0 || y1 != b.y1;
+    uint8_t f = 0;
+    if (x0 <= x1) {
+      const uint8_t* run = x1 == x0 ? cell_flags : x1 - x0 == 1 ? row2 : row3;
+      for (int dy = y0; dy <= y1; ++dy) f |= run[p + dy * s + x0];
+    }
+    if (f & kStone) sum += 14;
+    else if (extras && (f & kOwnStrong) && !(f & kEnemyStrong)) sum += 1;
+    if (off) sum += 9;
+    else if (extras && (f & kFirstLine)) sum += 1;
+  }
+  return sum;
+}
+
+// The block sums of every empty point.
+inline void sum_blocks(uint8_t* sums) {
+  const bool extras = play_level > 70;
+  const int32_t s = stride;  // a local: the stores to sums could alias the global
+  for (int32_t p = first_point; p <= last_point; ++p) {
+    if (!empty_point(p)) continue;
+    const int x = XORD[p], y = YORD[p];
+    if (x >= 4 && x <= boardsize - 3 && y >= 4 && y <= boardsize - 3)
+      sums[p] = static_cast<uint8_t>(inner_point_sum(p, s, extras));
+    else
+      sums[p] = static_cast<uint8_t>(edge_point_sum(p, s, x, y, extras));
+  }
+}
+
+// Each summed point's second value: the mean of the fourth and fifth highest
+// of its eight neighbours' sums (a stone or the edge counting 100).
+inline void sum_neighbours(const uint8_t* sums, uint8_t* sums2) {
+  for (int32_t p = first_point; p <= last_point; ++p) {
+    if (!on_board(p) || sums[p] == 0) continue;
+    top_values<5> v;
+    for (int k = 0; k < 8; ++k) {
+      const int32_t q = nb(p, k);
+      v.add(BD[q] == EMPTY ? sums[q] : 100);
+    }
+    sums2[p] = static_cast<uint8_t>((v[3] + v[4]) / 2);
+  }
+}
+
+// Scales the area board by the second sums (41 and over keep it whole) and
+// keeps the factor.
+inline void scale_area(const uint8_t* sums2, uint8_t* areab, uint8_t* factor) {
+  for (int32_t p = first_point; p <= last_point; ++p) {
+    if (!empty_point(p) || areab[p] == 0) continue;
+    const int32_t m = std::min(100, sums2[p] * 100 / 41);
+    factor[p] = static_cast<uint8_t>(m);
+    areab[p] = static_cast<uint8_t>(areab[p] * m / 100);
+  }
+}
+
+}  // namespace
+
 void spread_area() {
   clear(BSS);
   clear(WSS);
@@ -264,103 +391,14 @@ void spread_area() {
   clear(WSS2);
   clear(BABM);
   clear(WABM);
-  // The eight blocks around a point, as (dx, dy) ranges in TWIST table 0.
-  struct block {
-    int x0, x1, y0, y1;
-  };
-  static const block blocks[8] = {
-      {1, 3, 0, 0},   {0, 0, 1, 3},   {-3, -1, 0, 0}, {0, 0, -3, -1},  // east, south, west, north
-      {1, 3, 1, 3},   {-3, -1, 1, 3}, {-3, -1, -3, -1}, {1, 3, -3, -1},  // SE, SW, NW, NE
-  };
   for (int32_t c = BLACK; c <= WHITE; ++c) {
     if (c == BLACK && !use_win_probability) continue;
-    const uint8_t* cfan = c == BLACK ? BFBD : WFBD;
-    const uint8_t* efan = c == BLACK ? WFBD : BFBD;
     uint8_t* sums = c == BLACK ? BSS : WSS;
     uint8_t* sums2 = c == BLACK ? BSS2 : WSS2;
-    uint8_t* areab = c == BLACK ? B1A : WAB;
-    uint8_t* factor = c == BLACK ? BABM : WABM;
-    // What each board cell tells a block, worked out once per cell rather
-    // than once per block that sees it.
-    enum : uint8_t { kStone = 1, kOwnStrong = 2, kEnemyStrong = 4, kFirstLine = 8 };
-    static uint8_t cell_flags[BOARD_CELLS];
-    for (int32_t q = first_point; q <= last_point; ++q)
-      cell_flags[q] = static_cast<uint8_t>((BD[q] == c ? kStone : 0) | (cfan[q] > 50 ? kOwnStrong : 0) |
-                                           (efan[q] > 50 ? kEnemyStrong : 0) | (MNQBD[q] == 1 ? kFirstLine : 0));
-    // The flags of two or three cells in a row (row2, row3) and of three in
-    // a column (col3) from q on: a block's flags are the OR of its cells', so
-    // of the runs that make up its rows. A point three lines or more from
-    // every edge sees its eight blocks whole on the board.
-    static uint8_t row2[BOARD_CELLS], row3[BOARD_CELLS], col3[BOARD_CELLS];
-    const bool extras = play_level > 70;
-    const int32_t s = stride;
-    for (int32_t q = first_point; q + 1 <= last_point; ++q)
-      row2[q] = static_cast<uint8_t>(cell_flags[q] | cell_flags[q + 1]);
-    for (int32_t q = first_point; q + 2 <= last_point; ++q)
-      row3[q] = static_cast<uint8_t>(cell_flags[q] | cell_flags[q + 1] | cell_flags[q + 2]);
-    for (int32_t q = first_point; q + 2 * s <= last_point; ++q)
-      col3[q] = static_cast<uint8_t>(cell_flags[q] | cell_flags[q + s] | cell_flags[q + 2 * s]);
-    auto block_sum = [extras](uint8_t f) {
-      int32_t v = 0;
-      if (f & kStone) v += 14;
-      else if (extras && (f & kOwnStrong) && !(f & kEnemyStrong)) v += 1;
-      if (extras && (f & kFirstLine)) v += 1;
-      return v;
-    };
-    for (int32_t p = first_point; p <= last_point; ++p) {
-      if (!empty_point(p)) continue;
-      const int x = XORD[p], y = YORD[p];
-      if (x >= 4 && x <= boardsize - 3 && y >= 4 && y <= boardsize - 3) {
-        const uint8_t blocks_flags[8] = {
-            row3[p + 1],
-            col3[p + s],
-            row3[p - 3],
-            col3[p - 3 * s],
-            static_cast<uint8_t>(row3[p + s + 1] | row3[p + 2 * s + 1] | row3[p + 3 * s + 1]),
-            static_cast<uint8_t>(row3[p + s - 3] | row3[p + 2 * s - 3] | row3[p + 3 * s - 3]),
-            static_cast<uint8_t>(row3[p - s - 3] | row3[p - 2 * s - 3] | row3[p - 3 * s - 3]),
-            static_cast<uint8_t>(row3[p - s + 1] | row3[p - 2 * s + 1] | row3[p - 3 * s + 1]),
-        };
-        int32_t sum = 0;
-        for (uint8_t f : blocks_flags) sum += block_sum(f);
-        sums[p] = static_cast<uint8_t>(sum);
-        continue;
-      }
-      // Nearer an edge each block is cut to its cells on the board, each row
-      // of the cut a run of one to three cells; a block that loses any cell
-      // reaches off the board.
-      int32_t sum = 0;
-      for (const block& b : blocks) {
-        const int x0 = std::max(b.x0, 1 - x), x1 = std::min(b.x1, boardsize - x);
-        const int y0 = std::max(b.y0, 1 - y), y1 = std::min(b.y1, boardsize - y);
-        const bool off = x0 != b.x0 || x1 != b.x1 || y0 != b.y0 || y1 != b.y1;
-        uint8_t f = 0;
-        if (x0 <= x1) {
-          const uint8_t* run = x1 == x0 ? cell_flags : x1 - x0 == 1 ? row2 : row3;
-          for (int dy = y0; dy <= y1; ++dy) f |= run[p + dy * s + x0];
-        }
-        if (f & kStone) sum += 14;
-        else if (extras && (f & kOwnStrong) && !(f & kEnemyStrong)) sum += 1;
-        if (off) sum += 9;
-        else if (extras && (f & kFirstLine)) sum += 1;
-      }
-      sums[p] = static_cast<uint8_t>(sum);
-    }
-    for (int32_t p = first_point; p <= last_point; ++p) {
-      if (!on_board(p) || sums[p] == 0) continue;
-      top_values<5> v;
-      for (int k = 0; k < 8; ++k) {
-        const int32_t q = nb(p, k);
-        v.add(BD[q] == EMPTY ? sums[q] : 100);
-      }
-      sums2[p] = static_cast<uint8_t>((v[3] + v[4]) / 2);
-    }
-    for (int32_t p = first_point; p <= last_point; ++p) {
-      if (!empty_point(p) || areab[p] == 0) continue;
-      const int32_t m = std::min(100, sums2[p] * 100 / 41);
-      factor[p] = static_cast<uint8_t>(m);
-      areab[p] = static_cast<uint8_t>(areab[p] * m / 100);
-    }
+    mark_cells(c);
+    sum_blocks(sums);
+    sum_neighbours(sums, sums2);
+    scale_area(sums2, c == BLACK ? B1A : WAB, c == BLACK ? BABM : WABM);
   }
   area_shape_adjust();
 }

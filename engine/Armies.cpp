@@ -2,6 +2,7 @@
 // play and reading.
 #include "engine/Armies.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -753,110 +754,130 @@ void show_illegal_move(int32_t code) {
   getkey();
 }
 
-bool check_board_consistency(std::string* why) {
-  std::string out;
+namespace {
+
+// What the consistency check found, one line a fault, cut at about 2000
+// characters.
+struct consistency_report {
+  std::string text;
+  void fail(const char* format, ...) __attribute__((format(printf, 2, 3)));
+};
+
+void consistency_report::fail(const char* format, ...) {
+  if (text.size() >= 2000) return;
   char line[200];
-  auto fail = [&](const char* text) {
-    if (out.size() < 2000) out += text;
-  };
-  // Frame.
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(line, sizeof line, format, args);
+  va_end(args);
+  text += line;
+}
+
+// BD and MNQBD hold the frame on exactly the cells off the N x N board.
+void check_frame(consistency_report& r) {
   for (int32_t p = 0; p < BOARD_CELLS; ++p) {
     const int32_t x = p % stride, y = p / stride;
     const bool on = x >= 1 && x <= boardsize && y >= 1 && y <= boardsize;
-    if (on != (BD[p] != OFFBOARD) || on != (MNQBD[p] != 0)) {
-      std::snprintf(line, sizeof line, "frame wrong at %d: BD %d MNQBD %d\n", p, BD[p], MNQBD[p]);
-      fail(line);
-    }
+    if (on != (BD[p] != OFFBOARD) || on != (MNQBD[p] != 0))
+      r.fail("frame wrong at %d: BD %d MNQBD %d\n", p, BD[p], MNQBD[p]);
   }
-  // Armies rebuilt by flood fill from BD alone.
-  static int32_t chain_of[BOARD_CELLS];  // first point of the stone's chain
-  static int32_t lib_mark[BOARD_CELLS];  // chain that last counted the liberty
+}
+
+int32_t chain_of[BOARD_CELLS];  // first point of the stone's chain, from BD alone
+int32_t lib_mark[BOARD_CELLS];  // chain that last counted the liberty
+
+// The chain of stones of colour c through p by flood fill from BD alone,
+// marked in chain_of; its stones into chain, the count returned, its
+// liberties into libs.
+int32_t flood_chain(int32_t p, int32_t c, int32_t* chain, int32_t& libs) {
+  int32_t stack[BOARD_CELLS];
+  int32_t sp = 0, n = 0;
+  stack[sp++] = p;
+  chain_of[p] = p;
+  libs = 0;
+  while (sp) {
+    const int32_t s = stack[--sp];
+    chain[n++] = s;
+    for_each_neighbour(s, [&](int32_t q) {
+      if (BD[q] == c && !chain_of[q]) {
+        chain_of[q] = p;
+        stack[sp++] = q;
+      } else if (BD[q] == EMPTY && lib_mark[q] != p) {
+        lib_mark[q] = p;
+        ++libs;
+      }
+    });
+  }
+  return n;
+}
+
+// The army tables of the chain through p against the chain itself: one id
+// inside it on every stone, its stone list, end, size and liberties.
+void check_army_tables(consistency_report& r, int32_t p, int32_t c, const int32_t* chain, int32_t n,
+                       int32_t libs) {
+  const int32_t id = ARMYAT[p];
+  bool id_in_chain = false;
+  for (int32_t i = 0; i < n; ++i) {
+    if (chain[i] == id) id_in_chain = true;
+    if (ARMYAT[chain[i]] != id)
+      r.fail("ARMYAT[%s] = %d, its army is %d\n", point_name(chain[i]), ARMYAT[chain[i]], id);
+  }
+  if (!id_in_chain) {
+    r.fail("army at %s has id %d outside the army\n", point_name(p), id);
+    return;
+  }
+  int32_t walked = 0, last = id;
+  for (int32_t s = id; s != 0 && walked <= n; s = NEXTM[s]) {
+    if (s < 0 || s >= BOARD_CELLS || chain_of[s] != p || BD[s] != c) {
+      r.fail("stone list of %s reaches %d\n", point_name(id), s);
+      break;
+    }
+    ++walked;
+    last = s;
+  }
+  if (walked != n) r.fail("stone list of %s has %d stones, the army %d\n", point_name(id), walked, n);
+  if (ENDI[id] != last) r.fail("ENDI[%s] = %d, list ends at %d\n", point_name(id), ENDI[id], last);
+  if (ASIZEI[id] != n) r.fail("ASIZEI[%s] = %d, counted %d\n", point_name(id), ASIZEI[id], n);
+  if (ALIBSI[id] != libs) r.fail("ALIBSI[%s] = %d, counted %d\n", point_name(id), ALIBSI[id], libs);
+}
+
+// Every army rebuilt from BD alone against the tables; no army data on an
+// empty point.
+void check_armies(consistency_report& r) {
   std::memset(chain_of, 0, sizeof chain_of);
   std::memset(lib_mark, 0, sizeof lib_mark);
   for (int32_t p = first_point; p <= last_point; ++p) {
     const int32_t c = BD[p];
-    if (c == EMPTY && (ARMYAT[p] | ASIZEI[p] | ALIBSI[p] | ENDI[p] | NEXTM[p]) != 0) {
-      std::snprintf(line, sizeof line, "army data on the empty point %s: %d %d %d %d %d\n", point_name(p),
-                    ARMYAT[p], ASIZEI[p], ALIBSI[p], ENDI[p], NEXTM[p]);
-      fail(line);
-    }
+    if (c == EMPTY && (ARMYAT[p] | ASIZEI[p] | ALIBSI[p] | ENDI[p] | NEXTM[p]) != 0)
+      r.fail("army data on the empty point %s: %d %d %d %d %d\n", point_name(p), ARMYAT[p], ASIZEI[p],
+             ALIBSI[p], ENDI[p], NEXTM[p]);
     if ((c != BLACK && c != WHITE) || chain_of[p]) continue;
-    int32_t stack[BOARD_CELLS], chain[BOARD_CELLS];
-    int32_t sp = 0, n = 0;
-    stack[sp++] = p;
-    chain_of[p] = p;
+    int32_t chain[BOARD_CELLS];
     int32_t libs = 0;
-    while (sp) {
-      const int32_t s = stack[--sp];
-      chain[n++] = s;
-      for (int i = 0; i < 4; ++i) {
-        const int32_t q = s + nb_offsets[i];
-        if (BD[q] == c && !chain_of[q]) {
-          chain_of[q] = p;
-          stack[sp++] = q;
-        } else if (BD[q] == EMPTY && lib_mark[q] != p) {
-          lib_mark[q] = p;
-          ++libs;
-        }
-      }
-    }
-    const int32_t id = ARMYAT[p];
-    bool id_in_chain = false;
-    for (int32_t i = 0; i < n; ++i) {
-      if (chain[i] == id) id_in_chain = true;
-      if (ARMYAT[chain[i]] != id) {
-        std::snprintf(line, sizeof line, "ARMYAT[%s] = %d, its army is %d\n", point_name(chain[i]),
-                      ARMYAT[chain[i]], id);
-        fail(line);
-      }
-    }
-    if (!id_in_chain) {
-      std::snprintf(line, sizeof line, "army at %s has id %d outside the army\n", point_name(p), id);
-      fail(line);
-      continue;
-    }
-    int32_t walked = 0, last = id;
-    for (int32_t s = id; s != 0 && walked <= n; s = NEXTM[s]) {
-      if (s < 0 || s >= BOARD_CELLS || chain_of[s] != p || BD[s] != c) {
-        std::snprintf(line, sizeof line, "stone list of %s reaches %d\n", point_name(id), s);
-        fail(line);
-        break;
-      }
-      ++walked;
-      last = s;
-    }
-    if (walked != n) {
-      std::snprintf(line, sizeof line, "stone list of %s has %d stones, the army %d\n", point_name(id),
-                    walked, n);
-      fail(line);
-    }
-    if (ENDI[id] != last) {
-      std::snprintf(line, sizeof line, "ENDI[%s] = %d, list ends at %d\n", point_name(id), ENDI[id], last);
-      fail(line);
-    }
-    if (ASIZEI[id] != n) {
-      std::snprintf(line, sizeof line, "ASIZEI[%s] = %d, counted %d\n", point_name(id), ASIZEI[id], n);
-      fail(line);
-    }
-    if (ALIBSI[id] != libs) {
-      std::snprintf(line, sizeof line, "ALIBSI[%s] = %d, counted %d\n", point_name(id), ALIBSI[id], libs);
-      fail(line);
-    }
+    const int32_t n = flood_chain(p, c, chain, libs);
+    check_army_tables(r, p, c, chain, n, libs);
   }
+}
+
+// The hash of the stones on the board, and the trial stacks within range.
+void check_hash_and_stacks(consistency_report& r) {
   int32_t fresh = 0;
   for (int32_t p = first_point; p <= last_point; ++p)
     if (BD[p] == BLACK || BD[p] == WHITE) fresh ^= stone_key(BD[p], p);
-  if (fresh != hashcode) {
-    std::snprintf(line, sizeof line, "hashcode %d, stones hash to %d\n", hashcode, fresh);
-    fail(line);
-  }
-  if (absdepth < 0 || absdepth > MAX_ABSDEPTH || capture_top < 0 || capture_top > CAPTURE_STACK_SIZE) {
-    std::snprintf(line, sizeof line, "stacks out of range: absdepth %d capture_top %d\n", absdepth,
-                  capture_top);
-    fail(line);
-  }
-  if (why) *why = out;
-  return out.empty();
+  if (fresh != hashcode) r.fail("hashcode %d, stones hash to %d\n", hashcode, fresh);
+  if (absdepth < 0 || absdepth > MAX_ABSDEPTH || capture_top < 0 || capture_top > CAPTURE_STACK_SIZE)
+    r.fail("stacks out of range: absdepth %d capture_top %d\n", absdepth, capture_top);
+}
+
+}  // namespace
+
+bool check_board_consistency(std::string* why) {
+  consistency_report r;
+  check_frame(r);
+  check_armies(r);
+  check_hash_and_stacks(r);
+  if (why) *why = r.text;
+  return r.text.empty();
 }
 
 // ---- Editing the position ------------------------------------------------------

@@ -72,11 +72,10 @@ struct black_counts {
 black_counts count_black(int32_t p) {
   black_counts k;
   eye_two_lib_neighbour = 0;
-  for (int i = 0; i < 4; ++i) {
-    const int32_t n = p + nb_offsets[i];
+  for_each_neighbour(p, [&k](int32_t n) {
     if (BD[n] == OFFBOARD) {
       ++k.w0, ++k.w40, ++k.p30, ++k.f30, ++k.f100;
-      continue;
+      return;
     }
     if (is_stone(BD[n]) && libs_at(n) == 2) eye_two_lib_neighbour = 1;
     if (BD[n] == WHITE) ++k.whites;
@@ -85,7 +84,7 @@ black_counts count_black(int32_t p) {
     if (WFFPBD[n] <= 30) ++k.p30;
     if (WFFBD[n] <= 30) ++k.f30;
     if (WFFBD[n] == 100) ++k.f100;
-  }
+  });
   for (int i = 4; i < 8; ++i) {
     const int32_t d = p + nb_offsets[i];
     if (BD[d] == OFFBOARD) {
@@ -133,24 +132,23 @@ struct eye_view {
 eye_view classify(int32_t p, int32_t c, int32_t grade) {
   const int32_t o = 3 - c;
   eye_view v;
-  for (int i = 0; i < 4; ++i) {
-    const int32_t n = p + nb_offsets[i];
+  // Stops at the first enemy stone.
+  v.enemy_orthogonal = any_neighbour(p, [&](int32_t n) {
     const int b = BD[n];
-    if (b == OFFBOARD) continue;
-    if (b == o) {
-      v.enemy_orthogonal = true;
-      return v;
-    }
+    if (b == OFFBOARD) return false;
+    if (b == o) return true;
     if (b == c) {
       ++v.own_orth;
-      continue;
+      return false;
     }
     v.open_orth = n;
     if (opponent_fan_strong(n, grade, c))
       ++v.bad_orth;
     else
       v.good_empty_orth = true;
-  }
+    return false;
+  });
+  if (v.enemy_orthogonal) return v;
   for (int i = 4; i < 8; ++i) {
     const int32_t d = p + nb_offsets[i];
     const int b = BD[d];
@@ -333,17 +331,17 @@ int32_t false_eye_test(int32_t colour, int32_t point) {
     if (colour == BLACK) NWFG[point] = 1;
     return 1;
   };
-  for (int i = 0; i < 4; ++i) {
-    const int32_t n = point + nb_offsets[i];
-    if (BD[n] != colour) continue;
-    if (TDDBD[n] == 1) return found();
-    if (libs_at(n) != 2) continue;
+  // The first own neighbour found false ends the test.
+  const bool is_false = any_neighbour(point, [&](int32_t n) {
+    if (BD[n] != colour) return false;
+    if (TDDBD[n] == 1) return true;
+    if (libs_at(n) != 2) return false;
     int32_t libs[2];
     const int32_t k = copy_libs(n, libs, 2);
     for (int32_t j = 0; j < k; ++j) {
       const int32_t L = libs[j];
       int32_t empties = 0;
-      for (int e = 0; e < 4; ++e) empties += BD[L + nb_offsets[e]] == EMPTY;
+      for_each_neighbour(L, [&](int32_t e) { empties += BD[e] == EMPTY; });
       TrialMove fill;
       if (empties <= 1 || !play_legal(fill, o, L)) continue;
       // The filling stone is harmless when it has two liberties and one of
@@ -358,10 +356,11 @@ int32_t false_eye_test(int32_t colour, int32_t point) {
                      BD[L] == o && libs_at(L) == 1;
         }
       }
-      if (!answered) return found();
+      if (!answered) return true;
     }
-  }
-  return 0;
+    return false;
+  });
+  return is_false ? found() : 0;
 }
 
 void grade_white_eyes(int32_t p) {
@@ -562,14 +561,9 @@ void make_enclosed_points() {
       for (int32_t p = first_point; p <= last_point; ++p) {
         if (BD[p] != EMPTY || SEBD[p] >= 2) continue;
         const bool edge = first_line(p);
-        bool enclosed = true;
-        int32_t m = 0, empty_diag = 0, enemy_diag = 0;
-        for (int i = 0; i < 4 && enclosed; ++i) {
-          const int v = BD[p + nb_offsets[i]];
-          if (v != c && v != OFFBOARD) enclosed = false;
-          ++m;
-        }
-        if (!enclosed) continue;
+        const bool open = any_neighbour(p, [c](int32_t q) { return BD[q] != c && BD[q] != OFFBOARD; });
+        if (open) continue;
+        int32_t m = 4, empty_diag = 0, enemy_diag = 0;  // the four closed sides
         for (int i = 4; i < 8; ++i) {
           const int32_t d = p + nb_offsets[i];
           const int v = BD[d];

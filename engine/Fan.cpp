@@ -410,30 +410,28 @@ void mark_cut_points() {
       const int32_t w = 3 - v;
       int count = 0;
       int32_t open = 0;
-      for (int i = 0; i < 4; ++i) {
-        if (BD[p + nb_offsets[i]] == w)
+      for_each_neighbour(p, [&](int32_t q) {
+        if (BD[q] == w)
           ++count;
         else
-          open = nb_offsets[i];
-      }
+          open = q - p;
+      });
       if (count == 3) cut_works(p, w, open);
     } else if (v == EMPTY) {
       int counts[3] = {0, 0, 0};
-      bool full = true;
-      for (int i = 0; i < 4; ++i) {
-        const int n = BD[p + nb_offsets[i]];
-        if (n == EMPTY) {
-          full = false;
-          break;
-        }
+      const bool open_point = any_neighbour(p, [&](int32_t q) {
+        const int n = BD[q];
+        if (n == EMPTY) return true;
         if (n == BLACK || n == WHITE) ++counts[n];
-      }
-      if (!full) continue;
+        return false;
+      });
+      if (open_point) continue;
       for (int w = 1; w <= 2; ++w) {
         if (counts[w] != 3) continue;
         int32_t open = 0;
-        for (int i = 0; i < 4; ++i)
-          if (BD[p + nb_offsets[i]] != w) open = nb_offsets[i];
+        for_each_neighbour(p, [&](int32_t q) {
+          if (BD[q] != w) open = q - p;
+        });
         cut_works(p, w, open);
       }
     }
@@ -678,17 +676,10 @@ constexpr uint8_t distance_template[49] = {
     0, 1, 2, 2, 2, 1, 0,  //
     0, 0, 1, 1, 1, 0, 0};
 
-inline int32_t col_of(int32_t p) { return p % stride; }
-inline int32_t row_of(int32_t p) { return p / stride; }
-
-// Stamps the (2h+1)-square window of stone s into board, clipped to the N x N
-// board on all four sides (clipping only the left edge would let the window
-// wrap into the next row at the right edge).
+// Calls f(t) for every board point of the (2h+1)-square around stone s.
 template <typename F>
 void for_window(int32_t s, int32_t h, F&& f) {
-  const int32_t x = col_of(s), y = row_of(s), n = boardsize;
-  for (int32_t r = std::max(1, y - h); r <= std::min(n, y + h); ++r)
-    for (int32_t cl = std::max(1, x - h); cl <= std::min(n, x + h); ++cl) f(r * stride + cl);
+  for_square(col_of(s), row_of(s), h, [&](int32_t t, int32_t, int32_t) { f(t); });
 }
 
 void stamp_fan_window(int32_t stone, int32_t colour, int32_t half) {
@@ -710,10 +701,9 @@ void make_distance_boards() {
   for (int32_t s = first_point; s <= last_point; ++s) {
     if (!is_stone(s)) continue;
     uint8_t* board = distance_pair[BD[s] - 1];
-    const int32_t x = col_of(s), y = row_of(s);
-    for_window(s, 3, [&](int32_t t) {
-      const uint8_t v = distance_template[(row_of(t) - y + 3) * 7 + (col_of(t) - x + 3)];
-      if (v > board[t]) board[t] = v;
+    for_square(col_of(s), row_of(s), 3, [&](int32_t t, int32_t dx, int32_t dy) {
+      const int32_t v = template7(distance_template, dx, dy);
+      if (v > board[t]) board[t] = static_cast<uint8_t>(v);
     });
   }
 }
@@ -905,31 +895,26 @@ void add_region_fan_contacts(int32_t p, int32_t c) {
     if (v > 0) add_touching_group(t, v);
   });
   const int32_t e = 3 - c;
-  for (int i = 0; i < 4; ++i) {
-    const int32_t n = p + nb_offsets[i];
-    if (BD[n] != e || libs_at(n) != 1) continue;
-    // Only the first enemy neighbour in atari is handled.
-    for (int32_t a = first_point; a <= last_point; ++a) {
-      if (!is_stone(a) || BD[a] != c || ARMYAT[a] != a || ALIBSI[a] != 1) continue;
-      TrialMove join;
-      if (!join.play(c, p)) break;
-      if (libs_at(a) > 1) {
-        for (int32_t s = ARMYAT[a]; s != 0; s = NEXTM[s]) {
-          for (int j = 0; j < 4; ++j) {
-            const int32_t q = s + nb_offsets[j];
-            TrialMove probe;
-            if (BD[q] != EMPTY || !probe.play(e, q)) continue;
-            const bool short_of_libs = libs_at(q) <= 1;
-            probe.undo();
-            if (!short_of_libs) continue;
-            for_each_neighbour(q, [&](int32_t r) {
-              if (r != p && BD[r] == c) add_touching_group(r, 100);
-            });
-          }
-        }
+  // Only once, for the first enemy neighbour in atari.
+  if (!any_neighbour(p, [e](int32_t n) { return BD[n] == e && libs_at(n) == 1; })) return;
+  for (int32_t a = first_point; a <= last_point; ++a) {
+    if (!is_stone(a) || BD[a] != c || ARMYAT[a] != a || ALIBSI[a] != 1) continue;
+    TrialMove join;
+    if (!join.play(c, p)) break;
+    if (libs_at(a) > 1) {
+      for (int32_t s = ARMYAT[a]; s != 0; s = NEXTM[s]) {
+        for_each_neighbour(s, [&](int32_t q) {
+          TrialMove probe;
+          if (BD[q] != EMPTY || !probe.play(e, q)) return;
+          const bool short_of_libs = libs_at(q) <= 1;
+          probe.undo();
+          if (!short_of_libs) return;
+          for_each_neighbour(q, [&](int32_t r) {
+            if (r != p && BD[r] == c) add_touching_group(r, 100);
+          });
+        });
       }
     }
-    break;
   }
 }
 

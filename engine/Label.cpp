@@ -343,6 +343,12 @@ int32_t compile_quick_access_structure() {
     e.records = number - 1;
     e.max_offset = 3;
     int32_t first_line = 0, corner = 0, last_examined = -1;
+    // A point of the pattern: whether it lies on the first line or in a corner.
+    auto examine = [&](int32_t p) {
+      if (MNQBD[p] == 1) first_line = 1;
+      if (MAXQ[p] == 1) corner = 1;
+      last_examined = p;
+    };
     comments_barred = 0;
     for (int32_t done = 0; done < number && pos;) {
       const uint8_t* next = read_pattern_record(text, pos);
@@ -356,31 +362,14 @@ int32_t compile_quick_access_structure() {
         if (last_examined == NO_POINT_MARKER) {
           first_line = 0;
         } else {
-          for (int32_t k = 0; k < record_run_count; ++k) {
-            const int32_t p = record_run_first + k;
-            if (MNQBD[p] == 1) first_line = 1;
-            if (MAXQ[p] == 1) corner = 1;
-            last_examined = p;
-          }
+          for (int32_t k = 0; k < record_run_count; ++k) examine(record_run_first + k);
         }
-      } else if ((text[0] == 'B' || text[0] == 'W') && text[1] == 0) {
+      } else if (((text[0] == 'B' || text[0] == 'W') && text[1] == 0) || text[0] == '_') {
         const int32_t p = record_point;
-        if (p == NO_POINT_MARKER) {
+        if (p == NO_POINT_MARKER)
           last_examined = p;
-        } else if (p < BOARD_CELLS) {
-          if (MNQBD[p] == 1) first_line = 1;
-          if (MAXQ[p] == 1) corner = 1;
-          last_examined = p;
-        }
-      } else if (text[0] == '_') {
-        const int32_t p = record_point;
-        if (p == NO_POINT_MARKER) {
-          last_examined = p;
-        } else if (p < BOARD_CELLS) {
-          if (MNQBD[p] == 1) first_line = 1;
-          if (MAXQ[p] == 1) corner = 1;
-          last_examined = p;
-        }
+        else if (p < BOARD_CELLS)
+          examine(p);
       }
       done += 1 + record_extra_units;
       pos = next;

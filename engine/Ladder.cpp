@@ -439,25 +439,19 @@ int32_t ladder_forward() {
   }
 }
 
-int32_t lookahead(int32_t seed, int32_t whonext) {
-  KoGuard ko_guard;
-  const UntrackedInfluence untracked;
-  slime_count = 0;
-  ladderdepth = 0;
-  ladder_value = 0;
-  bool stone = is_stone(seed);
-  if (slime_on) {
-    advance_slime_generations();
-    extend_slime(seed);
-  }
-  int32_t libs = stone ? libs_at(seed) : 0;
+namespace {
+
+// The answers that need no reading (three liberties or more, no stone, an
+// army in atari with the attacker to move), else -1. Sets seed_point,
+// defender and attacker for a stone.
+inline int32_t settled_answer(int32_t seed, int32_t whonext, bool stone, int32_t libs) {
   if (libs >= 3) return LADDER_ESCAPES;
   if (play_level == 0) return LADDER_ESCAPES;
   if (!stone) return LADDER_CAPTURED;
   seed_point = seed;
   defender = BD[seed];
   attacker = 3 - defender;
-  int32_t army = ARMYAT[seed];
+  const int32_t army = ARMYAT[seed];
   if (libs == 2 && whonext == defender) return LADDER_ESCAPES;
   if (libs == 0) return LADDER_CAPTURED;
   if (libs == 1 && whonext != defender) {
@@ -467,60 +461,60 @@ int32_t lookahead(int32_t seed, int32_t whonext) {
       return LADDER_ESCAPES;
     return LADDER_CAPTURED;
   }
+  return -1;
+}
 
-  // The whole army's liberties (the seed need not be its first stone).
+// The moves the first level tries: the army's own liberties (the seed need
+// not be its first stone), the better-placed first, and in atari the one
+// capture that gives it another. 0 when the defender escapes at once, by two
+// ways to capture or a capture away from its own liberties.
+inline int32_t opening_moves(int32_t army, int32_t libs, int32_t (&cands)[3]) {
   atari_nearby = 0;
   list_libs_flag_atari(army);
-  int32_t own[2] = {lib_list[1], libs == 2 ? lib_list[2] : 0};
+  const int32_t own[2] = {lib_list[1], libs == 2 ? lib_list[2] : 0};
   int32_t extra = 0;
   if (atari_nearby) {
     int32_t enemies[BOARD_CELLS];
-    int32_t n = adjacent_armies(army, attacker, enemies);
-    for (int32_t i = 0; i < n; ++i) {
+    const int32_t count = adjacent_armies(army, attacker, enemies);
+    for (int32_t i = 0; i < count; ++i) {
       if (ALIBSI[enemies[i]] != 1) continue;
-      int32_t lib = first_liberty(enemies[i]);
+      const int32_t lib = first_liberty(enemies[i]);
       if (libs == 1) {
         if (lib == own[0]) continue;
-        if (extra != 0 && lib != extra) return LADDER_ESCAPES;  // two ways to capture
+        if (extra != 0 && lib != extra) return 0;  // two ways to capture
         extra = lib;
       } else if (lib != own[0] && lib != own[1]) {
-        return LADDER_ESCAPES;
+        return 0;
       }
     }
   }
-
-  int32_t cands[3];
   int32_t n = 0;
   if (libs == 1) {
     cands[n++] = own[0];
     if (extra != 0) cands[n++] = extra;
   } else {
-    bool swap = empty_neighbours(own[1]) > empty_neighbours(own[0]);
+    const bool swap = empty_neighbours(own[1]) > empty_neighbours(own[0]);
     cands[n++] = swap ? own[1] : own[0];
     cands[n++] = swap ? own[0] : own[1];
   }
+  return n;
+}
 
-  // The position, the seed and whonext decide everything below; lib_list and
-  // the stack cells are scratch that no caller reads after a read.
-  memo_key key{};
-  const bool keep = make_memo_key(key, seed, whonext);
-  const memo_entry* kept = keep ? memo_find(key, seed, whonext) : nullptr;
-  if (kept != nullptr) {
-    ++ladder_memo_hits;
-    if (!ladder_memo_check) {
-      const memo_entry* e = kept;
-      ladderdepth = e->depth;
-      ladder_value = e->pushed ? e->answer : 0;
-      ladder_done = e->pushed;
-      ladder_level = 0;
-      ladder_top = 0;
-      ladder_extra_move = 0;
-      child_value_ready = false;
-      return e->answer;
-    }
-  }
-  push_refused = false;
+// A kept answer: the state the read would have left, and its answer.
+inline int32_t kept_answer(const memo_entry& e) {
+  ladderdepth = e.depth;
+  ladder_value = e.pushed ? e.answer : 0;
+  ladder_done = e.pushed;
+  ladder_level = 0;
+  ladder_top = 0;
+  ladder_extra_move = 0;
+  child_value_ready = false;
+  return e.answer;
+}
 
+// Reads the tree from the opening moves until the first level is decided;
+// LADDER_ESCAPES when that level finds no room on the stacks.
+inline int32_t read_ladder(int32_t seed, int32_t whonext, int32_t* cands, int32_t n, bool& pushed) {
   engine_stage_text("look 2\n");
   ladder_level = 0;
   ladder_top = 0;
@@ -528,7 +522,7 @@ int32_t lookahead(int32_t seed, int32_t whonext) {
   child_value_ready = false;
   ladder_done = 0;
   int32_t answer = LADDER_ESCAPES;
-  const bool pushed = push_level(whonext, cands, n);
+  pushed = push_level(whonext, cands, n);
   if (pushed) {
     for (;;) {
       if (seed == 18) stage_text_f("ladderdepth = %d\n", ladderdepth);
@@ -550,6 +544,13 @@ int32_t lookahead(int32_t seed, int32_t whonext) {
   ladder_level = 0;
   ladder_extra_move = 0;
   stage_text_f("seed = %d whonext = %d ladderdepth = %d\n", seed, whonext, ladderdepth);
+  return answer;
+}
+
+// With the memo check on, a kept answer must be the one just read; else a
+// complete read is kept.
+inline void check_or_keep(const memo_entry* kept, bool keep, const memo_key& key, int32_t seed, int32_t whonext,
+                          int32_t answer, bool pushed) {
   if (kept != nullptr) {
     if (kept->answer != answer || kept->depth != ladderdepth || kept->pushed != (pushed ? 1 : 0)) {
       ++ladder_memo_mismatches;
@@ -561,6 +562,41 @@ int32_t lookahead(int32_t seed, int32_t whonext) {
   } else if (keep && !push_refused) {
     memo_keep(key, seed, whonext, answer, pushed);
   }
+}
+
+}  // namespace
+
+int32_t lookahead(int32_t seed, int32_t whonext) {
+  KoGuard ko_guard;
+  const UntrackedInfluence untracked;
+  slime_count = 0;
+  ladderdepth = 0;
+  ladder_value = 0;
+  const bool stone = is_stone(seed);
+  if (slime_on) {
+    advance_slime_generations();
+    extend_slime(seed);
+  }
+  const int32_t libs = stone ? libs_at(seed) : 0;
+  const int32_t settled = settled_answer(seed, whonext, stone, libs);
+  if (settled >= 0) return settled;
+  int32_t cands[3];
+  const int32_t n = opening_moves(ARMYAT[seed], libs, cands);
+  if (n == 0) return LADDER_ESCAPES;
+
+  // The position, the seed and whonext decide everything below; lib_list and
+  // the stack cells are scratch that no caller reads after a read.
+  memo_key key{};
+  const bool keep = make_memo_key(key, seed, whonext);
+  const memo_entry* kept = keep ? memo_find(key, seed, whonext) : nullptr;
+  if (kept != nullptr) {
+    ++ladder_memo_hits;
+    if (!ladder_memo_check) return kept_answer(*kept);
+  }
+  push_refused = false;
+  bool pushed = false;
+  const int32_t answer = read_ladder(seed, whonext, cands, n, pushed);
+  check_or_keep(kept, keep, key, seed, whonext, answer, pushed);
   return answer;
 }
 

@@ -228,9 +228,7 @@ void rank_patbd() {
 namespace {
 
 bool orth_has(int32_t p, int32_t colour) {
-  for (int i = 0; i < 4; ++i)
-    if (BD[p + nb_offsets[i]] == colour) return true;
-  return false;
+  return any_neighbour(p, [colour](int32_t q) { return BD[q] == colour; });
 }
 
 // On the edge line with no colour-1 stone among the eight neighbours.
@@ -277,13 +275,12 @@ void make_reach_boards() {
     if (BD[p] != EMPTY) continue;
     BRZ[p] = reach(BEF[p], BFBD[p]);
     WRZ[p] = reach(WEFW2[p], WFBD[p]);
-    for (int i = 0; i < 4; ++i) {
-      const int32_t q = p + nb_offsets[i];
-      if (BD[q] != BLACK && BD[q] != WHITE) continue;
+    for_each_neighbour(p, [p](int32_t q) {
+      if (BD[q] != BLACK && BD[q] != WHITE) return;
       const uint8_t v = static_cast<uint8_t>(max_i(0, USBD[q] - TSBD[q]));
       uint8_t& r = BD[q] == BLACK ? BRZ[p] : WRZ[p];
       if (v > r) r = v;
-    }
+    });
   }
   for (int32_t p = first_point; p <= last_point; ++p)
     if (BD[p] == EMPTY) {
@@ -328,20 +325,18 @@ void add_point_terms() {
     const int32_t b = BRZ[p], w = WRZ[p];
     const bool lonely = lonely_edge_point(p);
     int32_t kb = 0, kw = 0;
-    for (int i = 0; i < 4; ++i) {
-      const int32_t q = p + nb_offsets[i];
-      if (BD[q] != EMPTY) continue;
+    for_each_neighbour(p, [&](int32_t q) {
+      if (BD[q] != EMPTY) return;
       if (TBEBD[q]) ++kb;
       if (UWEBD[q]) ++kw;
-    }
+    });
     if (b > 0 && kb > 1) add_term(p, 1, (kb - 1) * b * 7);
     if (w > 0 && kw > 1) add_term(p, 2, ((w - 20) + 20 * kw) * 5);
     if (b > 0 || w > 0) {
       bool short_enemy = false;
-      for (int i = 0; i < 4; ++i) {
-        const int32_t q = p + nb_offsets[i];
+      for_each_neighbour(p, [&](int32_t q) {
         if (BD[q] == WHITE && libs_at(q) == 2) short_enemy = true;
-      }
+      });
       add_term(p, 4, short_enemy ? 200 : 10);
     }
     if (BOLBD[p] == 255) add_term(p, 16, b * 4);
@@ -379,11 +374,10 @@ void weigh_material_gain(int32_t base) {
   for (int32_t p = first_point; p <= last_point; ++p) {
     if (BD[p] != EMPTY) continue;
     int32_t empties = 0, edge = 0, empty_count = 0;
-    for (int i = 0; i < 4; ++i) {
-      const int32_t q = p + nb_offsets[i];
+    for_each_neighbour(p, [&](int32_t q) {
       if (BD[q] == EMPTY) ++empties;
       if (MNQBD[q] == 1) ++edge;
-    }
+    });
     empty_count = empties;
     int32_t g = 0;
     if (empties != 4 && edge < 3) {
@@ -398,8 +392,7 @@ void weigh_material_gain(int32_t base) {
     PATBD[p] += PATBD[p] * factor / 100 + (BRZ[p] + WRZ[p]) * g * 4 / 100;
     if (MNQBD[p] == 1 && empty_count == 2 && neighbour_colours(p, WHITE, 0, 3) & 1) {
       int32_t whites = 0;
-      for (int i = 0; i < 4; ++i)
-        if (BD[p + nb_offsets[i]] == WHITE) ++whites;
+      for_each_neighbour(p, [&](int32_t q) { whites += BD[q] == WHITE; });
       if (whites == 1) PATBD[p] = PATBD[p] * 150 / 100;
     }
   }
@@ -508,10 +501,7 @@ void clear_candidate_boards() {
 void mark_eye_and_link_points() {
   for (int32_t p = first_point; p <= last_point; ++p) {
     if (!on_board(p)) continue;
-    bool mark = UBEBD[p] != 0 || is_three_three(p);
-    for (int i = 0; i < 4 && !mark; ++i)
-      if (UBEBD[p + nb_offsets[i]]) mark = true;
-    CLHBD[p] = mark;
+    CLHBD[p] = UBEBD[p] != 0 || is_three_three(p) || any_neighbour(p, [](int32_t q) { return UBEBD[q] != 0; });
   }
   make_fan_owner_boards();
   std::memcpy(BOLBD, BGFBD, sizeof BOLBD);
@@ -524,8 +514,9 @@ void mark_fighting_points() {
     if (BD[p] != EMPTY) continue;
     uint8_t m = 0;
     bool sealed = true;
-    for (int i = 0; i < 4; ++i)
-      if (!TBEBD[p + nb_offsets[i]]) sealed = false;
+    for_each_neighbour(p, [&](int32_t q) {
+      if (!TBEBD[q]) sealed = false;
+    });
     if (WIBD[p] == 0 && BIBD[p] == 0 && sealed) m = 1;
     if (BFBD[p]) {
       if (WFBD[p] && accept_point(p)) m = 1;

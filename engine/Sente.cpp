@@ -53,10 +53,8 @@ bool ring_neighbour_on_board(int32_t p, int k) {
 // True when a stone of colour sits orthogonally next to a stone of army.
 bool army_touches(int32_t army, int32_t colour, bool in_atari_only) {
   for (int32_t s = army; s != 0; s = NEXTM[s])
-    for (int i = 0; i < 4; ++i) {
-      const int32_t n = s + nb_offsets[i];
-      if (BD[n] == colour && (!in_atari_only || libs_at(n) == 1)) return true;
-    }
+    if (any_neighbour(s, [&](int32_t n) { return BD[n] == colour && (!in_atari_only || libs_at(n) == 1); }))
+      return true;
   return false;
 }
 
@@ -67,10 +65,9 @@ void raise_threats_by_fans() {
     if (BD[p] != EMPTY) continue;
     const int32_t b = BFBD[p];
     raise_to(SENTEP[p], WAB[p] * b / 100);
-    for (int i = 0; i < 4; ++i) {
-      const int32_t n = p + nb_offsets[i];
+    for_each_neighbour(p, [&](int32_t n) {
       if (BD[n] == EMPTY) raise_to(SENTEP[n], WAB[n] * b / 100);
-    }
+    });
   }
 }
 
@@ -109,27 +106,23 @@ void white_stone_threat(int32_t p, int32_t move_point) {
   const int32_t u = USBD[p];
   ESBD[p] = static_cast<uint8_t>(u);
   const int32_t army = ARMYAT[p];
-  if (ASIZEI[army] == 1 && ALIBSI[army] == 1)
-    for (int i = 0; i < 4; ++i) {
-      const int32_t n = p + nb_offsets[i];
-      if (BD[n] != EMPTY) continue;
-      TrialMove capture;
-      if (capture.play(BLACK, n) && ASIZEI[ARMYAT[n]] == 1 && ALIBSI[ARMYAT[n]] == 1) {
-        ESBD[p] = static_cast<uint8_t>(u / 2);
-        return;
-      }
-    }
-  for (int i = 0; i < 4; ++i) {
-    const int32_t n = p + nb_offsets[i];
-    if (BD[n] == EMPTY) raise_to(ESBD[n], u);
+  const bool ko = ASIZEI[army] == 1 && ALIBSI[army] == 1 && any_neighbour(p, [](int32_t n) {
+    if (BD[n] != EMPTY) return false;
+    TrialMove capture;
+    return capture.play(BLACK, n) && ASIZEI[ARMYAT[n]] == 1 && ALIBSI[ARMYAT[n]] == 1;
+  });
+  if (ko) {
+    ESBD[p] = static_cast<uint8_t>(u / 2);
+    return;
   }
+  for_each_neighbour(p, [&](int32_t n) {
+    if (BD[n] == EMPTY) raise_to(ESBD[n], u);
+  });
   if (!on_board(move_point) || ALIBSI[army] != 1 || army_touches(army, BLACK, true)) return;
-  for (int i = 0; i < 4; ++i)
-    if (ARMYAT[move_point + nb_offsets[i]] == army && BD[move_point + nb_offsets[i]] == WHITE) {
-      list_army_libs(p);
-      OSR[move_point] = lib_list[1];
-      return;
-    }
+  if (any_neighbour(move_point, [&](int32_t n) { return ARMYAT[n] == army && BD[n] == WHITE; })) {
+    list_army_libs(p);
+    OSR[move_point] = lib_list[1];
+  }
 }
 
 // A short-of-liberty black stone that white can catch: the best go-second
@@ -137,18 +130,18 @@ void white_stone_threat(int32_t p, int32_t move_point) {
 void black_stone_threat(int32_t p) {
   const liberty_copy libs(p);
   int32_t u = 0;
+  // Stops at the first 100.
   for (int32_t i = 0; i < libs.count && u < 100; ++i)
-    for (int k = 0; k < 4 && u < 100; ++k) {
-      const int32_t s = libs.point[i] + nb_offsets[k];
+    any_neighbour(libs.point[i], [&](int32_t s) {
       if (BD[s] == BLACK) u = std::max<int32_t>(u, TSBD[s]);
-    }
+      return u >= 100;
+    });
   u = std::min(u, 100);
   ESBD[p] = static_cast<uint8_t>(u);
   if (u == 0) return;
-  for (int i = 0; i < 4; ++i) {
-    const int32_t n = p + nb_offsets[i];
+  for_each_neighbour(p, [&](int32_t n) {
     if (BD[n] == EMPTY) raise_to(ESBD[n], u);
-  }
+  });
 }
 
 void stone_threats(int32_t move_point) {
@@ -188,14 +181,12 @@ void white_push_threats() {
     if (BD[p] != EMPTY || WFBD[p] == 0) continue;
     if (stone_liberties(WHITE, p) <= 2) continue;
     const int32_t f = WFBD[p];
-    for (int i = 0; i < 4; ++i) {
-      const int32_t q = p + nb_offsets[i];
-      if (BD[q] != EMPTY) continue;
-      for (int j = 0; j < 4; ++j) {
-        const int32_t r = q + nb_offsets[j];
+    for_each_neighbour(p, [&](int32_t q) {
+      if (BD[q] != EMPTY) return;
+      for_each_neighbour(q, [&](int32_t r) {
         if (BD[r] == EMPTY && BAB[r] > 0) raise_to(RSP[q], BAB[r] * f / 100);
-      }
-    }
+      });
+    });
   }
 }
 
@@ -223,10 +214,9 @@ void white_capture_threats() {
     if (v <= 0) continue;
     for (int32_t s = p; s != 0; s = NEXTM[s]) {
       RES[s] = static_cast<uint8_t>(v);
-      for (int i = 0; i < 4; ++i) {
-        const int32_t n = s + nb_offsets[i];
+      for_each_neighbour(s, [&](int32_t n) {
         if (BD[n] == EMPTY) raise_to(RES[n], v);
-      }
+      });
     }
   }
 }
@@ -307,13 +297,11 @@ int32_t ll(int32_t q, int32_t whonext) {
 int32_t escape_value(int32_t p, int32_t value) {
   int32_t white = 0;
   for (int32_t s = ARMYAT[p]; s != 0 && white == 0; s = NEXTM[s])
-    for (int i = 0; i < 4; ++i) {
-      const int32_t n = s + nb_offsets[i];
-      if (BD[n] == WHITE && libs_at(n) == 1) {
-        white = n;
-        break;
-      }
-    }
+    any_neighbour(s, [&](int32_t n) {
+      if (BD[n] != WHITE || libs_at(n) != 1) return false;
+      white = n;
+      return true;
+    });
   if (white == 0) return value;
   list_army_libs(white);
   const int32_t liberty = lib_list[1];
@@ -487,12 +475,11 @@ int32_t new_stone_safety(int32_t p) {
   if (CSB[p]) return 100;
   int32_t most = 0;
   bool touches_black = false;
-  for (int i = 0; i < 4; ++i) {
-    const int32_t n = p + nb_offsets[i];
-    if (BD[n] != BLACK) continue;
+  for_each_neighbour(p, [&](int32_t n) {
+    if (BD[n] != BLACK) return;
     touches_black = true;
     most = std::max(most, libs_at(n));
-  }
+  });
   int32_t value = 0;
   {
     TrialMove stone;

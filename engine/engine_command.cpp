@@ -417,14 +417,20 @@ const engine_move_record* record_at(intptr_t a) {
   return reinterpret_cast<const engine_move_record*>(a);
 }
 
+// A stone value the set-up and test commands take: colour 0 to 2, and tag 0
+// or 1 unless the colour is 0.
+bool stone_value_valid(uint32_t stone) {
+  const int32_t tag = stone_value_tag(stone), colour = stone_value_colour(stone);
+  return (tag == 0 || tag == 1 || colour == 0) && colour <= 2;
+}
+
 int32_t cmd_set_stone(intptr_t a, intptr_t b) {
   auto where = static_cast<uint32_t>(a);
   auto stone = static_cast<uint32_t>(b);
-  int32_t tag = stone_value_tag(stone), colour = stone_value_colour(stone);
   if (engine_off()) return ENGINE_ERR_INVALID;
   if (!interface_point_on_board(where, boardsize)) return ENGINE_ERR_BAD_ARGUMENT;
-  if (!(tag == 0 || tag == 1 || colour == 0) || colour > 2) return ENGINE_ERR_BAD_ARGUMENT;
-  colour = convert_colour(colour);
+  if (!stone_value_valid(stone)) return ENGINE_ERR_BAD_ARGUMENT;
+  const int32_t colour = convert_colour(stone_value_colour(stone));
   int32_t p = point_from_interface(where, boardsize);
   const int32_t removed = BD[p] == BLACK || BD[p] == WHITE ? BD[p] : EMPTY;
   if (removed != EMPTY) edit_remove_stone(p);
@@ -524,9 +530,9 @@ int32_t cmd_test_move(intptr_t a, intptr_t) {
   const engine_move_record* r = record_at(a);
   if (!r || engine_off()) return ENGINE_ERR_INVALID;
   if (r->flags & MOVE_FLAG_PASS) return 0;
-  int32_t tag = stone_value_tag(r->stone), colour = stone_value_colour(r->stone);
   if (!interface_point_on_board(r->point, boardsize)) return ENGINE_ERR_INVALID;
-  if (!(tag == 0 || tag == 1 || colour == 0) || colour > 2) return ENGINE_ERR_INVALID;
+  if (!stone_value_valid(r->stone)) return ENGINE_ERR_INVALID;
+  const int32_t tag = stone_value_tag(r->stone), colour = stone_value_colour(r->stone);
   if (tag == 0 || colour == 0) return 0;
   return engine_error_from_legal(legal_move(convert_colour(colour), point_from_interface(r->point, boardsize)));
 }

@@ -263,8 +263,6 @@ constexpr uint8_t influence_template[49] = {
     2, 5, 8,  12, 8,  5, 2,  //
     1, 3, 5,  6,  5,  3, 1,  //
     0, 1, 2,  3,  2,  1, 0};
-inline int32_t col_of(int32_t p) { return p % stride; }
-inline int32_t row_of(int32_t p) { return p / stride; }
 }  // namespace
 
 void stamp_influence(int32_t colour, int32_t x, int32_t y, int32_t sign) {
@@ -272,11 +270,10 @@ void stamp_influence(int32_t colour, int32_t x, int32_t y, int32_t sign) {
   const int32_t n = boardsize;
   if (std::max(x, y) > n + 3 || std::min(x, y) < -2) return;
   int32_t* board = influence_pair[colour - 1];
-  for (int32_t r = std::max(1, y - 3); r <= std::min(n, y + 3); ++r)
-    for (int32_t cl = std::max(1, x - 3); cl <= std::min(n, x + 3); ++cl) {
-      const int32_t v = influence_template[(r - y + 3) * 7 + (cl - x + 3)];
-      board[r * stride + cl] += sign == 1 ? v : -v;
-    }
+  for_square(x, y, 3, [&](int32_t t, int32_t dx, int32_t dy) {
+    const int32_t v = template7(influence_template, dx, dy);
+    board[t] += sign == 1 ? v : -v;
+  });
 }
 
 namespace {
@@ -307,9 +304,8 @@ struct influence_lists {
 void add_stamp(int32_t* board, int32_t x, int32_t y) {
   const int32_t n = boardsize;
   if (std::max(x, y) > n + 3 || std::min(x, y) < -2) return;
-  for (int32_t r = std::max(1, y - 3); r <= std::min(n, y + 3); ++r)
-    for (int32_t cl = std::max(1, x - 3); cl <= std::min(n, x + 3); ++cl)
-      board[r * stride + cl] += influence_template[(r - y + 3) * 7 + (cl - x + 3)];
+  for_square(x, y, 3,
+             [&](int32_t t, int32_t dx, int32_t dy) { board[t] += template7(influence_template, dx, dy); });
 }
 
 const influence_lists& stone_influence() {
@@ -382,7 +378,7 @@ int32_t influence_at(int32_t stone, int32_t point) {
   auto value = [&](int32_t cx, int32_t cy) -> int32_t {
     const int32_t dx = px - cx, dy = py - cy;
     if (dx < -3 || dx > 3 || dy < -3 || dy > 3) return 0;
-    return influence_template[(dy + 3) * 7 + dx + 3];
+    return template7(influence_template, dx, dy);
   };
   const int32_t mx = x <= n / 2 ? 3 - x : 2 * n - 1 - x;
   const int32_t my = y <= n / 2 ? 3 - y : 2 * n - 1 - y;

@@ -23,6 +23,16 @@ void debug_printf(const char* format, ...) {
   debug_listener(text);
 }
 
+void debug_vlog(FILE* log, const char* format, va_list args) {
+  char text[512];
+  std::vsnprintf(text, sizeof text, format, args);
+  debug_printf("%s", text);
+  if (log) {
+    std::fputs(text, log);
+    std::fflush(log);
+  }
+}
+
 void alert(const char* text) {
   if (alert_listener) alert_listener(text);
 }

@@ -3,9 +3,14 @@
 // what they get, the clocks read 0 and the console reads return nothing; a
 // host (or a test) may attach a listener to see what the engine reports.
 #pragma once
+#include <cstdarg>
 #include <cstdint>
+#include <cstdio>
 
 void debug_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// A console log's line: debug_printf's text (cut at 511 characters), also
+// written to log and flushed when log is open.
+void debug_vlog(FILE* log, const char* format, va_list args) __attribute__((format(printf, 2, 0)));
 void alert(const char* text);
 uint32_t clock_ms();
 int32_t minute_clock(int32_t value);   // 0

@@ -8,6 +8,7 @@
 // by column and row alone and answer "off the board" for any cell outside the
 // N x N board; every shape test reads its cells through them.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include "engine/boards.h"
 
@@ -84,3 +85,22 @@ class point_window {
  private:
   int x_ = 0, y_ = 0;  // column and row; x_ 0 when the point is off the board
 };
+
+// Column and row of any cell of a board array, frame included (XORD and YORD
+// hold only the points).
+inline int32_t col_of(int32_t p) { return p % stride; }
+inline int32_t row_of(int32_t p) { return p / stride; }
+
+// Calls f(point, dx, dy) for every point (x + dx, y + dy), |dx| and |dy| at
+// most h, that lies on the N x N board, row by row; (x, y) itself may lie off
+// it. All four sides are clipped: clipping only the left one would let the
+// square wrap into the next row at the right edge.
+template <typename F>
+inline void for_square(int32_t x, int32_t y, int32_t h, F&& f) {
+  const int32_t n = boardsize;
+  for (int32_t r = std::max(1, y - h); r <= std::min(n, y + h); ++r)
+    for (int32_t cl = std::max(1, x - h); cl <= std::min(n, x + h); ++cl) f(r * stride + cl, cl - x, r - y);
+}
+
+// The cell (dx, dy), each -3..3, of a 7x7 template stored row by row.
+inline int32_t template7(const uint8_t (&t)[49], int32_t dx, int32_t dy) { return t[(dy + 3) * 7 + dx + 3]; }

@@ -374,14 +374,7 @@ void CNetworkGame::OnPlayerJoined(const NetReceived& m) {
       }
       SendWord(NETMSG_NIGIRI_RESULT, (m_nNetFlags & NET_LOCAL_BLACK) ? 1 : 2);
     } else if (!host_black && (value == 1 || value == 2)) {
-      if (value == 1) {
-        Inform(255);
-        m_nNetFlags &= ~NET_LOCAL_BLACK;
-      } else {
-        Inform(256);
-        m_nNetFlags |= NET_LOCAL_BLACK;
-        SwapNames();
-      }
+      TakeNigiriResult(value);
     }
   }
   SettleNames();
@@ -563,11 +556,8 @@ bool CNetworkGame::OnScoreMarks(const uint8_t* p) {
   return true;
 }
 
-bool CNetworkGame::OnNigiriResult(const uint8_t* p, size_t size) {
-  if (size != kWordBytes || IsHost()) return false;
-  const uint32_t value = GetU32(p + 4);
-  if (value != 1 && value != 2) return false;
-  m_pWindows->CloseWaitingDialog();
+// The other side's nigiri result: 1, it plays black; 2, we do.
+void CNetworkGame::TakeNigiriResult(uint32_t value) {
   if (value == 1) {
     Inform(255);
     m_nNetFlags &= ~NET_LOCAL_BLACK;
@@ -576,6 +566,14 @@ bool CNetworkGame::OnNigiriResult(const uint8_t* p, size_t size) {
     m_nNetFlags |= NET_LOCAL_BLACK;
     SwapNames();
   }
+}
+
+bool CNetworkGame::OnNigiriResult(const uint8_t* p, size_t size) {
+  if (size != kWordBytes || IsHost()) return false;
+  const uint32_t value = GetU32(p + 4);
+  if (value != 1 && value != 2) return false;
+  m_pWindows->CloseWaitingDialog();
+  TakeNigiriResult(value);
   SettleNames();
   m_doc.StartMoveClock();
   m_doc.UpdateViews();

@@ -129,6 +129,7 @@ class CNetworkGame {
   bool OnFileChunk(uint32_t id, const uint8_t* p);
   bool OnScoreMarks(const uint8_t* p);
   bool OnNigiriResult(const uint8_t* p, size_t size);
+  void TakeNigiriResult(uint32_t value);
   void SwapNames();
   // Once the colours are known: a player named by the other colour's
   // placeholder (a player who moved to the other colour) takes the one of

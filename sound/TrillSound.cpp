@@ -423,62 +423,52 @@ bool CTrillSound::StopForRelease(int32_t slot) {
   return true;
 }
 
-bool CTrillSound::SetVolume(int32_t slot, int32_t value, int32_t low, int32_t high) {
+// A level in the caller's range [low, high] is scaled to the buffer's own
+// range (span wide, from -10000 to native_high) by the width of the caller's
+// range alone, as the sound layer has always done; the buffer's own range
+// passes unscaled.
+bool CTrillSound::SetLevel(int32_t slot, int32_t value, int32_t low, int32_t high, const Level& level) {
   Lock hold(*this);
   if (!CheckSlot(slot)) return false;
   if (low == high) return false;
-  if (low != -10000 || high != 0) value = static_cast<int32_t>(int64_t{value} * 10000 / (int64_t{high} - low));
-  return m_slots[slot].SetVolume(value) || Fail(m_slots[slot].GetErrorText());
+  if (low != -10000 || high != level.native_high)
+    value = static_cast<int32_t>(int64_t{value} * level.span / (int64_t{high} - low));
+  return (m_slots[slot].*level.set)(value) || Fail(m_slots[slot].GetErrorText());
 }
 
-int32_t CTrillSound::GetVolume(int32_t slot, int32_t low, int32_t high) {
+int32_t CTrillSound::GetLevel(int32_t slot, int32_t low, int32_t high, const Level& level) {
   Lock hold(*this);
   if (!CheckSlot(slot)) return 0;
   int32_t v = 0;
-  if (!m_slots[slot].GetVolume(v)) return Fail(m_slots[slot].GetErrorText()), 0;
+  if (!(m_slots[slot].*level.get)(v)) return Fail(m_slots[slot].GetErrorText()), 0;
   if (low == high) return 0;
-  if (low != -10000 || high != 0) v = static_cast<int32_t>(int64_t{v} * (int64_t{high} - low) / 10000);
+  if (low != -10000 || high != level.native_high)
+    v = static_cast<int32_t>(int64_t{v} * (int64_t{high} - low) / level.span);
   return v;
 }
+
+const CTrillSound::Level CTrillSound::kVolume{0, 10000, &CSoundBuffer::SetVolume, &CSoundBuffer::GetVolume};
+const CTrillSound::Level CTrillSound::kPan{10000, 20000, &CSoundBuffer::SetPan, &CSoundBuffer::GetPan};
+
+bool CTrillSound::SetVolume(int32_t slot, int32_t value, int32_t low, int32_t high) {
+  return SetLevel(slot, value, low, high, kVolume);
+}
+
+int32_t CTrillSound::GetVolume(int32_t slot, int32_t low, int32_t high) { return GetLevel(slot, low, high, kVolume); }
 
 bool CTrillSound::SetPan(int32_t slot, int32_t value, int32_t low, int32_t high) {
-  Lock hold(*this);
-  if (!CheckSlot(slot)) return false;
-  if (low == high) return false;
-  if (low != -10000 || high != 10000) value = static_cast<int32_t>(int64_t{value} * 20000 / (int64_t{high} - low));
-  return m_slots[slot].SetPan(value) || Fail(m_slots[slot].GetErrorText());
+  return SetLevel(slot, value, low, high, kPan);
 }
 
-int32_t CTrillSound::GetPan(int32_t slot, int32_t low, int32_t high) {
-  Lock hold(*this);
-  if (!CheckSlot(slot)) return 0;
-  int32_t v = 0;
-  if (!m_slots[slot].GetPan(v)) return Fail(m_slots[slot].GetErrorText()), 0;
-  if (low == high) return 0;
-  if (low != -10000 || high != 10000) v = static_cast<int32_t>(int64_t{v} * (int64_t{high} - low) / 20000);
-  return v;
-}
+int32_t CTrillSound::GetPan(int32_t slot, int32_t low, int32_t high) { return GetLevel(slot, low, high, kPan); }
 
-int32_t CTrillSound::PlayOnce(const std::string& file) {
-  const int32_t slot = LoadSound(file);
-  if (slot < 0) return -1;
-  bool automatic = false;
-  {
-    Lock hold(*this);
-    m_slots[slot].Play(false);
-    automatic = StartTimer();
-    if (automatic) m_autoRelease[slot] = 1;
-  }
-  if (!automatic) {
-    while (m_slots[slot].IsPlaying()) Sleep(50);
-    ReleaseSlot(slot);
-  }
-  ReapTimers();
-  return slot;
-}
+int32_t CTrillSound::PlayOnce(const std::string& file) { return PlayLoadedOnce(LoadSound(file)); }
 
-int32_t CTrillSound::PlayOnceResource(int32_t id) {
-  const int32_t slot = LoadSoundResource(id);
+int32_t CTrillSound::PlayOnceResource(int32_t id) { return PlayLoadedOnce(LoadSoundResource(id)); }
+
+// Released by the timer when it ends, or here after waiting for the end
+// when there is no timer.
+int32_t CTrillSound::PlayLoadedOnce(int32_t slot) {
   if (slot < 0) return -1;
   bool automatic = false;
   {

@@ -171,6 +171,17 @@ class CTrillSound {
   }
   // The check every slot operation starts with.
   bool CheckSlot(int32_t slot);
+  // Volume and pan: the buffer's own range and its setter and getter.
+  struct Level {
+    int32_t native_high;  // the top of the buffer's range (its bottom is -10000)
+    int64_t span;         // the width of the buffer's range
+    bool (CSoundBuffer::*set)(int32_t);
+    bool (CSoundBuffer::*get)(int32_t&);
+  };
+  static const Level kVolume, kPan;
+  int32_t PlayLoadedOnce(int32_t slot);
+  bool SetLevel(int32_t slot, int32_t value, int32_t low, int32_t high, const Level& level);
+  int32_t GetLevel(int32_t slot, int32_t low, int32_t high, const Level& level);
   int32_t FreeSlot();
   void ClearSlot(int32_t slot);
   // Under the mutex.

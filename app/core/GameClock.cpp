@@ -112,10 +112,16 @@ bool CGameController::CheckTimePressure(int32_t colour, TimeSeconds elapsed) {
   return false;
 }
 
+bool CGameController::IsClockRunning() {
+  return m_settings.m_nClockState == CLOCK_RUNNING && Cmd(ENGINE_CMD_GET_PHASE) == PHASE_PLAYING &&
+         !(m_settings.m_nGameFlags & GF_RESIGNED);
+}
+
+bool CGameController::IsMoveTimeMeasured() { return IsClockRunning() && !(m_settings.m_nGameFlags & GF_STOPPED); }
+
 void CGameController::OnClockTimer(uint32_t id) {
   if (id == IDT_GAME_CLOCK && m_timerRunning[IDT_COUNTDOWN]) return;  // the faster timer does the checks
-  if (m_settings.m_nClockState != CLOCK_RUNNING || Cmd(ENGINE_CMD_GET_PHASE) != PHASE_PLAYING) return;
-  if (m_settings.m_nGameFlags & (GF_RESIGNED | GF_STOPPED)) return;
+  if (!IsMoveTimeMeasured()) return;
   const int32_t s = GetSideToMove() == 2 ? 2 : 1;
   if (!HasCountDown(s)) return;
   const TimeSeconds elapsed = m_pClock->Measure();

@@ -354,6 +354,12 @@ class CGameController {
   bool CheckTimeOut(TimeSeconds elapsed);
   int32_t GetMoveBudget(int32_t colour);
   bool CheckTimePressure(int32_t colour, TimeSeconds elapsed);
+  // The clock runs: its state is running, the engine's game is in play and
+  // no side has resigned. Else the move list keeps the move's start at now.
+  bool IsClockRunning();
+  // The move's time is measured: the clock runs and the game was not
+  // stopped (by a time-out, or a count with count-down time).
+  bool IsMoveTimeMeasured();
   // The move list pane's timer handler.
   void OnClockTimer(uint32_t id);
   bool IsTimerRunning(uint32_t id) const;

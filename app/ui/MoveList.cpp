@@ -371,9 +371,7 @@ void CMoveList::OnTimer(uint32_t id) {
   // Time does not run behind the splash.
   if (CSplashWnd::Window() != nullptr) game->Clock().StartMoveNow();
   if (id == IDT_GAME_CLOCK && m_countDown.IsRunning()) return;
-  if (game->Settings().m_nClockState == CLOCK_RUNNING && m_frame.EnginePhase() == PHASE_PLAYING &&
-      !(game->Settings().m_nGameFlags & (GF_RESIGNED | GF_STOPPED)))
-    game->Clock().Measure();
+  if (game->IsMoveTimeMeasured()) game->Clock().Measure();
   // The time checks of a timed game; they start and stop the count-down.
   game->OnClockTimer(id);
 }
@@ -395,10 +393,7 @@ void CMoveList::OnPaint(wxPaintEvent&) {
   if (!wanted_shown) CallAfter([this, computer, side] { ShowPlayerPictures(computer, side); });
   if (game->Settings().m_nClockState == CLOCK_RUNNING || game->Settings().m_nClockState == CLOCK_STOPPED) {
     if (m_pList->GetCurSel() != CurrentLine()) m_pList->SetCurSel(CurrentLine());
-    const bool clock_runs = game->Settings().m_nClockState == CLOCK_RUNNING &&
-                            m_frame.EnginePhase() == PHASE_PLAYING &&
-                            !(game->Settings().m_nGameFlags & GF_RESIGNED);
-    if (!clock_runs) game->Clock().StartMoveNow();
+    if (!game->IsClockRunning()) game->Clock().StartMoveNow();
   }
 }
 

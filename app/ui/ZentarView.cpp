@@ -380,8 +380,7 @@ std::vector<CZentarView::NumberedStone> CZentarView::NumberedStones(const uint32
   // From the move shown back to the first, the latest move on a point
   // numbering its stone: starting at the whole record would number stones
   // of moves taken back, and a refused record (a resignation's) is skipped.
-  int32_t count = m_doc.EngineCommand(ENGINE_CMD_GET_MOVE_NUMBER);
-  if (m_doc.m_game.Settings().m_nGameFlags & GF_RESIGNED) ++count;
+  const int32_t count = m_doc.m_game.CurrentMoveNumber();
   std::vector<NumberedStone> out;
   for (int32_t k = count - 1; k >= 1; --k) {
     engine_move_record r{};

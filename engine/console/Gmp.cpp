@@ -27,16 +27,10 @@ namespace {
 // The log goes to the debug sink and, when one is set, to the log stream.
 void gmp_say(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void gmp_say(const char* format, ...) {
-  char text[256];
   va_list args;
   va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
+  debug_vlog(gmp_log, format, args);
   va_end(args);
-  debug_printf("%s", text);
-  if (gmp_log) {
-    std::fputs(text, gmp_log);
-    std::fflush(gmp_log);
-  }
 }
 
 bool start_byte(uint8_t b) { return (b & 0xFC) == 0; }

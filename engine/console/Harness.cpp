@@ -28,14 +28,11 @@ FILE* godata = nullptr;
 
 void log_line(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void log_line(const char* format, ...) {
-  char text[512];
+  if (!godata) godata = std::fopen("godata", "at");
   va_list args;
   va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
+  debug_vlog(godata, format, args);
   va_end(args);
-  debug_printf("%s", text);
-  if (!godata) godata = std::fopen("godata", "at");
-  if (godata) std::fputs(text, godata);
 }
 
 // Column letter (no I) and row from the bottom; "PASS" as P0.

@@ -138,6 +138,31 @@ TEST_F(TimeControlTest, TheTickWaitsForARunningClockAndAGameInPlay) {
   }
 }
 
+// The move list asks these two: a clock that does not run keeps the move's
+// start at now; a stopped game (a time-out) runs on screen but measures no time.
+TEST_F(ControllerTest, TheClockRunsInAGameInPlayAndMeasuresUnlessStopped) {
+  struct Case {
+    const char* name;
+    int32_t clock_state, phase, flags;
+    bool runs, measures;
+  } cases[] = {
+      {"in play", CLOCK_RUNNING, PHASE_PLAYING, 0, true, true},
+      {"paused", CLOCK_STOPPED, PHASE_PLAYING, 0, false, false},
+      {"ended", CLOCK_RUNNING, PHASE_ENDED, 0, false, false},
+      {"set-up", CLOCK_RUNNING, PHASE_SETUP, 0, false, false},
+      {"resigned", CLOCK_RUNNING, PHASE_PLAYING, GF_RESIGNED, false, false},
+      {"timed out", CLOCK_RUNNING, PHASE_PLAYING, GF_STOPPED, true, false},
+  };
+  StartGame(0, 0);
+  for (const Case& c : cases) {
+    game->Settings().m_nClockState = c.clock_state;
+    engine.phase = c.phase;
+    game->Settings().m_nGameFlags = (game->Settings().m_nGameFlags & ~(GF_RESIGNED | GF_STOPPED)) | c.flags;
+    EXPECT_EQ(game->IsClockRunning(), c.runs) << c.name;
+    EXPECT_EQ(game->IsMoveTimeMeasured(), c.measures) << c.name;
+  }
+}
+
 TEST_F(ControllerTest, PausingDuringTheHumansMoveDoesNotCountThePause) {
   StartGame(0, 1);
   now += 5;

@@ -245,6 +245,8 @@ TEST_F(ControllerTest, ResignationAppendsAMarkerWithTheNextMoveNumber) {
   EXPECT_TRUE(game->Settings().m_nGameFlags & GF_RESIGNED);
   EXPECT_TRUE(game->IsResigned());
   EXPECT_EQ(game->GetMoveCount(), 4);
+  // The board view numbers the stones up to the resignation's move.
+  EXPECT_EQ(game->CurrentMoveNumber(), engine.command(ENGINE_CMD_GET_MOVE_NUMBER, 0, 0) + 1);
   EXPECT_EQ(Texts(), std::vector<std::string>{"White player resigns."});
   EXPECT_EQ(host.resign_lines, 1);
   EXPECT_FALSE(game->Settings().m_nGameFlags & GF_STOPPED);  // no count-down time

@@ -391,8 +391,8 @@ class BoardQueries : public Gateway {
 };
 
 TEST_F(BoardQueries, StoneAndBoardAgreeWithOrWithoutSwappedColours) {
-  BD[1 * 10 + 1] = BLACK;  // (1, 1) top left
-  BD[9 * 10 + 3] = WHITE;  // (3, 9) bottom row
+  edit_place_stone(BLACK, 1 * 10 + 1);  // (1, 1) top left
+  edit_place_stone(WHITE, 9 * 10 + 3);  // (3, 9) bottom row
   for (int32_t swapped : {0, 1}) {
     SCOPED_TRACE(swapped);
     colours_swapped = swapped;
@@ -478,8 +478,8 @@ TEST_F(Bookkeeping, NavigationSetsSideToMoveShownBoardAndPhase) {
   game_colours[4] = 2;
   game_moves[0] = 4;
   first_move = 2;
-  const uint8_t saved = BD[45];
-  BD[45] = WHITE;
+  ASSERT_EQ(BD[45], EMPTY);
+  edit_place_stone(WHITE, 45);
   area_cache_valid = 1;
   struct Case {
     int32_t movenumber, swapped, to_move, phase;
@@ -506,7 +506,7 @@ TEST_F(Bookkeeping, NavigationSetsSideToMoveShownBoardAndPhase) {
   colour_to_move = 2;
   navigation_bookkeeping();
   EXPECT_EQ(colour_to_move, 2);
-  BD[45] = saved;
+  edit_remove_stone(45);
 }
 
 TEST_F(Gateway, ClearingHostCallbacksKeepsTheTextCallback) {

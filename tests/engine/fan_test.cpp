@@ -89,21 +89,20 @@ TEST_F(FanTest, LayoutExtentsPerSize) {
 TEST_F(FanTest, WindowAnswersOffboardBeyondEveryEdge) {
   fresh_board(19);
   fresh_board(9);
-  BD[13 * 10 + 1] = BLACK;  // a cell past the 9x9 frame, as a bigger board could leave it
-  const int32_t right_edge = pt(9, 5), bottom_left = pt(1, 9);
+  // From the middle of the edge each step leaves by: one to four lines out.
+  const int32_t right = pt(9, 5), left = pt(1, 5), bottom = pt(5, 9), top = pt(5, 1);
   for (int t = 0; t < 8; ++t)
     for (int d = 1; d <= 4; ++d) {
       int sx, sy;
       twist_steps(t, d, 0, sx, sy);
-      const int32_t from = sx > 0 || sy > 0 ? right_edge : bottom_left;
+      const int32_t from = sx > 0 ? right : sx < 0 ? left : sy > 0 ? bottom : top;
       const int x = from % stride + sx, y = from / stride + sy;
       const bool inside = x >= 1 && x <= 9 && y >= 1 && y <= 9;
       EXPECT_EQ(window_cell(from, t, d, 0) == OFFBOARD, !inside) << t << " " << d;
-      if (inside) {
-        EXPECT_EQ(window_point(from, t, d, 0), y * stride + x);
-      }
+      // Off the board by column and row, never by the cell the offset lands
+      // on: that may be a point of the next row or a cell past the frame.
+      EXPECT_EQ(window_point(from, t, d, 0), inside ? y * stride + x : 0) << t << " " << d;
     }
-  BD[13 * 10 + 1] = OFFBOARD;
 }
 
 TEST_F(FanTest, StampedFanStaysInsideTheBoard) {
@@ -115,9 +114,9 @@ TEST_F(FanTest, StampedFanStaysInsideTheBoard) {
   // Bytes the window would reach past column 19 (they belong to other windows).
   for (int dy = -3; dy <= 3; ++dy)
     for (int dx = 1; dx <= 3; ++dx) fan_buffer[fan_offset[1][stone] + stone + dy * stride + dx] = 77;
-  BD[stone] = BLACK;
+  edit_place_stone(BLACK, stone);
   make_fan_boards();
-  BD[stone] = EMPTY;
+  edit_remove_stone(stone);
   for (int32_t p = first_point; p <= last_point; ++p) {
     const int x = p % stride, y = p / stride;
     const bool in_window = x >= 16 && x <= 19 && y >= 7 && y <= 13;

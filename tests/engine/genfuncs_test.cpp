@@ -110,8 +110,8 @@ TEST_F(Geometry, LineOfPoint) {
 TEST_F(Geometry, NeighbourColoursAndCornerTables) {
   set_size(9);
   const int32_t centre = 5 * 10 + 5;
-  BD[centre + 1] = BLACK;  // orthogonal
-  BD[centre + 11] = WHITE; // diagonal
+  edit_place_stone(BLACK, centre + 1);   // orthogonal
+  edit_place_stone(WHITE, centre + 11);  // diagonal
   EXPECT_EQ(neighbour_colours(centre, BLACK, 0, 3), 1);
   EXPECT_EQ(neighbour_colours(centre, WHITE, 0, 3), 2);
   EXPECT_EQ(neighbour_colours(centre, BLACK, 0, 7), 3);
