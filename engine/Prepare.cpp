@@ -1445,12 +1445,9 @@ void redo_recheck_ending(int32_t b, const recheck_result& r) {
   const engine_text_fn texts = text_callback;
   text_callback = nullptr;
   const int32_t kept_patch = patch_up_score;
-  {
-    const boards_only_scope tables_kept;
-    two_ply_test_find_threats(1);
-    std::memcpy(VSW, VSW_before, sizeof VSW);
-    if (r.last_patch >= 0) move_patch_score(b, r.last_patch);
-  }
+  two_ply_test_find_threats(1);
+  std::memcpy(VSW, VSW_before, sizeof VSW);
+  if (r.last_patch >= 0) move_patch_score(b, r.last_patch);
   text_callback = texts;
   vop_count = vops;
   twoply_eval_count = r.threat_evals;
@@ -1736,7 +1733,6 @@ void remeasure_last_candidate(int32_t last) {
     const int32_t vops = vop_count;
     const engine_text_fn texts = text_callback;
     text_callback = nullptr;
-    const boards_only_scope tables_kept;
     candidate_measure again;
     measure_candidate(last, again);
     // The sente stage read those boards and wrote its own after them.

@@ -105,31 +105,10 @@ void tt_clear() {
   clear_reply_history();
 }
 
-search_journal* active_search_journal = nullptr;
-
-namespace {
-enum : uint32_t { kWriteSearch, kWriteLadder, kWriteArmy, kWriteBit, kWriteHistory, kWriteReply, kOldSlot, kOldBit,
-                  kOldHistory, kOldReply };
-
-void keep_old_slot(uint32_t slot) {
-  search_write w;
-  w.kind = kOldSlot;
-  w.index = slot;
-  std::memcpy(w.words, &trans_table[slot], sizeof(hashtabletype));
-  active_search_journal->old_values.push_back(w);
-}
-
-void keep_write(uint32_t kind, uint32_t index, std::initializer_list<uint32_t> words) {
-  search_write w;
-  w.kind = kind;
-  w.index = index;
-  std::copy(words.begin(), words.end(), w.words);
-  active_search_journal->writes.push_back(w);
-}
-
-void store_search_entry(uint32_t hash, int32_t key_point, int32_t colour, int32_t score, int32_t best_move,
-                        int32_t depth_to_go, int32_t boundcode) {
-  const uint32_t b = hash & kBucketMask;
+void tt_store(int32_t key_point, int32_t colour, int32_t score, int32_t best_move, int32_t depth_to_go,
+              int32_t boundcode) {
+  if (!use_hash) return;
+  const uint32_t b = position_hash() & kBucketMask;
   for (int i = 0; i < kProbes; ++i) {
     hashtabletype& e = trans_table[b + i];
     bool take;
@@ -142,8 +121,7 @@ void store_search_entry(uint32_t hash, int32_t key_point, int32_t colour, int32_
     else
       take = decisive(score);
     if (!take) continue;
-    if (active_search_journal && active_search_journal->keep_old) keep_old_slot(b + i);
-    e.full = hash;
+    e.full = position_hash();
     e.kind = kSearchKind;
     e.key_point = static_cast<uint32_t>(key_point);
     e.cn = static_cast<uint32_t>(colour);
@@ -153,47 +131,6 @@ void store_search_entry(uint32_t hash, int32_t key_point, int32_t colour, int32_
     e.dtg = static_cast<uint32_t>(depth_to_go);
     return;
   }
-}
-
-void store_ladder_entry(uint32_t key, uint32_t kind, int32_t point) {
-  hashtabletype& e = trans_table[key & kBucketMask];
-  e.full = key;
-  e.kind = kind;
-  e.key_point = static_cast<uint32_t>(point);
-}
-
-void store_army_status(uint32_t hash, int32_t army, int32_t colour, int32_t result) {
-  hashtabletype& e = trans_table[hash & kBucketMask];
-  e.full = hash;
-  e.kind = kArmyStatusKind;
-  e.key_point = static_cast<uint32_t>(army);
-  e.cn = static_cast<uint32_t>(colour);
-  e.result = static_cast<uint32_t>(result);
-}
-
-void store_position_bit(uint32_t hash, int32_t flag) {
-  position_bit_entry& e = position_bit_table[hash & kBucketMask];
-  e.full = hash;
-  e.bits = (e.bits & ~1u) | (static_cast<uint32_t>(flag) & 1u);
-}
-
-// Journals a write to the single slot of hash before it is made.
-bool journal_slot(uint32_t hash) {
-  if (!active_search_journal) return false;
-  if (active_search_journal->keep_old) keep_old_slot(hash & kBucketMask);
-  return active_search_journal->keep_writes;
-}
-}  // namespace
-
-void tt_store(int32_t key_point, int32_t colour, int32_t score, int32_t best_move, int32_t depth_to_go,
-              int32_t boundcode) {
-  if (!use_hash) return;
-  const uint32_t hash = position_hash();
-  if (active_search_journal && active_search_journal->keep_writes)
-    keep_write(kWriteSearch, hash,
-               {static_cast<uint32_t>(key_point), static_cast<uint32_t>(colour), static_cast<uint32_t>(score),
-                static_cast<uint32_t>(best_move), static_cast<uint32_t>(depth_to_go), static_cast<uint32_t>(boundcode)});
-  store_search_entry(hash, key_point, colour, score, best_move, depth_to_go, boundcode);
 }
 
 int32_t tt_probe(int32_t key_point, int32_t colour, int32_t depth_to_go, int32_t* best_move,
@@ -216,9 +153,10 @@ int32_t tt_probe(int32_t key_point, int32_t colour, int32_t depth_to_go, int32_t
 void ladder_tt_store(int32_t flag, int32_t point, int32_t colour) {
   if ((colour != 1 && colour != 2) || point <= 0 || point >= BOARD_CELLS) return;
   const uint32_t key = ladder_key() ^ static_cast<uint32_t>(hash_randoms[colour - 1][point]);
-  const uint32_t kind = ladder_kind(flag, colour);
-  if (journal_slot(key)) keep_write(kWriteLadder, key, {kind, static_cast<uint32_t>(point)});
-  store_ladder_entry(key, kind, point);
+  hashtabletype& e = trans_table[key & kBucketMask];
+  e.full = key;
+  e.kind = ladder_kind(flag, colour);
+  e.key_point = static_cast<uint32_t>(point);
 }
 
 void ladder_tt_prefetch() { __builtin_prefetch(&trans_table[ladder_key() & kBucketMask]); }
@@ -308,27 +246,19 @@ int32_t position_bit_get() {
 }
 
 void position_bit_set(int32_t flag) {
-  const uint32_t hash = position_hash();
-  if (active_search_journal) {
-    if (active_search_journal->keep_old) {
-      search_write w;
-      w.kind = kOldBit;
-      w.index = hash & kBucketMask;
-      std::memcpy(w.words, &position_bit_table[w.index], sizeof(position_bit_entry));
-      active_search_journal->old_values.push_back(w);
-    }
-    if (active_search_journal->keep_writes) keep_write(kWriteBit, hash, {static_cast<uint32_t>(flag)});
-  }
-  store_position_bit(hash, flag);
+  position_bit_entry& e = position_bit_table[position_hash() & kBucketMask];
+  e.full = position_hash();
+  e.bits = (e.bits & ~1u) | (static_cast<uint32_t>(flag) & 1u);
 }
 
 void army_status_store(int32_t point, int32_t colour, int32_t result) {
   if (point <= 0 || point >= BOARD_CELLS) return;
-  const uint32_t hash = position_hash();
-  if (journal_slot(hash))
-    keep_write(kWriteArmy, hash,
-               {static_cast<uint32_t>(ARMYAT[point]), static_cast<uint32_t>(colour), static_cast<uint32_t>(result)});
-  store_army_status(hash, ARMYAT[point], colour, result);
+  hashtabletype& e = trans_table[position_hash() & kBucketMask];
+  e.full = position_hash();
+  e.kind = kArmyStatusKind;
+  e.key_point = static_cast<uint32_t>(ARMYAT[point]);
+  e.cn = static_cast<uint32_t>(colour);
+  e.result = static_cast<uint32_t>(result);
 }
 
 int32_t army_status_probe(int32_t point, int32_t colour) {
@@ -451,23 +381,6 @@ void take_back_search_move(int32_t point) {
 }
 
 void add_reply_bonus(int32_t colour, int32_t prev, int32_t reply, int32_t bonus) {
-  if (active_search_journal) {
-    if (active_search_journal->keep_old) {
-      search_write w;
-      w.kind = kOldReply;
-      w.index = static_cast<uint32_t>(colour - 1);
-      const int64_t sum = reply_column_sum[colour - 1][reply];
-      w.words[0] = static_cast<uint32_t>(prev);
-      w.words[1] = static_cast<uint32_t>(reply);
-      w.words[2] = static_cast<uint32_t>(reply_history[colour - 1][prev][reply]);
-      w.words[3] = static_cast<uint32_t>(reply_row_max[colour - 1][prev]);
-      std::memcpy(&w.words[4], &sum, sizeof sum);
-      active_search_journal->old_values.push_back(w);
-    }
-    if (active_search_journal->keep_writes)
-      keep_write(kWriteReply, static_cast<uint32_t>(colour),
-                 {static_cast<uint32_t>(prev), static_cast<uint32_t>(reply), static_cast<uint32_t>(bonus)});
-  }
   int32_t& entry = reply_history[colour - 1][prev][reply];
   entry += bonus;
   reply_column_sum[colour - 1][reply] += bonus;
@@ -504,66 +417,6 @@ void clear_reply_history() {
   std::memset(reply_row_max, 0, sizeof reply_row_max);
   reply_max_first = first_point;
   reply_max_last = last_point;
-}
-
-void replay_search_writes(const search_write* writes, size_t count) {
-  search_journal* const kept = active_search_journal;
-  active_search_journal = nullptr;
-  for (size_t i = 0; i < count; ++i) {
-    const search_write& w = writes[i];
-    const auto word = [&w](int k) { return static_cast<int32_t>(w.words[k]); };
-    switch (w.kind) {
-      case kWriteSearch:
-        store_search_entry(w.index, word(0), word(1), word(2), word(3), word(4), word(5));
-        break;
-      case kWriteLadder:
-        store_ladder_entry(w.index, w.words[0], word(1));
-        break;
-      case kWriteArmy:
-        store_army_status(w.index, word(0), word(1), word(2));
-        break;
-      case kWriteBit:
-        store_position_bit(w.index, word(0));
-        break;
-      case kWriteHistory:
-        if (w.index < BOARD_CELLS) HH[w.index] += word(0);
-        break;
-      case kWriteReply:
-        if ((w.index == 1 || w.index == 2) && w.words[0] < BOARD_CELLS && w.words[1] < BOARD_CELLS)
-          add_reply_bonus(static_cast<int32_t>(w.index), word(0), word(1), word(2));
-        break;
-      default:
-        break;
-    }
-  }
-  active_search_journal = kept;
-}
-
-void put_back_search_writes(search_journal& journal) {
-  for (size_t i = journal.old_values.size(); i-- > 0;) {
-    const search_write& w = journal.old_values[i];
-    switch (w.kind) {
-      case kOldSlot:
-        if (w.index < HASHTABLESIZE) std::memcpy(&trans_table[w.index], w.words, sizeof(hashtabletype));
-        break;
-      case kOldBit:
-        if (w.index <= kBucketMask) std::memcpy(&position_bit_table[w.index], w.words, sizeof(position_bit_entry));
-        break;
-      case kOldHistory:
-        if (w.index < BOARD_CELLS) HH[w.index] = static_cast<int32_t>(w.words[0]);
-        break;
-      case kOldReply:
-        if (w.index < 2 && w.words[0] < BOARD_CELLS && w.words[1] < BOARD_CELLS) {
-          reply_history[w.index][w.words[0]][w.words[1]] = static_cast<int32_t>(w.words[2]);
-          reply_row_max[w.index][w.words[0]] = static_cast<int32_t>(w.words[3]);
-          std::memcpy(&reply_column_sum[w.index][w.words[1]], &w.words[4], sizeof(int64_t));
-        }
-        break;
-      default:
-        break;
-    }
-  }
-  journal.old_values.clear();
 }
 
 int64_t ets(int32_t d) {
@@ -863,17 +716,6 @@ table_hint probe_table_hint(int32_t ply, int32_t mover, int32_t t, int32_t upper
 void store_cutoff(int32_t d, int32_t mover, int32_t t, int32_t best, int32_t best_move) {
   if (search_move_record* r = move_into(d)) r->score = best;
   if (best_move > 0 && !search_abort) {
-    if (active_search_journal) {
-      if (active_search_journal->keep_old) {
-        search_write w;
-        w.kind = kOldHistory;
-        w.index = static_cast<uint32_t>(best_move);
-        w.words[0] = static_cast<uint32_t>(HH[best_move]);
-        active_search_journal->old_values.push_back(w);
-      }
-      if (active_search_journal->keep_writes)
-        keep_write(kWriteHistory, static_cast<uint32_t>(best_move), {static_cast<uint32_t>(history_bonus(d))});
-    }
     HH[best_move] += history_bonus(d);
     const search_move_record* prev = move_into(d);
     const int32_t prev_colour = search_ply_colour[d];

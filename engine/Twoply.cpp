@@ -730,16 +730,8 @@ bool try_threats_in_workers() {
   const int32_t wanted = std::min(evaluation_workers, shared);
   if (!worker_processes_allowed() || shared < kFewestSharedTrials) return false;
   if (start_work_share(wanted, shared, threat_point, sizeof(threat_result), threat_trial) == 0) return false;
-  // The last trial here, while the workers do the others; its writes to
-  // the search's tables are made after theirs, as one process makes them.
   threat_result last;
-  search_journal last_writes;
-  last_writes.keep_writes = last_writes.keep_old = true;
-  search_journal* const kept_journal = active_search_journal;
-  active_search_journal = &last_writes;
   threat_trial(shared, &last);
-  active_search_journal = kept_journal;
-  put_back_search_writes(last_writes);
   int32_t shown = last.vops > 0 ? shared : -1;  // the trial whose evaluation the boards hold
   int32_t latest = shown;                       // the last trial that evaluated
   for (int32_t i = 0; i < shared; ++i) {
@@ -759,7 +751,6 @@ bool try_threats_in_workers() {
     if (r.vops > 0 && latest < i) latest = i;
   }
   stop_work_share();
-  replay_search_writes(last_writes.writes.data(), last_writes.writes.size());
   TPT[threat_point[shared]] = 1;
   VSW[threat_point[shared]] = last.score;
   if (latest >= 0 && latest != shown) {
@@ -767,7 +758,6 @@ bool try_threats_in_workers() {
     const int32_t evals = twoply_eval_count, vops = vop_count;
     const engine_text_fn texts = text_callback;
     text_callback = nullptr;
-    const boards_only_scope tables_kept;
     try_threat_and_defence(latest);
     text_callback = texts;
     twoply_eval_count = evals;

@@ -33,9 +33,6 @@ bool worker_processes_allowed() {
 namespace {
 
 constexpr int kMaxWorkers = 16;
-// Writes one item may hand back (a search stores one entry a node at most,
-// and a move reads a few million nodes); more means the worker is lost.
-constexpr uint64_t kMostWrites = uint64_t{1} << 24;
 
 struct work_share {
   int count = 0;
@@ -47,8 +44,6 @@ struct work_share {
   size_t record_size = 0;
   std::vector<unsigned char> records;  // item i's at i * record_size
   work_item_fn work = nullptr;
-  // Item i's writes to the search's tables, made here when it is taken.
-  std::vector<std::vector<search_write>> writes;
 };
 // A share may start while another runs (the threat trials of a re-check
 // this process does itself while workers do the others); the later one
@@ -85,15 +80,7 @@ bool transfer_all(Io io, int fd, unsigned char* p, size_t size) {
   // Its work is one share's item; it forks no workers of its own.
   evaluation_workers = 0;
   std::vector<unsigned char> record(current->record_size);
-  search_journal journal;
-  journal.keep_writes = true;
-  active_search_journal = &journal;
-  const auto send = [fd](const void* b, size_t n) {
-    return transfer_all([](int f, unsigned char* q, size_t m) { return write(f, q, m); }, fd,
-                        static_cast<unsigned char*>(const_cast<void*>(b)), n);
-  };
   for (int32_t i = k; i < current->item_count; i += current->count) {
-    journal.writes.clear();
     std::fill(record.begin(), record.end(), 0);
     work_record_head head;
     head.index = i;
@@ -102,10 +89,8 @@ bool transfer_all(Io io, int fd, unsigned char* p, size_t size) {
     current->work(i, record.data());
     // The head is the deal's, whatever the work wrote.
     std::memcpy(record.data(), &head, sizeof head);
-    // The record, then the count of its writes and the writes.
-    const uint64_t count = journal.writes.size();
-    if (!send(record.data(), record.size()) || !send(&count, sizeof count) ||
-        !send(journal.writes.data(), count * sizeof(search_write)))
+    if (!transfer_all([](int f, unsigned char* b, size_t n) { return write(f, b, n); }, fd, record.data(),
+                      record.size()))
       _exit(1);
   }
   _exit(0);
@@ -126,7 +111,6 @@ int start_work_share(int32_t wanted, int32_t count, const int32_t* points, size_
   current->record_size = record_size;
   current->records.assign(static_cast<size_t>(count) * record_size, 0);
   current->work = work;
-  current->writes.assign(static_cast<size_t>(count), {});
   const int n = std::min<int>({static_cast<int>(wanted), kMaxWorkers, static_cast<int>(count)});
   for (int k = 0; k < n; ++k) current->fds[k] = -1, current->pids[k] = 0;
   // The deal is fixed before any child reads it: item i to worker i % n.
@@ -157,72 +141,36 @@ int start_work_share(int32_t wanted, int32_t count, const int32_t* points, size_
   return n;
 }
 
-namespace {
-
-// Worker k's next record and its writes; false (the worker is lost, its
-// items fall to this process) on anything but the next item in its order.
-bool read_record(int k) {
-  static std::vector<unsigned char> got;
-  got.resize(current->record_size);
-  const auto receive = [fd = current->fds[k]](void* b, size_t n) {
-    return transfer_all([](int f, unsigned char* q, size_t m) { return read(f, q, m); }, fd,
-                        static_cast<unsigned char*>(b), n);
-  };
-  work_record_head head;
-  uint64_t count = kMostWrites + 1;
-  if (receive(got.data(), got.size()) && receive(&count, sizeof count)) std::memcpy(&head, got.data(), sizeof head);
-  std::vector<search_write> writes;
-  const bool fits = count <= kMostWrites;
-  if (fits) writes.resize(count);
-  if (!fits || head.index < 0 || head.index >= current->item_count || head.index % current->count != k ||
-      current->have[head.index] || head.point != current->points[head.index] ||
-      !receive(writes.data(), count * sizeof(search_write))) {
-    close(current->fds[k]);
-    current->fds[k] = -1;
-    return false;
-  }
-  std::memcpy(record_of(head.index), got.data(), got.size());
-  current->writes[head.index] = std::move(writes);
-  current->have[head.index] = true;
-  return true;
-}
-
-}  // namespace
-
 bool work_share_result(int32_t i, void* record) {
   if (current->count == 0 || i < 0 || i >= current->item_count) return false;
   const int k = i % current->count;
   while (!current->have[i]) {
     if (stop_request || current->fds[k] < 0) return false;
-    // Every worker's records are taken as they come, so that none waits
-    // on a full pipe while this process waits for another.
-    pollfd pf[kMaxWorkers];
-    int ks[kMaxWorkers];
-    int n = 0;
-    for (int j = 0; j < current->count; ++j)
-      if (current->fds[j] >= 0) {
-        pf[n] = pollfd{current->fds[j], POLLIN, 0};
-        ks[n++] = j;
-      }
-    const int r = poll(pf, static_cast<nfds_t>(n), 10);
+    pollfd pf{current->fds[k], POLLIN, 0};
+    const int r = poll(&pf, 1, 10);
     if (r == 0 || (r < 0 && errno == EINTR)) {
       engine_yield_point();
       continue;
     }
-    if (r < 0) {
+    // Records come in the worker's order; anything else means the worker
+    // is lost, and its items fall to this process.
+    static std::vector<unsigned char> got;
+    got.resize(current->record_size);
+    work_record_head head;
+    if (r > 0 && transfer_all([](int f, unsigned char* b, size_t n) { return read(f, b, n); }, current->fds[k],
+                              got.data(), got.size()))
+      std::memcpy(&head, got.data(), sizeof head);
+    if (head.index < 0 || head.index >= current->item_count || head.index % current->count != k ||
+        head.point != current->points[head.index]) {
       close(current->fds[k]);
       current->fds[k] = -1;
       return false;
     }
-    for (int m = 0; m < n; ++m)
-      if (pf[m].revents != 0) read_record(ks[m]);
+    std::memcpy(record_of(head.index), got.data(), got.size());
+    current->have[head.index] = true;
   }
   if (stop_request) return false;
   std::memcpy(record, record_of(i), current->record_size);
-  // Its writes to the tables, as one process makes them at this item.
-  std::vector<search_write>& writes = current->writes[i];
-  replay_search_writes(writes.data(), writes.size());
-  writes = {};
   return true;
 }
 

@@ -8,14 +8,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/mrtsrch.h"
-
 // Worker processes the chooser may fork to evaluate its candidates and the
 // threat trials side by side; 0 (the engine's own setting) does all of it
-// here. The move chosen is nearly always the same either way: each worker
-// hands back its writes to the life-and-death tables and history, which
-// this process makes in the order one process would, but a worker's
-// searches do not see the writes of the items before theirs.
+// here. The move chosen is nearly always the same either way: the workers'
+// life-and-death table entries and history stay with them.
 extern int32_t evaluation_workers;
 // One less than the processors online, at most 8.
 int32_t default_evaluation_workers();
@@ -47,28 +43,6 @@ bool work_share_result(int32_t i, void* record);
 // Ends every worker of the latest share and waits for it; that share is
 // over, and an earlier one is the one results come from again.
 void stop_work_share();
-
-// Work done again here only for the boards it leaves, its item's writes to
-// the search's tables already taken from its worker: what it writes there
-// is put back when the scope ends, so the tables are as one process leaves
-// them.
-class boards_only_scope {
- public:
-  boards_only_scope() : kept_(active_search_journal) {
-    journal_.keep_old = true;
-    active_search_journal = &journal_;
-  }
-  ~boards_only_scope() {
-    active_search_journal = kept_;
-    put_back_search_writes(journal_);
-  }
-  boards_only_scope(const boards_only_scope&) = delete;
-  boards_only_scope& operator=(const boards_only_scope&) = delete;
-
- private:
-  search_journal journal_;
-  search_journal* kept_;
-};
 
 // The life-and-death search's too-complex list entries a piece of work
 // added: a worker hands them back, so that this process, and the workers it

@@ -1,8 +1,6 @@
 // Position hash keys and the transposition table shared by the readers.
 #pragma once
-#include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "engine/boards.h"
 
@@ -28,27 +26,6 @@ void tt_report();
 void tt_dump();
 void tt_print_entry(int32_t index);
 void tt_occupancy_map();
-
-// The writes searches make to what outlives them (the table's search,
-// ladder and army-status entries, the position bits, the history) while a
-// journal is kept: as made, for another process to make again in its own
-// order, and the old values, to put back.
-struct search_write {
-  uint32_t kind = 0;
-  uint32_t index = 0;  // table slot or bucket, point, colour
-  uint32_t words[6] = {};
-};
-struct search_journal {
-  bool keep_writes = false;
-  bool keep_old = false;
-  std::vector<search_write> writes;
-  std::vector<search_write> old_values;
-};
-extern search_journal* active_search_journal;  // null: no journal kept
-// Makes the writes again here, in their order.
-void replay_search_writes(const search_write* writes, size_t count);
-// Puts back the old values the journal kept, the last first.
-void put_back_search_writes(search_journal& journal);
 
 int32_t position_bit_get();  // the flag of the position, -1 when not stored
 void position_bit_set(int32_t flag);

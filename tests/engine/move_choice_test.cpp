@@ -6,7 +6,6 @@
 #include <cstring>
 #include <map>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "engine/Armies.h"
@@ -1304,54 +1303,6 @@ TEST_F(MoveChoice, ARecheckInWorkersValuesAsOneProcessDoes) {
     expect_consistent();
   }
   EXPECT_GE(checked, 2) << "positions whose re-check goes to a third move";
-}
-
-namespace {
-
-// What the searches of a move leave for the moves after it.
-struct search_tables {
-  std::vector<hashtabletype> table;
-  std::vector<int32_t> history;
-  std::vector<int32_t> bits;  // the flags of the position bits
-  static search_tables now() {
-    search_tables t;
-    t.table.assign(trans_table, trans_table + HASHTABLESIZE);
-    t.history.assign(HH, HH + BOARD_CELLS);
-    for (const position_bit_entry& e : position_bit_table) t.bits.push_back(static_cast<int32_t>(e.full ^ e.bits));
-    return t;
-  }
-  int used() const {
-    int n = 0;
-    for (const hashtabletype& e : table) n += e.full != 0;
-    return n;
-  }
-  int slots_unlike(const search_tables& other) const {
-    int n = 0;
-    for (size_t i = 0; i < table.size(); ++i) n += std::memcmp(&table[i], &other.table[i], sizeof table[i]) != 0;
-    return n;
-  }
-};
-
-}  // namespace
-
-TEST_F(MoveChoice, WorkersHandBackWhatTheirSearchesStore) {
-  // A worker's reads do not find what the items before theirs stored, so
-  // some store what one process found there instead; without the writes
-  // handed back half the slots or more would differ.
-  for (const auto& [seed, moves, level] : {std::tuple{2u, 30, 100}, std::tuple{3u, 35, 88}, std::tuple{1u, 40, 100},
-                                           std::tuple{11u, 30, 100}, std::tuple{1u, 25, 64}}) {
-    SCOPED_TRACE("seed " + std::to_string(seed) + " level " + std::to_string(level));
-    const search_outcome one = search_with_workers(seed, moves, level, 0);
-    const search_tables one_tables = search_tables::now();
-    const search_outcome four = search_with_workers(seed, moves, level, 4);
-    const search_tables four_tables = search_tables::now();
-    four.expect_same_as(one);
-    EXPECT_EQ(four_tables.history, one_tables.history);
-    EXPECT_EQ(four_tables.bits, one_tables.bits);
-    EXPECT_GT(one_tables.used(), 1000);
-    EXPECT_LT(four_tables.slots_unlike(one_tables), one_tables.used() / 10);
-    EXPECT_TRUE(no_child_left());
-  }
 }
 
 TEST_F(MoveChoice, TheEndOfASearchRingsTheConsoleBellNotStandardOutput) {
