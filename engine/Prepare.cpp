@@ -1,6 +1,7 @@
 #include "engine/Prepare.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -1272,6 +1273,178 @@ void add_win_probability() {
   std::memcpy(FVB2P, FVMBD, sizeof FVB2P);
 }
 
+// What the re-check of one best move leaves: the change to its value and
+// the counts it adds.
+struct recheck_result {
+  work_record_head head;
+  int32_t change = 0;          // to FVMBD
+  int32_t patch_mark = 0;      // FG2PM
+  int32_t vops = 0;            // val_of_pos calls made
+  int32_t threat_evals = 0;    // twoply_eval_count as it ends
+  int32_t changed_safety = 0;  // tsume_changed_safety after it
+  int32_t last_patch = -1;     // the root threat of its last patched trial, else -1
+  int32_t patch = 0;           // patch_up_score as it ends
+  int32_t patch_set = 0;       // 1 when it tried a threat
+  too_complex_adds complex;
+};
+
+// The threats best move b leaves the opponent, new ones and the root's near
+// it, against its value; it plays and takes back its stones, and ends with
+// the root's threat list.
+void recheck_move(int32_t b, recheck_result& r) {
+  const int32_t value = FVMBD[b], vops = vop_count, complex = too_complex_count;
+  int32_t dodgy = 0, dodgy_value = 0;
+  {
+    TrialMove t;
+    influence_tracking = 1;
+    const bool played = t.play(BLACK, b);
+    influence_tracking = 0;
+    if (played) {
+      two_ply_test_find_threats(1);
+      bool fresh = false;
+      for (int32_t q = first_point; q <= last_point; ++q)
+        if (TPT[q] > TPT_before[q]) fresh = true;
+      if (fresh) {
+        two_ply_test_find_threats(0);
+        int32_t lowest = 1;
+        for (int32_t q = first_point; q <= last_point; ++q)
+          if (TPT[q] > TPT_before[q] && VSW[q] <= 0 && VSW[q] <= lowest) {
+            lowest = VSW[q];
+            dodgy = q;
+          }
+        if (dodgy) dodgy_value = SWI[dodgy];
+      }
+      influence_tracking = 1;
+      t.undo();
+      influence_tracking = 0;
+    }
+  }
+  if (dodgy) {
+    FG2PM[b] = move_patch_score(b, dodgy_value);
+    FVMBD[b] += FG2PM[b];
+  }
+  two_ply_test_find_threats(1);
+  std::memcpy(VSW, VSW_before, sizeof VSW);
+  r.last_patch = -1;
+  for (int32_t i = 0; i < threat_count && i < MAX_TWOPLY_THREATS; ++i) {
+    const int32_t q = threat_point[i];
+    if (!on_board(q) || VSW[q] >= 0) continue;
+    if (std::abs(XORD[q] - XORD[b]) < near_enough_to_affect_2ply &&
+        std::abs(YORD[q] - YORD[b]) < near_enough_to_affect_2ply) {
+      eval_move_with_patch(b, i);
+      r.last_patch = i;
+    } else {
+      FVMBD[b] += VSW[q];
+    }
+  }
+  r.head.point = b;
+  r.change = FVMBD[b] - value;
+  r.patch_mark = FG2PM[b];
+  r.vops = vop_count - vops;
+  r.threat_evals = twoply_eval_count;
+  r.changed_safety = tsume_changed_safety;
+  r.patch = patch_up_score;
+  collect_too_complex(complex, r.complex);
+}
+
+// ---- The re-check in worker processes ----
+// Each re-check plays its move and the threats on the position after the
+// loop and takes them back; it changes only its own move's value, and a
+// value only falls. So the moves come in the order of their values, the
+// first of equals first, as far as the re-check goes, and forked copies of
+// the engine re-check the next ones while this process does the first.
+// Their table entries and history stay with them, as a candidate worker's
+// do; the boards are those the last re-check leaves, made again here when a
+// worker did it. A move no worker holds is re-checked here as before.
+
+struct recheck_share {
+  int32_t count = 0;
+  int32_t order[BOARD_CELLS] = {};
+  int16_t index_of[BOARD_CELLS] = {};
+  bool running = false;
+};
+recheck_share rechecks;
+
+void recheck_item(int32_t i, void* record) {
+  recheck_result& r = *static_cast<recheck_result*>(record);
+  // Whether it tried a threat: no value of patch_up_score is this one.
+  patch_up_score = INT32_MIN;
+  recheck_move(rechecks.order[i + 1], r);
+  r.patch_set = r.patch != INT32_MIN;
+}
+
+// The moves the re-check is expected to take from here, best first; the
+// workers get all but the first. Two for each worker: a re-check seldom
+// goes further.
+void start_recheck_workers() {
+  rechecks.count = 0;
+  rechecks.running = false;
+  for (int16_t& i : rechecks.index_of) i = -1;
+  if (!worker_processes_allowed()) return;
+  const int32_t most = 1 + 2 * evaluation_workers;
+  static uint8_t taken[BOARD_CELLS];
+  clear_byte_board(taken);
+  while (rechecks.count < most && rechecks.count < BOARD_CELLS) {
+    int32_t best = -1, value = -9999;
+    for (int32_t p = first_point; p <= last_point; ++p) {
+      if (taken[p] || ME2[p] || BD[p] != EMPTY || TRIED[p] == 0 || TRIED[p] == PREVIOUS_EVALUATION) continue;
+      if (FVMBD[p] > value) {
+        value = FVMBD[p];
+        best = p;
+      }
+    }
+    if (best < 0) break;
+    taken[best] = 1;
+    rechecks.order[rechecks.count++] = best;
+  }
+  if (rechecks.count < 3) return;
+  const int32_t shared = rechecks.count - 1;
+  if (start_work_share(std::min(evaluation_workers, shared), shared, rechecks.order + 1, sizeof(recheck_result),
+                       recheck_item) == 0)
+    return;
+  rechecks.running = true;
+  for (int32_t i = 0; i < shared; ++i) rechecks.index_of[rechecks.order[i + 1]] = static_cast<int16_t>(i);
+}
+
+void stop_recheck_workers() {
+  if (rechecks.running) stop_work_share();
+  rechecks.running = false;
+  for (int16_t& i : rechecks.index_of) i = -1;
+}
+
+// Move b's re-check from its worker; false when no worker holds it.
+bool recheck_from_worker(int32_t b, recheck_result& r) {
+  if (rechecks.index_of[b] < 0) {
+    // The re-check has left the expected order; no later move is shared.
+    stop_recheck_workers();
+    return false;
+  }
+  if (!work_share_result(rechecks.index_of[b], &r)) return false;
+  FG2PM[b] = r.patch_mark;
+  FVMBD[b] += r.change;
+  vop_count += r.vops;
+  tsume_changed_safety |= r.changed_safety;
+  merge_too_complex(r.complex);
+  return true;
+}
+
+// After a worker's re-check the boards and lists are made again as it left
+// them: the root's threats, then its last patched trial. Its figures are
+// taken.
+void redo_recheck_ending(int32_t b, const recheck_result& r) {
+  const int32_t vops = vop_count;
+  const engine_text_fn texts = text_callback;
+  text_callback = nullptr;
+  const int32_t kept_patch = patch_up_score;
+  two_ply_test_find_threats(1);
+  std::memcpy(VSW, VSW_before, sizeof VSW);
+  if (r.last_patch >= 0) move_patch_score(b, r.last_patch);
+  text_callback = texts;
+  vop_count = vops;
+  twoply_eval_count = r.threat_evals;
+  patch_up_score = r.patch_set ? r.patch : kept_patch;
+}
+
 void two_ply_recheck() {
   if (play_level > 80 && bestpossofar > 0) {
     clear_byte_board(ME2);
@@ -1281,53 +1454,27 @@ void two_ply_recheck() {
       pass_banned_for_this_move = 1;
       positive_recheck_seen = 1;
     }
-    for (;;) {
+    int32_t last = 0;  // the move of the last re-check, when a worker did it
+    recheck_result last_result;
+    for (int32_t done = 0;; ++done) {
       rescan(-9999, true, false);
       const int32_t b = bestpossofar;
       if (b <= 0 || ME2[b]) break;
+      // Most re-checks end with the first move; when a second comes, the
+      // moves after it are shared out while this process does it.
+      if (done == 1) start_recheck_workers();
       ME2[b] = 1;
-      int32_t dodgy = 0, dodgy_value = 0;
-      {
-        TrialMove t;
-        influence_tracking = 1;
-        const bool played = t.play(BLACK, b);
-        influence_tracking = 0;
-        if (played) {
-          two_ply_test_find_threats(1);
-          bool fresh = false;
-          for (int32_t q = first_point; q <= last_point; ++q)
-            if (TPT[q] > TPT_before[q]) fresh = true;
-          if (fresh) {
-            two_ply_test_find_threats(0);
-            int32_t lowest = 1;
-            for (int32_t q = first_point; q <= last_point; ++q)
-              if (TPT[q] > TPT_before[q] && VSW[q] <= 0 && VSW[q] <= lowest) {
-                lowest = VSW[q];
-                dodgy = q;
-              }
-            if (dodgy) dodgy_value = SWI[dodgy];
-          }
-          influence_tracking = 1;
-          t.undo();
-          influence_tracking = 0;
-        }
-      }
-      if (dodgy) {
-        FG2PM[b] = move_patch_score(b, dodgy_value);
-        FVMBD[b] += FG2PM[b];
-      }
-      two_ply_test_find_threats(1);
-      std::memcpy(VSW, VSW_before, sizeof VSW);
-      for (int32_t i = 0; i < threat_count && i < MAX_TWOPLY_THREATS; ++i) {
-        const int32_t q = threat_point[i];
-        if (!on_board(q) || VSW[q] >= 0) continue;
-        if (std::abs(XORD[q] - XORD[b]) < near_enough_to_affect_2ply &&
-            std::abs(YORD[q] - YORD[b]) < near_enough_to_affect_2ply)
-          eval_move_with_patch(b, i);
-        else
-          FVMBD[b] += VSW[q];
+      recheck_result r;
+      last = 0;
+      if (rechecks.running && b != rechecks.order[0] && recheck_from_worker(b, r)) {
+        last = b;
+        last_result = r;
+      } else {
+        recheck_move(b, r);
       }
     }
+    stop_recheck_workers();
+    if (last > 0) redo_recheck_ending(last, last_result);
     for (int32_t q = first_point; q <= last_point; ++q)
       if (!ME2[q]) FVMBD[q] = -9999;
     vop_lookahead_flag = 0;
@@ -1630,6 +1777,7 @@ void choose_move() {
   // Workers leave the boards of another position; later stages read the
   // boards the serial loop would leave.
   remeasure_last_candidate(last);
+
   // The re-checks of the best moves and the final choice.
   after_the_loop();
 }

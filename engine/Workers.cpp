@@ -45,9 +45,15 @@ struct work_share {
   std::vector<unsigned char> records;  // item i's at i * record_size
   work_item_fn work = nullptr;
 };
-work_share share;
+// A share may start while another runs (the threat trials of a re-check
+// this process does itself while workers do the others); the later one
+// ends first.
+constexpr int kMostShares = 2;
+work_share shares[kMostShares];
+int share_depth = 0;
+work_share* current = &shares[0];
 
-unsigned char* record_of(int32_t i) { return share.records.data() + static_cast<size_t>(i) * share.record_size; }
+unsigned char* record_of(int32_t i) { return current->records.data() + static_cast<size_t>(i) * current->record_size; }
 
 // The whole of size bytes through io (read or write), across partial
 // transfers and signals; false at an error or the end of the file.
@@ -71,14 +77,16 @@ bool transfer_all(Io io, int fd, unsigned char* p, size_t size) {
   text_callback = nullptr;
   alert_listener = nullptr;
   debug_listener = nullptr;
-  std::vector<unsigned char> record(share.record_size);
-  for (int32_t i = k; i < share.item_count; i += share.count) {
+  // Its work is one share's item; it forks no workers of its own.
+  evaluation_workers = 0;
+  std::vector<unsigned char> record(current->record_size);
+  for (int32_t i = k; i < current->item_count; i += current->count) {
     std::fill(record.begin(), record.end(), 0);
     work_record_head head;
     head.index = i;
-    head.point = share.points[i];
+    head.point = current->points[i];
     std::memcpy(record.data(), &head, sizeof head);
-    share.work(i, record.data());
+    current->work(i, record.data());
     // The head is the deal's, whatever the work wrote.
     std::memcpy(record.data(), &head, sizeof head);
     if (!transfer_all([](int f, unsigned char* b, size_t n) { return write(f, b, n); }, fd, record.data(),
@@ -92,19 +100,22 @@ bool transfer_all(Io io, int fd, unsigned char* p, size_t size) {
 
 int start_work_share(int32_t wanted, int32_t count, const int32_t* points, size_t record_size,
                      work_item_fn work) {
-  share.count = 0;
-  if (wanted <= 0 || count <= 0 || count > BOARD_CELLS || record_size < sizeof(work_record_head)) return 0;
-  share.item_count = count;
-  std::copy(points, points + count, share.points);
-  std::fill(share.have, share.have + count, false);
-  share.record_size = record_size;
-  share.records.assign(static_cast<size_t>(count) * record_size, 0);
-  share.work = work;
+  if (wanted <= 0 || count <= 0 || count > BOARD_CELLS || record_size < sizeof(work_record_head) ||
+      share_depth >= kMostShares)
+    return 0;
+  current = &shares[share_depth++];
+  current->count = 0;
+  current->item_count = count;
+  std::copy(points, points + count, current->points);
+  std::fill(current->have, current->have + count, false);
+  current->record_size = record_size;
+  current->records.assign(static_cast<size_t>(count) * record_size, 0);
+  current->work = work;
   const int n = std::min<int>({static_cast<int>(wanted), kMaxWorkers, static_cast<int>(count)});
-  for (int k = 0; k < n; ++k) share.fds[k] = -1, share.pids[k] = 0;
+  for (int k = 0; k < n; ++k) current->fds[k] = -1, current->pids[k] = 0;
   // The deal is fixed before any child reads it: item i to worker i % n.
   // A worker that cannot be started leaves its share to this process.
-  share.count = n;
+  current->count = n;
   std::fflush(nullptr);  // nothing buffered is written twice
   for (int k = 0; k < n; ++k) {
     int fd[2];
@@ -113,7 +124,10 @@ int start_work_share(int32_t wanted, int32_t count, const int32_t* points, size_
     if (pid == 0) {
       close(fd[0]);
       for (int j = 0; j < k; ++j)
-        if (share.fds[j] >= 0) close(share.fds[j]);
+        if (current->fds[j] >= 0) close(current->fds[j]);
+      for (int d = 0; d + 1 < share_depth; ++d)
+        for (int j = 0; j < shares[d].count; ++j)
+          if (shares[d].fds[j] >= 0) close(shares[d].fds[j]);
       run_worker(fd[1], k);
     }
     close(fd[1]);
@@ -121,18 +135,18 @@ int start_work_share(int32_t wanted, int32_t count, const int32_t* points, size_
       close(fd[0]);
       break;
     }
-    share.fds[k] = fd[0];
-    share.pids[k] = pid;
+    current->fds[k] = fd[0];
+    current->pids[k] = pid;
   }
   return n;
 }
 
 bool work_share_result(int32_t i, void* record) {
-  if (share.count == 0 || i < 0 || i >= share.item_count) return false;
-  const int k = i % share.count;
-  while (!share.have[i]) {
-    if (stop_request || share.fds[k] < 0) return false;
-    pollfd pf{share.fds[k], POLLIN, 0};
+  if (current->count == 0 || i < 0 || i >= current->item_count) return false;
+  const int k = i % current->count;
+  while (!current->have[i]) {
+    if (stop_request || current->fds[k] < 0) return false;
+    pollfd pf{current->fds[k], POLLIN, 0};
     const int r = poll(&pf, 1, 10);
     if (r == 0 || (r < 0 && errno == EINTR)) {
       engine_yield_point();
@@ -141,36 +155,40 @@ bool work_share_result(int32_t i, void* record) {
     // Records come in the worker's order; anything else means the worker
     // is lost, and its items fall to this process.
     static std::vector<unsigned char> got;
-    got.resize(share.record_size);
+    got.resize(current->record_size);
     work_record_head head;
-    if (r > 0 && transfer_all([](int f, unsigned char* b, size_t n) { return read(f, b, n); }, share.fds[k],
+    if (r > 0 && transfer_all([](int f, unsigned char* b, size_t n) { return read(f, b, n); }, current->fds[k],
                               got.data(), got.size()))
       std::memcpy(&head, got.data(), sizeof head);
-    if (head.index < 0 || head.index >= share.item_count || head.index % share.count != k ||
-        head.point != share.points[head.index]) {
-      close(share.fds[k]);
-      share.fds[k] = -1;
+    if (head.index < 0 || head.index >= current->item_count || head.index % current->count != k ||
+        head.point != current->points[head.index]) {
+      close(current->fds[k]);
+      current->fds[k] = -1;
       return false;
     }
     std::memcpy(record_of(head.index), got.data(), got.size());
-    share.have[head.index] = true;
+    current->have[head.index] = true;
   }
   if (stop_request) return false;
-  std::memcpy(record, record_of(i), share.record_size);
+  std::memcpy(record, record_of(i), current->record_size);
   return true;
 }
 
 void stop_work_share() {
-  for (int k = 0; k < share.count; ++k) {
-    if (share.pids[k] > 0) {
-      kill(share.pids[k], SIGKILL);
-      while (waitpid(share.pids[k], nullptr, 0) < 0 && errno == EINTR) {
+  if (share_depth == 0) return;
+  // All are told first, so that they end side by side.
+  for (int k = 0; k < current->count; ++k)
+    if (current->pids[k] > 0) kill(current->pids[k], SIGKILL);
+  for (int k = 0; k < current->count; ++k) {
+    if (current->pids[k] > 0)
+      while (waitpid(current->pids[k], nullptr, 0) < 0 && errno == EINTR) {
       }
-    }
-    if (share.fds[k] >= 0) close(share.fds[k]);
+    if (current->fds[k] >= 0) close(current->fds[k]);
   }
-  share.count = 0;
-  share.item_count = 0;
+  current->count = 0;
+  current->item_count = 0;
+  --share_depth;
+  current = &shares[share_depth > 0 ? share_depth - 1 : 0];
 }
 
 void collect_too_complex(int32_t before, too_complex_adds& adds) {

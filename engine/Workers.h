@@ -2,8 +2,8 @@
 // items side by side, item i in worker i % n, each writing one fixed-size
 // record per item, in its own order, through a pipe. The parent takes the
 // records as it reaches each item; an item no worker can hand over (none
-// started, the worker gone, a stop) the caller does itself. One share runs
-// at a time.
+// started, the worker gone, a stop) the caller does itself. A second share
+// may start while one runs; it ends first.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -33,13 +33,15 @@ using work_item_fn = void (*)(int32_t item, void* record);
 
 // Starts min(wanted, count) workers over the items 0..count-1 whose points
 // are points[0..count-1]; returns how many were dealt work (0: the caller
-// does every item). count is at most the size of a board.
+// does every item, and there is no share to stop). count is at most the
+// size of a board.
 int start_work_share(int32_t wanted, int32_t count, const int32_t* points, size_t record_size,
                      work_item_fn work);
 // Item i's record from its worker; false when no worker holds it or a stop
 // came. Waits at yield points while the worker is busy.
 bool work_share_result(int32_t i, void* record);
-// Ends every worker and waits for it; the share is over.
+// Ends every worker of the latest share and waits for it; that share is
+// over, and an earlier one is the one results come from again.
 void stop_work_share();
 
 // The life-and-death search's too-complex list entries a piece of work

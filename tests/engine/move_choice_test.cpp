@@ -1244,6 +1244,67 @@ TEST_F(MoveChoice, AStopDuringTheThreatTrialsEndsTheSearchAndTheWorkers) {
   }
 }
 
+namespace {
+
+// A whole search, and the evaluations this process made in the re-check of
+// the best moves (after the candidates, looking one reply deeper) with the
+// watched move's stone on the board.
+struct rechecked_search {
+  search_outcome values;
+  std::vector<int32_t> rechecked;  // in the order re-checked
+  int seen = 0;                    // evaluations made here re-checking the watched move
+};
+int32_t watched_move = 0;
+int watched_evaluations_seen = 0;
+void count_watched_evaluation(const char* text) {
+  watched_evaluations_seen += std::strcmp(text, "vop Stage 1\n") == 0 && vop_lookahead_flag && tries_made > 0 &&
+                              watched_move > 0 && BD[watched_move] == BLACK;
+}
+
+rechecked_search recheck_with_workers(uint32_t seed, int moves, int32_t workers, int32_t watched) {
+  set_up_search(seed, moves, 100, workers);
+  struct callback_guard {
+    engine_text_fn kept = text_callback;
+    ~callback_guard() { text_callback = kept; }
+  } guard;
+  text_callback = count_watched_evaluation;
+  watched_move = watched;
+  watched_evaluations_seen = 0;
+  rechecked_search r;
+  r.values = search_outcome::of(bestmove(BLACK));
+  r.seen = watched_evaluations_seen;
+  // Best value first, the first point of equals first.
+  for (int32_t p = first_point; p <= last_point; ++p)
+    if (ME2[p]) r.rechecked.push_back(p);
+  std::stable_sort(r.rechecked.begin(), r.rechecked.end(),
+                   [](int32_t a, int32_t b) { return FVB2P[a] > FVB2P[b]; });
+  return r;
+}
+
+}  // namespace
+
+TEST_F(MoveChoice, ARecheckInWorkersValuesAsOneProcessDoes) {
+  // Three moves re-checked (in a fresh process; what earlier searches left
+  // may change that): this process does the first two, a worker the third,
+  // whose boards are then made again here.
+  int checked = 0;
+  for (const auto& [seed, moves] : {std::pair{7u, 50}, std::pair{11u, 30}, std::pair{12u, 40}}) {
+    SCOPED_TRACE("seed " + std::to_string(seed) + " moves " + std::to_string(moves));
+    const rechecked_search first = recheck_with_workers(seed, moves, 0, 0);
+    if (first.rechecked.size() < 3) continue;
+    ++checked;
+    const int32_t third = first.rechecked[2];
+    const rechecked_search one = recheck_with_workers(seed, moves, 0, third);
+    const rechecked_search four = recheck_with_workers(seed, moves, 4, third);
+    EXPECT_GT(one.seen, 0);
+    EXPECT_EQ(four.seen, 0) << "a worker re-checked " << point_name(third);
+    four.values.expect_same_as(one.values);
+    EXPECT_TRUE(no_child_left());
+    expect_consistent();
+  }
+  EXPECT_GE(checked, 2) << "positions whose re-check goes to a third move";
+}
+
 TEST_F(MoveChoice, TheEndOfASearchRingsTheConsoleBellNotStandardOutput) {
   // The bell goes to the console sink, as any debug text does; standard
   // output may carry a protocol.
