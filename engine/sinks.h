@@ -21,8 +21,9 @@ void mas_display_hook();
 void board_display_pause();
 
 // Reports "assertion failure: File <file> line <line>" to alert when the
-// condition is 0. Never stops the engine.
-void engine_assert(int32_t condition, const char* file, int32_t line);
+// condition is 0, followed by ": <what>" when a text of what failed is given.
+// Never stops the engine.
+void engine_assert(int32_t condition, const char* file, int32_t line, const char* what = nullptr);
 
 // Line editor of the console's line-input mode. Enter (13) ends the line
 // (zero-terminated, echoed, length reset); keys below 256 are appended and
