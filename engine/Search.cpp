@@ -89,13 +89,6 @@ int32_t load_randfile() {
   return 1;
 }
 
-int32_t compute_hashcode() {
-  int32_t h = 0;
-  for (int32_t p = first_point; p <= last_point; ++p)
-    if (BD[p] == BLACK || BD[p] == WHITE) h ^= hash_randoms[BD[p] - 1][p];
-  return h;
-}
-
 void tt_clear() {
   std::memset(trans_table, 0, sizeof trans_table);
   too_complex_count = 0;

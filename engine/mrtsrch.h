@@ -9,8 +9,6 @@
 // missing or short: then every key is 0 and "failed to load randfile.dat"
 // has gone to the alert sink.
 int32_t load_randfile();
-// Hash of the stones on BD from the keys, computed from scratch.
-int32_t compute_hashcode();
 
 void tt_clear();
 void tt_store(int32_t key_point, int32_t colour, int32_t score, int32_t best_move,
