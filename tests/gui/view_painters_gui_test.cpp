@@ -238,6 +238,25 @@ TEST_F(ViewPaintersTest, APausedGameRefusesClicksWithThePauseMessage) {
 
 // The view seeds the generator the engine's random choices draw from, so
 // two runs of the program do not play alike.
+// The font setters nothing calls answer 1 only for a change and keep the
+// field; an angle turns both the escapement and the orientation.
+TEST(AdjustableFont, QualityFaceAndAngleSettersAnswerWhetherTheyChanged) {
+  CAdjustableFont font;
+  EXPECT_EQ(font.SetQuality(5), 1);
+  EXPECT_EQ(font.SetQuality(5), 0);
+  EXPECT_EQ(font.m_lfQuality, 5);
+  EXPECT_EQ(font.SetFaceName("DejaVu Sans"), 1);
+  EXPECT_EQ(font.SetFaceName("DejaVu Sans"), 0);
+  EXPECT_EQ(font.m_lfFaceName, "DejaVu Sans");
+  EXPECT_EQ(font.SetAngle(900), 1);
+  EXPECT_EQ(font.SetAngle(900), 0);
+  EXPECT_EQ(font.m_lfEscapement, 900);
+  EXPECT_EQ(font.m_lfOrientation, 900);
+  font.m_lfOrientation = 0;
+  EXPECT_EQ(font.SetAngle(900), 1) << "the orientation alone differed";
+  EXPECT_EQ(font.m_lfOrientation, 900);
+}
+
 TEST(ViewStart, TheViewSeedsTheEnginesRandomGenerator) {
   engine_srand(1);
   const int32_t after_seed_one = engine_rand();
