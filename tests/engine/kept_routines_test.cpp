@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <cstring>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/Armies.h"
+#include "engine/Breed.h"
+#include "engine/Fan.h"
 #include "engine/Grpsafe.h"
+#include "engine/Loselad.h"
 #include "engine/Ladder.h"
 #include "engine/Misc.h"
 #include "engine/Newpoke.h"
@@ -18,6 +22,8 @@
 #include "engine/Prepare.h"
 #include "engine/boards.h"
 #include "engine/choiceboards.h"
+#include "engine/console/Comms.h"
+#include "engine/console/Files.h"
 #include "engine/evalboards.h"
 #include "engine/mrtsrch.h"
 #include "tests/engine/engine_fixture.h"
@@ -241,6 +247,171 @@ TEST_F(KeptRoutines, PointNamesCopyBuildsTheNamesAgain) {
   EXPECT_EQ(point_names[pt(4, 6)], d4);
   EXPECT_STREQ(point_names[pt(1, 1)], "A9");
   EXPECT_STREQ(point_names[pt(9, 9)], "J1") << "no I column";
+}
+
+TEST_F(KeptRoutines, EscapePotentialCountsTheBestExtensionsLiberties) {
+  set_position({"X........",
+                ".........",
+                ".........",
+                "....X...."});
+  struct Case {
+    int32_t point, want;
+  } cases[] = {{pt(5, 4), 102},  // four liberties, six after an extension
+               {pt(1, 1), 101},  // two, three after an extension
+               {pt(5, 5), 0}};   // no stone
+  const uint64_t hash = static_cast<uint32_t>(hashcode);
+  for (const Case& c : cases) EXPECT_EQ(ll_escape_potential(c.point), c.want) << c.point;
+  EXPECT_EQ(static_cast<uint32_t>(hashcode), hash) << "the position is unchanged";
+  expect_consistent();
+}
+
+TEST_F(KeptRoutines, TableDumpListsTheDeepestEntriesAndTheirRepeats) {
+  tt_clear();
+  set_position({"X"});
+  tt_store(pt(1, 1), BLACK, 40, pt(2, 1), 3, BOUNDCODE_EXACT);
+  set_position({"..O"});
+  tt_store(pt(3, 1), WHITE, -25, pt(4, 1), 5, BOUNDCODE_LOWERBOUND);
+  alert_capture capture{true};
+  tt_dump();
+  EXPECT_EQ(capture.debug.rfind("hash report: (BOUNDCODE_EXACT=0 BOUNDCODE_LOWERBOUND=1 BOUNDCODE_UPPERBOUND=2)\n", 0),
+            0u)
+      << capture.debug;
+  EXPECT_NE(capture.debug.find("dtg   5"), std::string::npos) << capture.debug;
+  EXPECT_EQ(capture.debug.find("dtg   3"), std::string::npos) << "only the deepest: " << capture.debug;
+  EXPECT_NE(capture.debug.find("Repeats:\n"), std::string::npos) << "one deepest entry: its repeats follow";
+  tt_clear();
+}
+
+TEST_F(KeptRoutines, ConnectionChanceIsTracedAtTheCursorPointOnly) {
+  const int32_t kept = cursor_point;
+  alert_capture capture{true};
+  cursor_point = pt(4, 4);
+  trace_connection_chance(pt(3, 3), pt(5, 5), 60, "far", "Fan", 12);
+  EXPECT_EQ(capture.debug, "");
+  trace_connection_chance(pt(4, 4), pt(5, 5), 60, "diagonal", "Fan", 12);
+  trace_connection_chance(pt(3, 3), pt(4, 4), 35, "jump", "Fan", 13);
+  EXPECT_EQ(capture.debug,
+            std::string("Chances of connecting from ") + point_name(pt(4, 4)) + " to " + point_name(pt(5, 5)) +
+                " = 60 (diagonal) [file Fan line 12]\n" + "Chances of connecting from " + point_name(pt(3, 3)) +
+                " to " + point_name(pt(4, 4)) + " = 35 (jump) [file Fan line 13]\n");
+  cursor_point = kept;
+}
+
+TEST_F(KeptRoutines, BreederPatternShownAroundTheCentreOrRefused) {
+  const int32_t kept_count = current_number_of_breeder_patterns;
+  const breeder_pattern kept = breedpats[0];
+  alert_capture capture;
+  current_number_of_breeder_patterns = 0;
+  show_breeder_pattern(0);
+  show_breeder_pattern(-1);
+  current_number_of_breeder_patterns = 1;
+  breedpats[0] = breeder_pattern{};
+  breedpats[0].cells[0] = 'M';
+  show_breeder_pattern(0);
+  EXPECT_EQ(capture.alerts, (std::vector<std::string>{"can't splat pat", "can't splat pat", "N not 1st!?"}));
+  // One cell at the anchor's own offset (both bytes 100): its code at the centre.
+  const uint8_t cells[] = {'N', 100, 100, 'B', 100, 100, 'X'};
+  std::memcpy(breedpats[0].cells, cells, sizeof cells);
+  breeder_labels[pt(1, 1)] = 'Q';
+  show_breeder_pattern(0);
+  EXPECT_EQ(breeder_labels[pt(5, 5)], 'B');
+  EXPECT_EQ(breeder_labels[pt(1, 1)], 0) << "the labels start afresh";
+  EXPECT_EQ(capture.alerts.size(), 3u);
+  breedpats[0] = kept;
+  current_number_of_breeder_patterns = kept_count;
+}
+
+TEST_F(KeptRoutines, ResaveNeedsTheGamesName) {
+  char kept[sizeof game_file_name];
+  std::memcpy(kept, game_file_name, sizeof kept);
+  alert_capture capture{true};
+  game_file_name[0] = 0;
+  resave_game();
+  EXPECT_EQ(capture.alerts, std::vector<std::string>{"This game has no name, please use [Save Game]."});
+  std::strcpy(game_file_name, "GAMES\\mine.go");
+  game_saved = 0;
+  resave_game();
+  EXPECT_EQ(capture.debug, "Re-saving [GAMES\\mine.go]\n");
+  EXPECT_EQ(game_saved, 1) << "the save hook ran";
+  std::memcpy(game_file_name, kept, sizeof kept);
+}
+
+// A line that reads bytes from a script and keeps what is written.
+std::deque<int32_t> line_script;
+std::vector<uint8_t> line_out;
+std::string line_opened;
+const comms_port_ops scripted_line = {
+    [](const char* name, int32_t) {
+      line_opened = name;
+      return int32_t{0};
+    },
+    [](int32_t) {
+      if (line_script.empty()) return int32_t{-1};
+      const int32_t b = line_script.front();
+      line_script.pop_front();
+      return b;
+    },
+    [](uint8_t b) {
+      line_out.push_back(b);
+      return int32_t{1};
+    },
+    [] {},
+};
+
+class KeptLineRoutines : public KeptRoutines {
+ protected:
+  void SetUp() override {
+    KeptRoutines::SetUp();
+    comms_port = &scripted_line;
+    line_script.clear();
+    line_out.clear();
+    line_opened.clear();
+  }
+  void TearDown() override {
+    close_comms_port();
+    comms_port = nullptr;
+    comms_pushback = COMMS_NONE;
+    KeptRoutines::TearDown();
+  }
+};
+
+TEST_F(KeptLineRoutines, WriteTestSendsTheDigitsOnComTwo) {
+  alert_capture capture{true};
+  comms_write_test();
+  EXPECT_EQ(capture.debug, "Write test starting\n");
+  EXPECT_EQ(line_opened, "COM2");
+  EXPECT_EQ(std::string(line_out.begin(), line_out.end()), "0123456789");
+}
+
+TEST_F(KeptLineRoutines, ReadTestEchoesUntilItsStopByte) {
+  struct Case {
+    std::vector<int32_t> bytes;
+    const char* shown;
+  } cases[] = {
+      {{'a', 'b', '9', 'c'}, "ab\nBreak\n"},
+      {{'x', 0xFF, 'y', 'q'}, "xy\nBreak\n"},  // 0xFF stands for the byte after it
+      {{'h', 'i'}, "hi"},                        // a lost line ends it
+      {{'q'}, "\nBreak\n"},
+  };
+  for (const Case& c : cases) {
+    line_script.assign(c.bytes.begin(), c.bytes.end());
+    alert_capture capture{true};
+    comms_read_test();
+    EXPECT_EQ(capture.debug, std::string("Read test starting\n") + c.shown);
+    close_comms_port();
+  }
+}
+
+TEST_F(KeptLineRoutines, PollKeepsAWaitingByteForTheNextRead) {
+  EXPECT_EQ(comms_poll_byte(), 0) << "no port open";
+  ASSERT_NE(open_comms_port(1, 9600), 0);
+  line_script = {0x41, 0x42};
+  EXPECT_EQ(comms_poll_byte(), 1);
+  EXPECT_EQ(comms_pushback, 0x41);
+  EXPECT_EQ(comms_poll_byte(), 1) << "the byte is still waiting";
+  EXPECT_EQ(comms_read_byte(), 0x41);
+  EXPECT_EQ(comms_read_byte(), 0x42);
+  EXPECT_EQ(comms_poll_byte(), 0) << "nothing more on the line";
 }
 
 }  // namespace
