@@ -5,10 +5,15 @@
 
 #include <algorithm>
 #include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <cstring>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "engine/Armies.h"
 #include "engine/Breed.h"
@@ -333,6 +338,59 @@ TEST_F(KeptRoutines, ResaveNeedsTheGamesName) {
   resave_game();
   EXPECT_EQ(capture.debug, "Re-saving [GAMES\\mine.go]\n");
   EXPECT_EQ(game_saved, 1) << "the save hook ran";
+  std::memcpy(game_file_name, kept, sizeof kept);
+}
+
+// Runs in a folder of its own, for the routines that write into the current one.
+class InScratchFolder {
+ public:
+  InScratchFolder() : kept_(std::filesystem::current_path()) {
+    folder_ = std::filesystem::temp_directory_path() / ("kept_routines_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder_);
+    std::filesystem::current_path(folder_);
+  }
+  ~InScratchFolder() {
+    std::filesystem::current_path(kept_);
+    std::filesystem::remove_all(folder_);
+  }
+  static std::string Read(const char* name) {
+    std::ifstream in(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+ private:
+  std::filesystem::path kept_, folder_;
+};
+
+TEST_F(KeptRoutines, OccupancyMapMarksEachRunOfTenEntries) {
+  const InScratchFolder scratch;
+  tt_clear();
+  set_position({"X"});
+  tt_store(pt(1, 1), BLACK, 40, pt(2, 1), 3, BOUNDCODE_EXACT);
+  tt_occupancy_map();
+  const std::string map = InScratchFolder::Read("xx");
+  const size_t runs = (HASHTABLESIZE + 9) / 10;
+  EXPECT_EQ(map.size(), runs + runs / 60);
+  EXPECT_EQ(std::count(map.begin(), map.end(), '\n'), static_cast<long>(runs / 60)) << "a line of 60 runs";
+  EXPECT_EQ(std::count(map.begin(), map.end(), '1'), 1) << "one run holds the entry";
+  EXPECT_EQ(std::count(map.begin(), map.end(), '.'), static_cast<long>(runs - 1));
+  tt_clear();
+}
+
+TEST_F(KeptRoutines, AutoListGainsTheGameAndItsMoveEachCall) {
+  const InScratchFolder scratch;
+  char kept[sizeof game_file_name];
+  std::memcpy(kept, game_file_name, sizeof kept);
+  const int32_t kept_move = movenumber;
+  std::strcpy(game_file_name, "GAMES\\mine.go");
+  movenumber = 12;
+  append_auto_list();
+  const std::string once = "game mine move 11\nloadgame mine 11\n/*\2SS!!1*/";
+  EXPECT_EQ(InScratchFolder::Read("auto.lst"), once);
+  movenumber = 30;
+  append_auto_list();
+  EXPECT_EQ(InScratchFolder::Read("auto.lst"), once + "game mine move 29\nloadgame mine 29\n/*\2SS!!1*/");
+  movenumber = kept_move;
   std::memcpy(game_file_name, kept, sizeof kept);
 }
 
