@@ -15,6 +15,7 @@
 #include "app/ui/ZentarApp.h"
 #include "app/ui/ZentarView.h"
 #include "engine/Misc.h"
+#include "platform/core/host_hooks.h"
 #include "platform/core/prompt.h"
 #include "platform/wx/app.h"
 #include "res/resource.h"
@@ -238,6 +239,16 @@ TEST_F(ViewPaintersTest, APausedGameRefusesClicksWithThePauseMessage) {
 
 // The view seeds the generator the engine's random choices draw from, so
 // two runs of the program do not play alike.
+// The program's store switches between the game's section and the
+// product's; nothing calls the product's switch yet.
+TEST_F(ViewPaintersTest, TheProgramsStoreSwitchesToTheProductsSectionAndBack) {
+  EXPECT_EQ(platform::HostProfile().ProfileName(), "Velmora1\\Go");
+  program->UseProductProfile();
+  EXPECT_EQ(platform::HostProfile().ProfileName(), "Velmora1");
+  program->UseGoProfile();
+  EXPECT_EQ(platform::HostProfile().ProfileName(), "Velmora1\\Go");
+}
+
 // The font setters nothing calls answer 1 only for a change and keep the
 // field; an angle turns both the escapement and the orientation.
 TEST(AdjustableFont, QualityFaceAndAngleSettersAnswerWhetherTheyChanged) {
