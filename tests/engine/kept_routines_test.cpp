@@ -25,9 +25,11 @@
 #include "engine/Newpoke.h"
 #include "engine/Play.h"
 #include "engine/Prepare.h"
+#include "engine/Rs232.h"
 #include "engine/boards.h"
 #include "engine/choiceboards.h"
 #include "engine/console/Comms.h"
+#include "engine/console/Dictionary.h"
 #include "engine/console/Files.h"
 #include "engine/evalboards.h"
 #include "engine/mrtsrch.h"
@@ -392,6 +394,33 @@ TEST_F(KeptRoutines, AutoListGainsTheGameAndItsMoveEachCall) {
   EXPECT_EQ(InScratchFolder::Read("auto.lst"), once + "game mine move 29\nloadgame mine 29\n/*\2SS!!1*/");
   movenumber = kept_move;
   std::memcpy(game_file_name, kept, sizeof kept);
+}
+
+TEST_F(KeptRoutines, DictionaryDumpShowsTheFilesNameAndFirstFiveLines) {
+  const InScratchFolder scratch;
+  std::ofstream("seven.gox") << "one\ntwo\nthree\nfour\nfive\nsix\nseven\n";
+  char kept[sizeof mirel_current_file];
+  std::memcpy(kept, mirel_current_file, sizeof kept);
+  alert_capture capture{true};
+  std::strcpy(mirel_current_file, "seven.gox");
+  dictionary_dump_file();
+  EXPECT_EQ(capture.debug, "mirel_current_file=[seven.gox]\none\ntwo\nthree\nfour\nfive\n");
+  capture.debug.clear();
+  std::strcpy(mirel_current_file, "missing.gox");
+  dictionary_dump_file();
+  EXPECT_EQ(capture.debug, "mirel_current_file=[missing.gox]\n") << "no file: the name alone";
+  std::memcpy(mirel_current_file, kept, sizeof kept);
+}
+
+TEST_F(KeptRoutines, TextBoardStoneGlyphAndShell) {
+  const int32_t kept = stone_char;
+  stone_char = '#';
+  stone_glyph();
+  EXPECT_EQ(stone_char, 'O');
+  alert_capture capture{true};
+  dos_shell();
+  EXPECT_EQ(capture.debug, "_cls") << "no shell is started; the screen is cleared";
+  stone_char = kept;
 }
 
 // A line that reads bytes from a script and keeps what is written.
