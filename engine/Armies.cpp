@@ -323,14 +323,14 @@ namespace {
 // The steps of make_move, in their order. Each is inlined: the split is for
 // the reader, the code is the one routine it was.
 
-// Step 1: a stone on an occupied point or the frame would corrupt BD and the
+// A stone on an occupied point or the frame would corrupt BD and the
 // army tables for the rest of the game, so every build checks it.
 [[gnu::always_inline]] inline bool move_is_placeable(int32_t colour, int32_t point) {
   return (colour == BLACK || colour == WHITE) && point >= first_point && point <= last_point &&
          BD[point] == EMPTY;
 }
 
-// Step 3: refuse before touching anything when a stack would overflow. The
+// Refuse before touching anything when a stack would overflow. The
 // enemies can need at most kMaxCaptureNeed words (they hold at most 361
 // stones together), so far from the end of the stack the sum is not worth
 // making.
@@ -345,7 +345,7 @@ namespace {
   return true;
 }
 
-// Step 4: the stone on the board, in the hash and the influence, and its
+// The stone on the board, in the hash and the influence, and its
 // record opened; take_back undoes exactly what the record holds.
 [[gnu::always_inline]] inline move_record& put_stone(int32_t colour, int32_t point) {
   repetition_flag = 0;
@@ -362,7 +362,7 @@ namespace {
   return rec;
 }
 
-// Step 5a: no friend beside it, so the stone is an army of its own.
+// No friend beside it, so the stone is an army of its own.
 [[gnu::always_inline]] inline int32_t start_army(move_record& rec, int32_t point, int32_t libs) {
   ARMYAT[point] = point;
   ASIZEI[point] = 1;
@@ -374,7 +374,7 @@ namespace {
   return point;
 }
 
-// Step 5b: one friend, so the stone goes on the end of its list; the old end
+// One friend, so the stone goes on the end of its list; the old end
 // is recorded for take_back.
 [[gnu::always_inline]] inline int32_t extend_army(move_record& rec, int32_t army, int32_t point) {
   rec.list[0] = ENDI[army];
@@ -389,7 +389,7 @@ namespace {
   return army;
 }
 
-// Step 5c: several friends, so they join. The largest army survives (ties go
+// Several friends, so they join. The largest army survives (ties go
 // to the one met first) and the others' lists are hung on it, each old end
 // recorded so that take_back can cut them apart again.
 [[gnu::always_inline]] inline int32_t join_armies(move_record& rec, neighbour_scan& scan, int32_t point) {
@@ -423,7 +423,7 @@ namespace {
   return army;
 }
 
-// Step 6: the adjacent enemies go into the record after the friends, so that
+// The adjacent enemies go into the record after the friends, so that
 // take_back can give each its liberty back. friends + enemies <= 4; copied
 // without a loop.
 [[gnu::always_inline]] inline void record_enemies(move_record& rec, const neighbour_scan& scan) {
@@ -438,7 +438,7 @@ namespace {
   rec.enemies = scan.nenemies;
 }
 
-// Step 7: each adjacent enemy loses the liberty the stone took; one left
+// Each adjacent enemy loses the liberty the stone took; one left
 // without any is taken off. Returns the stones taken.
 [[gnu::always_inline]] inline int32_t capture_enemies(move_record& rec, const neighbour_scan& scan,
                                                       int32_t colour) {
@@ -454,7 +454,7 @@ namespace {
   return captured_stones;
 }
 
-// Step 9: the stone's colour, hash and point on their stacks, and the
+// The stone's colour, hash and point on their stacks, and the
 // repetition flag when the hash repeats one of the last ten positions.
 [[gnu::always_inline]] inline void push_move(int32_t colour, int32_t point) {
   move_colour_stack[absdepth] = colour;
@@ -470,7 +470,7 @@ int32_t make_move(int32_t colour, int32_t point) {
     report_refused_move(colour, point);
     return 0;
   }
-  // Step 2: the distinct friendly and enemy armies beside the point, and its
+  // The distinct friendly and enemy armies beside the point, and its
   // empty neighbours, in the fixed neighbour order.
   neighbour_scan scan;
   scan_neighbours(scan, colour, point);
@@ -485,7 +485,7 @@ int32_t make_move(int32_t colour, int32_t point) {
     army = join_armies(rec, scan, point);
   record_enemies(rec, scan);
   const int32_t captured_stones = capture_enemies(rec, scan, colour);
-  // Step 8: a single stone that took a single stone and has one liberty left
+  // A single stone that took a single stone and has one liberty left
   // makes a ko at that liberty.
   if (captured_stones == 1 && ASIZEI[army] == 1 && ALIBSI[army] == 1)
     ko_point = first_empty_neighbour(point);

@@ -105,7 +105,7 @@ int32_t thrash_candidate(int32_t st, int t) {
   return q;
 }
 
-// Step 7 of the thrash values: neighbouring candidates count once.
+// What the thrash totals lose so that neighbouring candidates count once.
 int32_t thrash_deduction() {
   int32_t deduction = 0;
   for (int32_t k = 0; k <= ranked_thrash_last; ++k) {
@@ -595,7 +595,7 @@ int32_t safety_logistic(float k, int32_t safety) {
 
 namespace {
 
-// Steps 1-8: everything the eye-grade loop reads.
+// Everything the eye-grade loop reads: cuts, ladders, fans, groups, eyes.
 void prepare_safety_inputs() {
   engine_stage_text("mas Stage 1\n");
   eye_level = 99;
@@ -665,7 +665,8 @@ struct level_weights {
   int32_t w2b, w1b, w2w, w1w;
 };
 
-// Steps 11.1-11.10 at one eye level.
+// One eye level: eye patches, the groups' safeties from them, their
+// neighbours, thickness and thrashing, added in with the level's weights.
 void eye_grade_level(int32_t divisor, level_weights& weights) {
   eye_loop(eye_level);
   number_eye_patches();
@@ -725,7 +726,8 @@ void eye_grade_level(int32_t divisor, level_weights& weights) {
   }
 }
 
-// Steps 9-12.
+// The eye levels from 5 down (eyefix's alone when set); over all five the
+// groups' safeties become their weighted sums.
 void eye_grade_loop(int32_t remembered_eyefix) {
   std::memset(BEWEP, 0, sizeof BEWEP);
   std::memset(BEBEP, 0, sizeof BEBEP);
@@ -753,7 +755,7 @@ void eye_grade_loop(int32_t remembered_eyefix) {
     }
 }
 
-// Steps 15-16: the group safeties on the stones and their mix.
+// The group safeties on the stones and their mix.
 void mix_stone_safeties() {
   std::memset(AVSBD, 0, sizeof AVSBD);
   std::memset(USBD, 0, sizeof USBD);
@@ -769,7 +771,7 @@ void mix_stone_safeties() {
   }
 }
 
-// Step 17: shape and chase reductions, then the S-curve.
+// Shape and chase reductions, then the S-curve.
 void reduce_by_shape_and_chases() {
   reduce_safety_by_shape();
   make_chase_boards();

@@ -48,7 +48,7 @@ void libcheck(const char* tag) {
     debug_printf("_cls");
     debug_printf("libcheck failure!! (%s) elem %d \n", tag, p);
     getkey();
-    engine_assert(0, "Genfuncs", 1680);
+    engine_assert(0, "Genfuncs", __LINE__, "libcheck: a stone's army has no liberty");
   }
 }
 

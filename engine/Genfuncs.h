@@ -44,7 +44,8 @@ void prune_own_eye_points();
 int32_t accept_point(int32_t point);  // always 1
 // FAB: liberties that keep a strong enemy army short of liberties.
 void make_force_avoid();
-// Diagnostics and routines that nothing on the road of a move calls.
+// Diagnostics and routines that nothing on the road of a move calls; a
+// console display of threats and reach would.
 int32_t army_value(int32_t point, int32_t weight);
 void double_threat();
 int32_t double_threat_value(int32_t point, int32_t index, int32_t cap);

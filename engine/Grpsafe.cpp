@@ -75,7 +75,7 @@ void neighbour_range(int32_t g, int32_t* begin, int32_t* end) {
   *end = e;
 }
 
-// Step 3 of safetyfromneighbours for one colour of capturers.
+// One pass of safetyfromneighbours, for one colour of capturers.
 // The capturing colour's groups go first: neighbour_capture_safety sets the
 // group's own working values, the other pass raises its neighbours'.
 void neighbour_pass(int32_t capture_colour) {
@@ -85,7 +85,7 @@ void neighbour_pass(int32_t capture_colour) {
     if (group_go2nd_safety[g] < 100 && group_colour(g) != capture_colour) neighbour_group_safety(g);
 }
 
-// Step 4: takes the working values, marking the groups they change.
+// Takes the working values, marking the groups they change.
 void take_neighbour_values() {
   for (int32_t g = 1; g <= ngroups; ++g) {
     if (group_go2nd_safety[g] != weak_neighbour_value_1st[g] ||

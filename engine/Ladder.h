@@ -79,6 +79,8 @@ void mdb();
 
 // Slime collection; nothing while slime_on is 0.
 void extend_slime(int32_t point);
+// Nothing calls these two: a slime reader that also follows the diagonals
+// would.
 void extend_slime_diagonals(int32_t point);
 void clear_slime();
 

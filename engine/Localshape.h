@@ -14,9 +14,12 @@
 
 #include "engine/boards.h"
 
-// Runs the six parts and the group pass; BPS cleared and PATD set to 100 first.
+// Runs the six lists of tests and the group pass; BPS cleared and PATD set
+// to 100 first.
 void local_shapes();
-// Parts 2 to 6 of the tests; local_shapes calls them in this order.
+// The second to sixth lists of tests (the third line, firm shapes, side
+// reinforcement, corner fights, the 3-3 point); local_shapes calls them in
+// this order.
 void local_shapes_2();
 void local_shapes_3();
 void local_shapes_4();

@@ -28,7 +28,7 @@ void print_settings();
 // Ends the process with exit code 0 (the console's quit key).
 void quit_program();
 
-// Console routines nothing calls.
+// Console routines nothing calls; a console key of the settings would.
 void unquote_spaces(char* text, char c);
 void blank_char(char* text, char c);
 int32_t read_who_dat();

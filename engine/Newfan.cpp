@@ -64,7 +64,7 @@ struct Reader {
   int32_t mul(int32_t v, int32_t c1, int32_t c2) const { return v * (c == BLACK ? c1 : c2) / 100; }
 };
 
-// Step 3: the diagonal (1,1).
+// The diagonal (1,1).
 void diagonal_rule(Reader& r) {
   const int32_t x = r.P(1, 1);
   if (r.empty(1, 0) && r.empty(0, 1) &&
@@ -255,7 +255,7 @@ void jump_along_the_edge(Reader& r, int32_t j, int32_t mid) {
   r.link(j, v);
 }
 
-// Step 4: the one-point jump (2,0).
+// The one-point jump (2,0).
 void one_point_jump(Reader& r, bool rotation) {
   const int32_t j = r.P(2, 0);
   if (!r.own(2, 0) || r.L(2, 0) <= 1) return;
@@ -290,7 +290,7 @@ void one_point_jump(Reader& r, bool rotation) {
   if (diag == 0 && r.empty(1, 1)) jump_along_the_edge(r, j, mid);
 }
 
-// Step 5: the knight's move (2,1).
+// The knight's move (2,1).
 void knights_move(Reader& r) {
   if (!r.own(2, 1) || r.L(2, 1) <= 1 || libs_at(r.o) <= 1) return;
   const int32_t k = r.P(2, 1), n10 = r.P(1, 0), n11 = r.P(1, 1);
@@ -476,7 +476,7 @@ void jump_in_the_open(Reader& r) {
   r.link(tt, v);
 }
 
-// Step 6: the two-point jump (3,0), by where it stands: along the second
+// The two-point jump (3,0), by where it stands: along the second
 // line, along the edge, or in the open (only on the rotation pass).
 void two_point_jump(Reader& r, bool rotation) {
   if (!r.own(3, 0)) return;
@@ -592,7 +592,7 @@ int32_t wedge_at_10(Reader& r) {
   return x;
 }
 
-// Step 7: the large knight's move (3,1).
+// The large knight's move (3,1).
 void large_knights_move(Reader& r) {
   if (!r.own(3, 1) || !r.empty(1, 0) || !r.empty(1, 1) || !r.empty(2, 0) || !r.empty(2, 1) ||
       r.L(3, 1) < 2)

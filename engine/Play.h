@@ -24,6 +24,8 @@ void rebuild_armies();
 void rebuild_armies_2();
 void rebuild_armies_3(int32_t count, const int32_t* points, const int32_t* colours);
 
+// Nothing calls show_move_note or append_pending_record_text: a console
+// display of a move's notes and a record writer of pending text would.
 void clear_move_notes();
 void append_move_note(int32_t point, const char* text);
 void show_move_note(int32_t point);

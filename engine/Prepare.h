@@ -32,11 +32,13 @@ int32_t opening_divisor();
 // Percent a candidate's value is scaled by for a shape suggestion score m
 // (100 neutral), within the two shape thresholds.
 int32_t shape_suggestion_percent(int32_t m);
-// Routines nothing calls.
+// Routines nothing calls: a candidate filter by open space and a console
+// display of a record entry's comment would.
 int32_t open_space_weight(int32_t point);
 void show_comment_labels(int32_t record_index);
 // Highest FVMBD among points whose evaluation order ATOB is at most limit
-// (first in board order on ties); 0 when none.
+// (first in board order on ties); 0 when none. Nothing calls it: a move
+// chooser that stops after the first candidates would.
 int32_t best_tried_point(int32_t limit);
 
 // ---- What the life-and-death search reaches of this floor (through the hooks

@@ -55,6 +55,7 @@ void show_named_value(const char* name, const uint8_t* board, const char* wanted
 // Code-page-437 glyph of an empty point; sets the text colour.
 int32_t point_glyph(int32_t point);
 extern int32_t stone_char;  // console stone character
+// Nothing calls these two: a console key of the text board would.
 void stone_glyph();
 void dos_shell();
 // Edits text (size bytes with its zero) from the keys: Enter adds a line

@@ -89,13 +89,6 @@ int32_t load_randfile() {
   return 1;
 }
 
-int32_t compute_hashcode() {
-  int32_t h = 0;
-  for (int32_t p = first_point; p <= last_point; ++p)
-    if (BD[p] == BLACK || BD[p] == WHITE) h ^= hash_randoms[BD[p] - 1][p];
-  return h;
-}
-
 void tt_clear() {
   std::memset(trans_table, 0, sizeof trans_table);
   too_complex_count = 0;
@@ -613,7 +606,7 @@ int32_t evaluate_position(int32_t d, int32_t end_flag, int32_t verdict) {
 }
 
 namespace {
-// Steps 1-3 of a node: the budget, the depth marks and the leaves that need
+// The start of a node: the budget, the depth marks and the leaves that need
 // no moves; true with the node's score when the node ends here.
 bool node_ends_early(int32_t d, int32_t t, int32_t* score) {
   if (tne > tsume_hurry_up_factor * 500 || search_abort) {
@@ -659,7 +652,7 @@ bool node_ends_early(int32_t d, int32_t t, int32_t* score) {
   return false;
 }
 
-// Steps 4a-b: the weight of the i-th of n moves and its line's probability;
+// The weight of the i-th of n moves and its line's probability;
 // false when the effort estimate gives the line up.
 bool effort_allows(int32_t d, int32_t ply, int32_t i, int32_t n) {
   const int32_t k = (n + 1) / 2;
@@ -687,7 +680,7 @@ struct table_hint {
   int32_t score = 0;
 };
 
-// Step 4c: the table's move for this node goes first; an entry of the same
+// The table's move for this node goes first; an entry of the same
 // depth that is exact, or reaches upper, also settles its score.
 table_hint probe_table_hint(int32_t ply, int32_t mover, int32_t t, int32_t upper) {
   table_hint h;
@@ -711,7 +704,7 @@ table_hint probe_table_hint(int32_t ply, int32_t mover, int32_t t, int32_t upper
   return h;
 }
 
-// Step 4f: a cut-off keeps its score in the node's record, rewards its move
+// A cut-off keeps its score in the node's record, rewards its move
 // in the history and leaves a lower bound in the table.
 void store_cutoff(int32_t d, int32_t mover, int32_t t, int32_t best, int32_t best_move) {
   if (search_move_record* r = move_into(d)) r->score = best;
@@ -740,7 +733,7 @@ int32_t alphabetasearch(int32_t d, int32_t t, int32_t lower, int32_t upper) {
   search_move_count[ply] = 0;
   for (int32_t i = 0; i < n; ++i) {
     if (!effort_allows(d, ply, i, n)) return kUndecided;
-    // Step 4d: the table's move first, then the generated moves, once.
+    // The table's move first, then the generated moves, once.
     if (i == 0) {
       table = probe_table_hint(ply, mover, t, upper);
       if (table.move >= 0) {
@@ -753,7 +746,7 @@ int32_t alphabetasearch(int32_t d, int32_t t, int32_t lower, int32_t upper) {
         break;
       }
     }
-    // Step 4e: play the next move and score it.
+    // Play the next move and score it.
     search_move_index[ply] = i;
     int32_t point = 0;
     if (!pick_next_move(ply, &point)) continue;
@@ -778,10 +771,10 @@ int32_t alphabetasearch(int32_t d, int32_t t, int32_t lower, int32_t upper) {
       store_cutoff(d, mover, t, best, best_move);
       return best;
     }
-    // Step 4g: mode 2 reads narrow lines.
+    // Mode 2 reads narrow lines.
     if (search_mode == 2 && i + 1 >= (mover == BLACK ? 1 : 2)) break;
   }
-  // Step 5: the node's score; a window result not from the table is exact.
+  // The node's score; a window result not from the table is exact.
   if (!tried) return leaf(d, "", 0, 0);
   if (search_move_record* r = move_into(d)) r->score = best;
   if (best > lower && best < upper && !table.hit && !search_abort)
@@ -1022,7 +1015,7 @@ int32_t flood(int32_t seed, uint8_t* marks, uint8_t value, Pass pass) {
   return count;
 }
 
-// Steps 3-6: the outside region, the zone and its flood point; 0 refuses.
+// The outside region, the zone and its flood point; 0 refuses.
 int32_t find_zone(int32_t p) {
   bool outside = false;
   auto region_point = [](int32_t q) { return !group_stone(q) && AFB[q] == 0 && SFB[q] == 0; };
@@ -1070,7 +1063,7 @@ int32_t find_zone(int32_t p) {
   return seed;
 }
 
-// Step 9: an attacker stone on an added point that would stand in atari
+// An attacker stone on an added point that would stand in atari
 // away from other target groups brings its stones and its liberty in.
 void add_atari_points() {
   const int32_t attacker = 3 - zone_target;
@@ -1127,7 +1120,7 @@ int32_t points_adjacent(int32_t a, int32_t b) {
 }
 
 namespace {
-// Step 1: the searched group alone on GCS, the zone's boards cleared and
+// The searched group alone on GCS, the zone's boards cleared and
 // the position kept for the restore.
 void start_zone(const uint8_t* group_board) {
   for (int32_t q = 0; q < BOARD_CELLS; ++q) GCS[q] = group_board[q] == zone_group ? zone_group : 0;
@@ -1142,7 +1135,7 @@ void start_zone(const uint8_t* group_board) {
   wall_army_point = 0;
 }
 
-// Step 2: first-line points under a second-line group stone may become
+// First-line points under a second-line group stone may become
 // edge eyes, so the region flood leaves them out.
 void mark_edge_eye_points() {
   for (int32_t q = first_point; q <= last_point; ++q) {
@@ -1151,7 +1144,7 @@ void mark_edge_eye_points() {
   }
 }
 
-// Step 7: the interior the group can reach from the flood point; zone
+// The interior the group can reach from the flood point; zone
 // points outside it leave the zone. False when p itself is outside.
 bool flood_interior(int32_t seed, int32_t p) {
   auto first_pass = [](int32_t q) { return BD[q] == zone_target || TZDB[q] == 1; };
@@ -1168,7 +1161,7 @@ bool flood_interior(int32_t seed, int32_t p) {
   return true;
 }
 
-// Step 8: the group's armies in the interior are the wall the attacker
+// The group's armies in the interior are the wall the attacker
 // must break; their empty neighbours are where it fights.
 void list_wall_armies() {
   for (int32_t q = first_point; q <= last_point; ++q) {
@@ -1181,7 +1174,7 @@ void list_wall_armies() {
   }
 }
 
-// Step 11: an army with nothing but the zone around it cannot be cut off,
+// An army with nothing but the zone around it cannot be cut off,
 // so it is part of the problem, not of the wall.
 void enclose_inner_armies() {
   int32_t kept_walls = 0;
@@ -1200,7 +1193,7 @@ void enclose_inner_armies() {
   tsume_wall_count = kept_walls;
 }
 
-// Steps 12-13: the isolated problem on the board: the interior, attacker
+// The isolated problem on the board: the interior, attacker
 // stones on added points and a solid wall of attacker stones around them.
 void isolate_problem(int32_t attacker) {
   static uint8_t problem[BOARD_CELLS];
@@ -1247,7 +1240,7 @@ int32_t build_zone_steps(const uint8_t* group_board, int32_t p) {
   }
   enclose_inner_armies();
   isolate_problem(attacker);
-  // Step 14: a problem needs two inner points and one wall round it.
+  // A problem needs two inner points and one wall round it.
   int32_t proper = 0;
   for (int32_t z = 0; z < size_of_tsume_zone; ++z) proper += TZDB[tsume_zone_points[z]] == 1;
   if (proper > 1 && wall_is_one_army(attacker)) return 1;

@@ -52,11 +52,13 @@ void display_label(const char*, ...) {}
 void mas_display_hook() {}
 void board_display_pause() {}
 
-void engine_assert(int32_t condition, const char* file, int32_t line) {
+void engine_assert(int32_t condition, const char* file, int32_t line, const char* what) {
   if (condition) return;
   char text[100];
-  std::snprintf(text, sizeof text, "assertion failure: File %s line %d", file ? file : "?",
-                static_cast<int>(line));
+  const int length = std::snprintf(text, sizeof text, "assertion failure: File %s line %d", file ? file : "?",
+                                   static_cast<int>(line));
+  if (what && length >= 0 && length < static_cast<int>(sizeof text))
+    std::snprintf(text + length, sizeof text - length, ": %s", what);
   alert(text);
 }
 

@@ -13,12 +13,12 @@ void debug_printf(const char* format, ...) __attribute__((format(printf, 1, 2)))
 void debug_vlog(FILE* log, const char* format, va_list args) __attribute__((format(printf, 2, 0)));
 void alert(const char* text);
 uint32_t clock_ms();
-int32_t minute_clock(int32_t value);   // 0
+int32_t minute_clock(int32_t value);   // 0; nothing calls it: a move chooser timed in minutes would
 int32_t show_progress(int32_t move);   // 0
 int32_t console_getch();               // 0: no key
 void console_gets(char* buffer);       // leaves the buffer as it is
 void set_text_colour(int32_t colour);  // colour 1, 2 or 3
-void restore_text_colour();
+void restore_text_colour();            // nothing calls it: coloured console output would
 void draw_point(int32_t point);
 void refresh_display();
 void display_label(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -26,8 +26,9 @@ void mas_display_hook();
 void board_display_pause();
 
 // Reports "assertion failure: File <file> line <line>" to alert when the
-// condition is 0. Never stops the engine.
-void engine_assert(int32_t condition, const char* file, int32_t line);
+// condition is 0, followed by ": <what>" when a text of what failed is given.
+// Never stops the engine.
+void engine_assert(int32_t condition, const char* file, int32_t line, const char* what = nullptr);
 
 // Line editor of the console's line-input mode. Enter (13) ends the line
 // (zero-terminated, echoed, length reset); keys below 256 are appended and

@@ -531,7 +531,7 @@ void CTrillSound::ServiceSounds() {
   platform::NamedMutexWait hold(m_mutex, kMutexWait);
   if (!hold.Owned() || !m_bInitialised) return;
   bool keep_timer = false;
-  // 2. Finished slots that release themselves.
+  // Finished slots that release themselves.
   for (int32_t i = 0; i < m_nMaxSounds; ++i) {
     if (!m_inUse[i] || !m_autoRelease[i]) continue;
     CSoundBuffer& b = m_slots[i];
@@ -546,13 +546,13 @@ void CTrillSound::ServiceSounds() {
     ClearSlot(i);
     if (window != nullptr) platform::PostWindowMessage(window, message, i, 0);
   }
-  // 3. Streams still playing are refilled.
+  // Streams still playing are refilled.
   for (int32_t i = 0; i < m_nMaxSounds; ++i) {
     if (!m_inUse[i] || !m_streaming[i]) continue;
     m_slots[i].ServiceStream();
     keep_timer = true;
   }
-  // 4. Nothing left to service: the timer stops (and is joined later,
+  // Nothing left to service: the timer stops (and is joined later,
   // outside the mutex).
   if (!keep_timer && m_pTimer) {
     m_pTimer->RequestStop();

@@ -20,12 +20,12 @@
 
 #include "app/core/BoardGraphics.h"
 #include "app/core/GameController.h"
-#include "app/core/SoundManager.h"
 #include "app/core/dialog_values.h"
 #include "app/core/engine_seam.h"
 #include "net/NetworkDocument.h"
 #include "platform/core/archive.h"
 #include "platform/core/document.h"
+#include "sound/SoundManager.h"
 
 // DocFlags bits.
 enum : int32_t {

@@ -107,7 +107,8 @@ class CMoveList : public wxPanel {
   bool IsClockTimerRunning(uint32_t id) const;
   // A key in the list goes to the board view.
   void OnListKey(wxKeyEvent& event);
-  // The clock read-outs of a side; nothing shows them.
+  // The clock read-outs of a side; nothing shows them yet: a clock drawn
+  // in the pane would read them.
   int64_t MainTimeReadout(int32_t side);
   int64_t CountDownReadout(int32_t side);
 

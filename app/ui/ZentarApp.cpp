@@ -106,9 +106,9 @@ bool CZentarApp::InitInstance(const std::vector<std::string>& args) {
     const std::filesystem::path p(name);
     return no_folder || name.empty() || p.is_absolute() ? name : (started_in / p).string();
   };
-  // 1. Data files open by bare name from the program's folder.
+  // Data files open by bare name from the program's folder.
   if (!platform::EnterProgramFolder()) return false;
-  // 2. Settings.
+  // Settings.
   m_app.Profile().SetCompanyKey(std::string(res::String(IDS_REGISTRY_KEY)));
   UseGoProfile();
   m_recent.Load(m_app.Profile());
@@ -117,10 +117,10 @@ bool CZentarApp::InitInstance(const std::vector<std::string>& args) {
   TellSettingsWriteFailures(true);
   // Message boxes carry the program's title.
   m_app.SetAppDisplayName(wxString::FromUTF8(std::string(res::String(IDS_APP_TITLE))));
-  // 3. The document's strings.
+  // The document's strings.
   m_strDefaultExt = std::string(res::StringField(IDS_DOCUMENT, DOC_FILTER_EXT));
   m_strFilterName = std::string(res::StringField(IDS_DOCUMENT, DOC_FILTER_NAME));
-  // 6. The command line: a file, optionally to print.
+  // The command line: a file, optionally to print.
   std::string file;
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "-p" && i + 1 < args.size()) {
@@ -129,7 +129,7 @@ bool CZentarApp::InitInstance(const std::vector<std::string>& args) {
       file = caller_path(args[i]);
     }
   }
-  // 5, 7. The document (which starts the engine behind its notice), then
+  // The document (which starts the engine behind its notice), then
   // the frame, made hidden, with the move list and the board view.
   const bool print_only = !m_printTo.empty();
   CSplashWnd::EnableSplashScreen(file.empty() && !print_only && m_bSplashWanted);
@@ -157,14 +157,14 @@ bool CZentarApp::InitInstance(const std::vector<std::string>& args) {
     file_read = m_pDoc->OpenFile(file);
     if (print_only) platform::SetPromptHandler(prompts);
   }
-  // 8. The board pictures.
+  // The board pictures.
   try {
     m_pDoc->m_graphics.LoadBitmaps();
   } catch (const ResourceError& e) {
     std::fprintf(stderr, "%s\n", e.what());
     return false;
   }
-  // 9. Display settings; the board bitmap's colours in the view's canvases.
+  // Display settings; the board bitmap's colours in the view's canvases.
   m_pDoc->LoadDocSettings();
   if (m_pMoveList != nullptr) m_pMoveList->SetBackgroundColour(m_pDoc->m_crBackground);
   m_pBoardView->SetCanvasColours(m_pDoc->m_graphics.BoardBitmap(0));
@@ -178,7 +178,7 @@ bool CZentarApp::InitInstance(const std::vector<std::string>& args) {
     m_app.Quit(printed ? 0 : 1);
     return true;
   }
-  // 10. The splash shows the window when it goes; without one (also when
+  // The splash shows the window when it goes; without one (also when
   // its picture is missing) the placement is restored here, or the window
   // shown normally.
   if (CSplashWnd::Window() == nullptr) {
@@ -186,7 +186,8 @@ bool CZentarApp::InitInstance(const std::vector<std::string>& args) {
     m_pFrame->Raise();
     m_pBoardView->SetFocus();
   }
-  // 11, 12.
+  // Dropped files, the sound settings and the sound manager, then the run
+  // loop's and the session's hooks.
   m_pFrame->SetDropTarget(new FileDropTarget(*this));
   InstallSoundSettingsDialog();
   m_pDoc->m_sound.Init(m_pFrame);

@@ -58,6 +58,8 @@ class CZentarApp : public CDocumentWindows {
   // The file prompt of Load and Save As; name in and out.
   bool PromptFileName(std::string& name, uint32_t title, bool open);
   void UseGoProfile();
+  // Nothing calls it: the sound manager opens the product's section itself
+  // (CSoundManager::kProfile); a reader of it through the program's store would.
   void UseProductProfile();
   // A file dropped on the main window.
   void OnDropFile(const std::string& path);

@@ -654,7 +654,7 @@ void CZentarView::DrawPrintMoveNumbers(Canvas8& t) {
   for (const NumberedStone& s : PrintedNumbers()) DrawMoveNumberAtPoint(t, s.point, s.number, s.colour, true);
 }
 
-// ---- painters the program does not call ----
+// ---- painters the program does not call (the header says who would) ----
 
 void CZentarView::DrawLabelStrips() {
   const CBoardGraphics& g = m_doc.m_graphics;

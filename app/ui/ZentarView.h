@@ -27,6 +27,8 @@ class CAdjustableFont {
   int SetSize(int32_t width, int32_t height);
   int SetWeight(int32_t weight);
   int SetUnderline(bool on);
+  // Quality, face and angle: nothing sets them yet; a label in another face
+  // or a turned text would.
   int SetQuality(int32_t quality);
   int SetFaceName(const std::string& name);
   int SetAngle(int32_t angle);
@@ -101,7 +103,8 @@ class CZentarView : public platform::CanvasWindow, public platform::CommandTarge
   void DrawPrintStones(Canvas8& target);
   void DrawPrintMoveNumbers(Canvas8& target);
 
-  // Painters kept with the view that the program does not call.
+  // Painters kept with the view that the program does not call: a board
+  // drawn with labels, cell texts or a moving stone would.
   // The label strips of the board's size and size class: the top strip
   // above the board, the side strip left of it one slice per row.
   void DrawLabelStrips();

@@ -426,7 +426,9 @@ int32_t dictionary_key_history(int32_t level) {
       if (h[i++] != k) return false;
     return true;
   };
-  // Paths of the original tree that its compile skipped.
+  // Branches the compiled files leave out: after B Z the third key skips
+  // C, D and W, after J N it skips A and B; after E, B or C, C, C the fifth
+  // key skips A; the first key skips E to H.
   if (level == 2 && after({'B', 'Z'})) {
     if (counter == 'C') counter = 'E';
     if (counter == 'W') counter = 'X';

@@ -36,6 +36,7 @@ void load_position(int32_t named);  // named 0 asks for the name
 // "games\\" + the two characters of the computer's name + the counter of
 // "lastgame.dat" raised by one ("%06d") + ".go"; the counter is written back.
 void next_game_name();
+// Nothing calls these two: a console key of the game menu would.
 void resave_game();
 void append_auto_list();
 // A comment entry at the end of the batch list comment_list_file (made with

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <regex>
 #include <string>
 
 #include "engine/Armies.h"
@@ -150,7 +152,17 @@ TEST(GenfuncsDiagnostics, LibcheckReportsArmiesWithoutLiberties) {
   libcheck("tag");
   ALIBSI[army] = libs;
   EXPECT_EQ(capture.debug, "_clslibcheck failure!! (tag) elem 33 \n");
-  EXPECT_EQ(capture.alerts, std::vector<std::string>{"assertion failure: File Genfuncs line 1680"});
+  ASSERT_EQ(capture.alerts.size(), 1u);
+  // The report says what failed, at the line of Genfuncs.cpp that asserts it.
+  std::smatch m;
+  ASSERT_TRUE(std::regex_match(capture.alerts[0], m,
+                               std::regex("assertion failure: File Genfuncs line ([0-9]+): "
+                                          "libcheck: a stone's army has no liberty")))
+      << capture.alerts[0];
+  std::ifstream source(std::string(JOSEKI_SOURCE_DIR) + "/../../engine/Genfuncs.cpp");
+  std::string line;
+  for (int n = std::stoi(m[1]); n > 0 && std::getline(source, line);) --n;
+  EXPECT_NE(line.find("engine_assert("), std::string::npos) << "line " << m[1] << ": " << line;
   fresh_board(19);
 }
 

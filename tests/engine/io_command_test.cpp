@@ -243,6 +243,65 @@ TEST_F(Interpreter, MenusSetOptionsAndSwitches) {
   EXPECT_EQ(use_manualtmbd, 0);
 }
 
+// The injectors nothing calls queue all their keys for the one command:
+// the options menu takes every entry before the silent console ends it.
+TEST_F(Interpreter, InjectorsOfFourToNineKeys) {
+  const int32_t limit = game_time_limit, level = play_level;
+  struct Case {
+    const char* keys;
+    int32_t (*inject)();
+    int32_t time_limit, level;
+  } cases[] = {
+      {"O E 7 Enter", [] { return inject_keys4('O', 'E', '7', KEY_ENTER); }, limit, 7},
+      {"O 1 5 Enter E 9 Enter", [] { return inject_keys7('O', '1', '5', KEY_ENTER, 'E', '9', KEY_ENTER); }, 300, 9},
+      {"O 1 1 2 Enter E 8 Enter",
+       [] { return inject_keys8('O', '1', '1', '2', KEY_ENTER, 'E', '8', KEY_ENTER); }, 720, 8},
+      {"O 1 1 2 3 Enter E 6 Enter",
+       [] { return inject_keys9('O', '1', '1', '2', '3', KEY_ENTER, 'E', '6', KEY_ENTER); }, 7380, 6},
+  };
+  for (const Case& c : cases) {
+    game_time_limit = limit;
+    EXPECT_EQ(c.inject(), 0) << c.keys;
+    EXPECT_EQ(game_time_limit, c.time_limit) << c.keys;
+    EXPECT_EQ(play_level, c.level) << c.keys;
+    EXPECT_EQ(key_queue[0], KEY_END) << c.keys << ": every key used";
+  }
+  game_time_limit = limit;
+  play_level = level;
+  set_maxmovestotry();
+}
+
+// Each text menu item holds the keys its command takes: a label cut to the
+// item's 20 characters and a key list ended by -1.
+TEST_F(Interpreter, TextMenuItemsHoldTheirCommandsKeys) {
+  setup_text_menu();
+  struct Case {
+    int32_t item;
+    const char* text;
+    std::vector<int32_t> keys;
+  } cases[] = {{0, "Quit", {KEY_ALT_B}},
+               {1, "Pass", {'P'}},
+               {3, "New Game", {'Z'}},
+               {10, "Set Handicap", {'O', '8'}},
+               {12, "Go Mod Prot - Maste", {KEY_ESC, 'G', 'M'}},
+               {24, "Dos Shell", {}}};
+  for (const Case& c : cases) {
+    const text_menu_item& m = text_menu[c.item];
+    EXPECT_STREQ(m.text, c.text) << c.item;
+    std::vector<int32_t> keys;
+    for (int32_t k : m.keys) {
+      if (k == -1) break;
+      keys.push_back(k);
+    }
+    EXPECT_EQ(keys, c.keys) << c.item;
+  }
+  // The New Game item's keys do what the key does.
+  ASSERT_EQ(play_game_move(BLACK, pt(3, 3)), 1);
+  EXPECT_EQ(inject_key_list(text_menu[3].keys), 0);
+  EXPECT_EQ(BD[pt(3, 3)], EMPTY);
+  EXPECT_EQ(game_moves[0], 0);
+}
+
 TEST(Configuration, InitialValuesOfOptionsAndSwitches) {
   struct Value {
     const char* name;

@@ -222,10 +222,11 @@ mark bbbd(int dx, int dy, int v) { return {brd::bbbd, dx, dy, v}; }
 mark comp(int dx, int dy) { return {brd::comp, dx, dy, 1}; }
 mark patd(int dx, int dy, int v) { return {brd::patd, dx, dy, v}; }
 
-// The 57 shapes, part by part in the order the routine tries them.
+// The 57 shapes, list by list in the order the routine tries them; a name
+// starts with its list's and its own number there.
 std::vector<shape_fixture> fixtures() {
   std::vector<shape_fixture> v;
-  // ---- Part 1: third-line extensions.
+  // ---- Extensions and pairs on the third and fourth lines a white stone touches.
   v.push_back({.name = "1.1 extension, white under the left stone", .px = 10, .py = 3,
                .black = {{-1, 0}, {2, 0}}, .white = {{-2, -1}}, .k = kind::first, .key = {-1, -1},
                .done = {bbbd(-1, -1, 25), bps(-1, 0, 90), bps(2, 0, 90)}});
@@ -251,7 +252,7 @@ std::vector<shape_fixture> fixtures() {
   v.push_back({.name = "1.9", .px = 10, .py = 3, .black = {{-1, 0}, {2, 0}},
                .white = {{-3, 0}, {2, 2}, {4, 0}, {4, 1}}, .k = kind::second, .key = {-3, -1},
                .done = {bbbd(-3, -1, 40), bps(-1, 0, 90), bps(2, 0, 90), bps(-3, -1, 90)}});
-  // ---- Part 2.
+  // ---- The third line: extensions approached or undercut, cuts along it.
   v.push_back({.name = "2.1", .px = 10, .py = 3, .black = {{-1, 0}, {2, 0}, {2, 1}}, .white = {{-3, 0}},
                .k = kind::second, .key = {-3, -1}, .done = {bps(-1, 0, 90), bps(2, 0, 90), bps(-3, -1, 90)}});
   v.push_back({.name = "2.2", .px = 10, .py = 3, .black = {{-1, 0}, {2, 0}, {-3, -1}}, .white = {{-3, 0}, {-2, -1}},
@@ -272,7 +273,7 @@ std::vector<shape_fixture> fixtures() {
   v.push_back({.name = "2.8", .px = 10, .py = 3, .black = {{-2, 0}, {1, 0}, {-1, -1}, {0, -1}},
                .white = {{-1, 0}, {-2, -1}, {-1, 1}}, .k = kind::second, .key = {-3, -1},
                .done = {bbbd(-3, -1, 70), bps(-3, -1, 90), bps(-2, 0, 90), bps(-1, -1, 90)}});
-  // ---- Part 3.
+  // ---- Firm shapes: settled corner stones, fourth-line pairs, the weak cut.
   v.push_back({.name = "3.1", .px = 5, .py = 4, .black = {{0, 0}, {-2, -1}}, .white = {{-2, 1}}, .k = kind::other,
                .done = {bbbd(1, 2, -20)}, .has_candidate = true, .candidate = {1, 2}});
   v.push_back({.name = "3.2", .px = 4, .py = 4, .black = {{-1, -2}, {-1, -1}, {0, -1}, {0, 1}},
@@ -313,7 +314,7 @@ std::vector<shape_fixture> fixtures() {
   v.push_back({.name = "3.11", .px = 10, .py = 3, .black = {{-1, 0}, {2, 0}, {-3, -1}}, .white = {{-4, -1}},
                .k = kind::first, .key = {-2, -1}, .done = {bps(-1, 0, 100), bps(-2, -1, 100), bps(2, 0, 100)},
                .also = {{1, comp(-1, 2)}, {1, comp(2, 2)}}});
-  // ---- Part 4.
+  // ---- Side reinforcement: mending a fourth- or fifth-line group.
   v.push_back({.name = "4.1", .px = 10, .py = 4, .black = {{-1, -1}, {0, 0}, {2, -1}},
                .white = {{-2, 0}, {-1, 0}, {-3, -1}}, .k = kind::second, .key = {0, 1},
                .done = {bps(-1, -1, 100), bps(0, 0, 100), bps(2, -1, 100)}});
@@ -342,7 +343,7 @@ std::vector<shape_fixture> fixtures() {
   v.push_back({.name = "4.9", .px = 10, .py = 4, .black = {{-2, 1}, {-1, -1}, {0, -1}},
                .white = {{0, 0}, {1, 0}, {1, -1}}, .k = kind::other,
                .done = {bbbd(0, -2, -35), {brd::btbd, 0, -3, 0, 1, -2}, comp(0, -3)}});
-  // ---- Part 5.
+  // ---- Corner and edge fights.
   const std::vector<cell> b51 = {{-1, -1}, {-1, 0}, {-1, 3}, {1, -2}, {1, 1}, {1, 2}, {2, -1}, {2, 0}};
   const std::vector<cell> w51 = {{-1, 1}, {0, 0}, {0, 1}, {2, 1}, {2, 2}};
   const cell extra51[3] = {{1, 3}, {1, 0}, {0, 3}};
@@ -355,7 +356,7 @@ std::vector<shape_fixture> fixtures() {
     v.push_back({.name = name51[i], .px = 10, .py = 4, .black = b51, .white = w, .k = kind::first, .key = k,
                  .done = {bbbd(k.dx, k.dy, 30), bps(-1, -1, 100), bps(1, -2, 100), bps(2, -1, 100), bps(1, 1, 100),
                           bps(-1, 3, 100)},
-                 // the same stones hold the peep shape of part 4 seen mirrored
+                 // the same stones hold shape 4.2 seen mirrored
                  .also = {{9, bbbd(-2, 0, -35)}, {9, {brd::btbd, -3, 0, 0, -2, 1}}, {9, comp(-3, 0)}}});
   }
   v.push_back({.name = "5.2 the last two moves beside the edge candidate", .px = 10, .py = 1,
@@ -400,7 +401,7 @@ std::vector<shape_fixture> fixtures() {
                .done = {bbbd(-1, 0, 20), bbbd(-1, -2, -10)}});
   v.push_back({.name = "5.12", .px = 3, .py = 3, .black = {{0, 0}, {1, 2}}, .white = {{2, 0}}, .k = kind::other,
                .done = {bbbd(1, -1, -25)}, .has_candidate = true, .candidate = {1, -1}});
-  // ---- Part 6: shapes around the 3-3 point.
+  // ---- Shapes around the 3-3 point.
   v.push_back({.name = "6.1", .px = 3, .py = 3, .black = {{0, 0}, {0, 1}, {2, -1}}, .white = {{-1, 1}},
                .k = kind::second, .key = {-1, 0}, .done = {bps(0, 0, 100), bps(2, -1, 100)},
                .also = {{8, comp(-2, -1)}, {8, comp(-1, -2)}}});

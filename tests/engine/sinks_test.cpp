@@ -28,15 +28,17 @@ TEST(Sinks, AlertReachesListenerOnlyWhenAttached) {
 
 TEST(Sinks, AssertReportsThroughAlertAndReturns) {
   alert_capture capture;
-  engine_assert(1, "Genfuncs", 1680);
-  engine_assert(0, "Genfuncs", 1680);
+  engine_assert(1, "Genfuncs", 51, "never seen");
+  engine_assert(0, "Genfuncs", 51, "libcheck: a stone's army has no liberty");
   engine_assert(0, "Avsaf", 1093);
-  // A long unit name is cut to the 100-byte text, never written past it.
+  // A long unit name or message is cut to the 100-byte text, never written past it.
   engine_assert(0, std::string(300, 'x').c_str(), 1);
-  ASSERT_EQ(capture.alerts.size(), 3u);
-  EXPECT_EQ(capture.alerts[0], "assertion failure: File Genfuncs line 1680");
+  engine_assert(0, "Fan", 1, std::string(300, 'y').c_str());
+  ASSERT_EQ(capture.alerts.size(), 4u);
+  EXPECT_EQ(capture.alerts[0], "assertion failure: File Genfuncs line 51: libcheck: a stone's army has no liberty");
   EXPECT_EQ(capture.alerts[1], "assertion failure: File Avsaf line 1093");
   EXPECT_EQ(capture.alerts[2].size(), 99u);
+  EXPECT_EQ(capture.alerts[3], "assertion failure: File Fan line 1: " + std::string(99 - 36, 'y'));
 }
 
 TEST(Sinks, ConsoleLineInput) {

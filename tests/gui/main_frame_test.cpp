@@ -638,6 +638,10 @@ TEST_F(MainFrameTest, TheClockTicksOnceASecondAndTwiceInTheCountDown) {
   game->SetUsedTime(2, 20);
   time.Advance(1000);
   ASSERT_TRUE(pane.IsClockTimerRunning(IDT_COUNTDOWN));
+  // The read-outs: no main time left, the count-down running from its 600.
+  EXPECT_EQ(pane.MainTimeReadout(2), 0);
+  EXPECT_GT(pane.CountDownReadout(2), 0);
+  EXPECT_LT(pane.CountDownReadout(2), 600);
   EXPECT_TRUE(ticks_at(500));
   EXPECT_TRUE(ticks_at(500));
   EXPECT_TRUE(ticks_at(500));
@@ -650,6 +654,7 @@ TEST_F(MainFrameTest, TheClockTicksOnceASecondAndTwiceInTheCountDown) {
   EXPECT_NE(game->Settings().m_nGameFlags & GF_STOPPED, 0);
   EXPECT_FALSE(pane.IsClockTimerRunning(IDT_COUNTDOWN));
   EXPECT_EQ(pane.MainTimeReadout(2), 0);
+  EXPECT_EQ(pane.CountDownReadout(2), 0);
 }
 
 // The one test on the system's clock and the toolkit's timers: the frame's

@@ -15,6 +15,7 @@
 #include "app/ui/ZentarApp.h"
 #include "app/ui/ZentarView.h"
 #include "engine/Misc.h"
+#include "platform/core/host_hooks.h"
 #include "platform/core/prompt.h"
 #include "platform/wx/app.h"
 #include "res/resource.h"
@@ -238,6 +239,35 @@ TEST_F(ViewPaintersTest, APausedGameRefusesClicksWithThePauseMessage) {
 
 // The view seeds the generator the engine's random choices draw from, so
 // two runs of the program do not play alike.
+// The program's store switches between the game's section and the
+// product's; nothing calls the product's switch yet.
+TEST_F(ViewPaintersTest, TheProgramsStoreSwitchesToTheProductsSectionAndBack) {
+  EXPECT_EQ(platform::HostProfile().ProfileName(), "Velmora1\\Go");
+  program->UseProductProfile();
+  EXPECT_EQ(platform::HostProfile().ProfileName(), "Velmora1");
+  program->UseGoProfile();
+  EXPECT_EQ(platform::HostProfile().ProfileName(), "Velmora1\\Go");
+}
+
+// The font setters nothing calls answer 1 only for a change and keep the
+// field; an angle turns both the escapement and the orientation.
+TEST(AdjustableFont, QualityFaceAndAngleSettersAnswerWhetherTheyChanged) {
+  CAdjustableFont font;
+  EXPECT_EQ(font.SetQuality(5), 1);
+  EXPECT_EQ(font.SetQuality(5), 0);
+  EXPECT_EQ(font.m_lfQuality, 5);
+  EXPECT_EQ(font.SetFaceName("DejaVu Sans"), 1);
+  EXPECT_EQ(font.SetFaceName("DejaVu Sans"), 0);
+  EXPECT_EQ(font.m_lfFaceName, "DejaVu Sans");
+  EXPECT_EQ(font.SetAngle(900), 1);
+  EXPECT_EQ(font.SetAngle(900), 0);
+  EXPECT_EQ(font.m_lfEscapement, 900);
+  EXPECT_EQ(font.m_lfOrientation, 900);
+  font.m_lfOrientation = 0;
+  EXPECT_EQ(font.SetAngle(900), 1) << "the orientation alone differed";
+  EXPECT_EQ(font.m_lfOrientation, 900);
+}
+
 TEST(ViewStart, TheViewSeedsTheEnginesRandomGenerator) {
   engine_srand(1);
   const int32_t after_seed_one = engine_rand();

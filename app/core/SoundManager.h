@@ -1,4 +1,0 @@
-// The document's sound manager lives with the sound classes.
-#pragma once
-
-#include "sound/SoundManager.h"
