@@ -443,6 +443,7 @@ const comms_port_ops scripted_line = {
       return int32_t{1};
     },
     [] {},
+    nullptr,
 };
 
 class KeptLineRoutines : public KeptRoutines {
