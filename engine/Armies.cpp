@@ -234,7 +234,11 @@ int32_t remove_army(int32_t army, int32_t capturing_colour) {
   return ngainers;
 }
 
-void restore_armies(int32_t captured_colour) {
+namespace {
+// kTrial: a reader's trial stone, with the influence untracked; nothing is
+// shown on the console.
+template <bool kTrial>
+[[gnu::always_inline]] inline void restore_captured(int32_t captured_colour) {
   while (capture_stack[capture_top - 1] != CAPTURE_MARKER) {
     const int32_t gain = capture_stack[--capture_top];
     const int32_t a = capture_stack[--capture_top];
@@ -253,11 +257,16 @@ void restore_armies(int32_t captured_colour) {
     BD[s] = static_cast<uint8_t>(captured_colour);
     hashcode ^= stone_key(captured_colour, s);
     --prisoners[captured_colour];
-    if (influence_tracking) update_influence(captured_colour, s, 1);
-    if (llinfo) show_point(s);
+    if (!kTrial) {
+      if (influence_tracking) update_influence(captured_colour, s, 1);
+      if (llinfo) show_point(s);
+    }
   }
   --capture_top;
 }
+}  // namespace
+
+void restore_armies(int32_t captured_colour) { restore_captured<false>(captured_colour); }
 
 namespace {
 // Kept out of line so that make_move itself needs no text buffer.
@@ -346,9 +355,10 @@ namespace {
 
 // Step 4: the stone on the board, in the hash and the influence, and its
 // record opened; take_back undoes exactly what the record holds.
+template <bool kTrial>
 [[gnu::always_inline]] inline move_record& put_stone(int32_t colour, int32_t point) {
   repetition_flag = 0;
-  if (influence_tracking) update_influence(colour, point, 1);
+  if (!kTrial && influence_tracking) update_influence(colour, point, 1);
   BD[point] = static_cast<uint8_t>(colour);
   ++absdepth;
   ko_point = -1;
@@ -454,17 +464,20 @@ namespace {
 }
 
 // Step 9: the stone's colour, hash and point on their stacks, and the
-// repetition flag when the hash repeats one of the last ten positions.
+// repetition flag when the hash repeats one of the last ten positions (a
+// trial stone leaves it 0: see trial_make_move).
+template <bool kTrial>
 [[gnu::always_inline]] inline void push_move(int32_t colour, int32_t point) {
   move_colour_stack[absdepth] = colour;
   move_hash_stack[absdepth] = hashcode;
   move_point_stack[absdepth] = point;
+  if (kTrial) return;
   const int32_t lowest = absdepth - 10 < 1 ? 1 : absdepth - 10;
   if (hash_repeated(hashcode, lowest, absdepth - 1)) repetition_flag = 1;
 }
-}  // namespace
 
-int32_t make_move(int32_t colour, int32_t point) {
+template <bool kTrial>
+[[gnu::always_inline]] inline int32_t place_stone(int32_t colour, int32_t point) {
   if (!move_is_placeable(colour, point)) [[unlikely]] {
     report_refused_move(colour, point);
     return 0;
@@ -474,7 +487,7 @@ int32_t make_move(int32_t colour, int32_t point) {
   neighbour_scan scan;
   scan_neighbours(scan, colour, point);
   if (!stacks_have_room(scan)) return 0;
-  move_record& rec = put_stone(colour, point);
+  move_record& rec = put_stone<kTrial>(colour, point);
   int32_t army;
   if (scan.nfriends == 0)
     army = start_army(rec, point, scan.libs);
@@ -488,11 +501,21 @@ int32_t make_move(int32_t colour, int32_t point) {
   // makes a ko at that liberty.
   if (captured_stones == 1 && ASIZEI[army] == 1 && ALIBSI[army] == 1)
     ko_point = first_empty_neighbour(point);
-  push_move(colour, point);
+  push_move<kTrial>(colour, point);
 #if ENGINE_EXPENSIVE_CHECKS
   check_after("make_move", point);
 #endif
   return 1;
+}
+}  // namespace
+
+int32_t make_move(int32_t colour, int32_t point) { return place_stone<false>(colour, point); }
+
+int32_t use_trial_stones = 1;
+
+int32_t trial_make_move(int32_t colour, int32_t point) {
+  if (influence_tracking || llinfo || !use_trial_stones) return make_move(colour, point);
+  return place_stone<true>(colour, point);
 }
 
 int32_t quiet_stone_libs(int32_t colour, int32_t point, int32_t watched_army, int32_t* watched_libs) {
@@ -557,7 +580,9 @@ namespace {
 }
 }  // namespace
 
-void take_back() {
+namespace {
+template <bool kTrial>
+[[gnu::always_inline]] inline void lift_stone() {
   if (absdepth <= 0) {
     alert("take_back with no stone on the stack");
     return;
@@ -566,8 +591,8 @@ void take_back() {
   const move_record& rec = move_stack[absdepth];
   const int32_t point = rec.point;
   const int32_t colour = rec.colour;
-  if (influence_tracking) update_influence(colour, point, -1);
-  for (int32_t i = 0; i < rec.captured; ++i) restore_armies(3 - colour);
+  if (!kTrial && influence_tracking) update_influence(colour, point, -1);
+  for (int32_t i = 0; i < rec.captured; ++i) restore_captured<kTrial>(3 - colour);
   BD[point] = EMPTY;
   hashcode ^= stone_key(colour, point);
 
@@ -608,6 +633,14 @@ void take_back() {
 #if ENGINE_EXPENSIVE_CHECKS
   check_after("take_back", point);
 #endif
+}
+}  // namespace
+
+void take_back() { lift_stone<false>(); }
+
+void trial_take_back() {
+  if (influence_tracking || llinfo || !use_trial_stones) take_back();
+  else lift_stone<true>();
 }
 
 int32_t is_suicide(int32_t colour, int32_t point) {
@@ -702,7 +735,7 @@ int32_t capture_makes_ko(int32_t point) {
   if (BD[point] != BLACK && BD[point] != WHITE) return 0;
   if (ASIZEI[army] != 1 || ALIBSI[army] != 1) return 0;
   const int32_t liberty = first_empty_neighbour(point);
-  TrialMove capture;
+  ReaderTrialMove capture;
   if (!liberty || !capture.play(3 - BD[point], liberty)) return 0;
   if (ko_point == -1) return 0;
   ko_side_point = liberty + (liberty - point);

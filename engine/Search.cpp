@@ -377,7 +377,7 @@ int32_t leaf(int32_t d, const char* tag, int32_t end_flag, int32_t verdict) {
 }
 
 void take_back_search_move(int32_t point) {
-  if (point != 0) take_back();
+  if (point != 0) trial_take_back();
 }
 
 void add_reply_bonus(int32_t colour, int32_t prev, int32_t reply, int32_t bonus) {
@@ -496,9 +496,9 @@ int32_t tsume_generate(int32_t ply, int32_t t, int32_t hint) {
     if (!on_board(q) || BD[q] != EMPTY) continue;
     if (!target_moves && !attacker_move_allowed(q)) continue;
     if (target_moves && !defender_move_allowed(q)) continue;
-    if (make_move(mover, q) == 0) continue;
+    if (trial_make_move(mover, q) == 0) continue;
     if (libs_at(q) == 0) {
-      take_back();
+      trial_take_back();
       continue;
     }
     if (target_moves && libs_at(q) > 1 && any_neighbour(q, [](int32_t r) { return BD[r] == search_attacker; }))
@@ -506,7 +506,7 @@ int32_t tsume_generate(int32_t ply, int32_t t, int32_t hint) {
     int32_t tv;
     bool open = false;
     if (!exact_child_value(other, t, &tv)) tv = tsume_leaf_value(q, false, &open);
-    take_back();
+    trial_take_back();
     conditional_add_move(ply, q, target_moves ? tv : -tv, hint, tv, open);
     if (target_moves ? tv == kAlive : tv == kDead) return search_move_count[ply];
   }
@@ -539,9 +539,9 @@ int32_t generate_search_moves(int32_t d, int32_t t, int32_t hint) {
       for (int32_t i = 1; i <= count; ++i) libs[i] = lib_list[i];
       for (int32_t i = 1; i <= count; ++i) {
         int32_t after = now;
-        if (make_move(BLACK, libs[i])) {
+        if (trial_make_move(BLACK, libs[i])) {
           after = libs_at(search_target);
-          take_back();
+          trial_take_back();
         }
         conditional_add_move(ply, libs[i], after - now, hint, 0);
       }
@@ -574,9 +574,12 @@ int32_t pick_next_move(int32_t ply, int32_t* point) {
     return 1;
   }
   if (mover == BLACK && p == search_excluded_point[ply]) return 0;
-  if (!on_board(p) || BD[p] != EMPTY || make_move(mover, p) == 0) return 0;
+  // Only colour 1's stones are tested for a repetition, so only they need
+  // make_move's full path.
+  if (!on_board(p) || BD[p] != EMPTY) return 0;
+  if ((mover == BLACK ? make_move(mover, p) : trial_make_move(mover, p)) == 0) return 0;
   if (libs_at(p) == 0 || (mover == BLACK && repetition_flag)) {
-    take_back();
+    trial_take_back();
     return 0;
   }
   search_excluded_point[ply + 1] = ko_point;
@@ -1077,7 +1080,7 @@ void add_atari_points() {
   for (int32_t z = 0, n = size_of_tsume_zone; z < n; ++z) {
     const int32_t q = tsume_zone_points[z];
     if (TZDB[q] != 2 || BD[q] != EMPTY) continue;
-    if (make_move(attacker, q) == 0) continue;
+    if (trial_make_move(attacker, q) == 0) continue;
     bool joins = libs_at(q) == 1;
     for (int32_t s = ARMYAT[q]; s && joins; s = NEXTM[s])
       if (any_neighbour(s, [](int32_t r) { return BD[r] == zone_target && !group_stone(r); })) joins = false;
@@ -1093,7 +1096,7 @@ void add_atari_points() {
         });
       }
     }
-    take_back();
+    trial_take_back();
   }
   for (int32_t z = 0; z < size_of_tsume_zone; ++z)
     if (TZDB[tsume_zone_points[z]] == 3) TZDB[tsume_zone_points[z]] = 2;
@@ -1103,7 +1106,7 @@ void add_atari_points() {
 void set_position(const uint8_t* board) {
   edit_clear_board();
   for (int32_t q = first_point; q <= last_point; ++q)
-    if (board[q] == BLACK || board[q] == WHITE) make_move(board[q], q);
+    if (board[q] == BLACK || board[q] == WHITE) trial_make_move(board[q], q);
 }
 
 bool wall_is_one_army(int32_t attacker) {
@@ -1272,7 +1275,7 @@ void restore_tsume_zone() {
   const int32_t kept_tracking = influence_tracking;
   influence_tracking = 0;
   edit_clear_board();
-  for (int32_t i = 0; i < zone_saved.absdepth; ++i) make_move(zone_saved.colours[i], zone_saved.points[i]);
+  for (int32_t i = 0; i < zone_saved.absdepth; ++i) trial_make_move(zone_saved.colours[i], zone_saved.points[i]);
   // The replay hashes each step from the stones alone; a position edited
   // (colours swapped for a scoring view) had other hashes on the stack.
   for (int32_t i = 0; i < zone_saved.absdepth; ++i) move_hash_stack[i + 1] = zone_saved.hashes[i];
@@ -1360,9 +1363,9 @@ int32_t tsume_alive() {
       // ko_point and repetition_flag set, which the search reads only right
       // after the make_move that sets them again.
       if (fill_is_suicide(q, attacker)) continue;
-      if (make_move(attacker, q) == 0) continue;
+      if (trial_make_move(attacker, q) == 0) continue;
       if (libs_at(q) == 0) {
-        take_back();
+        trial_take_back();
         continue;
       }
       ++played;
@@ -1371,7 +1374,7 @@ int32_t tsume_alive() {
       if (prisoners[target] > captured_before) captured = true;
     }
   }
-  while (played-- > 0) take_back();
+  while (played-- > 0) trial_take_back();
   return captured ? 0 : 1;
 }
 
@@ -1532,17 +1535,17 @@ int32_t tsume_leaf_value(int32_t point, bool settled, bool* open) {
       const int32_t attacker_libs = capped_trial_libs(attacker, q, false);
       if (attacker_libs >= 0) {
         ++a[attacker_libs];
-      } else if (make_move(attacker, q)) {
+      } else if (trial_make_move(attacker, q)) {
         ++a[std::min(libs_at(q), 4)];
-        take_back();
+        trial_take_back();
       }
       // Only a target stone standing alone counts.
       const int32_t target_libs = capped_trial_libs(target, q, true);
       if (target_libs >= 0) {
         ++t[target_libs];
-      } else if (target_libs == kNoTrial && make_move(target, q)) {
+      } else if (target_libs == kNoTrial && trial_make_move(target, q)) {
         if (ASIZEI[ARMYAT[q]] == 1) ++t[std::min(libs_at(q), 4)];
-        take_back();
+        trial_take_back();
       }
     } else if (v == BLACK || v == WHITE) {
       const int32_t army = ARMYAT[q];
@@ -1584,17 +1587,17 @@ int32_t evaluate_tsume_leaf(int32_t point) {
 
 int32_t defender_order(int32_t point) {
   if (point == 0) return evaluate_tsume_leaf(0);
-  if (!on_board(point) || BD[point] != EMPTY || make_move(search_target_colour, point) == 0) return 0;
+  if (!on_board(point) || BD[point] != EMPTY || trial_make_move(search_target_colour, point) == 0) return 0;
   const int32_t v = evaluate_tsume_leaf(point);
-  take_back();
+  trial_take_back();
   return v;
 }
 
 int32_t attacker_order(int32_t point) {
   if (point == 0) return -evaluate_tsume_leaf(0);
-  if (!on_board(point) || BD[point] != EMPTY || make_move(search_attacker, point) == 0) return 0;
+  if (!on_board(point) || BD[point] != EMPTY || trial_make_move(search_attacker, point) == 0) return 0;
   const int32_t v = evaluate_tsume_leaf(point);
-  take_back();
+  trial_take_back();
   return -v;
 }
 
