@@ -476,6 +476,21 @@ template <bool kTrial>
   if (hash_repeated(hashcode, lowest, absdepth - 1)) repetition_flag = 1;
 }
 
+}  // namespace
+
+#if ENGINE_EXPENSIVE_CHECKS
+namespace {
+// Checking builds: what a light stone must leave once it is taken back, by
+// depth, beside the consistency check of every stone.
+struct trial_mark {
+  int32_t hash, ctop, prisoners[3], below_hash;
+  bool light;
+};
+trial_mark trial_marks[MAX_ABSDEPTH + 1];
+}  // namespace
+#endif
+
+namespace {
 template <bool kTrial>
 [[gnu::always_inline]] inline int32_t place_stone(int32_t colour, int32_t point) {
   if (!move_is_placeable(colour, point)) [[unlikely]] {
@@ -503,6 +518,7 @@ template <bool kTrial>
     ko_point = first_empty_neighbour(point);
   push_move<kTrial>(colour, point);
 #if ENGINE_EXPENSIVE_CHECKS
+  if (!kTrial) trial_marks[absdepth].light = false;
   check_after("make_move", point);
 #endif
   return 1;
@@ -515,7 +531,15 @@ int32_t use_trial_stones = 1;
 
 int32_t trial_make_move(int32_t colour, int32_t point) {
   if (influence_tracking || llinfo || !use_trial_stones) return make_move(colour, point);
+#if ENGINE_EXPENSIVE_CHECKS
+  const trial_mark mark{hashcode, capture_top, {prisoners[0], prisoners[1], prisoners[2]},
+                        absdepth > 0 ? move_hash_stack[absdepth] : 0, true};
+  if (!place_stone<true>(colour, point)) return 0;
+  trial_marks[absdepth] = mark;
+  return 1;
+#else
   return place_stone<true>(colour, point);
+#endif
 }
 
 int32_t quiet_stone_libs(int32_t colour, int32_t point, int32_t watched_army, int32_t* watched_libs) {
@@ -639,8 +663,24 @@ template <bool kTrial>
 void take_back() { lift_stone<false>(); }
 
 void trial_take_back() {
-  if (influence_tracking || llinfo || !use_trial_stones) take_back();
-  else lift_stone<true>();
+  if (influence_tracking || llinfo || !use_trial_stones) {
+    take_back();
+    return;
+  }
+#if ENGINE_EXPENSIVE_CHECKS
+  const int32_t depth = absdepth;
+  const bool marked = depth > 0 && trial_marks[depth].light;
+  const trial_mark mark = marked ? trial_marks[depth] : trial_mark{};
+  if (depth > 0) trial_marks[depth].light = false;
+  lift_stone<true>();
+  if (marked && (hashcode != mark.hash || capture_top != mark.ctop || prisoners[1] != mark.prisoners[1] ||
+                 prisoners[2] != mark.prisoners[2] || (absdepth > 0 && move_hash_stack[absdepth] != mark.below_hash))) {
+    std::fprintf(stderr, "trial take back at depth %d left another position than its stone found\n", depth);
+    std::abort();
+  }
+#else
+  lift_stone<true>();
+#endif
 }
 
 int32_t is_suicide(int32_t colour, int32_t point) {

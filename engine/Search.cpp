@@ -1419,9 +1419,63 @@ constexpr int32_t kJoins = -2;    // the stone would join an army of its colour
 // capture of a single stone's neighbours.
 constexpr int32_t kCaptureRoom = 4 * 2 + 14 * 361;
 
+// Marks of their own: the callers may hold army_stamp_board marks.
+struct point_marks {
+  uint32_t mark[BOARD_CELLS] = {};
+  uint32_t stamp = 0;
+  uint32_t next() {
+    if (++stamp == 0) {
+      std::memset(mark, 0, sizeof mark);
+      stamp = 1;
+    }
+    return stamp;
+  }
+};
+point_marks capture_marks;
+
+// The liberties, capped at 4, of the army a stone of colour c on the empty
+// point q makes when it joins friendly armies and takes the enemy armies in
+// atari beside it (q is their one liberty), as make_move counts them: every
+// empty neighbour of the joined stones but q, and every taken stone that
+// touches them. make_move must have room for the captures. It leaves what
+// the pair make_move / take_back leaves: the joined army has two stones or
+// more, so no ko point.
+int32_t capturing_join_libs(int32_t c, int32_t q) {
+  ko_point = -1;
+  repetition_flag = 0;
+  int32_t joined[5], taken[4];
+  int32_t njoined = 0, ntaken = 0;
+  joined[njoined++] = q;
+  for (int k = 0; k < 4; ++k) {
+    const int32_t r = q + nb_offsets[k];
+    const int32_t v = BD[r];
+    if (v != BLACK && v != WHITE) continue;
+    const int32_t a = ARMYAT[r];
+    if (v == c) {
+      if (std::find(joined + 1, joined + njoined, a) == joined + njoined) joined[njoined++] = a;
+    } else if (ALIBSI[a] == 1 && std::find(taken, taken + ntaken, a) == taken + ntaken) {
+      taken[ntaken++] = a;
+    }
+  }
+  const uint32_t stamp = capture_marks.next();
+  const local_orth o;
+  int32_t libs = 0;
+  for (int32_t i = 0; i < njoined; ++i)
+    for (int32_t s = joined[i]; s != 0; s = i == 0 ? 0 : NEXTM[s])
+      for (int k = 0; k < 4; ++k) {
+        const int32_t n = s + o.d[k];
+        if (n == q || capture_marks.mark[n] == stamp) continue;
+        const int32_t v = BD[n];
+        if (v != EMPTY && !(v == 3 - c && std::find(taken, taken + ntaken, ARMYAT[n]) != taken + ntaken)) continue;
+        capture_marks.mark[n] = stamp;
+        if (++libs == 4) return 4;
+      }
+  return libs;
+}
+
 // The liberties, capped at 4, of a stone of colour c on the empty point q as
 // make_move would count them, without playing it. kNoTrial when make_move
-// would refuse it or track influence, or the count needs the stone played.
+// would refuse it or track influence, or might have no room for a capture.
 // With joins_only, a stone that joins an army is only reported (kJoins).
 // The pair make_move / take_back would also leave ko_point and
 // repetition_flag changed; in a tsume zone nothing reads them before the
@@ -1459,7 +1513,7 @@ int32_t capped_trial_libs(int32_t c, int32_t q, bool joins_only) {
   if (joins_only) return kJoins;
   // The joined army keeps every liberty of each friend but q; captures only add.
   if (most - 1 >= 4) return 4;
-  if (freed > 0) return kNoTrial;
+  if (freed > 0) return capturing_join_libs(c, q);
   return std::min(quiet_stone_libs(c, q, 0, nullptr), 4);
 }
 }  // namespace

@@ -41,7 +41,7 @@ int32_t random_position(uint32_t seed, int moves, int size) {
 }
 
 struct trial_counts {
-  int answered = 0, played = 0, joined = 0, capturing = 0;
+  int answered = 0, played = 0, joined = 0, capturing = 0, capturing_joins = 0;
 };
 
 // Every empty point, both colours: the trial count equals the stone played,
@@ -69,6 +69,7 @@ void check_every_empty_point(trial_counts& n) {
       } else {
         ++n.answered;
         n.capturing += captures;
+        n.capturing_joins += captures && joins;
         EXPECT_EQ(got, libs) << "colour " << c << " at " << q;
       }
       if (alone == kJoins) {
@@ -129,11 +130,52 @@ TEST_F(TsumeIncrementalTest, TrialLibertiesEqualTheStonePlayed) {
     random_position(k.seed, k.moves, k.size);
     check_every_empty_point(n);
   }
-  // The table reaches every kind of answer, captures included.
+  // The table reaches every kind of answer, captures included, those of
+  // stones that join an army too; only the stack limits need the stone
+  // played (the next test).
   EXPECT_GT(n.answered, 500) << n.capturing << " " << n.played << " " << n.joined;
   EXPECT_GT(n.capturing, 20);
-  EXPECT_GT(n.played, 0);
+  EXPECT_GT(n.capturing_joins, 10) << n.capturing_joins;
+  EXPECT_EQ(n.played, 0);
   EXPECT_GT(n.joined, 100);
+}
+
+// A stone that joins armies of its colour and takes enemy armies beside it
+// is counted without being played: over many crowded positions of each
+// size, every such point and colour gives the liberties of the stone played
+// (capped at 4), with the position untouched.
+TEST_F(TsumeIncrementalTest, CapturingJoinsCountAsTheStonePlayed) {
+  int checked = 0, below_four = 0, many_taken = 0;
+  for (uint32_t seed = 40; seed < 70; ++seed)
+    for (int size : {9, 13, 19}) {
+      random_position(seed, size * size * 3 / 4, size);
+      for (int32_t q = first_point; q <= last_point; ++q) {
+        if (!on_board(q) || BD[q] != EMPTY) continue;
+        for (int32_t c : {BLACK, WHITE}) {
+          bool joins = false;
+          int taken = 0;
+          for (int k = 0; k < 4; ++k) {
+            const int32_t r = q + nb_offsets[k];
+            joins |= BD[r] == c;
+            taken += BD[r] == 3 - c && libs_at(r) == 1;
+          }
+          if (!joins || taken == 0) continue;
+          const state_snapshot before = state_snapshot::take();
+          const int32_t got = tsume_trial_libs(c, q, 0);
+          EXPECT_EQ(state_snapshot::take().differences(before), "") << "at " << q;
+          ASSERT_TRUE(make_move(c, q));
+          const int32_t libs = std::min(libs_at(q), 4);
+          many_taken += prisoners[3 - c] - before.prisoners_[3 - c] > 1;
+          take_back();
+          EXPECT_EQ(got, libs) << "seed " << seed << " size " << size << " colour " << c << " at " << q;
+          ++checked;
+          below_four += libs < 4;
+        }
+      }
+    }
+  EXPECT_GT(checked, 300);
+  EXPECT_GT(below_four, 100);
+  EXPECT_GT(many_taken, 30);
 }
 
 TEST_F(TsumeIncrementalTest, TrialLibertiesRefuseWhatMakeMoveWouldRefuseOrTrack) {
