@@ -281,6 +281,66 @@ TEST_F(TsumeIncrementalTest, FillTestAnswersAsEveryFillPlayed) {
   EXPECT_GT(positions - alive, 0);
 }
 
+// tsume_dead as its rule reads, point by point through the zone.
+int32_t dead_by_reading_every_point() {
+  for (int32_t w = 0; w < tsume_wall_count; ++w)
+    if (BD[tsume_wall_points[w]] == EMPTY) return 1;
+  const int32_t a = search_attacker;
+  int32_t first = 0, count = 0;
+  for (int32_t z = 0; z < size_of_tsume_zone; ++z) {
+    const int32_t q = tsume_zone_points[z];
+    const bool wall = wall_army_point != 0 && BD[q] == BD[wall_army_point] && ARMYAT[q] == ARMYAT[wall_army_point];
+    if (BD[q] == a && !wall) return 0;
+    if (BD[q] != EMPTY || !eye_candidate(q, a)) continue;
+    if (++count == 1) first = q;
+    else if (count >= 3 || !points_adjacent(first, q)) return 0;
+  }
+  return 1;
+}
+
+// The dead test in the zones of middle and late games, after each pair of
+// stones of either colour in them (captures of wall and inner stones
+// included): the answer of the rule read point by point.
+TEST_F(TsumeIncrementalTest, DeadTestAnswersAsItsRuleReads) {
+  int positions = 0, dead = 0;
+  for (const auto& g : {std::pair{51u, 90}, std::pair{52u, 150}, std::pair{53u, 210}, std::pair{54u, 260}}) {
+    random_play::middle_game(g.first, g.second, 19);
+    play_level = 100;
+    makeavsafetyboard(0);
+    for (int32_t p = first_point; p <= last_point; ++p) {
+      if ((BD[p] != BLACK && BD[p] != WHITE) || ARMYAT[p] != p || GCBD[p] == 0) continue;
+      const int32_t target = BD[p];
+      if (!build_tsume_zone(GCBD, p)) continue;
+      search_target_colour = target;
+      search_attacker = 3 - target;
+      auto compare = [&](int32_t stone) {
+        const int32_t want = dead_by_reading_every_point();
+        ASSERT_EQ(tsume_dead(), want) << "seed " << g.first << " target " << p << " stone " << stone;
+        ++positions;
+        dead += want;
+      };
+      compare(0);
+      for (int32_t z = 0; z < size_of_tsume_zone; ++z)
+        for (int32_t c : {BLACK, WHITE}) {
+          const int32_t q = tsume_zone_points[z];
+          if (BD[q] != EMPTY || !make_move(c, q)) continue;
+          compare(q);
+          for (int32_t y = z + 1; y < size_of_tsume_zone; ++y) {
+            const int32_t r = tsume_zone_points[y];
+            if (BD[r] != EMPTY || !make_move(search_attacker, r)) continue;
+            compare(r);
+            take_back();
+          }
+          take_back();
+        }
+      restore_tsume_zone();
+    }
+  }
+  EXPECT_GT(positions, 5000);
+  EXPECT_GT(dead, 100);
+  EXPECT_GT(positions - dead, 100);
+}
+
 // A generated move's record says when its leaf found the position after it
 // neither dead nor alive, and the node's own leaf then leaves both tests
 // out: after real searches every root move so marked is, played again,
