@@ -177,6 +177,10 @@ template <int32_t S>
 
 int32_t new_libs(int32_t army, int32_t point) { return new_libs_sized(army, point, ASIZEI[army]); }
 
+int32_t extension_libs(int32_t army, int32_t point) {
+  return ALIBSI[army] + new_libs_sized(army, point, ASIZEI[army] + 1);
+}
+
 int32_t remove_army(int32_t army, int32_t capturing_colour) {
   const int32_t captured_colour = 3 - capturing_colour;
   int32_t gainers[BOARD_CELLS];

@@ -48,6 +48,10 @@ void restore_armies(int32_t captured_colour);                 // pops one captur
 
 int32_t count_army_libs(int32_t army);             // liberties counted afresh
 int32_t new_libs(int32_t army, int32_t point);     // liberties a stone just appended at point adds (may be -1)
+// The liberties army would have, as make_move counts them, after a stone of
+// its colour on the empty point beside it that touches no other army of
+// that colour and captures nothing; nothing is played.
+int32_t extension_libs(int32_t army, int32_t point);
 void list_army_libs(int32_t point);                // lib_list[1..lib_count]
 void list_army_libs2(int32_t point);               // lib_list2[1..]
 void list_libs_flag_atari(int32_t stone);          // lib_list[1..lib_count], atari_nearby

@@ -1528,13 +1528,18 @@ int32_t capped_trial_libs(int32_t c, int32_t q, bool joins_only) {
     return std::min(empties + freed, 4);
   }
   int32_t empties = 0, friends = 0, most = 0, freed = 0;
+  int32_t friend_army = 0;
+  bool one_friend = true;  // every friendly neighbour is of one army
   for_each_neighbour(q, [&](int32_t r) {
     const int32_t v = BD[r];
     if (v == EMPTY) {
       ++empties;
     } else if (v == c) {
       ++friends;
-      most = std::max(most, ALIBSI[ARMYAT[r]]);
+      const int32_t a = ARMYAT[r];
+      if (friend_army != 0 && a != friend_army) one_friend = false;
+      friend_army = a;
+      most = std::max(most, ALIBSI[a]);
     } else if (v != OFFBOARD && ALIBSI[ARMYAT[r]] == 1) {
       ++freed;  // this stone goes with its army
     }
@@ -1545,6 +1550,13 @@ int32_t capped_trial_libs(int32_t c, int32_t q, bool joins_only) {
   // The joined army keeps every liberty of each friend but q; captures only add.
   if (most - 1 >= 4) return 4;
   if (freed > 0) return capturing_join_libs(c, q);
+  if (one_friend) {
+    // quiet_stone_libs for a stone that extends one army, with what it
+    // leaves behind.
+    ko_point = -1;
+    repetition_flag = 0;
+    return std::min(extension_libs(friend_army, q), 4);
+  }
   return std::min(quiet_stone_libs(c, q, 0, nullptr), 4);
 }
 }  // namespace
