@@ -1294,51 +1294,20 @@ int32_t eye_candidate(int32_t q, int32_t c) {
   return MNQBD[q] == 1 ? diagonal == 0 : diagonal <= 1;
 }
 
-namespace {
-// eye_candidate with the row stride S fixed (zones are built on 19x19
-// only): the same tests, the neighbours without their table.
-template <int32_t S>
-[[gnu::always_inline]] inline bool eye_candidate_fixed(int32_t q, int32_t c) {
-  if (BD[q + 1] == c || BD[q - 1] == c || BD[q + S] == c || BD[q - S] == c) return false;
-  const int32_t diagonal = (BD[q + S + 1] == c) + (BD[q + S - 1] == c) + (BD[q - S + 1] == c) + (BD[q - S - 1] == c);
-  return MNQBD[q] == 1 ? diagonal == 0 : diagonal <= 1;
-}
-
-[[gnu::always_inline]] inline bool eye_at(int32_t q, int32_t c) {
-  return stride == 20 ? eye_candidate_fixed<20>(q, c) : eye_candidate(q, c) != 0;
-}
-
-// tsume_dead's scan: a stone of the attacker that is not of the wall army
-// (wall_army, or -1 when no attacker stone stands on wall_army_point) keeps
-// the group out of death; so do two eye candidates apart, or three.
-template <int32_t S>
-[[gnu::always_inline]] inline int32_t dead_scan(int32_t attacker, int32_t wall_army) {
+int32_t tsume_dead() {
+  for (int32_t w = 0; w < tsume_wall_count; ++w)
+    if (BD[tsume_wall_points[w]] == EMPTY) return 1;
   int32_t first = 0, count = 0;
-  const int32_t n = size_of_tsume_zone;
-  for (int32_t z = 0; z < n; ++z) {
+  for (int32_t z = 0; z < size_of_tsume_zone; ++z) {
     const int32_t q = tsume_zone_points[z];
-    const int32_t v = BD[q];
-    if (v == attacker && ARMYAT[q] != wall_army) return 0;
-    if (v != EMPTY) continue;
-    const bool eye = S != 0 ? eye_candidate_fixed<S>(q, attacker) : eye_candidate(q, attacker) != 0;
-    if (!eye) continue;
+    if (BD[q] == search_attacker && !wall_army_stone(q)) return 0;
+    if (BD[q] != EMPTY || !eye_candidate(q, search_attacker)) continue;
     ++count;
     if (count == 1) first = q;
     else if (count == 2 && !points_adjacent(first, q)) return 0;
     else if (count >= 3) return 0;
   }
   return 1;
-}
-}  // namespace
-
-int32_t tsume_dead() {
-  for (int32_t w = 0; w < tsume_wall_count; ++w)
-    if (BD[tsume_wall_points[w]] == EMPTY) return 1;
-  const int32_t attacker = search_attacker;
-  // wall_army_stone(q) for an attacker stone q, with the wall's army found once.
-  const int32_t wall_army =
-      wall_army_point != 0 && BD[wall_army_point] == attacker && attacker != EMPTY ? ARMYAT[wall_army_point] : -1;
-  return stride == 20 ? dead_scan<20>(attacker, wall_army) : dead_scan<0>(attacker, wall_army);
 }
 
 namespace {
@@ -1382,7 +1351,7 @@ int32_t tsume_alive() {
     for (int32_t z = 0; z < size_of_tsume_zone && !captured; ++z) {
       if (!filled && z > unchanged_after) break;
       const int32_t q = tsume_zone_points[z];
-      if (BD[q] != EMPTY || eye_at(q, target)) continue;
+      if (BD[q] != EMPTY || eye_candidate(q, target)) continue;
       // A fill that takes a target army ends the test; it need not be played
       // when make_move is sure to take it.
       if (fill_captures_target(q, target)) {
@@ -1488,8 +1457,24 @@ int32_t capturing_join_libs(int32_t c, int32_t q) {
       taken[ntaken++] = a;
     }
   }
-  const uint32_t stamp = capture_marks.next();
   const local_orth o;
+  if (njoined == 2) {
+    // One army extended: its empty points as make_move counts them, and each
+    // taken stone that touches the army or q (the taken armies are walked,
+    // not the army, which may be the long wall).
+    int32_t libs = extension_libs(joined[1], q);
+    for (int32_t i = 0; i < ntaken && libs < 4; ++i)
+      for (int32_t s = taken[i]; s != 0 && libs < 4; s = NEXTM[s])
+        for (int k = 0; k < 4; ++k) {
+          const int32_t n = s + o.d[k];
+          if (n == q || (BD[n] == c && ARMYAT[n] == joined[1])) {
+            ++libs;
+            break;
+          }
+        }
+    return std::min(libs, 4);
+  }
+  const uint32_t stamp = capture_marks.next();
   int32_t libs = 0;
   for (int32_t i = 0; i < njoined; ++i)
     for (int32_t s = joined[i]; s != 0; s = i == 0 ? 0 : NEXTM[s])
