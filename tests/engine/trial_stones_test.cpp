@@ -213,7 +213,9 @@ TEST_F(TrialStonesTest, SearchesAndVerdictsAreTheSameWithEitherStones) {
         }
       }
     }
-    // The weak-army stage over the whole board.
+#ifndef ENGINE_EXPENSIVE_CHECKS
+    // The weak-army stage over the whole board (every search of it: the
+    // optimised build only).
     std::vector<uint8_t> boards[2];
     for (int light = 0; light < 2; ++light) {
       use_trial_stones = light;
@@ -228,6 +230,7 @@ TEST_F(TrialStonesTest, SearchesAndVerdictsAreTheSameWithEitherStones) {
       }
     }
     EXPECT_TRUE(boards[0] == boards[1]) << "seed " << seed;
+#endif
   }
   EXPECT_GE(searched, kSearches);
   EXPECT_GT(verdicts, 0);
