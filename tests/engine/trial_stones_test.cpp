@@ -25,9 +25,10 @@
 namespace {
 
 struct TrialStonesTest : ::testing::Test {
-  int32_t saved_level = play_level, saved_tsume = allow_tsume_saf_mods;
+  int32_t saved_level = play_level, saved_tsume = allow_tsume_saf_mods, saved_factor = tsume_hurry_up_factor;
   void TearDown() override {
     use_trial_stones = 1;
+    tsume_hurry_up_factor = saved_factor;
     play_level = saved_level;
     allow_tsume_saf_mods = saved_tsume;
     influence_tracking = 0;
@@ -162,7 +163,9 @@ TEST_F(TrialStonesTest, SearchesAndVerdictsAreTheSameWithEitherStones) {
   play_level = 100;
   allow_tsume_saf_mods = 1;
 #ifdef ENGINE_EXPENSIVE_CHECKS
-  constexpr int kSearches = 6;  // every trial stone is checked: a few searches
+  // Every trial stone is checked: a few searches of at most 2500 nodes.
+  constexpr int kSearches = 6;
+  tsume_hurry_up_factor = 5;
 #else
   constexpr int kSearches = 60;
 #endif
