@@ -15,6 +15,17 @@
 int32_t make_move(int32_t colour, int32_t point);
 // Undoes the stone on top of move_stack exactly.
 void take_back();
+// The readers' trial stones: make_move and take_back without what no reader
+// looks at under a trial stone. repetition_flag stays 0 (only the
+// life-and-death search reads it, after a stone of colour 1, which it plays
+// with make_move) and restored stones are not shown on the console. Every
+// other value, the stacks included, is the one make_move and take_back
+// leave. While the influence is tracked or the console shows the ladder
+// stones (llinfo), or with use_trial_stones off, they are make_move and
+// take_back.
+int32_t trial_make_move(int32_t colour, int32_t point);
+void trial_take_back();
+extern int32_t use_trial_stones;  // 1: the light path above; 0: the full one (tests compare the two)
 // The liberties the army of a stone of colour at point would have, and
 // (when watched_libs is not null) those the army watched_army would have
 // then, worked out without playing; it leaves the state as make_move
@@ -37,6 +48,10 @@ void restore_armies(int32_t captured_colour);                 // pops one captur
 
 int32_t count_army_libs(int32_t army);             // liberties counted afresh
 int32_t new_libs(int32_t army, int32_t point);     // liberties a stone just appended at point adds (may be -1)
+// The liberties army would have, as make_move counts them, after a stone of
+// its colour on the empty point beside it that touches no other army of
+// that colour and captures nothing; nothing is played.
+int32_t extension_libs(int32_t army, int32_t point);
 void list_army_libs(int32_t point);                // lib_list[1..lib_count]
 void list_army_libs2(int32_t point);               // lib_list2[1..]
 void list_libs_flag_atari(int32_t stone);          // lib_list[1..lib_count], atari_nearby

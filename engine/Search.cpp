@@ -370,7 +370,7 @@ int32_t leaf(int32_t d, const char* tag, int32_t end_flag, int32_t verdict) {
 }
 
 void take_back_search_move(int32_t point) {
-  if (point != 0) take_back();
+  if (point != 0) trial_take_back();
 }
 
 void add_reply_bonus(int32_t colour, int32_t prev, int32_t reply, int32_t bonus) {
@@ -489,9 +489,9 @@ int32_t tsume_generate(int32_t ply, int32_t t, int32_t hint) {
     if (!on_board(q) || BD[q] != EMPTY) continue;
     if (!target_moves && !attacker_move_allowed(q)) continue;
     if (target_moves && !defender_move_allowed(q)) continue;
-    if (make_move(mover, q) == 0) continue;
+    if (trial_make_move(mover, q) == 0) continue;
     if (libs_at(q) == 0) {
-      take_back();
+      trial_take_back();
       continue;
     }
     if (target_moves && libs_at(q) > 1 && any_neighbour(q, [](int32_t r) { return BD[r] == search_attacker; }))
@@ -499,7 +499,7 @@ int32_t tsume_generate(int32_t ply, int32_t t, int32_t hint) {
     int32_t tv;
     bool open = false;
     if (!exact_child_value(other, t, &tv)) tv = tsume_leaf_value(q, false, &open);
-    take_back();
+    trial_take_back();
     conditional_add_move(ply, q, target_moves ? tv : -tv, hint, tv, open);
     if (target_moves ? tv == kAlive : tv == kDead) return search_move_count[ply];
   }
@@ -532,9 +532,9 @@ int32_t generate_search_moves(int32_t d, int32_t t, int32_t hint) {
       for (int32_t i = 1; i <= count; ++i) libs[i] = lib_list[i];
       for (int32_t i = 1; i <= count; ++i) {
         int32_t after = now;
-        if (make_move(BLACK, libs[i])) {
+        if (trial_make_move(BLACK, libs[i])) {
           after = libs_at(search_target);
-          take_back();
+          trial_take_back();
         }
         conditional_add_move(ply, libs[i], after - now, hint, 0);
       }
@@ -567,9 +567,12 @@ int32_t pick_next_move(int32_t ply, int32_t* point) {
     return 1;
   }
   if (mover == BLACK && p == search_excluded_point[ply]) return 0;
-  if (!on_board(p) || BD[p] != EMPTY || make_move(mover, p) == 0) return 0;
+  // Only colour 1's stones are tested for a repetition, so only they need
+  // make_move's full path.
+  if (!on_board(p) || BD[p] != EMPTY) return 0;
+  if ((mover == BLACK ? make_move(mover, p) : trial_make_move(mover, p)) == 0) return 0;
   if (libs_at(p) == 0 || (mover == BLACK && repetition_flag)) {
-    take_back();
+    trial_take_back();
     return 0;
   }
   search_excluded_point[ply + 1] = ko_point;
@@ -1070,7 +1073,7 @@ void add_atari_points() {
   for (int32_t z = 0, n = size_of_tsume_zone; z < n; ++z) {
     const int32_t q = tsume_zone_points[z];
     if (TZDB[q] != 2 || BD[q] != EMPTY) continue;
-    if (make_move(attacker, q) == 0) continue;
+    if (trial_make_move(attacker, q) == 0) continue;
     bool joins = libs_at(q) == 1;
     for (int32_t s = ARMYAT[q]; s && joins; s = NEXTM[s])
       if (any_neighbour(s, [](int32_t r) { return BD[r] == zone_target && !group_stone(r); })) joins = false;
@@ -1086,7 +1089,7 @@ void add_atari_points() {
         });
       }
     }
-    take_back();
+    trial_take_back();
   }
   for (int32_t z = 0; z < size_of_tsume_zone; ++z)
     if (TZDB[tsume_zone_points[z]] == 3) TZDB[tsume_zone_points[z]] = 2;
@@ -1096,7 +1099,7 @@ void add_atari_points() {
 void set_position(const uint8_t* board) {
   edit_clear_board();
   for (int32_t q = first_point; q <= last_point; ++q)
-    if (board[q] == BLACK || board[q] == WHITE) make_move(board[q], q);
+    if (board[q] == BLACK || board[q] == WHITE) trial_make_move(board[q], q);
 }
 
 bool wall_is_one_army(int32_t attacker) {
@@ -1265,7 +1268,7 @@ void restore_tsume_zone() {
   const int32_t kept_tracking = influence_tracking;
   influence_tracking = 0;
   edit_clear_board();
-  for (int32_t i = 0; i < zone_saved.absdepth; ++i) make_move(zone_saved.colours[i], zone_saved.points[i]);
+  for (int32_t i = 0; i < zone_saved.absdepth; ++i) trial_make_move(zone_saved.colours[i], zone_saved.points[i]);
   // The replay hashes each step from the stones alone; a position edited
   // (colours swapped for a scoring view) had other hashes on the stack.
   for (int32_t i = 0; i < zone_saved.absdepth; ++i) move_hash_stack[i + 1] = zone_saved.hashes[i];
@@ -1353,9 +1356,9 @@ int32_t tsume_alive() {
       // ko_point and repetition_flag set, which the search reads only right
       // after the make_move that sets them again.
       if (fill_is_suicide(q, attacker)) continue;
-      if (make_move(attacker, q) == 0) continue;
+      if (trial_make_move(attacker, q) == 0) continue;
       if (libs_at(q) == 0) {
-        take_back();
+        trial_take_back();
         continue;
       }
       ++played;
@@ -1364,7 +1367,7 @@ int32_t tsume_alive() {
       if (prisoners[target] > captured_before) captured = true;
     }
   }
-  while (played-- > 0) take_back();
+  while (played-- > 0) trial_take_back();
   return captured ? 0 : 1;
 }
 
@@ -1409,9 +1412,79 @@ constexpr int32_t kJoins = -2;    // the stone would join an army of its colour
 // capture of a single stone's neighbours.
 constexpr int32_t kCaptureRoom = 4 * 2 + 14 * 361;
 
+// Marks of their own: the callers may hold army_stamp_board marks.
+struct point_marks {
+  uint32_t mark[BOARD_CELLS] = {};
+  uint32_t stamp = 0;
+  uint32_t next() {
+    if (++stamp == 0) {
+      std::memset(mark, 0, sizeof mark);
+      stamp = 1;
+    }
+    return stamp;
+  }
+};
+point_marks capture_marks;
+
+// The liberties, capped at 4, of the army a stone of colour c on the empty
+// point q makes when it joins friendly armies and takes the enemy armies in
+// atari beside it (q is their one liberty), as make_move counts them: every
+// empty neighbour of the joined stones but q, and every taken stone that
+// touches them. make_move must have room for the captures. It leaves what
+// the pair make_move / take_back leaves: the joined army has two stones or
+// more, so no ko point.
+int32_t capturing_join_libs(int32_t c, int32_t q) {
+  ko_point = -1;
+  repetition_flag = 0;
+  int32_t joined[5], taken[4];
+  int32_t njoined = 0, ntaken = 0;
+  joined[njoined++] = q;
+  for (int k = 0; k < 4; ++k) {
+    const int32_t r = q + nb_offsets[k];
+    const int32_t v = BD[r];
+    if (v != BLACK && v != WHITE) continue;
+    const int32_t a = ARMYAT[r];
+    if (v == c) {
+      if (std::find(joined + 1, joined + njoined, a) == joined + njoined) joined[njoined++] = a;
+    } else if (ALIBSI[a] == 1 && std::find(taken, taken + ntaken, a) == taken + ntaken) {
+      taken[ntaken++] = a;
+    }
+  }
+  const local_orth o;
+  if (njoined == 2) {
+    // One army extended: its empty points as make_move counts them, and each
+    // taken stone that touches the army or q (the taken armies are walked,
+    // not the army, which may be the long wall).
+    int32_t libs = extension_libs(joined[1], q);
+    for (int32_t i = 0; i < ntaken && libs < 4; ++i)
+      for (int32_t s = taken[i]; s != 0 && libs < 4; s = NEXTM[s])
+        for (int k = 0; k < 4; ++k) {
+          const int32_t n = s + o.d[k];
+          if (n == q || (BD[n] == c && ARMYAT[n] == joined[1])) {
+            ++libs;
+            break;
+          }
+        }
+    return std::min(libs, 4);
+  }
+  const uint32_t stamp = capture_marks.next();
+  int32_t libs = 0;
+  for (int32_t i = 0; i < njoined; ++i)
+    for (int32_t s = joined[i]; s != 0; s = i == 0 ? 0 : NEXTM[s])
+      for (int k = 0; k < 4; ++k) {
+        const int32_t n = s + o.d[k];
+        if (n == q || capture_marks.mark[n] == stamp) continue;
+        const int32_t v = BD[n];
+        if (v != EMPTY && !(v == 3 - c && std::find(taken, taken + ntaken, ARMYAT[n]) != taken + ntaken)) continue;
+        capture_marks.mark[n] = stamp;
+        if (++libs == 4) return 4;
+      }
+  return libs;
+}
+
 // The liberties, capped at 4, of a stone of colour c on the empty point q as
 // make_move would count them, without playing it. kNoTrial when make_move
-// would refuse it or track influence, or the count needs the stone played.
+// would refuse it or track influence, or might have no room for a capture.
 // With joins_only, a stone that joins an army is only reported (kJoins).
 // The pair make_move / take_back would also leave ko_point and
 // repetition_flag changed; in a tsume zone nothing reads them before the
@@ -1433,13 +1506,18 @@ int32_t capped_trial_libs(int32_t c, int32_t q, bool joins_only) {
     return std::min(empties + freed, 4);
   }
   int32_t empties = 0, friends = 0, most = 0, freed = 0;
+  int32_t friend_army = 0;
+  bool one_friend = true;  // every friendly neighbour is of one army
   for_each_neighbour(q, [&](int32_t r) {
     const int32_t v = BD[r];
     if (v == EMPTY) {
       ++empties;
     } else if (v == c) {
       ++friends;
-      most = std::max(most, ALIBSI[ARMYAT[r]]);
+      const int32_t a = ARMYAT[r];
+      if (friend_army != 0 && a != friend_army) one_friend = false;
+      friend_army = a;
+      most = std::max(most, ALIBSI[a]);
     } else if (v != OFFBOARD && ALIBSI[ARMYAT[r]] == 1) {
       ++freed;  // this stone goes with its army
     }
@@ -1449,7 +1527,14 @@ int32_t capped_trial_libs(int32_t c, int32_t q, bool joins_only) {
   if (joins_only) return kJoins;
   // The joined army keeps every liberty of each friend but q; captures only add.
   if (most - 1 >= 4) return 4;
-  if (freed > 0) return kNoTrial;
+  if (freed > 0) return capturing_join_libs(c, q);
+  if (one_friend) {
+    // quiet_stone_libs for a stone that extends one army, with what it
+    // leaves behind.
+    ko_point = -1;
+    repetition_flag = 0;
+    return std::min(extension_libs(friend_army, q), 4);
+  }
   return std::min(quiet_stone_libs(c, q, 0, nullptr), 4);
 }
 }  // namespace
@@ -1525,17 +1610,17 @@ int32_t tsume_leaf_value(int32_t point, bool settled, bool* open) {
       const int32_t attacker_libs = capped_trial_libs(attacker, q, false);
       if (attacker_libs >= 0) {
         ++a[attacker_libs];
-      } else if (make_move(attacker, q)) {
+      } else if (trial_make_move(attacker, q)) {
         ++a[std::min(libs_at(q), 4)];
-        take_back();
+        trial_take_back();
       }
       // Only a target stone standing alone counts.
       const int32_t target_libs = capped_trial_libs(target, q, true);
       if (target_libs >= 0) {
         ++t[target_libs];
-      } else if (target_libs == kNoTrial && make_move(target, q)) {
+      } else if (target_libs == kNoTrial && trial_make_move(target, q)) {
         if (ASIZEI[ARMYAT[q]] == 1) ++t[std::min(libs_at(q), 4)];
-        take_back();
+        trial_take_back();
       }
     } else if (v == BLACK || v == WHITE) {
       const int32_t army = ARMYAT[q];
@@ -1577,17 +1662,17 @@ int32_t evaluate_tsume_leaf(int32_t point) {
 
 int32_t defender_order(int32_t point) {
   if (point == 0) return evaluate_tsume_leaf(0);
-  if (!on_board(point) || BD[point] != EMPTY || make_move(search_target_colour, point) == 0) return 0;
+  if (!on_board(point) || BD[point] != EMPTY || trial_make_move(search_target_colour, point) == 0) return 0;
   const int32_t v = evaluate_tsume_leaf(point);
-  take_back();
+  trial_take_back();
   return v;
 }
 
 int32_t attacker_order(int32_t point) {
   if (point == 0) return -evaluate_tsume_leaf(0);
-  if (!on_board(point) || BD[point] != EMPTY || make_move(search_attacker, point) == 0) return 0;
+  if (!on_board(point) || BD[point] != EMPTY || trial_make_move(search_attacker, point) == 0) return 0;
   const int32_t v = evaluate_tsume_leaf(point);
-  take_back();
+  trial_take_back();
   return -v;
 }
 

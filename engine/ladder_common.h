@@ -58,7 +58,7 @@ inline int32_t ko_capture_test(int32_t army) {
   int32_t lib = first_liberty(army);
   if (lib == 0) return 0;
   {
-    TrialMove room;  // capture_makes_ko needs room for its trial capture
+    ReaderTrialMove room;  // capture_makes_ko needs room for its trial capture
     if (!room.play(3 - BD[army], lib)) return -1;
   }
   return capture_makes_ko(army);

@@ -41,7 +41,7 @@ int32_t random_position(uint32_t seed, int moves, int size) {
 }
 
 struct trial_counts {
-  int answered = 0, played = 0, joined = 0, capturing = 0;
+  int answered = 0, played = 0, joined = 0, capturing = 0, capturing_joins = 0;
 };
 
 // Every empty point, both colours: the trial count equals the stone played,
@@ -69,6 +69,7 @@ void check_every_empty_point(trial_counts& n) {
       } else {
         ++n.answered;
         n.capturing += captures;
+        n.capturing_joins += captures && joins;
         EXPECT_EQ(got, libs) << "colour " << c << " at " << q;
       }
       if (alone == kJoins) {
@@ -129,11 +130,52 @@ TEST_F(TsumeIncrementalTest, TrialLibertiesEqualTheStonePlayed) {
     random_position(k.seed, k.moves, k.size);
     check_every_empty_point(n);
   }
-  // The table reaches every kind of answer, captures included.
+  // The table reaches every kind of answer, captures included, those of
+  // stones that join an army too; only the stack limits need the stone
+  // played (the next test).
   EXPECT_GT(n.answered, 500) << n.capturing << " " << n.played << " " << n.joined;
   EXPECT_GT(n.capturing, 20);
-  EXPECT_GT(n.played, 0);
+  EXPECT_GT(n.capturing_joins, 10) << n.capturing_joins;
+  EXPECT_EQ(n.played, 0);
   EXPECT_GT(n.joined, 100);
+}
+
+// A stone that joins armies of its colour and takes enemy armies beside it
+// is counted without being played: over many crowded positions of each
+// size, every such point and colour gives the liberties of the stone played
+// (capped at 4), with the position untouched.
+TEST_F(TsumeIncrementalTest, CapturingJoinsCountAsTheStonePlayed) {
+  int checked = 0, below_four = 0, many_taken = 0;
+  for (uint32_t seed = 40; seed < 70; ++seed)
+    for (int size : {9, 13, 19}) {
+      random_position(seed, size * size * 3 / 4, size);
+      for (int32_t q = first_point; q <= last_point; ++q) {
+        if (!on_board(q) || BD[q] != EMPTY) continue;
+        for (int32_t c : {BLACK, WHITE}) {
+          bool joins = false;
+          int taken = 0;
+          for (int k = 0; k < 4; ++k) {
+            const int32_t r = q + nb_offsets[k];
+            joins |= BD[r] == c;
+            taken += BD[r] == 3 - c && libs_at(r) == 1;
+          }
+          if (!joins || taken == 0) continue;
+          const state_snapshot before = state_snapshot::take();
+          const int32_t got = tsume_trial_libs(c, q, 0);
+          EXPECT_EQ(state_snapshot::take().differences(before), "") << "at " << q;
+          ASSERT_TRUE(make_move(c, q));
+          const int32_t libs = std::min(libs_at(q), 4);
+          many_taken += prisoners[3 - c] - before.prisoners_[3 - c] > 1;
+          take_back();
+          EXPECT_EQ(got, libs) << "seed " << seed << " size " << size << " colour " << c << " at " << q;
+          ++checked;
+          below_four += libs < 4;
+        }
+      }
+    }
+  EXPECT_GT(checked, 300);
+  EXPECT_GT(below_four, 100);
+  EXPECT_GT(many_taken, 30);
 }
 
 TEST_F(TsumeIncrementalTest, TrialLibertiesRefuseWhatMakeMoveWouldRefuseOrTrack) {
@@ -237,6 +279,66 @@ TEST_F(TsumeIncrementalTest, FillTestAnswersAsEveryFillPlayed) {
   EXPECT_GT(positions, 1000);
   EXPECT_GT(alive, 0);
   EXPECT_GT(positions - alive, 0);
+}
+
+// tsume_dead as its rule reads, point by point through the zone.
+int32_t dead_by_reading_every_point() {
+  for (int32_t w = 0; w < tsume_wall_count; ++w)
+    if (BD[tsume_wall_points[w]] == EMPTY) return 1;
+  const int32_t a = search_attacker;
+  int32_t first = 0, count = 0;
+  for (int32_t z = 0; z < size_of_tsume_zone; ++z) {
+    const int32_t q = tsume_zone_points[z];
+    const bool wall = wall_army_point != 0 && BD[q] == BD[wall_army_point] && ARMYAT[q] == ARMYAT[wall_army_point];
+    if (BD[q] == a && !wall) return 0;
+    if (BD[q] != EMPTY || !eye_candidate(q, a)) continue;
+    if (++count == 1) first = q;
+    else if (count >= 3 || !points_adjacent(first, q)) return 0;
+  }
+  return 1;
+}
+
+// The dead test in the zones of middle and late games, after each pair of
+// stones of either colour in them (captures of wall and inner stones
+// included): the answer of the rule read point by point.
+TEST_F(TsumeIncrementalTest, DeadTestAnswersAsItsRuleReads) {
+  int positions = 0, dead = 0;
+  for (const auto& g : {std::pair{51u, 90}, std::pair{52u, 150}, std::pair{53u, 210}, std::pair{54u, 260}}) {
+    random_play::middle_game(g.first, g.second, 19);
+    play_level = 100;
+    makeavsafetyboard(0);
+    for (int32_t p = first_point; p <= last_point; ++p) {
+      if ((BD[p] != BLACK && BD[p] != WHITE) || ARMYAT[p] != p || GCBD[p] == 0) continue;
+      const int32_t target = BD[p];
+      if (!build_tsume_zone(GCBD, p)) continue;
+      search_target_colour = target;
+      search_attacker = 3 - target;
+      auto compare = [&](int32_t stone) {
+        const int32_t want = dead_by_reading_every_point();
+        ASSERT_EQ(tsume_dead(), want) << "seed " << g.first << " target " << p << " stone " << stone;
+        ++positions;
+        dead += want;
+      };
+      compare(0);
+      for (int32_t z = 0; z < size_of_tsume_zone; ++z)
+        for (int32_t c : {BLACK, WHITE}) {
+          const int32_t q = tsume_zone_points[z];
+          if (BD[q] != EMPTY || !make_move(c, q)) continue;
+          compare(q);
+          for (int32_t y = z + 1; y < size_of_tsume_zone; ++y) {
+            const int32_t r = tsume_zone_points[y];
+            if (BD[r] != EMPTY || !make_move(search_attacker, r)) continue;
+            compare(r);
+            take_back();
+          }
+          take_back();
+        }
+      restore_tsume_zone();
+    }
+  }
+  EXPECT_GT(positions, 5000);
+  EXPECT_GT(dead, 100);
+  EXPECT_GT(positions - dead, 100);
 }
 
 // A generated move's record says when its leaf found the position after it
