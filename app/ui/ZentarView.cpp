@@ -637,7 +637,10 @@ void CZentarView::DrawPrintStones(Canvas8& t) {
     else
       platform::DrawEllipse8(t, cell, black, white);
   }
-  if (m_doc.EngineCommand(ENGINE_CMD_GET_PHASE) == PHASE_ENDED && (game.Settings().m_nGameFlags & GF_MARKING)) {
+  // The marks while they are made and once the game is counted, as the
+  // screen shows them; the move numbers otherwise.
+  if (m_doc.EngineCommand(ENGINE_CMD_GET_PHASE) == PHASE_ENDED &&
+      (game.Settings().m_nGameFlags & (GF_MARKING | GF_GAME_OVER))) {
     for (int32_t i = 0; i < n * n; ++i) {
       const uint8_t mark = game.Marks()[i];
       if (mark < MARK_BLACK_TERRITORY || mark > MARK_DEAD_BLACK) continue;

@@ -10,11 +10,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <system_error>
+#include <string_view>
 
+#include "platform/core/replace_file.h"
 #include "platform/wx/canvas_image.h"
 
 namespace platform {
@@ -202,17 +201,9 @@ bool PicturePrintout::WritePostScript(const std::string& file, const wxPrintData
   encoder.Finish();
   ps += "grestore\nshowpage\n%%Trailer\n%%EOF\n";
 
-  {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(ps.data(), static_cast<std::streamsize>(ps.size()));
-    out.close();
-    if (!out) {
-      std::error_code ignored;
-      std::filesystem::remove(file, ignored);
-      return false;
-    }
-  }
+  // As every other file: a new file renamed over the old one, so a failed
+  // write leaves an earlier page whole.
+  if (!WriteFileReplacing(file, std::string_view(ps))) return false;
   picture_size_ = wxSize(w, h);
   picture_dpi_ = wxSize(max_dpi_, max_dpi_);
   printed_ = true;

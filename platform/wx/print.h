@@ -36,8 +36,9 @@ class PicturePrintout : public wxPrintout {
   // The page written as a PostScript file of our own, for the printer's
   // paper and orientation in data: the picture within the margins at the
   // picture resolution, its pixels compressed (Flate in ASCII85, so the
-  // file stays text). False when the file cannot be written; a file left
-  // half written is removed.
+  // file stays text). The file is replaced whole (platform/core/
+  // replace_file.h): false when it cannot be written, and then a page that
+  // was there is left as it was.
   bool WritePostScript(const std::string& file, const wxPrintData& data);
 
   // The page reached the printer's drawing surface.
