@@ -2,6 +2,9 @@
 // program attached at start-up.
 #include <wx/app.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -38,4 +41,23 @@ class ProgramApp : public platform::App {
   std::unique_ptr<CZentarApp> program_;
 };
 
-wxIMPLEMENT_APP(ProgramApp);
+wxIMPLEMENT_APP_NO_MAIN(ProgramApp);
+
+// The printed page is drawn with the desktop's fonts, which need the
+// toolkit and so a display: a print without one ends with one clear line
+// and 1 (the toolkit's own failure would end with 255).
+int main(int argc, char** argv) {
+  bool print = false;
+  for (int i = 1; i + 1 < argc; ++i) print = print || std::strcmp(argv[i], "-p") == 0;
+  if (print && !platform::ToolkitCanStart()) {
+    const char* display = std::getenv("DISPLAY");
+    const std::string which = display != nullptr && *display != '\0' ? std::string("DISPLAY=") + display
+                                                                      : std::string("DISPLAY is not set");
+    std::fprintf(stderr,
+                 "velmora: cannot print: no display could be opened (%s); the page's fonts need one, so run it "
+                 "on a desktop or under xvfb-run\n",
+                 which.c_str());
+    return 1;
+  }
+  return wxEntry(argc, argv);
+}

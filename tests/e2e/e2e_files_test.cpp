@@ -360,5 +360,22 @@ TEST_F(SavedGames, PrintingFromTheCommandLineWritesASmallPageAndEnds) {
   }
 }
 
+// Printing in a session with no display at all (DISPLAY unset for the
+// program alone): status 1 and one line that says why, nothing written.
+TEST_F(SavedGames, PrintingWithoutADisplayEndsWithOneAndOneLine) {
+  const fs::path file = home_ / "finished.sgf", page = home_ / "no-display.ps", log = home_ / "no-display.log";
+  std::ofstream(file) << "(;GM[1]FF[4]SZ[9]KM[6.5];B[cc];W[gg];B[];W[])";
+  const std::string status = Shell("cd '" + home_.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME='" +
+                                   home_.string() + "' '" PROGRAM_PATH "' '" + file.string() + "' -p '" +
+                                   page.string() + "' 2>'" + log.string() + "' >/dev/null; echo $?");
+  EXPECT_EQ(status, "1\n");
+  std::ifstream in(log);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 1u) << Shell("cat '" + log.string() + "'");
+  EXPECT_NE(lines[0].find("cannot print: no display"), std::string::npos) << lines[0];
+  EXPECT_FALSE(fs::exists(page));
+}
+
 }  // namespace
 }  // namespace e2e
