@@ -1,10 +1,7 @@
 // The program's entry: the desktop layer's application object, with the
-// program attached at start-up.
+// program attached at start-up; a print from the command line without it.
 #include <wx/app.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -12,6 +9,7 @@
 #include <vector>
 
 #include "app/core/ShellRegistration.h"
+#include "app/paint/CommandLinePrint.h"
 #include "app/ui/ZentarApp.h"
 #include "platform/wx/app.h"
 
@@ -43,21 +41,15 @@ class ProgramApp : public platform::App {
 
 wxIMPLEMENT_APP_NO_MAIN(ProgramApp);
 
-// The printed page is drawn with the desktop's fonts, which need the
-// toolkit and so a display: a print without one ends with one clear line
-// and 1 (the toolkit's own failure would end with 255).
+// A print from the command line needs no window: it runs without the
+// toolkit, so also where no display can be opened.
 int main(int argc, char** argv) {
-  bool print = false;
-  for (int i = 1; i + 1 < argc; ++i) print = print || std::strcmp(argv[i], "-p") == 0;
-  if (print && !platform::ToolkitCanStart()) {
-    const char* display = std::getenv("DISPLAY");
-    const std::string which = display != nullptr && *display != '\0' ? std::string("DISPLAY=") + display
-                                                                      : std::string("DISPLAY is not set");
-    std::fprintf(stderr,
-                 "velmora: cannot print: no display could be opened (%s); the page's fonts need one, so run it "
-                 "on a desktop or under xvfb-run\n",
-                 which.c_str());
-    return 1;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (IsPrintCommandLine(args)) {
+    std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) RegisterDocumentType(self.string());
+    return PrintFromCommandLine(args);
   }
   return wxEntry(argc, argv);
 }

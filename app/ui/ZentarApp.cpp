@@ -40,14 +40,6 @@ CZentarApp* g_program = nullptr;  // the one program object, for its parts
 
 constexpr char kPrintFailed[] = "The board could not be printed.";
 
-// Today's date as the printed page shows it.
-std::string PrintDate() {
-  char date[16];
-  const std::time_t now = static_cast<std::time_t>(platform::HostWallSeconds());
-  if (std::strftime(date, sizeof date, "%Y/%m/%d", std::localtime(&now)) == 0) return {};
-  return date;
-}
-
 class FileDropTarget : public wxFileDropTarget {
  public:
   explicit FileDropTarget(CZentarApp& program) : program_(program) {}
@@ -367,7 +359,7 @@ wxPrintData& CZentarApp::PrintData() {
 
 platform::PageMargins CZentarApp::PrintMargins() const {
   // A4 less these is the page of PrintPageSize before any set-up.
-  platform::PageMargins m{9.75, 13, 9.75, 13};
+  platform::PageMargins m = kDefaultPageMargins;
   if (m_pageSetup) {
     const wxPoint a = m_pageSetup->GetMarginTopLeft(), b = m_pageSetup->GetMarginBottomRight();
     m = {double(std::max(a.x, 0)), double(std::max(a.y, 0)), double(std::max(b.x, 0)), double(std::max(b.y, 0))};

@@ -6,13 +6,9 @@
 #include <wx/utils.h>
 
 #include <glib-unix.h>
-#include <gtk/gtk.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <exception>
 
@@ -43,22 +39,6 @@ class ToolkitTimer : public TimerBackend {
 };
 
 }  // namespace
-
-bool ToolkitCanStart() {
-  const pid_t child = fork();
-  if (child < 0) return true;  // no way to tell: the toolkit answers itself
-  if (child == 0) {
-    int argc = 0;
-    char** argv = nullptr;
-    gtk_disable_setlocale();
-    _exit(gtk_init_check(&argc, &argv) ? 0 : 1);
-  }
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) return true;
-  }
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 App::App() {
   router_.SetTarget(CommandRouter::kApplication, &commands_);

@@ -29,11 +29,6 @@ namespace platform {
 
 class Frame;
 
-// Whether the desktop's toolkit can start here (a display it can open).
-// Asked in a short-lived child process, so this process's toolkit is left
-// untouched for wx to start as it does.
-bool ToolkitCanStart();
-
 class App : public wxApp {
  public:
   App();

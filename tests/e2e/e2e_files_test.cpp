@@ -3,6 +3,7 @@
 // given on the command line, whole or damaged.
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -360,21 +361,108 @@ TEST_F(SavedGames, PrintingFromTheCommandLineWritesASmallPageAndEnds) {
   }
 }
 
-// Printing in a session with no display at all (DISPLAY unset for the
-// program alone): status 1 and one line that says why, nothing written.
-TEST_F(SavedGames, PrintingWithoutADisplayEndsWithOneAndOneLine) {
-  const fs::path file = home_ / "finished.sgf", page = home_ / "no-display.ps", log = home_ / "no-display.log";
-  std::ofstream(file) << "(;GM[1]FF[4]SZ[9]KM[6.5];B[cc];W[gg];B[];W[])";
-  const std::string status = Shell("cd '" + home_.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME='" +
-                                   home_.string() + "' '" PROGRAM_PATH "' '" + file.string() + "' -p '" +
-                                   page.string() + "' 2>'" + log.string() + "' >/dev/null; echo $?");
-  EXPECT_EQ(status, "1\n");
-  std::ifstream in(log);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  ASSERT_EQ(lines.size(), 1u) << Shell("cat '" + log.string() + "'");
-  EXPECT_NE(lines[0].find("cannot print: no display"), std::string::npos) << lines[0];
-  EXPECT_FALSE(fs::exists(page));
+// A page rendered by ghostscript at 72 dots per inch (one dot a point):
+// its size and, row by row, the longest run of dark pixels of 30 to 90
+// dots (a black stone is about 55 across; the title's letters are
+// narrower, its underline, the board's edges and the grid longer).
+struct RenderedPage {
+  int width = 0, height = 0, stone_rows = 0;
+};
+
+std::optional<RenderedPage> Render(const fs::path& page) {
+  const fs::path ppm = page.string() + ".ppm";
+  const std::string gs = Shell("gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=ppmraw -r72 -sOutputFile='" + ppm.string() +
+                               "' '" + page.string() + "' >/dev/null 2>&1; echo $?");
+  if (gs != "0\n") return std::nullopt;
+  std::ifstream in(ppm, std::ios::binary);
+  std::string magic;
+  RenderedPage r;
+  int depth = 0;
+  in >> magic >> r.width >> r.height >> depth;
+  in.get();
+  if (magic != "P6" || depth != 255 || r.width <= 0 || r.height <= 0) return std::nullopt;
+  std::vector<unsigned char> row(static_cast<size_t>(r.width) * 3);
+  for (int y = 0; y < r.height; ++y) {
+    if (!in.read(reinterpret_cast<char*>(row.data()), static_cast<std::streamsize>(row.size()))) return std::nullopt;
+    int run = 0, longest_fitting = 0;
+    for (int x = 0; x <= r.width; ++x) {
+      const bool dark = x < r.width && row[3 * x] + row[3 * x + 1] + row[3 * x + 2] < 150;
+      if (dark) {
+        ++run;
+        continue;
+      }
+      if (run >= 30 && run <= 90) longest_fitting = std::max(longest_fitting, run);
+      run = 0;
+    }
+    r.stone_rows += longest_fitting > 0;
+  }
+  return r;
+}
+
+// Printing where no display can be opened (DISPLAY and WAYLAND_DISPLAY
+// unset for the program alone) prints as with one: status 0 and nothing
+// said, a PostScript page that ghostscript renders as A4 with the two
+// black stones of the game on it (none on an empty board), byte for byte
+// the page the program prints on the test's display. A game that does not
+// read (its message: the file and the reason) and a page that cannot be
+// written (one line) still end with 1, no page written.
+TEST_F(SavedGames, PrintingWithoutADisplayWritesTheSamePage) {
+  const fs::path file = home_ / "finished.sgf", broken = home_ / "broken.sgf", log = home_ / "no-display.log";
+  std::ofstream(file) << "(;GM[1]FF[4]SZ[9]KM[6.5];B[cc];W[gg];B[cg];W[gc];B[];W[])";
+  std::ofstream(broken) << "(;GM[1]FF[4]SZ[9];B[cc];W[g";
+  auto print_without_display = [&](const std::vector<std::string>& args) {
+    std::string command = "cd '" + home_.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME='" +
+                          home_.string() + "' '" PROGRAM_PATH "'";
+    for (const std::string& a : args) command += " '" + a + "'";
+    return Shell(command + " 2>'" + log.string() + "' >/dev/null; echo $?");
+  };
+  auto said = [&] {
+    std::ifstream in(log);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  };
+
+  const fs::path page = home_ / "no-display.ps", empty = home_ / "empty.ps", shown = home_ / "display.ps";
+  ASSERT_EQ(print_without_display({file.string(), "-p", page.string()}), "0\n") << Shell("cat '" + log.string() + "'");
+  EXPECT_EQ(said(), std::vector<std::string>{});
+  ASSERT_EQ(print_without_display({"-p", empty.string()}), "0\n") << Shell("cat '" + log.string() + "'");
+  const std::optional<RenderedPage> game = Render(page), board = Render(empty);
+  ASSERT_TRUE(game.has_value()) << "ghostscript does not render " << page;
+  ASSERT_TRUE(board.has_value()) << "ghostscript does not render " << empty;
+  EXPECT_EQ(game->width, 595);
+  EXPECT_EQ(game->height, 842);
+  EXPECT_GT(game->stone_rows, 80) << "two black stones, one above the other";
+  EXPECT_LT(game->stone_rows, 140);
+  EXPECT_EQ(board->stone_rows, 0);
+
+  // The same game printed by the program on a display.
+  Launch({file.string(), "-p", shown.string()});
+  const std::optional<int> status = WaitForExit(10s);
+  if (!status) Kill();
+  ASSERT_EQ(status, std::optional<int>(0)) << Report();
+  auto bytes = [](const fs::path& f) {
+    std::ifstream in(f, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  EXPECT_EQ(bytes(page), bytes(shown)) << "the pages differ";
+
+  const struct {
+    std::vector<std::string> args;
+    std::string line;
+    size_t lines;
+  } failures[] = {
+      {{broken.string(), "-p", (home_ / "broken.ps").string()}, broken.string() + " has a bad format.", 2},
+      {{file.string(), "-p", (home_ / "no such folder" / "page.ps").string()}, "The board could not be printed.", 1},
+  };
+  for (const auto& f : failures) {
+    SCOPED_TRACE(f.line);
+    EXPECT_EQ(print_without_display(f.args), "1\n");
+    const std::vector<std::string> lines = said();
+    ASSERT_EQ(lines.size(), f.lines) << Shell("cat '" + log.string() + "'");
+    EXPECT_EQ(lines[0], f.line);
+    EXPECT_FALSE(fs::exists(f.args.back()));
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -289,6 +290,40 @@ TEST_F(PrintTest, TheCommandLinePrintsToAFileAndEnds) {
   // A4 at 300 dots per inch, compressed: an empty board takes a few tens
   // of kilobytes where the raw picture would take 7 MB.
   EXPECT_LT(std::filesystem::file_size(file), 200'000u);
+}
+
+// The desktop's print of a loaded game (the board view on the screen,
+// through the desktop's printing into a file) is the page the program
+// writes from the command line where no display can be opened: the same
+// bytes, text and all.
+TEST_F(PrintTest, TheDesktopPrintsThePageOfACommandLinePrintWithoutADisplay) {
+  platform::ScriptedPrompts prompts;
+  const auto game = config_ / "game.sgf";
+  std::ofstream(game) << "(;GM[1]FF[4]SZ[9]KM[6.5];B[cc];W[gg];B[cg];W[gc];B[ee];W[ge];B[eg])";
+  program = std::make_unique<Program>(RealEngine());
+  ASSERT_TRUE(program->InitInstance({game.string()}));
+  ASSERT_TRUE(test_support::WaitUntil([&] { return program->m_pBoardView->IsBoardShown(); }));
+  ASSERT_EQ(program->m_pDoc->m_game.GetMoveCount(), 7);
+  const auto desktop = config_ / "desktop.ps", headless = config_ / "headless.ps";
+  PrintToFileMode(desktop);
+  ASSERT_TRUE(app().Execute(CMD_FILE_PRINT_DIRECT));
+  EXPECT_TRUE(prompts.messages.empty());
+  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME='" + config_.string() + "' '" +
+                              PROGRAM_PATH + "' '" + game.string() + "' -p '" + headless.string() + "' 2>&1";
+  FILE* run = popen(command.c_str(), "r");
+  ASSERT_NE(run, nullptr);
+  std::string said;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, run) != nullptr) said += buffer;
+  ASSERT_EQ(pclose(run), 0) << said;
+  EXPECT_EQ(said, "");
+  auto bytes = [](const std::filesystem::path& f) {
+    std::ifstream in(f, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  const std::string shown = bytes(desktop);
+  ASSERT_GT(shown.size(), 10'000u);
+  EXPECT_TRUE(shown == bytes(headless)) << "the pages differ";
 }
 
 // A print that cannot be written ends the program with 1, saying so on
