@@ -3,7 +3,6 @@
 // given on the command line, whole or damaged.
 #include <signal.h>
 
-#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -362,9 +361,10 @@ TEST_F(SavedGames, PrintingFromTheCommandLineWritesASmallPageAndEnds) {
 }
 
 // A page rendered by ghostscript at 72 dots per inch (one dot a point):
-// its size and, row by row, the longest run of dark pixels of 30 to 90
-// dots (a black stone is about 55 across; the title's letters are
-// narrower, its underline, the board's edges and the grid longer).
+// its size and the rows that hold a run of 30 to 90 dark pixels (a black
+// stone of a 9x9 board is about 48 across; the title's and the date's
+// strokes are narrower, the title's underline and the board's edges
+// longer).
 struct RenderedPage {
   int width = 0, height = 0, stone_rows = 0;
 };
@@ -375,26 +375,35 @@ std::optional<RenderedPage> Render(const fs::path& page) {
                                "' '" + page.string() + "' >/dev/null 2>&1; echo $?");
   if (gs != "0\n") return std::nullopt;
   std::ifstream in(ppm, std::ios::binary);
-  std::string magic;
-  RenderedPage r;
-  int depth = 0;
-  in >> magic >> r.width >> r.height >> depth;
+  // The header's four words, with ghostscript's comment lines between them.
+  std::vector<std::string> words;
+  for (std::string word; words.size() < 4 && in >> word;) {
+    if (word[0] == '#') {
+      std::getline(in, word);
+      continue;
+    }
+    words.push_back(word);
+  }
   in.get();
-  if (magic != "P6" || depth != 255 || r.width <= 0 || r.height <= 0) return std::nullopt;
+  if (words.size() != 4 || words[0] != "P6" || words[3] != "255") return std::nullopt;
+  RenderedPage r;
+  r.width = std::stoi(words[1]);
+  r.height = std::stoi(words[2]);
+  if (r.width <= 0 || r.height <= 0 || r.width > 10000 || r.height > 10000) return std::nullopt;
   std::vector<unsigned char> row(static_cast<size_t>(r.width) * 3);
   for (int y = 0; y < r.height; ++y) {
     if (!in.read(reinterpret_cast<char*>(row.data()), static_cast<std::streamsize>(row.size()))) return std::nullopt;
-    int run = 0, longest_fitting = 0;
+    int run = 0, fitting = 0;
     for (int x = 0; x <= r.width; ++x) {
       const bool dark = x < r.width && row[3 * x] + row[3 * x + 1] + row[3 * x + 2] < 150;
       if (dark) {
         ++run;
         continue;
       }
-      if (run >= 30 && run <= 90) longest_fitting = std::max(longest_fitting, run);
+      fitting += run >= 30 && run <= 90;
       run = 0;
     }
-    r.stone_rows += longest_fitting > 0;
+    r.stone_rows += fitting > 0;
   }
   return r;
 }
@@ -432,8 +441,9 @@ TEST_F(SavedGames, PrintingWithoutADisplayWritesTheSamePage) {
   ASSERT_TRUE(board.has_value()) << "ghostscript does not render " << empty;
   EXPECT_EQ(game->width, 595);
   EXPECT_EQ(game->height, 842);
-  EXPECT_GT(game->stone_rows, 80) << "two black stones, one above the other";
-  EXPECT_LT(game->stone_rows, 140);
+  // About 25 rows each (the rows through a stone's number are split).
+  EXPECT_GT(game->stone_rows, 40) << "two black stones, one above the other";
+  EXPECT_LT(game->stone_rows, 110);
   EXPECT_EQ(board->stone_rows, 0);
 
   // The same game printed by the program on a display.
