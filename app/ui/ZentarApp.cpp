@@ -11,11 +11,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <exception>
 #include <filesystem>
 #include <system_error>
 
+#include "app/paint/BoardPainter.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/MoveList.h"
 #include "app/ui/SplashWnd.h"

@@ -6,8 +6,6 @@
 #include <wx/utils.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstring>
 #include <ctime>
 
 #include "engine/Misc.h"
