@@ -420,8 +420,10 @@ TEST_F(SavedGames, PrintingWithoutADisplayWritesTheSamePage) {
   std::ofstream(file) << "(;GM[1]FF[4]SZ[9]KM[6.5];B[cc];W[gg];B[cg];W[gc];B[];W[])";
   std::ofstream(broken) << "(;GM[1]FF[4]SZ[9];B[cc];W[g";
   auto print_without_display = [&](const std::vector<std::string>& args) {
+    // A sanitizer build's leak check keeps its list of suppressions to itself.
     std::string command = "cd '" + home_.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME='" +
-                          home_.string() + "' '" PROGRAM_PATH "'";
+                          home_.string() + "' LSAN_OPTIONS=\"${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0\" '"
+                          PROGRAM_PATH "'";
     for (const std::string& a : args) command += " '" + a + "'";
     return Shell(command + " 2>'" + log.string() + "' >/dev/null; echo $?");
   };

@@ -308,7 +308,9 @@ TEST_F(PrintTest, TheDesktopPrintsThePageOfACommandLinePrintWithoutADisplay) {
   PrintToFileMode(desktop);
   ASSERT_TRUE(app().Execute(CMD_FILE_PRINT_DIRECT));
   EXPECT_TRUE(prompts.messages.empty());
-  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME='" + config_.string() + "' '" +
+  // A sanitizer build's leak check keeps its list of suppressions to itself.
+  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME='" + config_.string() +
+                              "' LSAN_OPTIONS=\"${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0\" '" +
                               PROGRAM_PATH + "' '" + game.string() + "' -p '" + headless.string() + "' 2>&1";
   FILE* run = popen(command.c_str(), "r");
   ASSERT_NE(run, nullptr);
