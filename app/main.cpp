@@ -1,5 +1,5 @@
 // The program's entry: the desktop layer's application object, with the
-// program attached at start-up.
+// program attached at start-up; a print from the command line without it.
 #include <wx/app.h>
 
 #include <filesystem>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/core/ShellRegistration.h"
+#include "app/paint/CommandLinePrint.h"
 #include "app/ui/ZentarApp.h"
 #include "platform/wx/app.h"
 
@@ -38,4 +39,17 @@ class ProgramApp : public platform::App {
   std::unique_ptr<CZentarApp> program_;
 };
 
-wxIMPLEMENT_APP(ProgramApp);
+wxIMPLEMENT_APP_NO_MAIN(ProgramApp);
+
+// A print from the command line needs no window: it runs without the
+// toolkit, so also where no display can be opened.
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (IsPrintCommandLine(args)) {
+    std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) RegisterDocumentType(self.string());
+    return PrintFromCommandLine(args);
+  }
+  return wxEntry(argc, argv);
+}

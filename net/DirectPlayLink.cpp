@@ -1,6 +1,8 @@
 #include "net/DirectPlayLink.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <random>
 
 #include "platform/core/host_hooks.h"
@@ -267,11 +269,33 @@ static bool WaitLayerFrame(platform::TcpConnection& conn, net::FrameDecoder& dec
   }
 }
 
+// What failed, for the line under "No session is available.".
+static std::string ConnectFailureText(const platform::ConnectFailure& why, const std::string& host, uint16_t port) {
+  const std::string where = host + ":" + std::to_string(port);
+  switch (why.kind) {
+    case platform::ConnectFailure::kNoSuchName:
+      return "The address \"" + host + "\" could not be found (" + why.text + ").";
+    case platform::ConnectFailure::kRefused:
+      return "The connection to " + where + " was refused: no game is hosted on that port (" + why.text + ").";
+    case platform::ConnectFailure::kNoAnswer:
+      return "Nothing answered at " + where + " (" + why.text + ").";
+    default:
+      return "No connection to " + where + " could be made (" + why.text + ").";
+  }
+}
+
 bool CDirectPlayLink::EnumSessions(const NetSessionDesc& desc, uint32_t) {
   m_sessions.clear();
+  m_failure.clear();
   if (!m_created) return false;
-  auto conn = platform::TcpConnection::Connect(m_address, m_port, m_waitMs);
-  if (!conn) return true;  // nobody there: no session
+  platform::ConnectFailure why;
+  auto conn = platform::TcpConnection::Connect(m_address, m_port, m_waitMs, &why);
+  if (!conn) {
+    // Nobody there: no session.
+    m_failure = ConnectFailureText(why, m_address, m_port);
+    return true;
+  }
+  m_failure = "The program at " + m_address + ":" + std::to_string(m_port) + " did not answer as a host of this game.";
   const std::vector<uint8_t> query = EnumQuery(desc.guidApplication);
   const std::vector<uint8_t> frame = net::EncodeFrame(net::FRAME_LAYER, query.data(), query.size());
   if (!conn->Send(frame.data(), frame.size()) || !conn->FlushWait(m_waitMs)) return true;
@@ -283,6 +307,7 @@ bool CDirectPlayLink::EnumSessions(const NetSessionDesc& desc, uint32_t) {
   s.host = m_address;
   s.port = m_port;
   m_sessions.push_back(std::move(s));
+  m_failure.clear();
   return true;
 }
 
@@ -340,9 +365,17 @@ bool CDirectPlayLink::JoinSession(int index) {
 }
 
 bool CDirectPlayLink::CreateSession(const NetSessionDesc& desc) {
+  m_failure.clear();
   if (!m_created || m_listener || m_peer) return false;
-  m_listener = platform::TcpListener::Listen(m_port);
-  if (!m_listener) return false;
+  int error = 0;
+  m_listener = platform::TcpListener::Listen(m_port, &error);
+  if (!m_listener) {
+    const std::string port = std::to_string(m_port);
+    m_failure = error == EADDRINUSE
+                    ? "The game cannot be hosted: port " + port + " is in use by another program."
+                    : "The game cannot be hosted on port " + port + ": " + std::strerror(error) + ".";
+    return false;
+  }
   m_session = desc;
   m_session.guidInstance = RandomGuid();
   m_session.dwCurrentPlayers = 0;

@@ -135,6 +135,9 @@ class CDirectPlayLink {
   // time-out without any frame. Also the wait of the blocking steps
   // (connecting, enumerating, joining).
   void SetTimings(int keep_alive_ms, int lost_after_ms, int wait_ms);
+  // In words for the user, why the last CreateSession failed or the last
+  // EnumSessions found no session; empty after one that worked.
+  const std::string& LastFailure() const { return m_failure; }
   // Messages waiting for the handler.
   size_t Queued() const { return m_queue.size(); }
   bool IsHost() const { return m_listener != nullptr; }
@@ -168,6 +171,7 @@ class CDirectPlayLink {
   std::string m_address = "127.0.0.1";
   uint16_t m_port = 0;
   int m_keepAliveMs = 1000, m_lostAfterMs = 15000, m_waitMs = 3000;
+  std::string m_failure;
 
   // Host: the listener, the session, connections not joined yet.
   std::unique_ptr<platform::TcpListener> m_listener;

@@ -60,8 +60,11 @@ bool HostFinish(CNetworkDocument& doc, CNetworkGame& net, const HostOptions& o) 
   }
   desc.dwUser4 = o.host_black ? 0 : 1;
   net.m_nNetFlags |= NET_HOST;
-  if (!link->CreateSession(desc)) return false;
-  return net.CreateLocalPlayer(o.host_black ? 1 : 2, nullptr, 0);
+  if (link->CreateSession(desc) && net.CreateLocalPlayer(o.host_black ? 1 : 2, nullptr, 0)) return true;
+  const std::string why = link->LastFailure().empty() ? std::string(res::String(162)) : link->LastFailure();
+  net.Disconnect(true);
+  platform::ShowMessage(why, platform::MessageButtons::Ok, platform::MessageIcon::Error);
+  return false;
 }
 
 std::string SessionLine(const NetSessionDesc& session, const NetPlayerInfo& player) {

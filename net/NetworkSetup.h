@@ -25,7 +25,9 @@ struct HostOptions {
 void ChooseHostOrJoin(CNetworkGame& net, bool host);
 
 // Host's Finish: the session described from the game, created, and the
-// local player. False when either failed (not reported).
+// local player. False when either failed: then the user has been told why
+// (a port held by another program is named) and the game has been reset,
+// with no session left listening.
 bool HostFinish(CNetworkDocument& doc, CNetworkGame& net, const HostOptions& options);
 
 // The guest's session list: one line per session with exactly one player;

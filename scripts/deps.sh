@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config
           libgtest-dev libgmock-dev libbenchmark-dev
           libwxgtk3.2-dev libgtk-3-dev libsdl2-dev libx11-dev libfreetype-dev
-          libfluidsynth-dev timgm6mb-soundfont
+          libpango1.0-dev zlib1g-dev libfluidsynth-dev timgm6mb-soundfont
           fonts-dejavu-core fonts-dejavu-extra
           xvfb xauth xdotool openbox sox
           gnugo socat clang libclang-rt-dev nodejs python3 ghostscript)

@@ -8,7 +8,7 @@
 #include "app/ui/MainFrame.h"
 #include "app/ui/SplashWnd.h"
 #include "platform/core/draw8.h"
-#include "platform/wx/text8.h"
+#include "platform/text/text8.h"
 #include "res/resource.h"
 
 CMoveList* CMoveList::s_pCurrent = nullptr;

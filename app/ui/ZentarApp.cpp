@@ -11,11 +11,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <exception>
 #include <filesystem>
 #include <system_error>
 
+#include "app/paint/BoardPainter.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/MoveList.h"
 #include "app/ui/SplashWnd.h"
@@ -39,14 +39,6 @@ namespace {
 CZentarApp* g_program = nullptr;  // the one program object, for its parts
 
 constexpr char kPrintFailed[] = "The board could not be printed.";
-
-// Today's date as the printed page shows it.
-std::string PrintDate() {
-  char date[16];
-  const std::time_t now = static_cast<std::time_t>(platform::HostWallSeconds());
-  if (std::strftime(date, sizeof date, "%Y/%m/%d", std::localtime(&now)) == 0) return {};
-  return date;
-}
 
 class FileDropTarget : public wxFileDropTarget {
  public:
@@ -371,7 +363,7 @@ wxPrintData& CZentarApp::PrintData() {
 
 platform::PageMargins CZentarApp::PrintMargins() const {
   // A4 less these is the page of PrintPageSize before any set-up.
-  platform::PageMargins m{9.75, 13, 9.75, 13};
+  platform::PageMargins m = kDefaultPageMargins;
   if (m_pageSetup) {
     const wxPoint a = m_pageSetup->GetMarginTopLeft(), b = m_pageSetup->GetMarginBottomRight();
     m = {double(std::max(a.x, 0)), double(std::max(a.y, 0)), double(std::max(b.x, 0)), double(std::max(b.y, 0))};

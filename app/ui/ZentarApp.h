@@ -46,7 +46,9 @@ class CZentarApp : public CDocumentWindows {
   // Start-up with the command line's arguments (the program name left out):
   // a file to open, or "-p FILE" to print the board to FILE (PostScript)
   // after opening it, without any dialog; a print ends the program at
-  // once (Quit with 0 when printed, 1 when not) and shows no window.
+  // once (Quit with 0 when printed, 1 when not) and shows no window. The
+  // program itself prints before the toolkit starts
+  // (app/paint/CommandLinePrint.h), onto the same page.
   bool InitInstance(const std::vector<std::string>& args);
   // What the run loop checks after every message.
   void AfterMessage();

@@ -6,8 +6,6 @@
 #include <wx/utils.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstring>
 #include <ctime>
 
 #include "engine/Misc.h"
@@ -22,36 +20,13 @@ namespace {
 
 // Thickness of a label strip: the room kept for the coordinates.
 constexpr int32_t kLabelStrip = 17;
-// Grid lines lie this far into a cell from the board's edge:
-//
-//   board left
-//   |<3>|<- c/2 ->+<- c/2 ->|   + grid line of column 1
-constexpr int32_t kGridInset = 3;
-// Colours as palette-relative desktop colour words (0x02BBGGRR).
-constexpr uint32_t kLightLine = 0x02B5DEE1;
-constexpr uint32_t kWhite = 0x02FFFFFF;
-constexpr uint32_t kBlack = 0x02000000;
 // First colour entry and count the backdrop tile brings into the canvas.
 constexpr int kBackdropFirstColour = 160;
 constexpr int kBackdropColours = 32;
-// Share of the cell height the move number's box takes.
-constexpr double kNumberBoxShare = 0.65;
-constexpr double kNumberStripShare = 0.75;
 // The hint blink: on and off times.
 constexpr int kBlinkMs = 500;
 
 int MulDiv(int a, int b, int c) { return c == 0 ? -1 : static_cast<int>((static_cast<int64_t>(a) * b) / c); }
-
-char RowLetter(int i) { return static_cast<char>('A' + i - 1 + (i >= 9 ? 1 : 0)); }
-
-struct Star {
-  int x, y;
-};
-constexpr Star kStars9[] = {{3, 3}, {3, 7}, {7, 3}, {7, 7}, {5, 5}};
-constexpr Star kStars13[] = {{4, 4}, {4, 10}, {10, 4}, {10, 10}, {7, 7}};
-constexpr Star kStars19[] = {{4, 4}, {4, 10}, {4, 16}, {10, 4}, {10, 10}, {10, 16}, {16, 4}, {16, 10}, {16, 16}};
-
-bool IsStone(uint32_t cell) { return cell > 0xFFFF && (cell & 0xFFFF) != 0; }
 
 void CopyPart(Canvas8& to, const Canvas8& from, const PixelRect& part) {
   if (from.empty() || to.empty()) return;
@@ -59,40 +34,6 @@ void CopyPart(Canvas8& to, const Canvas8& from, const PixelRect& part) {
 }
 
 }  // namespace
-
-// ---- font ----
-
-int CAdjustableFont::SetSize(int32_t width, int32_t height) {
-  const bool changed = width != m_lfWidth || height != m_lfHeight;
-  m_lfWidth = width;
-  m_lfHeight = height;
-  return changed ? 1 : 0;
-}
-int CAdjustableFont::SetWeight(int32_t weight) {
-  const bool changed = weight != m_lfWeight;
-  m_lfWeight = weight;
-  return changed ? 1 : 0;
-}
-int CAdjustableFont::SetUnderline(bool on) {
-  const bool changed = on != m_lfUnderline;
-  m_lfUnderline = on;
-  return changed ? 1 : 0;
-}
-int CAdjustableFont::SetQuality(int32_t quality) {
-  const bool changed = quality != m_lfQuality;
-  m_lfQuality = quality;
-  return changed ? 1 : 0;
-}
-int CAdjustableFont::SetFaceName(const std::string& name) {
-  const bool changed = name != m_lfFaceName;
-  m_lfFaceName = name;
-  return changed ? 1 : 0;
-}
-int CAdjustableFont::SetAngle(int32_t angle) {
-  const bool changed = angle != m_lfEscapement || angle != m_lfOrientation;
-  m_lfEscapement = m_lfOrientation = angle;
-  return changed ? 1 : 0;
-}
 
 // ---- the view ----
 
@@ -174,12 +115,7 @@ int CZentarView::SetCanvasColours(const CDibBitmap& bitmap) {
   return 1;
 }
 
-uint8_t CZentarView::Colour(uint32_t word) const {
-  const ColourTable& t = m_canvas.Colours();
-  Canvas8 probe;
-  probe.colours() = t;
-  return probe.nearest_index(word & 0xFF, (word >> 8) & 0xFF, (word >> 16) & 0xFF);
-}
+uint8_t CZentarView::Colour(uint32_t word) const { return NearestColour(m_canvas.Colours(), word); }
 
 PixelRect CZentarView::CellAt(PixelPoint pixel) const {
   const CBoardGraphics& g = m_doc.m_graphics;
@@ -198,13 +134,6 @@ void CZentarView::Invalidate(const PixelRect& part) { RefreshRect(wxRect(part.le
 // Posted to the window itself, so that nothing runs once it is gone.
 void CZentarView::PostSetCursor() {
   CallAfter([this] { OnSetCursor(); });
-}
-
-// The box is in the target's own dots, so the screen's proportion of text
-// to box holds on a printed page too; the printer's resolution here would
-// make a number twice as high as its stone.
-void CZentarView::SetFontHeight(int32_t box_height) {
-  if (m_font.SetSize(0, -MulDiv(box_height / 2, kScreenDpi, 72))) m_font.Recreate();
 }
 
 // ---- full paint ----
@@ -247,60 +176,9 @@ void CZentarView::LayoutBoard() {
   if (board.IsLoaded()) m_canvas.StretchCopy(board, {0, 0, board.Width(), board.Height()}, g.BoardRect());
 }
 
-void CZentarView::DrawGrid(Canvas8& t) {
-  // Columns step by the cell's width and rows by its height; they differ
-  // only on a page of unequal resolutions.
-  const CBoardGraphics& g = m_doc.m_graphics;
-  const int32_t n = g.BoardSize(), c = g.CellWidth(), ch = g.CellHeight(), L = g.BoardRect().left,
-                T = g.BoardRect().top;
-  const int32_t ox = kGridInset + c / 2, endx = kGridInset + 1 + c / 2 + (n - 1) * c;
-  const int32_t oy = kGridInset + ch / 2, endy = kGridInset + 1 + ch / 2 + (n - 1) * ch;
-  const uint8_t light = Colour(kLightLine), dark = Colour(kBlack);
-  for (int32_t i = 0; i < n; ++i) {
-    platform::DrawLine8(t, L + ox + 1 + i * c, T + oy, L + ox + 1 + i * c, T + endy, light);
-    platform::DrawLine8(t, L + ox, T + oy + 1 + i * ch, L + endx, T + oy + 1 + i * ch, light);
-  }
-  for (int32_t i = 0; i < n; ++i) {
-    platform::DrawLine8(t, L + ox + i * c, T + oy, L + ox + i * c, T + endy, dark);
-    platform::DrawLine8(t, L + ox, T + oy + i * ch, L + endx, T + oy + i * ch, dark);
-  }
-}
-
-void CZentarView::DrawStarPoints(Canvas8& t) {
-  const CBoardGraphics& g = m_doc.m_graphics;
-  const int32_t n = g.BoardSize();
-  const Star* stars = n == 9 ? kStars9 : n == 13 ? kStars13 : kStars19;
-  const size_t count = n == 19 ? std::size(kStars19) : 5;
-  const uint8_t black = Colour(kBlack);
-  for (size_t i = 0; i < count; ++i) {
-    const PixelPoint p = g.PointToPixel(make_interface_point(stars[i].x, stars[i].y));
-    const PixelRect cell = CellAt(p);
-    const int32_t x = cell.left + (cell.width() - 3) / 2 - 2, y = cell.top + (cell.height() - 3) / 2 - 2;
-    platform::DrawRectangle8(t, {x, y, x + 3, y + 3}, black, black);
-  }
-}
-
-void CZentarView::DrawCoordinates(Canvas8& t) {
-  const CBoardGraphics& g = m_doc.m_graphics;
-  const int32_t n = g.BoardSize(), c = g.CellWidth(), L = g.BoardRect().left, T = g.BoardRect().top;
-  const int32_t h = static_cast<int32_t>(kNumberStripShare * c);
-  const PaletteEntry white{0xFF, 0xFF, 0xFF};
-  SetFontHeight(h);
-  char text[16];
-  for (int32_t i = 1; i <= n; ++i) {
-    const PixelRect numberBox{L + kGridInset + (i - 1) * c, T - h, L + kGridInset + i * c, T};
-    std::snprintf(text, sizeof text, "%d", i);
-    platform::DrawText8(t, numberBox, text, m_font.TextFont(), white,
-                        platform::kTextCenter | platform::kTextVCenter | platform::kTextBottom);
-  }
-  for (int32_t i = 1; i <= n; ++i) {
-    const int32_t ch = g.CellHeight();
-    const PixelRect letterBox{L - c, T + kGridInset + (i - 1) * ch, L, T + kGridInset + i * ch};
-    std::snprintf(text, sizeof text, "%c", RowLetter(i));
-    platform::DrawText8(t, letterBox, text, m_font.TextFont(), white,
-                        platform::kTextVCenter | platform::kTextRight | platform::kTextCenter);
-  }
-}
+void CZentarView::DrawGrid(Canvas8& t) { m_painter.DrawGrid(t); }
+void CZentarView::DrawStarPoints(Canvas8& t) { m_painter.DrawStarPoints(t); }
+void CZentarView::DrawCoordinates(Canvas8& t) { m_painter.DrawCoordinates(t); }
 
 void CZentarView::DrawStonesAndMarks() {
   CGameController& game = m_doc.m_game;
@@ -308,7 +186,7 @@ void CZentarView::DrawStonesAndMarks() {
   const int32_t n = m_doc.m_graphics.BoardSize();
   for (int32_t i = 0; i < n * n; ++i) {
     const uint32_t cell = game.Board()[i];
-    if (IsStone(cell))
+    if (IsStoneCell(cell))
       DrawStoneAtPoint(make_interface_point(i % n + 1, i / n + 1), static_cast<int>(cell & 0xFFFF));
   }
   Canvas8& c = m_canvas.Picture();
@@ -348,24 +226,11 @@ void CZentarView::DrawStone(PixelPoint pixel, int colour) {
 void CZentarView::DrawStoneAtPoint(uint32_t point, int colour) { DrawStone(m_doc.m_graphics.PointToPixel(point), colour); }
 
 void CZentarView::DrawMoveNumber(Canvas8& t, PixelPoint pixel, int number, int colour, bool printing) {
-  if ((m_doc.m_nDocFlags & DF_NUMBERS_NONE) || colour == 0) return;
-  const CBoardGraphics& g = m_doc.m_graphics;
-  const int32_t w = g.CellWidth(), h = static_cast<int32_t>(kNumberBoxShare * g.CellHeight());
-  PixelRect box{pixel.x, pixel.y, pixel.x + w, pixel.y + h};
-  SetFontHeight(h);
-  if (!printing) {
-    const int32_t d = StoneSizeAt(g.StoneSizeIndex()).discDiameter;
-    const int32_t dx = -(w - d) / 2, dy = -(h - d) / 2;
-    box = {box.left + dx, box.top + dy, box.right + dx, box.bottom + dy};
-  }
-  char text[12];
-  std::snprintf(text, sizeof text, "%d", number);
-  const PaletteEntry ink = colour == 1 ? PaletteEntry{0xFF, 0xFF, 0xFF} : PaletteEntry{0, 0, 0};
-  platform::DrawText8(t, box, text, m_font.TextFont(), ink, platform::kTextVCenter | platform::kTextCenter);
+  m_painter.DrawMoveNumber(t, pixel, number, colour, printing);
 }
 
 void CZentarView::DrawMoveNumberAtPoint(Canvas8& t, uint32_t point, int number, int colour, bool printing) {
-  DrawMoveNumber(t, m_doc.m_graphics.PointToPixel(point), number, colour, printing);
+  m_painter.DrawMoveNumberAtPoint(t, point, number, colour, printing);
 }
 
 void CZentarView::DrawAllMoveNumbers(const uint32_t* board) {
@@ -374,38 +239,11 @@ void CZentarView::DrawAllMoveNumbers(const uint32_t* board) {
 }
 
 std::vector<CZentarView::NumberedStone> CZentarView::NumberedStones(const uint32_t* board) {
-  uint32_t copy[361];
-  std::memcpy(copy, board, sizeof copy);
-  const int32_t n = m_doc.m_graphics.BoardSize();
-  // From the move shown back to the first, the latest move on a point
-  // numbering its stone: starting at the whole record would number stones
-  // of moves taken back, and a refused record (a resignation's) is skipped.
-  const int32_t count = m_doc.m_game.CurrentMoveNumber();
-  std::vector<NumberedStone> out;
-  for (int32_t k = count - 1; k >= 1; --k) {
-    engine_move_record r{};
-    if (m_doc.EngineCommand(ENGINE_CMD_GET_MOVE_RECORD, reinterpret_cast<intptr_t>(&r), k) == 0) continue;
-    if (r.flags & (MOVE_FLAG_PASS | MOVE_FLAG_RESIGN_MARKER)) continue;
-    if (!interface_point_on_board(r.point, n)) continue;
-    const int32_t i = (interface_point_y(r.point) - 1) * n + interface_point_x(r.point) - 1;
-    if (!IsStone(copy[i])) continue;
-    out.push_back({r.point, k, stone_value_colour(r.stone)});
-    copy[i] = 0;
-  }
-  return out;
+  return m_painter.NumberedStones(board);
 }
 
 void CZentarView::DrawScoreMark(Canvas8& t, uint32_t point, int colour, bool inverted) {
-  const CBoardGraphics& g = m_doc.m_graphics;
-  const int32_t w = g.CellWidth(), h = g.CellHeight();
-  if (w <= 3 || h <= 3) return;
-  const PixelRect cell = CellAt(g.PointToPixel(point));
-  const PixelRect box{cell.left + w / 4 - 2, cell.top + h / 4 - 2, cell.right - w / 4 - 2, cell.bottom - h / 4 - 2};
-  const uint8_t black = Colour(kBlack), white = Colour(kWhite);
-  if (colour == 1)
-    platform::DrawRectangle8(t, box, inverted ? white : black, black);
-  else
-    platform::DrawRectangle8(t, box, inverted ? black : white, white);
+  m_painter.DrawScoreMark(t, point, colour, inverted);
 }
 
 // ---- moves shown without a full paint ----
@@ -436,7 +274,7 @@ int CZentarView::ShowMove(const engine_move_record& r, const engine_move_record*
   const int32_t n = g.BoardSize();
   for (int32_t i = 0; i < n * n; ++i) {
     if (m_prevBoard[i] == game.Board()[i]) continue;
-    if (IsStone(m_prevBoard[i])) Invalidate(CellAt(g.PointToPixel(make_interface_point(i % n + 1, i / n + 1))));
+    if (IsStoneCell(m_prevBoard[i])) Invalidate(CellAt(g.PointToPixel(make_interface_point(i % n + 1, i / n + 1))));
     m_prevBoard[i] = game.Board()[i];
   }
   PostSetCursor();
@@ -582,77 +420,16 @@ void CZentarView::OnEnterKey() {
 // ---- printing ----
 
 void CZentarView::PrintPage(Canvas8& page, int printer_dpi_x, int printer_dpi_y, const std::string& date) {
-  // A printer coarser than the screen prints nothing.
-  if (printer_dpi_x < kScreenDpi || printer_dpi_y < kScreenDpi || page.empty()) return;
-  // The finer direction keeps its dots; the other gets fewer per cell, so
-  // a printed cell is as high as it is wide. The resolutions themselves
-  // give the proportion: whole multiples of the screen's would turn 360 by
-  // 180 into 3 to 1.
-  const double rx = printer_dpi_x, ry = printer_dpi_y;
-  const double fx = rx > ry ? 1.0 : rx / ry, fy = rx > ry ? ry / rx : 1.0;
-  page.colours() = m_canvas.Colours();
-  page.fill(Colour(kWhite));
-  CBoardGraphics& g = m_doc.m_graphics;
-  const PixelRect area{0, 0, page.width(), page.height()};
-  g.SetCellSize(std::min(area.width(), area.height()));
-  g.ScaleCell(fx, fy);
-  g.PlaceBoard(area);
-  const uint8_t black = Colour(kBlack);
-  platform::DrawRectangle8(page, g.BoardRect(), black, std::nullopt);
-  m_font.SetUnderline(true);
-  m_font.SetSize(g.CellWidth() / 2, g.CellHeight());
-  m_font.SetWeight(700);
-  m_font.Recreate();
-  const PaletteEntry ink{0, 0, 0};
-  const std::string title(res::String(IDS_APP_TITLE));
-  int32_t tw = 0, th = 0;
-  platform::MeasureText8(title, m_font.TextFont(), tw, th);
-  platform::DrawText8(page, {0, 0, tw, th}, title, m_font.TextFont(), ink, platform::kTextLeft);
-  m_font.SetUnderline(false);
-  m_font.Recreate();
-  platform::MeasureText8(date, m_font.TextFont(), tw, th);
-  platform::DrawText8(page, {area.right - tw, area.bottom - th, area.right, area.bottom}, date, m_font.TextFont(), ink,
-                      platform::kTextLeft);
-  m_font.SetWeight(400);
-  m_font.Recreate();
-  DrawGrid(page);
-  DrawStarPoints(page);
-  if (m_doc.m_nDocFlags & DF_COORDINATES) DrawCoordinates(page);
-  DrawPrintStones(page);
-  Refresh(true);
+  m_painter.PrintPage(page, printer_dpi_x, printer_dpi_y, date, m_canvas.Colours());
+  // The page's layout replaced the screen's: the next paint lays it out again.
+  if (!page.empty() && printer_dpi_x >= kScreenDpi && printer_dpi_y >= kScreenDpi) Refresh(true);
 }
 
-void CZentarView::DrawPrintStones(Canvas8& t) {
-  CGameController& game = m_doc.m_game;
-  if (!Thinking()) game.CopyBoard();
-  const CBoardGraphics& g = m_doc.m_graphics;
-  const int32_t n = g.BoardSize();
-  const uint8_t black = Colour(kBlack), white = Colour(kWhite);
-  for (int32_t i = 0; i < n * n; ++i) {
-    if (!IsStone(game.Board()[i])) continue;
-    const PixelRect cell = CellAt(g.PointToPixel(make_interface_point(i % n + 1, i / n + 1)));
-    if ((game.Board()[i] & 0xFFFF) == 1)
-      platform::DrawEllipse8(t, cell, white, black);
-    else
-      platform::DrawEllipse8(t, cell, black, white);
-  }
-  if (m_doc.EngineCommand(ENGINE_CMD_GET_PHASE) == PHASE_ENDED && (game.Settings().m_nGameFlags & GF_MARKING)) {
-    for (int32_t i = 0; i < n * n; ++i) {
-      const uint8_t mark = game.Marks()[i];
-      if (mark < MARK_BLACK_TERRITORY || mark > MARK_DEAD_BLACK) continue;
-      const int colour = mark == MARK_BLACK_TERRITORY || mark == MARK_DEAD_WHITE ? 1 : 2;
-      DrawScoreMark(t, make_interface_point(i % n + 1, i / n + 1), colour, true);
-    }
-  } else {
-    DrawPrintMoveNumbers(t);
-  }
-}
+void CZentarView::DrawPrintStones(Canvas8& t) { m_painter.DrawPrintStones(t); }
 
-std::vector<CZentarView::NumberedStone> CZentarView::PrintedNumbers() { return NumberedStones(m_doc.m_game.Board()); }
+std::vector<CZentarView::NumberedStone> CZentarView::PrintedNumbers() { return m_painter.PrintedNumbers(); }
 
-void CZentarView::DrawPrintMoveNumbers(Canvas8& t) {
-  for (const NumberedStone& s : PrintedNumbers()) DrawMoveNumberAtPoint(t, s.point, s.number, s.colour, true);
-}
+void CZentarView::DrawPrintMoveNumbers(Canvas8& t) { m_painter.DrawPrintMoveNumbers(t); }
 
 // ---- painters the program does not call (the header says who would) ----
 

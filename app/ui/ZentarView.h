@@ -15,38 +15,10 @@
 
 #include "app/core/DibBitmap.h"
 #include "app/core/ZentarDoc.h"
+#include "app/paint/BoardPainter.h"
 #include "platform/core/command.h"
 #include "platform/core/document.h"
 #include "platform/wx/canvas_window.h"
-#include "platform/wx/text8.h"
-
-// The one font of labels, move numbers and print texts: the fields of a
-// desktop font; setters answer 1 when the value changed.
-class CAdjustableFont {
- public:
-  int SetSize(int32_t width, int32_t height);
-  int SetWeight(int32_t weight);
-  int SetUnderline(bool on);
-  // Quality, face and angle: nothing sets them yet; a label in another face
-  // or a turned text would.
-  int SetQuality(int32_t quality);
-  int SetFaceName(const std::string& name);
-  int SetAngle(int32_t angle);
-  // Makes the drawing font from the fields again.
-  void Recreate() { m_text = {m_lfHeight, m_lfWeight, m_lfUnderline}; }
-  const platform::TextFont& TextFont() const { return m_text; }
-
-  int32_t m_lfHeight = 10, m_lfWidth = 10, m_lfEscapement = 0, m_lfOrientation = 0, m_lfWeight = 400;
-  bool m_lfUnderline = false;
-  int32_t m_lfCharSet = 128, m_lfQuality = 2;
-  std::string m_lfFaceName;
-
- private:
-  platform::TextFont m_text{10, 400, false};
-};
-
-// Screen resolution the font heights are computed for (points to pixels).
-inline constexpr int kScreenDpi = 96;
 
 class CZentarView : public platform::CanvasWindow, public platform::CommandTarget, public platform::DocumentView {
  public:
@@ -85,7 +57,8 @@ class CZentarView : public platform::CanvasWindow, public platform::CommandTarge
   // the screen less 50; else unchanged.
   static wxSize FitToScreen(wxSize window, int screen_width, int screen_height, int work_height);
 
-  // Printing onto a picture of the page at the printer's resolution.
+  // Printing onto a picture of the page at the printer's resolution, in
+  // the colours of the screen (CBoardPainter::PrintPage).
   void PrintPage(Canvas8& page, int printer_dpi_x, int printer_dpi_y, const std::string& date);
 
   // Drawing steps (onto the work canvas, or the page while printing).
@@ -125,10 +98,7 @@ class CZentarView : public platform::CanvasWindow, public platform::CommandTarge
   const CDibBitmap& LabelStrip(int group, int size) const { return m_labelStrips[group][size]; }
   // The numbers a printed page shows: move k at each point still holding
   // its stone, latest move first, as (point, number, colour).
-  struct NumberedStone {
-    uint32_t point;
-    int number, colour;
-  };
+  using NumberedStone = CBoardPainter::NumberedStone;
   std::vector<NumberedStone> PrintedNumbers();
   // The stones a move number shows on, as the screen and the print number them.
   std::vector<NumberedStone> NumberedStones(const uint32_t* board);
@@ -150,7 +120,6 @@ class CZentarView : public platform::CanvasWindow, public platform::CommandTarge
   void Blit(const PixelRect& part);
   void Invalidate(const PixelRect& part);
   uint8_t Colour(uint32_t rgb) const;
-  void SetFontHeight(int32_t box_height);
   bool Thinking() { return m_doc.m_game.IsThinking(); }
   void PostSetCursor();
 
@@ -159,6 +128,9 @@ class CZentarView : public platform::CanvasWindow, public platform::CommandTarge
   // that changed since (the stones a capture took).
   uint32_t m_prevBoard[361] = {};
   PixelRect m_rcClient;
+  // The steps shared with the printed page, and their font.
+  CBoardPainter m_painter{m_doc};
+  // The font of the cell texts.
   CAdjustableFont m_font;
   CDibCanvas m_canvas;
   CDibCanvas m_shownCanvas;

@@ -159,6 +159,9 @@ class SessionPage : public wxWizardPageSimple {
     const std::vector<std::string> lines = GuestSessionLines(m_net);
     if (lines.empty()) {
       m_list->Append(Text(163));
+      // What failed: no answer, a name not found, a refused connection.
+      if (m_net.Link() != nullptr && !m_net.Link()->LastFailure().empty())
+        m_list->Append(wxString::FromUTF8(m_net.Link()->LastFailure()));
       m_list->SetSelection(0);
       ShowColour(false);
       return WIZ_BACK;
@@ -171,17 +174,17 @@ class SessionPage : public wxWizardPageSimple {
   }
   bool CanFinish() const { return m_net.IsHost() || !m_net.m_sessionIndexes.empty(); }
   // The host's session, or the guest's join; the guest may wait for the
-  // nigiri answer.
-  void Finish() {
+  // nigiri answer. False when it failed (told, and the game reset).
+  bool Finish() {
     if (m_net.IsHost()) {
       HostOptions o;
       o.host_black = m_black->GetValue();
       o.nigiri = m_nigiri->GetValue();
       o.stones_index = std::max(0, m_stones->GetSelection());
-      HostFinish(m_doc, m_net, o);
-      return;
+      return HostFinish(m_doc, m_net, o);
     }
-    GuestFinish(m_doc, m_net, m_list->GetSelection(), std::max(0, m_stones->GetSelection()));
+    return GuestFinish(m_doc, m_net, m_list->GetSelection(), std::max(0, m_stones->GetSelection())) !=
+           GuestOutcome::Failed;
   }
 
  private:
@@ -261,14 +264,15 @@ void RunNetworkWizard(CNetworkDocument& doc, wxWindow* parent) {
     net->Disconnect(true);
     return;
   }
-  bool finished = wizard.RunWizard(services);
-  if (finished) sessions->Finish();
+  const bool finished = wizard.RunWizard(services);
+  const bool session = finished && sessions->Finish();
   doc.RedrawMoveList();
   if (!finished) {
     net->Disconnect(true);
     return;
   }
-  if (net->IsHost() && net->Link() != nullptr) net->Windows().ShowWaitingDialog(std::string(res::String(257)));
+  if (session && net->IsHost() && net->Link() != nullptr)
+    net->Windows().ShowWaitingDialog(std::string(res::String(257)));
 }
 
 // ---- session details ----------------------------------------------------------

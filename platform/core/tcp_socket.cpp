@@ -54,39 +54,54 @@ void TcpConnection::Close() {
 }
 
 // Each address the name gives is tried in turn; a connect that is still in
-// progress gets the time-out, and SO_ERROR tells how it ended.
-std::unique_ptr<TcpConnection> TcpConnection::Connect(const std::string& host, uint16_t port, int timeout_ms) {
+// progress gets the time-out, and SO_ERROR tells how it ended. The failure
+// reported is the last address's.
+std::unique_ptr<TcpConnection> TcpConnection::Connect(const std::string& host, uint16_t port, int timeout_ms,
+                                                      ConnectFailure* why) {
+  ConnectFailure failure;
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_STREAM;
   addrinfo* found = nullptr;
   const std::string service = std::to_string(port);
-  if (getaddrinfo(host.c_str(), service.c_str(), &hints, &found) != 0 || found == nullptr) return nullptr;
+  const int lookup = getaddrinfo(host.c_str(), service.c_str(), &hints, &found);
+  if (lookup != 0 || found == nullptr) {
+    failure.kind = ConnectFailure::kNoSuchName;
+    failure.text = lookup == EAI_SYSTEM ? std::strerror(errno) : gai_strerror(lookup);
+    if (why != nullptr) *why = failure;
+    return nullptr;
+  }
   std::unique_ptr<TcpConnection> result;
   for (addrinfo* a = found; a != nullptr && !result; a = a->ai_next) {
     const int fd = socket(a->ai_family, a->ai_socktype, a->ai_protocol);
-    if (fd < 0) continue;
-    Prepare(fd);
-    if (!SetNonBlocking(fd)) {
-      close(fd);
-      continue;
-    }
-    int r = connect(fd, a->ai_addr, a->ai_addrlen);
-    if (r != 0 && errno == EINPROGRESS) {
-      if (PollOne(fd, POLLOUT, timeout_ms) > 0) {
-        int err = 0;
-        socklen_t len = sizeof err;
-        getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len);
-        r = err == 0 ? 0 : -1;
+    int err = errno;
+    if (fd >= 0) {
+      Prepare(fd);
+      int r = SetNonBlocking(fd) ? connect(fd, a->ai_addr, a->ai_addrlen) : -1;
+      err = errno;
+      if (r != 0 && err == EINPROGRESS) {
+        const int events = PollOne(fd, POLLOUT, timeout_ms);
+        err = events == 0 ? ETIMEDOUT : errno;
+        if (events > 0) {
+          err = 0;
+          socklen_t len = sizeof err;
+          getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len);
+          r = err == 0 ? 0 : -1;
+        }
       }
-    }
-    if (r == 0) {
-      result.reset(new TcpConnection(fd));
-    } else {
+      if (r == 0) {
+        result.reset(new TcpConnection(fd));
+        break;
+      }
       close(fd);
     }
+    failure.kind = err == ECONNREFUSED                                                    ? ConnectFailure::kRefused
+                   : err == ETIMEDOUT || err == EHOSTUNREACH || err == ENETUNREACH ? ConnectFailure::kNoAnswer
+                                                                                          : ConnectFailure::kOther;
+    failure.text = std::strerror(err);
   }
   freeaddrinfo(found);
+  if (!result && why != nullptr) *why = failure;
   return result;
 }
 
@@ -180,9 +195,12 @@ TcpListener::~TcpListener() {
 // Listens on every IPv4 address; port 0 lets the system choose one, which
 // getsockname then reports. SO_REUSEADDR lets a new game listen on the
 // port at once after the last one closed.
-std::unique_ptr<TcpListener> TcpListener::Listen(uint16_t port) {
+std::unique_ptr<TcpListener> TcpListener::Listen(uint16_t port, int* error) {
   const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  if (fd < 0) return nullptr;
+  if (fd < 0) {
+    if (error != nullptr) *error = errno;
+    return nullptr;
+  }
   fcntl(fd, F_SETFD, FD_CLOEXEC);
   const int one = 1;
   setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
@@ -193,6 +211,7 @@ std::unique_ptr<TcpListener> TcpListener::Listen(uint16_t port) {
   socklen_t len = sizeof addr;
   if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(fd, 8) != 0 ||
       !SetNonBlocking(fd) || getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+    if (error != nullptr) *error = errno;
     close(fd);
     return nullptr;
   }

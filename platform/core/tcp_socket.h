@@ -12,6 +12,13 @@
 
 namespace platform {
 
+// Why a connection could not be made.
+struct ConnectFailure {
+  enum Kind { kNone, kNoSuchName, kRefused, kNoAnswer, kOther };
+  Kind kind = kNone;
+  std::string text;  // the system's own words for it
+};
+
 class TcpConnection {
  public:
   ~TcpConnection();
@@ -19,8 +26,9 @@ class TcpConnection {
   TcpConnection& operator=(const TcpConnection&) = delete;
 
   // Connects to host:port (a numeric address or a name), waiting at most
-  // timeout_ms; null on failure.
-  static std::unique_ptr<TcpConnection> Connect(const std::string& host, uint16_t port, int timeout_ms);
+  // timeout_ms; null on failure, and then *why (when given) says what failed.
+  static std::unique_ptr<TcpConnection> Connect(const std::string& host, uint16_t port, int timeout_ms,
+                                                ConnectFailure* why = nullptr);
 
   // Queues the bytes and writes what the kernel takes; false once the
   // connection has failed or the queue would pass max_queued bytes.
@@ -55,8 +63,9 @@ class TcpListener {
   ~TcpListener();
   TcpListener(const TcpListener&) = delete;
   TcpListener& operator=(const TcpListener&) = delete;
-  // Listens on every address at port (0: any free port); null on failure.
-  static std::unique_ptr<TcpListener> Listen(uint16_t port);
+  // Listens on every address at port (0: any free port); null on failure,
+  // and then *error (when given) holds the system's error number.
+  static std::unique_ptr<TcpListener> Listen(uint16_t port, int* error = nullptr);
   // The port listened on.
   uint16_t Port() const { return port_; }
   // A connection that is waiting, or null.

@@ -2,18 +2,14 @@
 
 #include <wx/bitmap.h>
 #include <wx/dc.h>
-#include <wx/mstream.h>
 #include <wx/paper.h>
 #include <wx/print.h>
-#include <wx/zstream.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <system_error>
+#include <string_view>
 
 #include "platform/wx/canvas_image.h"
 
@@ -22,80 +18,6 @@ namespace platform {
 namespace {
 
 int MmToDots(double mm, int dpi) { return static_cast<int>(std::lround(mm * dpi / 25.4)); }
-
-constexpr double kPointsPerMm = 72 / 25.4;
-
-// Four bytes as five characters of 33..117, 'z' for four zeros; the last
-// group of n bytes as n + 1 characters. Lines of at most 75 characters.
-class Ascii85 {
- public:
-  explicit Ascii85(std::string& out) : out_(out) {}
-  void Put(const uint8_t* data, size_t size) {
-    for (size_t i = 0; i < size; ++i) {
-      group_ = group_ << 8 | data[i];
-      if (++count_ == 4) Flush(4);
-    }
-  }
-  void Finish() {
-    if (count_ > 0) {
-      const int n = count_;
-      for (int i = count_; i < 4; ++i) group_ <<= 8;
-      Flush(n);
-    }
-    Emit("~>", 2);
-    out_ += '\n';
-  }
-
- private:
-  void Flush(int n) {
-    char digits[5];
-    if (n == 4 && group_ == 0) {
-      Emit("z", 1);
-    } else {
-      uint32_t v = group_;
-      for (int i = 4; i >= 0; --i) {
-        digits[i] = static_cast<char>('!' + v % 85);
-        v /= 85;
-      }
-      Emit(digits, static_cast<size_t>(n) + 1);
-    }
-    group_ = 0;
-    count_ = 0;
-  }
-  void Emit(const char* text, size_t n) {
-    for (size_t i = 0; i < n; ++i) {
-      out_ += text[i];
-      if (++column_ == 75) {
-        out_ += '\n';
-        column_ = 0;
-      }
-    }
-  }
-  std::string& out_;
-  uint32_t group_ = 0;
-  int count_ = 0, column_ = 0;
-};
-
-// The picture's index bytes, rows from the top, Flate-compressed.
-bool CompressPicture(const Canvas8& picture, std::vector<uint8_t>& out) {
-  wxMemoryOutputStream memory;
-  {
-    wxZlibOutputStream zlib(memory, 9, wxZLIB_ZLIB);
-    for (int32_t y = 0; y < picture.height(); ++y) {
-      zlib.Write(picture.row(y), static_cast<size_t>(picture.width()));
-      if (zlib.LastWrite() != static_cast<size_t>(picture.width())) return false;
-    }
-    if (!zlib.Close()) return false;
-  }
-  out.resize(memory.GetSize());
-  return memory.CopyTo(out.data(), out.size()) == out.size();
-}
-
-std::string Number(double v) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", v);
-  return text;
-}
 
 }  // namespace
 
@@ -149,72 +71,21 @@ bool PicturePrintout::WritePostScript(const std::string& file, const wxPrintData
   if (paper == nullptr && data.GetPaperSize().GetWidth() > 0)
     paper = wxThePrintPaperDatabase->FindPaperType(data.GetPaperSize() * 10);
   if (paper == nullptr) paper = wxThePrintPaperDatabase->FindPaperType(wxPAPER_A4);
-  const double paper_w = paper ? paper->GetWidth() / 10.0 : 210, paper_h = paper ? paper->GetHeight() / 10.0 : 297;
-  // The paper's short name, as the page comments give it: "A5" of
-  // "A5 sheet, 148 x 210 mm".
-  std::string name = paper ? paper->GetName().utf8_string() : "A4";
-  name = name.substr(0, name.find_first_of(" ,"));
-  if (name.empty()) name = "A4";
-  const bool landscape = data.GetOrientation() == wxLANDSCAPE;
-  // The page as the picture sees it: across and down.
-  const double page_w = landscape ? paper_h : paper_w, page_h = landscape ? paper_w : paper_h;
-  const double area_w = page_w - margins_.left - margins_.right, area_h = page_h - margins_.top - margins_.bottom;
-  if (area_w <= 1 || area_h <= 1) return false;
-  const int w = std::max(1, MmToDots(area_w, max_dpi_)), h = std::max(1, MmToDots(area_h, max_dpi_));
-  Canvas8 picture;
-  if (!picture.resize(w, h)) return false;
-  painter_(picture, max_dpi_, max_dpi_);
-  std::vector<uint8_t> packed;
-  if (!CompressPicture(picture, packed)) return false;
-
-  const double media_w = paper_w * kPointsPerMm, media_h = paper_h * kPointsPerMm;
-  std::string ps;
-  ps += "%!PS-Adobe-3.0\n";
-  ps += "%%Title: " + GetTitle().utf8_string() + "\n";
-  ps += "%%Pages: 1\n";
-  ps += "%%LanguageLevel: 3\n";
-  ps += std::string("%%Orientation: ") + (landscape ? "Landscape" : "Portrait") + "\n";
-  ps += "%%DocumentPaperSizes: " + name + "\n";
-  ps += "%%DocumentMedia: " + name + " " + Number(media_w) + " " + Number(media_h) + " 0 () ()\n";
-  ps += "%%BoundingBox: 0 0 " + std::to_string(std::lround(media_w)) + " " + std::to_string(std::lround(media_h)) + "\n";
-  ps += "%%EndComments\n";
-  ps += "%%BeginSetup\n<< /PageSize [" + Number(media_w) + " " + Number(media_h) + "] >> setpagedevice\n%%EndSetup\n";
-  ps += "%%Page: 1 1\n";
-  ps += "gsave\n";
-  // A landscape page is drawn turned a quarter on the upright paper.
-  if (landscape) ps += "90 rotate 0 " + Number(-media_w) + " translate\n";
-  ps += Number(margins_.left * kPointsPerMm) + " " + Number((page_h - margins_.top - area_h) * kPointsPerMm) +
-        " translate\n";
-  ps += Number(area_w * kPointsPerMm) + " " + Number(area_h * kPointsPerMm) + " scale\n";
-  ps += "[/Indexed /DeviceRGB 255 <";
-  static const char hex[] = "0123456789ABCDEF";
-  for (const PaletteEntry& c : picture.colours())
-    for (const uint8_t v : {c.r, c.g, c.b}) {
-      ps += hex[v >> 4];
-      ps += hex[v & 15];
-    }
-  ps += ">] setcolorspace\n";
-  ps += "<< /ImageType 1 /Width " + std::to_string(w) + " /Height " + std::to_string(h) +
-        " /BitsPerComponent 8 /Decode [0 255] /ImageMatrix [" + std::to_string(w) + " 0 0 -" + std::to_string(h) +
-        " 0 " + std::to_string(h) + "]\n   /DataSource currentfile /ASCII85Decode filter /FlateDecode filter >> image\n";
-  Ascii85 encoder(ps);
-  encoder.Put(packed.data(), packed.size());
-  encoder.Finish();
-  ps += "grestore\nshowpage\n%%Trailer\n%%EOF\n";
-
-  {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(ps.data(), static_cast<std::streamsize>(ps.size()));
-    out.close();
-    if (!out) {
-      std::error_code ignored;
-      std::filesystem::remove(file, ignored);
-      return false;
-    }
+  PaperSheet sheet;
+  if (paper != nullptr) {
+    sheet.width = paper->GetWidth() / 10.0;
+    sheet.height = paper->GetHeight() / 10.0;
+    // The paper's short name, as the page comments give it: "A5" of
+    // "A5 sheet, 148 x 210 mm".
+    const std::string name = paper->GetName().utf8_string();
+    sheet.name = name.substr(0, name.find_first_of(" ,"));
+    if (sheet.name.empty()) sheet.name = "A4";
   }
-  picture_size_ = wxSize(w, h);
-  picture_dpi_ = wxSize(max_dpi_, max_dpi_);
+  sheet.landscape = data.GetOrientation() == wxLANDSCAPE;
+  PagePicture drawn;
+  if (!WritePostScriptPage(file, GetTitle().utf8_string(), sheet, margins_, max_dpi_, painter_, &drawn)) return false;
+  picture_size_ = wxSize(drawn.width, drawn.height);
+  picture_dpi_ = wxSize(drawn.dpi, drawn.dpi);
   printed_ = true;
   return true;
 }

@@ -12,15 +12,11 @@
 #include <string>
 
 #include "platform/core/canvas8.h"
+#include "platform/core/postscript_page.h"
 
 class wxWindow;
 
 namespace platform {
-
-// Space left free around the picture, in millimetres.
-struct PageMargins {
-  double left = 0, top = 0, right = 0, bottom = 0;
-};
 
 class PicturePrintout : public wxPrintout {
  public:
@@ -33,11 +29,10 @@ class PicturePrintout : public wxPrintout {
   void GetPageInfo(int* min_page, int* max_page, int* page_from, int* page_to) override;
   bool OnPrintPage(int page) override;
 
-  // The page written as a PostScript file of our own, for the printer's
-  // paper and orientation in data: the picture within the margins at the
-  // picture resolution, its pixels compressed (Flate in ASCII85, so the
-  // file stays text). False when the file cannot be written; a file left
-  // half written is removed.
+  // The page written as a PostScript file of our own
+  // (platform/core/postscript_page.h), for the printer's paper and
+  // orientation in data, at the picture resolution: false when it cannot
+  // be written, and then a page that was there is left as it was.
   bool WritePostScript(const std::string& file, const wxPrintData& data);
 
   // The page reached the printer's drawing surface.

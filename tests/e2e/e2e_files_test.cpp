@@ -360,5 +360,122 @@ TEST_F(SavedGames, PrintingFromTheCommandLineWritesASmallPageAndEnds) {
   }
 }
 
+// A page rendered by ghostscript at 72 dots per inch (one dot a point):
+// its size and the rows that hold a run of 30 to 90 dark pixels (a black
+// stone of a 9x9 board is about 48 across; the title's and the date's
+// strokes are narrower, the title's underline and the board's edges
+// longer).
+struct RenderedPage {
+  int width = 0, height = 0, stone_rows = 0;
+};
+
+std::optional<RenderedPage> Render(const fs::path& page) {
+  const fs::path ppm = page.string() + ".ppm";
+  const std::string gs = Shell("gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=ppmraw -r72 -sOutputFile='" + ppm.string() +
+                               "' '" + page.string() + "' >/dev/null 2>&1; echo $?");
+  if (gs != "0\n") return std::nullopt;
+  std::ifstream in(ppm, std::ios::binary);
+  // The header's four words, with ghostscript's comment lines between them.
+  std::vector<std::string> words;
+  for (std::string word; words.size() < 4 && in >> word;) {
+    if (word[0] == '#') {
+      std::getline(in, word);
+      continue;
+    }
+    words.push_back(word);
+  }
+  in.get();
+  if (words.size() != 4 || words[0] != "P6" || words[3] != "255") return std::nullopt;
+  RenderedPage r;
+  r.width = std::stoi(words[1]);
+  r.height = std::stoi(words[2]);
+  if (r.width <= 0 || r.height <= 0 || r.width > 10000 || r.height > 10000) return std::nullopt;
+  std::vector<unsigned char> row(static_cast<size_t>(r.width) * 3);
+  for (int y = 0; y < r.height; ++y) {
+    if (!in.read(reinterpret_cast<char*>(row.data()), static_cast<std::streamsize>(row.size()))) return std::nullopt;
+    int run = 0, fitting = 0;
+    for (int x = 0; x <= r.width; ++x) {
+      const bool dark = x < r.width && row[3 * x] + row[3 * x + 1] + row[3 * x + 2] < 150;
+      if (dark) {
+        ++run;
+        continue;
+      }
+      fitting += run >= 30 && run <= 90;
+      run = 0;
+    }
+    r.stone_rows += fitting > 0;
+  }
+  return r;
+}
+
+// Printing where no display can be opened (DISPLAY and WAYLAND_DISPLAY
+// unset for the program alone) prints as with one: status 0 and nothing
+// said, a PostScript page that ghostscript renders as A4 with the two
+// black stones of the game on it (none on an empty board), byte for byte
+// the page the program prints on the test's display. A game that does not
+// read (its message: the file and the reason) and a page that cannot be
+// written (one line) still end with 1, no page written.
+TEST_F(SavedGames, PrintingWithoutADisplayWritesTheSamePage) {
+  const fs::path file = home_ / "finished.sgf", broken = home_ / "broken.sgf", log = home_ / "no-display.log";
+  std::ofstream(file) << "(;GM[1]FF[4]SZ[9]KM[6.5];B[cc];W[gg];B[cg];W[gc];B[];W[])";
+  std::ofstream(broken) << "(;GM[1]FF[4]SZ[9];B[cc];W[g";
+  auto print_without_display = [&](const std::vector<std::string>& args) {
+    // A sanitizer build's leak check keeps its list of suppressions to itself.
+    std::string command = "cd '" + home_.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME='" +
+                          home_.string() + "' LSAN_OPTIONS=\"${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0\" '"
+                          PROGRAM_PATH "'";
+    for (const std::string& a : args) command += " '" + a + "'";
+    return Shell(command + " 2>'" + log.string() + "' >/dev/null; echo $?");
+  };
+  auto said = [&] {
+    std::ifstream in(log);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  };
+
+  const fs::path page = home_ / "no-display.ps", empty = home_ / "empty.ps", shown = home_ / "display.ps";
+  ASSERT_EQ(print_without_display({file.string(), "-p", page.string()}), "0\n") << Shell("cat '" + log.string() + "'");
+  EXPECT_EQ(said(), std::vector<std::string>{});
+  ASSERT_EQ(print_without_display({"-p", empty.string()}), "0\n") << Shell("cat '" + log.string() + "'");
+  const std::optional<RenderedPage> game = Render(page), board = Render(empty);
+  ASSERT_TRUE(game.has_value()) << "ghostscript does not render " << page;
+  ASSERT_TRUE(board.has_value()) << "ghostscript does not render " << empty;
+  EXPECT_EQ(game->width, 595);
+  EXPECT_EQ(game->height, 842);
+  // About 25 rows each (the rows through a stone's number are split).
+  EXPECT_GT(game->stone_rows, 40) << "two black stones, one above the other";
+  EXPECT_LT(game->stone_rows, 110);
+  EXPECT_EQ(board->stone_rows, 0);
+
+  // The same game printed by the program on a display.
+  Launch({file.string(), "-p", shown.string()});
+  const std::optional<int> status = WaitForExit(10s);
+  if (!status) Kill();
+  ASSERT_EQ(status, std::optional<int>(0)) << Report();
+  auto bytes = [](const fs::path& f) {
+    std::ifstream in(f, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  EXPECT_EQ(bytes(page), bytes(shown)) << "the pages differ";
+
+  const struct {
+    std::vector<std::string> args;
+    std::string line;
+    size_t lines;
+  } failures[] = {
+      {{broken.string(), "-p", (home_ / "broken.ps").string()}, broken.string() + " has a bad format.", 2},
+      {{file.string(), "-p", (home_ / "no such folder" / "page.ps").string()}, "The board could not be printed.", 1},
+  };
+  for (const auto& f : failures) {
+    SCOPED_TRACE(f.line);
+    EXPECT_EQ(print_without_display(f.args), "1\n");
+    const std::vector<std::string> lines = said();
+    ASSERT_EQ(lines.size(), f.lines) << Shell("cat '" + log.string() + "'");
+    EXPECT_EQ(lines[0], f.line);
+    EXPECT_FALSE(fs::exists(f.args.back()));
+  }
+}
+
 }  // namespace
 }  // namespace e2e

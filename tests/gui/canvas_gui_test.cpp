@@ -7,7 +7,7 @@
 #include "platform/wx/app.h"
 #include "platform/wx/canvas_window.h"
 #include "platform/wx/cursor.h"
-#include "platform/wx/text8.h"
+#include "platform/text/text8.h"
 #include "tests/support/screen_capture.h"
 #include "tests/support/wait_until.h"
 

@@ -21,7 +21,7 @@
 #include "platform/core/prompt.h"
 #include "platform/wx/app.h"
 #include "platform/wx/canvas_image.h"
-#include "platform/wx/text8.h"
+#include "platform/text/text8.h"
 #include "res/resource.h"
 #include "tests/app/fake_engine.h"
 #include "tests/support/screen_capture.h"

@@ -5,6 +5,7 @@
 #include <wx/button.h>
 #include <wx/frame.h>
 #include <wx/listbox.h>
+#include <wx/radiobut.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/wizard.h>
@@ -16,6 +17,7 @@
 #include "net/NetworkSetup.h"
 #include "net/ui/NetDialogs.h"
 #include "platform/core/prompt.h"
+#include "platform/core/tcp_socket.h"
 #include "res/resource.h"
 #include "tests/app/fake_engine.h"
 #include "tests/net/net_support.h"
@@ -191,6 +193,111 @@ TEST(NetWizardTest, HostingRunsThroughTheThreePagesAndWaits) {
   EXPECT_EQ(doc.NetGame()->Link(), nullptr);
   EXPECT_EQ(windows.Waiting(), nullptr);
   EXPECT_TRUE(main_window.IsEnabled());
+  doc.NetGame()->SetWindows(nullptr);
+}
+
+// Presses Next and Finish as they come and notes the session page's list.
+class WizardPresser {
+ public:
+  WizardPresser() {
+    timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Tick(); });
+    timer_.Start(150);
+  }
+  ~WizardPresser() { timer_.Stop(); }
+  std::vector<std::string> list;
+
+ private:
+  void Tick() {
+    wxWizard* wizard = nullptr;
+    for (wxWindow* w : wxTopLevelWindows)
+      if ((wizard = dynamic_cast<wxWizard*>(w)) != nullptr) break;
+    if (wizard == nullptr || wizard->GetCurrentPage() == nullptr) return;
+    if (wizard->GetCurrentPage()->GetId() == IDD_NET_SESSIONS) {
+      list.clear();
+      if (auto* l = dynamic_cast<wxListBox*>(wizard->FindWindow(IDC_SESSION_LIST)))
+        for (unsigned i = 0; i < l->GetCount(); ++i) list.push_back(l->GetString(i).utf8_string());
+    }
+    wxWindow* forward = wizard->FindWindow(wxID_FORWARD);
+    if (forward == nullptr || ++presses_ > 12) {
+      if (presses_ > 12) wizard->EndModal(wxID_CANCEL);
+      return;
+    }
+    if (!forward->IsEnabled()) return;
+    wxCommandEvent click(wxEVT_BUTTON, wxID_FORWARD);
+    click.SetEventObject(forward);
+    forward->GetEventHandler()->ProcessEvent(click);
+  }
+  wxTimer timer_;
+  int presses_ = 0;
+};
+
+// Hosting on a port another program holds: the message names the port, no
+// waiting dialog shows, nothing is left listening and the window is usable.
+TEST(NetWizardTest, HostingOnAPortInUseSaysSoAndDoesNotWait) {
+  auto other = platform::TcpListener::Listen(0);
+  ASSERT_NE(other, nullptr);
+  const std::string port = std::to_string(other->Port());
+  platform::ScriptedPrompts prompts;
+  prompts.QueueText(std::string(":").append(port));
+  FakeEngine engine;
+  CZentarDoc doc(engine);
+  wxFrame main_window(nullptr, wxID_ANY, "main");
+  main_window.Show();
+  CNetworkWindowsWx windows(&main_window, *doc.NetGame());
+  doc.NetGame()->SetWindows(&windows);
+  {
+    WizardPresser presser;
+    RunNetworkWizard(doc, &main_window);
+  }
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_EQ(prompts.messages[0].text, "The game cannot be hosted: port " + port + " is in use by another program.");
+  EXPECT_EQ(doc.NetGame()->Link(), nullptr);
+  EXPECT_EQ(windows.Waiting(), nullptr);
+  EXPECT_TRUE(main_window.IsEnabled());
+  EXPECT_FALSE(doc.Game().IsNetworkGame());
+  doc.NetGame()->SetWindows(nullptr);
+}
+
+// Joining where nothing listens: the page says no session is available,
+// and why.
+TEST(NetWizardTest, JoiningWhereNothingListensSaysWhy) {
+  uint16_t closed = 0;
+  {
+    auto gone = platform::TcpListener::Listen(0);
+    ASSERT_NE(gone, nullptr);
+    closed = gone->Port();
+  }
+  platform::ScriptedPrompts prompts;
+  prompts.QueueText(std::string(":").append(std::to_string(closed)));
+  FakeEngine engine;
+  CZentarDoc doc(engine);
+  wxFrame main_window(nullptr, wxID_ANY, "main");
+  main_window.Show();
+  CNetworkWindowsWx windows(&main_window, *doc.NetGame());
+  doc.NetGame()->SetWindows(&windows);
+  wxTimer join;
+  // On the second page, Join instead of Host.
+  join.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    for (wxWindow* w : wxTopLevelWindows)
+      if (auto* wizard = dynamic_cast<wxWizard*>(w); wizard && wizard->GetCurrentPage() &&
+                                                     wizard->GetCurrentPage()->GetId() == IDD_NET_OPEN)
+        for (wxWindow* child : wizard->GetCurrentPage()->GetChildren())
+          if (auto* radio = dynamic_cast<wxRadioButton*>(child); radio && radio->GetId() != IDC_HOST_RADIO)
+            radio->SetValue(true);
+  });
+  join.Start(20);
+  std::vector<std::string> list;
+  {
+    WizardPresser presser;
+    RunNetworkWizard(doc, &main_window);
+    list = presser.list;
+  }
+  join.Stop();
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0], std::string(res::String(163)));
+  const std::string refused = "The connection to 127.0.0.1:" + std::to_string(closed) + " was refused";
+  EXPECT_EQ(list[1].rfind(refused, 0), 0u) << list[1];
+  EXPECT_EQ(doc.NetGame()->Link(), nullptr);
   doc.NetGame()->SetWindows(nullptr);
 }
 

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -291,6 +292,42 @@ TEST_F(PrintTest, TheCommandLinePrintsToAFileAndEnds) {
   EXPECT_LT(std::filesystem::file_size(file), 200'000u);
 }
 
+// The desktop's print of a loaded game (the board view on the screen,
+// through the desktop's printing into a file) is the page the program
+// writes from the command line where no display can be opened: the same
+// bytes, text and all.
+TEST_F(PrintTest, TheDesktopPrintsThePageOfACommandLinePrintWithoutADisplay) {
+  platform::ScriptedPrompts prompts;
+  const auto game = config_ / "game.sgf";
+  std::ofstream(game) << "(;GM[1]FF[4]SZ[9]KM[6.5];B[cc];W[gg];B[cg];W[gc];B[ee];W[ge];B[eg])";
+  program = std::make_unique<Program>(RealEngine());
+  ASSERT_TRUE(program->InitInstance({game.string()}));
+  ASSERT_TRUE(test_support::WaitUntil([&] { return program->m_pBoardView->IsBoardShown(); }));
+  ASSERT_EQ(program->m_pDoc->m_game.GetMoveCount(), 7);
+  const auto desktop = config_ / "desktop.ps", headless = config_ / "headless.ps";
+  PrintToFileMode(desktop);
+  ASSERT_TRUE(app().Execute(CMD_FILE_PRINT_DIRECT));
+  EXPECT_TRUE(prompts.messages.empty());
+  // A sanitizer build's leak check keeps its list of suppressions to itself.
+  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME='" + config_.string() +
+                              "' LSAN_OPTIONS=\"${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0\" '" +
+                              PROGRAM_PATH + "' '" + game.string() + "' -p '" + headless.string() + "' 2>&1";
+  FILE* run = popen(command.c_str(), "r");
+  ASSERT_NE(run, nullptr);
+  std::string said;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, run) != nullptr) said += buffer;
+  ASSERT_EQ(pclose(run), 0) << said;
+  EXPECT_EQ(said, "");
+  auto bytes = [](const std::filesystem::path& f) {
+    std::ifstream in(f, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  const std::string shown = bytes(desktop);
+  ASSERT_GT(shown.size(), 10'000u);
+  EXPECT_TRUE(shown == bytes(headless)) << "the pages differ";
+}
+
 // A print that cannot be written ends the program with 1, saying so on
 // standard error only.
 TEST_F(PrintTest, ACommandLinePrintThatFailsEndsWithOne) {
@@ -300,6 +337,74 @@ TEST_F(PrintTest, ACommandLinePrintThatFailsEndsWithOne) {
   EXPECT_TRUE(app().QuitRequested());
   EXPECT_EQ(app().RunLoop(), 1);
   EXPECT_TRUE(prompts.messages.empty());
+}
+
+// A counted game's page shows its score marks (the help page says so),
+// in place of the move numbers: a black territory square on an empty point
+// and a dead stone's square on its stone.
+TEST_F(PrintTest, ACountedGamePrintsItsScoreMarks) {
+  platform::ScriptedPrompts prompts;
+  Start();
+  ClickPoint(3, 3);
+  ASSERT_EQ(engine.record.size(), 1u);
+  CGameController& game = program->m_pDoc->m_game;
+  engine.phase = PHASE_ENDED;
+  game.Settings().m_nGameFlags = (game.Settings().m_nGameFlags & ~GF_MARKING) | GF_GAME_OVER;
+  game.SetScoreMark((3 - 1) * 9 + (3 - 1), MARK_DEAD_BLACK);
+  game.SetScoreMark((6 - 1) * 9 + (6 - 1), MARK_BLACK_TERRITORY);
+  Canvas8 page(2250, 3200);
+  program->m_pBoardView->PrintPage(page, 300, 300, "2026/12/19");
+  const CBoardGraphics& g = program->m_pDoc->m_graphics;
+  const int w = g.CellWidth(), h = g.CellHeight();
+  ASSERT_GT(w, 40);
+  auto grey = [&](int x, int y) {
+    const PaletteEntry c = page.colours()[page.row(y)[x]];
+    return (c.r + c.g + c.b) / 3;
+  };
+  // The row a quarter of the cell down from the top of the mark's square,
+  // over the cell's left half short of the grid line: what it crosses.
+  auto crossings = [&](int x, int y, bool dark) {
+    const PixelPoint o = g.PointToPixel(make_interface_point(x, y));
+    const int row = o.y + h / 4 - 2 + h / 8;
+    int n = 0;
+    for (int xx = o.x + w / 8; xx < o.x + w * 3 / 8; ++xx) n += dark ? grey(xx, row) < 100 : grey(xx, row) > 150;
+    return n;
+  };
+  EXPECT_GT(crossings(6, 6, true), 0) << "the territory square's edge";
+  EXPECT_GT(crossings(3, 3, false), 0) << "the dead stone's square's edge";
+  // An unmarked empty point has no such edge.
+  EXPECT_EQ(crossings(7, 7, true), 0);
+  // The dead stone's square is filled light over the whole middle of the
+  // stone, where its move number alone would light only a few pixels.
+  const PixelPoint stone = g.PointToPixel(make_interface_point(3, 3));
+  int light = 0, all = 0;
+  for (int y = stone.y + h * 2 / 5; y < stone.y + h * 3 / 5; ++y)
+    for (int x = stone.x + w * 2 / 5; x < stone.x + w * 3 / 5; ++x, ++all) light += grey(x, y) > 150;
+  EXPECT_EQ(light, all);
+}
+
+// The page file is replaced whole, as every file the program writes: a
+// reader that has the old page open keeps reading the old page.
+TEST(PicturePrintout, ThePageReplacesTheOldFileWhole) {
+  const auto file = std::filesystem::temp_directory_path() / ("velmora-replaced-" + std::to_string(::getpid()) + ".ps");
+  {
+    std::ofstream old(file, std::ios::binary);
+    old << "the old page\n";
+  }
+  std::ifstream reader(file, std::ios::binary);
+  ASSERT_TRUE(reader);
+  platform::PicturePrintout printout("test", {20, 10, 20, 10}, [](Canvas8& page, int, int) { page.fill(0); }, 50);
+  wxPrintData data;
+  data.SetPaperId(wxPAPER_A4);
+  EXPECT_TRUE(printout.WritePostScript(file.string(), data));
+  std::string still;
+  std::getline(reader, still);
+  EXPECT_EQ(still, "the old page");
+  std::ifstream now(file, std::ios::binary);
+  std::string first;
+  std::getline(now, first);
+  EXPECT_EQ(first, "%!PS-Adobe-3.0");
+  std::filesystem::remove(file);
 }
 
 // A printer of 360 by 180 dots per inch: the cells have twice the dots

@@ -4,6 +4,11 @@
 // peer that leaves, breaks off or falls silent is noticed in bounded time.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <optional>
 
@@ -155,6 +160,60 @@ TEST_F(LinkTest, OutOfRangeIndexesGiveNothing) {
   desc.guidApplication = ApplicationGuid;
   EXPECT_TRUE(link.EnumSessions(desc, NET_ENUM_ALL_SESSIONS));
   EXPECT_EQ(link.GetSession(0), nullptr);
+}
+
+// No session found says why: a refused connection, a name that is not
+// found, nothing answering, or something that is not a host of the game.
+TEST_F(LinkTest, FindingNoSessionSaysWhatFailed) {
+  uint16_t closed = 0;
+  {
+    auto gone = platform::TcpListener::Listen(0);
+    ASSERT_NE(gone, nullptr);
+    closed = gone->Port();
+  }
+  auto mute = platform::TcpListener::Listen(0);
+  ASSERT_NE(mute, nullptr);
+  // A listener that accepts nobody, its queue filled: a connect to it is
+  // never answered.
+  const int deaf = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof addr;
+  ASSERT_EQ(bind(deaf, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ASSERT_EQ(listen(deaf, 0), 0);
+  ASSERT_EQ(getsockname(deaf, reinterpret_cast<sockaddr*>(&addr), &len), 0);
+  const uint16_t deaf_port = ntohs(addr.sin_port);
+  std::vector<std::unique_ptr<platform::TcpConnection>> queued;
+  for (int i = 0; i < 4; ++i) queued.push_back(platform::TcpConnection::Connect("127.0.0.1", deaf_port, 100));
+  const struct {
+    std::string host;
+    uint16_t port;
+    std::string starts;
+  } cases[] = {
+      {"127.0.0.1", closed, "The connection to 127.0.0.1:" + std::to_string(closed) + " was refused: no game is hosted"},
+      {"no-such-host.invalid", 47013, "The address \"no-such-host.invalid\" could not be found ("},
+      {"127.0.0.1", deaf_port, "Nothing answered at 127.0.0.1:" + std::to_string(deaf_port) + " ("},
+      {"127.0.0.1", mute->Port(), "The program at 127.0.0.1:" + std::to_string(mute->Port()) + " did not answer"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.host);
+    CDirectPlayLink link;
+    ASSERT_TRUE(link.Create());
+    link.SetTimings(50, 400, 300);
+    link.SetAddress(c.host, c.port);
+    NetSessionDesc desc;
+    desc.guidApplication = ApplicationGuid;
+    EXPECT_TRUE(link.EnumSessions(desc, NET_ENUM_ALL_SESSIONS));
+    EXPECT_EQ(link.GetSession(0), nullptr);
+    EXPECT_EQ(link.LastFailure().substr(0, c.starts.size()), c.starts) << link.LastFailure();
+  }
+  close(deaf);
+  // A session found leaves nothing to say.
+  Host();
+  CDirectPlayLink guest;
+  ASSERT_TRUE(Find(guest));
+  EXPECT_EQ(guest.LastFailure(), "");
 }
 
 TEST_F(LinkTest, TheAddressComesFromThePrompt) {

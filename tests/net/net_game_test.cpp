@@ -51,6 +51,27 @@ TEST_F(NetGameTest, AJoinWithoutNigiriGivesTheGuestTheOtherColourAndTheHostsGame
   EXPECT_EQ(host.windows.waiting_closed, 1);
 }
 
+// A port another program holds: the host is told so, with the port, and
+// is left with no session, no waiting dialog and a local game.
+TEST_F(NetGameTest, HostingOnAPortInUseSaysSoAndLeavesNoSession) {
+  auto other = platform::TcpListener::Listen(0);
+  ASSERT_NE(other, nullptr);
+  const std::string port = std::to_string(other->Port());
+  ASSERT_TRUE(host.net().Create());
+  host.net().Link()->SetAddress("127.0.0.1", other->Port());
+  ChooseHostOrJoin(host.net(), true);
+  EXPECT_FALSE(HostFinish(*host.doc, host.net(), {}));
+  ASSERT_EQ(Texts().size(), 1u);
+  EXPECT_EQ(Texts()[0], "The game cannot be hosted: port " + port + " is in use by another program.");
+  EXPECT_EQ(host.net().Link(), nullptr);
+  EXPECT_TRUE(host.windows.waiting.empty());
+  EXPECT_FALSE(host.game().IsNetworkGame());
+  // Nothing of ours listens: the other program still has the port alone.
+  auto probe = platform::TcpConnection::Connect("127.0.0.1", other->Port(), 1000);
+  ASSERT_NE(probe, nullptr);
+  EXPECT_NE(other->Accept(), nullptr);
+}
+
 TEST_F(NetGameTest, NigiriDecidesTheColoursTheSameOnBothSides) {
   const struct {
     const char* name;

@@ -1,7 +1,9 @@
 // Text drawn onto an 8-bit picture with one fixed typeface (DejaVu Sans):
-// wx rasterises it into a grey coverage mask, and each covered pixel takes
-// the table colour nearest to the text colour blended over what is there.
-// The transparent index is never written (Canvas8::nearest_index).
+// Pango and cairo rasterise it into a grey coverage mask, and each covered
+// pixel takes the table colour nearest to the text colour blended over what
+// is there. The transparent index is never written (Canvas8::nearest_index).
+// No toolkit and no display are needed, so a page printed from the command
+// line is drawn as the desktop draws it.
 #pragma once
 
 #include <cstdint>
