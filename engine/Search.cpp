@@ -1557,20 +1557,9 @@ int32_t tsume_history_consistent() {
 }
 
 namespace {
-// Visit marks of their own: the trial stones between two visits may use
-// army_stamp_board (quiet_stone_libs, make_move's joins).
-struct visit_marks {
-  uint32_t mark[BOARD_CELLS];
-  uint32_t stamp = 0;
-  uint32_t next() {
-    if (++stamp == 0) {
-      std::memset(mark, 0, sizeof mark);
-      stamp = 1;
-    }
-    return stamp;
-  }
-};
-visit_marks leaf_armies;  // the armies the leaf has counted
+// Marks of their own (point_marks): the trial stones between two visits
+// may use army_stamp_board (quiet_stone_libs, make_move's joins).
+point_marks leaf_armies;  // the armies the leaf has counted
 
 // The leaf's value; with settled, the caller has just found tsume_dead and
 // tsume_alive both false for this very position. Both are plain functions

@@ -32,36 +32,27 @@ constexpr Star kStars19[] = {{4, 4}, {4, 10}, {4, 16}, {10, 4}, {10, 10}, {10, 1
 
 // ---- font ----
 
+namespace {
+// Sets one field of the font; 1 when its value changed.
+template <class T>
+int SetField(T& field, const T& value) {
+  const bool changed = value != field;
+  field = value;
+  return changed ? 1 : 0;
+}
+}  // namespace
+
 int CAdjustableFont::SetSize(int32_t width, int32_t height) {
-  const bool changed = width != m_lfWidth || height != m_lfHeight;
-  m_lfWidth = width;
-  m_lfHeight = height;
-  return changed ? 1 : 0;
+  const int w = SetField(m_lfWidth, width);
+  return SetField(m_lfHeight, height) | w;
 }
-int CAdjustableFont::SetWeight(int32_t weight) {
-  const bool changed = weight != m_lfWeight;
-  m_lfWeight = weight;
-  return changed ? 1 : 0;
-}
-int CAdjustableFont::SetUnderline(bool on) {
-  const bool changed = on != m_lfUnderline;
-  m_lfUnderline = on;
-  return changed ? 1 : 0;
-}
-int CAdjustableFont::SetQuality(int32_t quality) {
-  const bool changed = quality != m_lfQuality;
-  m_lfQuality = quality;
-  return changed ? 1 : 0;
-}
-int CAdjustableFont::SetFaceName(const std::string& name) {
-  const bool changed = name != m_lfFaceName;
-  m_lfFaceName = name;
-  return changed ? 1 : 0;
-}
+int CAdjustableFont::SetWeight(int32_t weight) { return SetField(m_lfWeight, weight); }
+int CAdjustableFont::SetUnderline(bool on) { return SetField(m_lfUnderline, on); }
+int CAdjustableFont::SetQuality(int32_t quality) { return SetField(m_lfQuality, quality); }
+int CAdjustableFont::SetFaceName(const std::string& name) { return SetField(m_lfFaceName, name); }
 int CAdjustableFont::SetAngle(int32_t angle) {
-  const bool changed = angle != m_lfEscapement || angle != m_lfOrientation;
-  m_lfEscapement = m_lfOrientation = angle;
-  return changed ? 1 : 0;
+  const int e = SetField(m_lfEscapement, angle);
+  return SetField(m_lfOrientation, angle) | e;
 }
 
 // ---- helpers ----
