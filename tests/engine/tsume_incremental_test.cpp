@@ -243,11 +243,11 @@ TEST_F(TsumeIncrementalTest, KeptHistoryEqualsARecountAfterSearches) {
   EXPECT_EQ(tsume_history_consistent(), 1);
 }
 
-// The fill test leaves out the fills it knows are taken back (no liberty)
-// and those that capture; in the zones of middle and late games, and after
-// every stone of either colour in them, it answers as the fills all played.
-TEST_F(TsumeIncrementalTest, FillTestAnswersAsEveryFillPlayed) {
-  int positions = 0, alive = 0;
+// Each army's zone in middle and late games of four seeds, with the
+// search's target and attacker set: visit(seed, army) runs inside the zone,
+// which is restored after it.
+template <class Visit>
+void for_each_middle_game_zone(Visit visit) {
   for (const auto& g : {std::pair{51u, 90}, std::pair{52u, 150}, std::pair{53u, 210}, std::pair{54u, 260}}) {
     random_play::middle_game(g.first, g.second, 19);
     play_level = 100;
@@ -258,24 +258,34 @@ TEST_F(TsumeIncrementalTest, FillTestAnswersAsEveryFillPlayed) {
       if (!build_tsume_zone(GCBD, p)) continue;
       search_target_colour = target;
       search_attacker = 3 - target;
-      auto compare = [&](int32_t stone) {
-        const int32_t want = alive_by_playing_every_fill();
-        ASSERT_EQ(tsume_alive(), want) << "seed " << g.first << " target " << p << " stone " << stone;
-        ++positions;
-        alive += want;
-      };
-      compare(0);
-      for (int32_t z = 0; z < size_of_tsume_zone; ++z) {
-        const int32_t q = tsume_zone_points[z];
-        for (int32_t c : {BLACK, WHITE}) {
-          if (BD[q] != EMPTY || !make_move(c, q)) continue;
-          compare(q);
-          take_back();
-        }
-      }
+      visit(g.first, p);
       restore_tsume_zone();
     }
   }
+}
+
+// The fill test leaves out the fills it knows are taken back (no liberty)
+// and those that capture; in the zones of middle and late games, and after
+// every stone of either colour in them, it answers as the fills all played.
+TEST_F(TsumeIncrementalTest, FillTestAnswersAsEveryFillPlayed) {
+  int positions = 0, alive = 0;
+  for_each_middle_game_zone([&](unsigned seed, int32_t p) {
+    auto compare = [&](int32_t stone) {
+      const int32_t want = alive_by_playing_every_fill();
+      ASSERT_EQ(tsume_alive(), want) << "seed " << seed << " target " << p << " stone " << stone;
+      ++positions;
+      alive += want;
+    };
+    compare(0);
+    for (int32_t z = 0; z < size_of_tsume_zone; ++z) {
+      const int32_t q = tsume_zone_points[z];
+      for (int32_t c : {BLACK, WHITE}) {
+        if (BD[q] != EMPTY || !make_move(c, q)) continue;
+        compare(q);
+        take_back();
+      }
+    }
+  });
   EXPECT_GT(positions, 1000);
   EXPECT_GT(alive, 0);
   EXPECT_GT(positions - alive, 0);
@@ -303,39 +313,28 @@ int32_t dead_by_reading_every_point() {
 // included): the answer of the rule read point by point.
 TEST_F(TsumeIncrementalTest, DeadTestAnswersAsItsRuleReads) {
   int positions = 0, dead = 0;
-  for (const auto& g : {std::pair{51u, 90}, std::pair{52u, 150}, std::pair{53u, 210}, std::pair{54u, 260}}) {
-    random_play::middle_game(g.first, g.second, 19);
-    play_level = 100;
-    makeavsafetyboard(0);
-    for (int32_t p = first_point; p <= last_point; ++p) {
-      if ((BD[p] != BLACK && BD[p] != WHITE) || ARMYAT[p] != p || GCBD[p] == 0) continue;
-      const int32_t target = BD[p];
-      if (!build_tsume_zone(GCBD, p)) continue;
-      search_target_colour = target;
-      search_attacker = 3 - target;
-      auto compare = [&](int32_t stone) {
-        const int32_t want = dead_by_reading_every_point();
-        ASSERT_EQ(tsume_dead(), want) << "seed " << g.first << " target " << p << " stone " << stone;
-        ++positions;
-        dead += want;
-      };
-      compare(0);
-      for (int32_t z = 0; z < size_of_tsume_zone; ++z)
-        for (int32_t c : {BLACK, WHITE}) {
-          const int32_t q = tsume_zone_points[z];
-          if (BD[q] != EMPTY || !make_move(c, q)) continue;
-          compare(q);
-          for (int32_t y = z + 1; y < size_of_tsume_zone; ++y) {
-            const int32_t r = tsume_zone_points[y];
-            if (BD[r] != EMPTY || !make_move(search_attacker, r)) continue;
-            compare(r);
-            take_back();
-          }
+  for_each_middle_game_zone([&](unsigned seed, int32_t p) {
+    auto compare = [&](int32_t stone) {
+      const int32_t want = dead_by_reading_every_point();
+      ASSERT_EQ(tsume_dead(), want) << "seed " << seed << " target " << p << " stone " << stone;
+      ++positions;
+      dead += want;
+    };
+    compare(0);
+    for (int32_t z = 0; z < size_of_tsume_zone; ++z)
+      for (int32_t c : {BLACK, WHITE}) {
+        const int32_t q = tsume_zone_points[z];
+        if (BD[q] != EMPTY || !make_move(c, q)) continue;
+        compare(q);
+        for (int32_t y = z + 1; y < size_of_tsume_zone; ++y) {
+          const int32_t r = tsume_zone_points[y];
+          if (BD[r] != EMPTY || !make_move(search_attacker, r)) continue;
+          compare(r);
           take_back();
         }
-      restore_tsume_zone();
-    }
-  }
+        take_back();
+      }
+  });
   EXPECT_GT(positions, 5000);
   EXPECT_GT(dead, 100);
   EXPECT_GT(positions - dead, 100);
