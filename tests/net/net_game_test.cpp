@@ -19,6 +19,18 @@ engine_move_record MoveAt(CGameController& g, int32_t x, int32_t y) {
   return engine_move_record{0, make_stone_value(g.GetSideToMove()), NO_POINT_WORD, make_interface_point(x, y)};
 }
 
+// Both sides have acknowledged the start, and what followed it (a nigiri's
+// messages) has had 100 ms to arrive.
+bool BothAcknowledged(Copy& h, Copy& g) {
+  const auto receive = [&] {
+    h.net().ReceiveMessages();
+    g.net().ReceiveMessages();
+  };
+  if (!PollUntil([&] { return g.net().m_nLastAck == 1 && h.net().m_nLastAck == 1; }, receive)) return false;
+  PollUntil([] { return false; }, receive, 100);
+  return true;
+}
+
 // Plays on the side to move's own copy and lets the other see it.
 void Play(NetGameTest& t, Copy& side, Copy& other, int32_t x, int32_t y) {
   engine_move_record r = MoveAt(side.game(), x, y);
@@ -108,14 +120,7 @@ TEST_F(NetGameTest, NigiriDecidesTheColoursTheSameOnBothSides) {
     while (!done) h.net().ReceiveMessages();
     t.join();
     EXPECT_EQ(outcome, c.host_black ? GuestOutcome::WaitingForNigiri : GuestOutcome::Playing);
-    ASSERT_TRUE(PollUntil([&] { return g.net().m_nLastAck == 1 && h.net().m_nLastAck == 1; }, [&] {
-      h.net().ReceiveMessages();
-      g.net().ReceiveMessages();
-    }));
-    PollUntil([] { return false; }, [&] {
-      h.net().ReceiveMessages();
-      g.net().ReceiveMessages();
-    }, 100);
+    ASSERT_TRUE(BothAcknowledged(h, g));
     EXPECT_EQ(h.net().LocalSide(), c.host_side);
     EXPECT_EQ(g.net().LocalSide(), 3 - c.host_side);
     const std::string host_colour = c.host_side == 1 ? "Alice" : "Bob";
@@ -166,14 +171,7 @@ TEST_F(NetGameTest, UnnamedPlayersAreNamedByTheColourTheyPlay) {
     });
     while (!done) h.net().ReceiveMessages();
     t.join();
-    ASSERT_TRUE(PollUntil([&] { return g.net().m_nLastAck == 1 && h.net().m_nLastAck == 1; }, [&] {
-      h.net().ReceiveMessages();
-      g.net().ReceiveMessages();
-    }));
-    PollUntil([] { return false; }, [&] {
-      h.net().ReceiveMessages();
-      g.net().ReceiveMessages();
-    }, 100);
+    ASSERT_TRUE(BothAcknowledged(h, g));
     EXPECT_EQ(h.net().LocalSide(), c.host_black && c.odd == platform::Answer::No ? 1 : 2);
     for (Copy* side : {&h, &g}) {
       SCOPED_TRACE(side == &h ? "host" : "guest");
