@@ -9,8 +9,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/deps.sh
-# JOBS=n limits the parallel jobs (all cores by default).
-jobs=${JOBS:-$(nproc)}
+# BUILD_JOBS=n (or JOBS=n) limits the parallel jobs (all cores by default).
+jobs=${BUILD_JOBS:-${JOBS:-$(nproc)}}
 # The independent SGF parser that the SGF tests compare with.
 (cd tests/tools/sgf_check && npm ci --no-audit --no-fund --silent)
 
@@ -36,10 +36,12 @@ ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$PWD/scripts/lsan.supp" U
 # frames, the modem link, console files, "breed.dat", the move dictionary,
 # both joseki libraries, "randfile.dat", the settings file, BMP files, the
 # version block, the mount table, "who.dat", "prevgame.dat", "lastgame.dat"
-# and "comment.lst", the GTP player's commands), each for a bounded time.
+# and "comment.lst", the GTP player's commands), each for a bounded time,
+# and a probe that a sanitizer's report fails a run.
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DFUZZ=ON -DWITH_GUI=OFF -DWITH_BENCH=OFF -DFUZZ_SECONDS="${FUZZ_SECONDS:-20}"
 cmake --build build/fuzz -j "$jobs" --target vlm_fuzz sav_fuzz sgf_fuzz wave_fuzz midi_fuzz shape_fuzz net_fuzz \
   gmp_fuzz console_files_fuzz breed_fuzz gox_fuzz joseki_fuzz joseki13_fuzz link_fuzz randfile_fuzz profile_fuzz \
-  bmp_fuzz version_fuzz mounts_fuzz who_fuzz prevgame_fuzz lastgame_fuzz comment_fuzz gtp_fuzz
+  bmp_fuzz version_fuzz mounts_fuzz who_fuzz prevgame_fuzz lastgame_fuzz comment_fuzz gtp_fuzz \
+  sanitizer_probe_fuzz
 ctest --test-dir build/fuzz -L fuzz --output-on-failure -j 6
