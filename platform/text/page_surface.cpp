@@ -4,12 +4,6 @@
 
 namespace platform {
 
-uint8_t PageSurface::nearest_index(uint8_t r, uint8_t g, uint8_t b) {
-  Canvas8 probe;
-  probe.colours() = colours();
-  return probe.nearest_index(r, g, b);
-}
-
 void PictureSurface::Line(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t index) {
   DrawLine8(picture_, x0, y0, x1, y1, index);
 }

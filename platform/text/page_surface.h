@@ -21,7 +21,6 @@ class PageSurface {
   virtual int32_t width() const = 0;
   virtual int32_t height() const = 0;
   virtual ColourTable& colours() = 0;
-  uint8_t nearest_index(uint8_t r, uint8_t g, uint8_t b);
 
   virtual void Fill(uint8_t index) = 0;
   virtual void Line(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint8_t index) = 0;
