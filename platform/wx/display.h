@@ -5,8 +5,8 @@
 
 namespace platform {
 
-// Starts the toolkit when it can: the application's own start then finds
-// it started.
+// Asked of the toolkit in a child process: this one's toolkit is left
+// unstarted for the application's own start.
 bool DisplayCanOpen();
 
 }  // namespace platform
