@@ -2,6 +2,7 @@
 // program attached at start-up; a print from the command line without it.
 #include <wx/app.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -12,6 +13,7 @@
 #include "app/paint/CommandLinePrint.h"
 #include "app/ui/ZentarApp.h"
 #include "platform/wx/app.h"
+#include "platform/wx/display.h"
 
 // Outside an anonymous namespace: wxIMPLEMENT_APP declares wxGetApp() with
 // this type, and a function of internal linkage nothing calls is a warning.
@@ -50,6 +52,12 @@ int main(int argc, char** argv) {
     const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec) RegisterDocumentType(self.string());
     return PrintFromCommandLine(args);
+  }
+  // A print to the printer goes through the desktop; with no display it
+  // cannot, and the toolkit's own failure would not say what -p needs.
+  if (IsPrinterCommandLine(args) && !platform::DisplayCanOpen()) {
+    std::fprintf(stderr, "%s\n", kPrinterNeedsDisplay);
+    return 1;
   }
   return wxEntry(argc, argv);
 }

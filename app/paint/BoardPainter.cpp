@@ -7,7 +7,6 @@
 #include <iterator>
 #include <optional>
 
-#include "platform/core/draw8.h"
 #include "platform/core/host_hooks.h"
 #include "res/resource.h"
 
@@ -84,7 +83,7 @@ void CBoardPainter::SetFontHeight(int32_t box_height) {
 
 // ---- the steps the screen and the page share ----
 
-void CBoardPainter::DrawGrid(Canvas8& t) {
+void CBoardPainter::DrawGrid(platform::PageSurface& t) {
   // Columns step by the cell's width and rows by its height; they differ
   // only on a page of unequal resolutions.
   const CBoardGraphics& g = m_doc.m_graphics;
@@ -94,16 +93,16 @@ void CBoardPainter::DrawGrid(Canvas8& t) {
   const int32_t oy = kGridInset + ch / 2, endy = kGridInset + 1 + ch / 2 + (n - 1) * ch;
   const uint8_t light = NearestColour(t.colours(), kLightLine), dark = NearestColour(t.colours(), kBlack);
   for (int32_t i = 0; i < n; ++i) {
-    platform::DrawLine8(t, L + ox + 1 + i * c, T + oy, L + ox + 1 + i * c, T + endy, light);
-    platform::DrawLine8(t, L + ox, T + oy + 1 + i * ch, L + endx, T + oy + 1 + i * ch, light);
+    t.Line(L + ox + 1 + i * c, T + oy, L + ox + 1 + i * c, T + endy, light);
+    t.Line(L + ox, T + oy + 1 + i * ch, L + endx, T + oy + 1 + i * ch, light);
   }
   for (int32_t i = 0; i < n; ++i) {
-    platform::DrawLine8(t, L + ox + i * c, T + oy, L + ox + i * c, T + endy, dark);
-    platform::DrawLine8(t, L + ox, T + oy + i * ch, L + endx, T + oy + i * ch, dark);
+    t.Line(L + ox + i * c, T + oy, L + ox + i * c, T + endy, dark);
+    t.Line(L + ox, T + oy + i * ch, L + endx, T + oy + i * ch, dark);
   }
 }
 
-void CBoardPainter::DrawStarPoints(Canvas8& t) {
+void CBoardPainter::DrawStarPoints(platform::PageSurface& t) {
   const CBoardGraphics& g = m_doc.m_graphics;
   const int32_t n = g.BoardSize();
   const Star* stars = n == 9 ? kStars9 : n == 13 ? kStars13 : kStars19;
@@ -113,11 +112,11 @@ void CBoardPainter::DrawStarPoints(Canvas8& t) {
     const PixelPoint p = g.PointToPixel(make_interface_point(stars[i].x, stars[i].y));
     const PixelRect cell = CellAt(p);
     const int32_t x = cell.left + (cell.width() - 3) / 2 - 2, y = cell.top + (cell.height() - 3) / 2 - 2;
-    platform::DrawRectangle8(t, {x, y, x + 3, y + 3}, black, black);
+    t.Rectangle({x, y, x + 3, y + 3}, black, black);
   }
 }
 
-void CBoardPainter::DrawCoordinates(Canvas8& t) {
+void CBoardPainter::DrawCoordinates(platform::PageSurface& t) {
   const CBoardGraphics& g = m_doc.m_graphics;
   const int32_t n = g.BoardSize(), c = g.CellWidth(), L = g.BoardRect().left, T = g.BoardRect().top;
   const int32_t h = static_cast<int32_t>(kNumberStripShare * c);
@@ -127,36 +126,44 @@ void CBoardPainter::DrawCoordinates(Canvas8& t) {
   for (int32_t i = 1; i <= n; ++i) {
     const PixelRect numberBox{L + kGridInset + (i - 1) * c, T - h, L + kGridInset + i * c, T};
     std::snprintf(text, sizeof text, "%d", i);
-    platform::DrawText8(t, numberBox, text, m_font.TextFont(), white,
-                        platform::kTextCenter | platform::kTextVCenter | platform::kTextBottom);
+    t.Text(numberBox, text, m_font.TextFont(), white,
+           platform::kTextCenter | platform::kTextVCenter | platform::kTextBottom);
   }
   for (int32_t i = 1; i <= n; ++i) {
     const int32_t ch = g.CellHeight();
     const PixelRect letterBox{L - c, T + kGridInset + (i - 1) * ch, L, T + kGridInset + i * ch};
     std::snprintf(text, sizeof text, "%c", RowLetter(i));
-    platform::DrawText8(t, letterBox, text, m_font.TextFont(), white,
-                        platform::kTextVCenter | platform::kTextRight | platform::kTextCenter);
+    t.Text(letterBox, text, m_font.TextFont(), white,
+           platform::kTextVCenter | platform::kTextRight | platform::kTextCenter);
   }
 }
 
-void CBoardPainter::DrawMoveNumber(Canvas8& t, PixelPoint pixel, int number, int colour, bool printing) {
+void CBoardPainter::DrawMoveNumber(platform::PageSurface& t, PixelPoint pixel, int number, int colour,
+                                   bool printing) {
   if ((m_doc.m_nDocFlags & DF_NUMBERS_NONE) || colour == 0) return;
   const CBoardGraphics& g = m_doc.m_graphics;
   const int32_t w = g.CellWidth(), h = static_cast<int32_t>(kNumberBoxShare * g.CellHeight());
   PixelRect box{pixel.x, pixel.y, pixel.x + w, pixel.y + h};
   SetFontHeight(h);
+  unsigned flags = platform::kTextVCenter | platform::kTextCenter;
   if (!printing) {
     const int32_t d = StoneSizeAt(g.StoneSizeIndex()).discDiameter;
     const int32_t dx = -(w - d) / 2, dy = -(h - d) / 2;
     box = {box.left + dx, box.top + dy, box.right + dx, box.bottom + dy};
+  } else {
+    // On paper the digits' ink sits in the middle of the stone, which is
+    // the middle of its cell; the line's box would leave them above it.
+    box = CellAt(pixel);
+    flags = platform::kTextInkCenter;
   }
   char text[12];
   std::snprintf(text, sizeof text, "%d", number);
   const PaletteEntry ink = colour == 1 ? PaletteEntry{0xFF, 0xFF, 0xFF} : PaletteEntry{0, 0, 0};
-  platform::DrawText8(t, box, text, m_font.TextFont(), ink, platform::kTextVCenter | platform::kTextCenter);
+  t.Text(box, text, m_font.TextFont(), ink, flags);
 }
 
-void CBoardPainter::DrawMoveNumberAtPoint(Canvas8& t, uint32_t point, int number, int colour, bool printing) {
+void CBoardPainter::DrawMoveNumberAtPoint(platform::PageSurface& t, uint32_t point, int number, int colour,
+                                          bool printing) {
   DrawMoveNumber(t, m_doc.m_graphics.PointToPixel(point), number, colour, printing);
 }
 
@@ -182,7 +189,7 @@ std::vector<CBoardPainter::NumberedStone> CBoardPainter::NumberedStones(const ui
   return out;
 }
 
-void CBoardPainter::DrawScoreMark(Canvas8& t, uint32_t point, int colour, bool inverted) {
+void CBoardPainter::DrawScoreMark(platform::PageSurface& t, uint32_t point, int colour, bool inverted) {
   const CBoardGraphics& g = m_doc.m_graphics;
   const int32_t w = g.CellWidth(), h = g.CellHeight();
   if (w <= 3 || h <= 3) return;
@@ -190,17 +197,58 @@ void CBoardPainter::DrawScoreMark(Canvas8& t, uint32_t point, int colour, bool i
   const PixelRect box{cell.left + w / 4 - 2, cell.top + h / 4 - 2, cell.right - w / 4 - 2, cell.bottom - h / 4 - 2};
   const uint8_t black = NearestColour(t.colours(), kBlack), white = NearestColour(t.colours(), kWhite);
   if (colour == 1)
-    platform::DrawRectangle8(t, box, inverted ? white : black, black);
+    t.Rectangle(box, inverted ? white : black, black);
   else
-    platform::DrawRectangle8(t, box, inverted ? black : white, white);
+    t.Rectangle(box, inverted ? black : white, white);
+}
+
+// ---- onto a picture ----
+
+void CBoardPainter::DrawGrid(Canvas8& t) {
+  platform::PictureSurface s(t);
+  DrawGrid(s);
+}
+void CBoardPainter::DrawStarPoints(Canvas8& t) {
+  platform::PictureSurface s(t);
+  DrawStarPoints(s);
+}
+void CBoardPainter::DrawCoordinates(Canvas8& t) {
+  platform::PictureSurface s(t);
+  DrawCoordinates(s);
+}
+void CBoardPainter::DrawMoveNumber(Canvas8& t, PixelPoint pixel, int number, int colour, bool printing) {
+  platform::PictureSurface s(t);
+  DrawMoveNumber(s, pixel, number, colour, printing);
+}
+void CBoardPainter::DrawMoveNumberAtPoint(Canvas8& t, uint32_t point, int number, int colour, bool printing) {
+  platform::PictureSurface s(t);
+  DrawMoveNumberAtPoint(s, point, number, colour, printing);
+}
+void CBoardPainter::DrawScoreMark(Canvas8& t, uint32_t point, int colour, bool inverted) {
+  platform::PictureSurface s(t);
+  DrawScoreMark(s, point, colour, inverted);
+}
+void CBoardPainter::PrintPage(Canvas8& page, int printer_dpi_x, int printer_dpi_y, const std::string& date,
+                              const ColourTable& table) {
+  if (page.empty()) return;
+  platform::PictureSurface s(page);
+  PrintPage(s, printer_dpi_x, printer_dpi_y, date, table);
+}
+void CBoardPainter::DrawPrintStones(Canvas8& t) {
+  platform::PictureSurface s(t);
+  DrawPrintStones(s);
+}
+void CBoardPainter::DrawPrintMoveNumbers(Canvas8& t) {
+  platform::PictureSurface s(t);
+  DrawPrintMoveNumbers(s);
 }
 
 // ---- the printed page ----
 
-void CBoardPainter::PrintPage(Canvas8& page, int printer_dpi_x, int printer_dpi_y, const std::string& date,
-                              const ColourTable& table) {
+void CBoardPainter::PrintPage(platform::PageSurface& page, int printer_dpi_x, int printer_dpi_y,
+                              const std::string& date, const ColourTable& table) {
   // A printer coarser than the screen prints nothing.
-  if (printer_dpi_x < kScreenDpi || printer_dpi_y < kScreenDpi || page.empty()) return;
+  if (printer_dpi_x < kScreenDpi || printer_dpi_y < kScreenDpi || page.width() <= 0 || page.height() <= 0) return;
   // The finer direction keeps its dots; the other gets fewer per cell, so
   // a printed cell is as high as it is wide. The resolutions themselves
   // give the proportion: whole multiples of the screen's would turn 360 by
@@ -208,14 +256,14 @@ void CBoardPainter::PrintPage(Canvas8& page, int printer_dpi_x, int printer_dpi_
   const double rx = printer_dpi_x, ry = printer_dpi_y;
   const double fx = rx > ry ? 1.0 : rx / ry, fy = rx > ry ? ry / rx : 1.0;
   page.colours() = table;
-  page.fill(NearestColour(table, kWhite));
+  page.Fill(NearestColour(table, kWhite));
   CBoardGraphics& g = m_doc.m_graphics;
   const PixelRect area{0, 0, page.width(), page.height()};
   g.SetCellSize(std::min(area.width(), area.height()));
   g.ScaleCell(fx, fy);
   g.PlaceBoard(area);
   const uint8_t black = NearestColour(table, kBlack);
-  platform::DrawRectangle8(page, g.BoardRect(), black, std::nullopt);
+  page.Rectangle(g.BoardRect(), black, std::nullopt);
   m_font.SetUnderline(true);
   m_font.SetSize(g.CellWidth() / 2, g.CellHeight());
   m_font.SetWeight(700);
@@ -224,12 +272,12 @@ void CBoardPainter::PrintPage(Canvas8& page, int printer_dpi_x, int printer_dpi_
   const std::string title(res::String(IDS_APP_TITLE));
   int32_t tw = 0, th = 0;
   platform::MeasureText8(title, m_font.TextFont(), tw, th);
-  platform::DrawText8(page, {0, 0, tw, th}, title, m_font.TextFont(), ink, platform::kTextLeft);
+  page.Text({0, 0, tw, th}, title, m_font.TextFont(), ink, platform::kTextLeft);
   m_font.SetUnderline(false);
   m_font.Recreate();
   platform::MeasureText8(date, m_font.TextFont(), tw, th);
-  platform::DrawText8(page, {area.right - tw, area.bottom - th, area.right, area.bottom}, date, m_font.TextFont(), ink,
-                      platform::kTextLeft);
+  page.Text({area.right - tw, area.bottom - th, area.right, area.bottom}, date, m_font.TextFont(), ink,
+            platform::kTextLeft);
   m_font.SetWeight(400);
   m_font.Recreate();
   DrawGrid(page);
@@ -238,7 +286,7 @@ void CBoardPainter::PrintPage(Canvas8& page, int printer_dpi_x, int printer_dpi_
   DrawPrintStones(page);
 }
 
-void CBoardPainter::DrawPrintStones(Canvas8& t) {
+void CBoardPainter::DrawPrintStones(platform::PageSurface& t) {
   CGameController& game = m_doc.m_game;
   if (!game.IsThinking()) game.CopyBoard();
   const CBoardGraphics& g = m_doc.m_graphics;
@@ -248,9 +296,9 @@ void CBoardPainter::DrawPrintStones(Canvas8& t) {
     if (!IsStoneCell(game.Board()[i])) continue;
     const PixelRect cell = CellAt(g.PointToPixel(make_interface_point(i % n + 1, i / n + 1)));
     if ((game.Board()[i] & 0xFFFF) == 1)
-      platform::DrawEllipse8(t, cell, white, black);
+      t.Ellipse(cell, white, black);
     else
-      platform::DrawEllipse8(t, cell, black, white);
+      t.Ellipse(cell, black, white);
   }
   // The marks while they are made and once the game is counted, as the
   // screen shows them; the move numbers otherwise.
@@ -271,16 +319,17 @@ std::vector<CBoardPainter::NumberedStone> CBoardPainter::PrintedNumbers() {
   return NumberedStones(m_doc.m_game.Board());
 }
 
-void CBoardPainter::DrawPrintMoveNumbers(Canvas8& t) {
+void CBoardPainter::DrawPrintMoveNumbers(platform::PageSurface& t) {
   for (const NumberedStone& s : PrintedNumbers()) DrawMoveNumberAtPoint(t, s.point, s.number, s.colour, true);
 }
 
-bool WriteBoardPage(CZentarDoc& doc, const ColourTable& table, const std::string& file) {
+bool WriteBoardPage(CZentarDoc& doc, const ColourTable& table, const std::string& file, std::string* error) {
   CBoardPainter painter(doc);
   const std::string date = PrintDate();
   return platform::WritePostScriptPage(file, std::string(res::String(IDS_APP_TITLE)), platform::PaperSheet{},
                                        kDefaultPageMargins, kPageDpi,
-                                       [&](Canvas8& page, int dpi_x, int dpi_y) {
+                                       [&](platform::PageSurface& page, int dpi_x, int dpi_y) {
                                          painter.PrintPage(page, dpi_x, dpi_y, date, table);
-                                       });
+                                       },
+                                       nullptr, error);
 }

@@ -12,6 +12,7 @@
 #include "app/core/ZentarDoc.h"
 #include "platform/core/canvas8.h"
 #include "platform/core/postscript_page.h"
+#include "platform/text/page_surface.h"
 #include "platform/text/text8.h"
 
 // The one font of labels, move numbers and print texts: the fields of a
@@ -72,12 +73,19 @@ class CBoardPainter {
   explicit CBoardPainter(CZentarDoc& doc) : m_doc(doc) {}
 
   // Each step draws onto target with target's own colour table, in the
-  // document's board geometry.
+  // document's board geometry; onto a picture or a page's surface alike.
+  void DrawGrid(platform::PageSurface& target);
+  void DrawStarPoints(platform::PageSurface& target);
+  void DrawCoordinates(platform::PageSurface& target);
+  // On the screen the number is centred on the stone's disc; printing, its
+  // ink on the middle of the cell.
+  void DrawMoveNumber(platform::PageSurface& target, PixelPoint pixel, int number, int colour, bool printing = false);
+  void DrawMoveNumberAtPoint(platform::PageSurface& target, uint32_t point, int number, int colour,
+                             bool printing = false);
+  void DrawScoreMark(platform::PageSurface& target, uint32_t point, int colour, bool inverted);
   void DrawGrid(Canvas8& target);
   void DrawStarPoints(Canvas8& target);
   void DrawCoordinates(Canvas8& target);
-  // On the screen the number is centred on the stone's disc; printing, on
-  // the cell.
   void DrawMoveNumber(Canvas8& target, PixelPoint pixel, int number, int colour, bool printing = false);
   void DrawMoveNumberAtPoint(Canvas8& target, uint32_t point, int number, int colour, bool printing = false);
   void DrawScoreMark(Canvas8& target, uint32_t point, int colour, bool inverted);
@@ -93,12 +101,16 @@ class CBoardPainter {
   // The numbers a printed page shows.
   std::vector<NumberedStone> PrintedNumbers();
 
-  // The printed page onto a picture of the page at the printer's
-  // resolution, in the colours of table: the title, the date, the board
-  // with its grid, star points, coordinates, stones and the move numbers
-  // or the score marks. The board geometry is left as the page's.
+  // The printed page onto a page of the printer's resolution, in the
+  // colours of table: the title, the date, the board with its grid, star
+  // points, coordinates, stones and the move numbers or the score marks.
+  // The board geometry is left as the page's.
+  void PrintPage(platform::PageSurface& page, int printer_dpi_x, int printer_dpi_y, const std::string& date,
+                 const ColourTable& table);
   void PrintPage(Canvas8& page, int printer_dpi_x, int printer_dpi_y, const std::string& date,
                  const ColourTable& table);
+  void DrawPrintStones(platform::PageSurface& target);
+  void DrawPrintMoveNumbers(platform::PageSurface& target);
   void DrawPrintStones(Canvas8& target);
   void DrawPrintMoveNumbers(Canvas8& target);
 
@@ -115,5 +127,7 @@ class CBoardPainter {
 
 // The document's board printed on one page into a PostScript file, on A4
 // within the default margins at kPageDpi, in the colours of table: false
-// when the file cannot be written.
-bool WriteBoardPage(CZentarDoc& doc, const ColourTable& table, const std::string& file);
+// when the file cannot be written, and *error (when not null) says
+// "FILE could not be written: reason".
+bool WriteBoardPage(CZentarDoc& doc, const ColourTable& table, const std::string& file,
+                    std::string* error = nullptr);

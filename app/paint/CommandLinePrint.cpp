@@ -10,11 +10,29 @@
 #include "platform/core/host_hooks.h"
 #include "platform/core/program_folder.h"
 #include "platform/core/recent_files.h"
+#include "platform/core/replace_file.h"
 #include "res/resource.h"
 
 namespace {
 
 constexpr char kPrintFailed[] = "The board could not be printed.";
+
+// A file with every write permission off: the user's "read-only", which a
+// rename would replace as readily as any other (as a save refuses it).
+bool IsReadOnlyFile(const std::string& path) {
+  using std::filesystem::perms;
+  std::error_code ec;
+  const std::filesystem::file_status st = std::filesystem::status(path, ec);
+  if (ec || !std::filesystem::is_regular_file(st)) return false;
+  return (st.permissions() & (perms::owner_write | perms::group_write | perms::others_write)) == perms::none;
+}
+
+// A page that was not written, as a save that fails says it: the file as
+// the caller named it, and the system's reason.
+void SayNotWritten(const std::string& name, const std::string& reason) {
+  if (reason.empty()) std::fprintf(stderr, "%s\n", kPrintFailed);
+  else std::fprintf(stderr, "%s could not be written.\n%s.\n", name.c_str(), reason.c_str());
+}
 
 // The document's windows when there are none: only the recent-file list.
 class NoWindows : public CDocumentWindows {
@@ -34,6 +52,10 @@ bool IsPrintCommandLine(const std::vector<std::string>& args) {
   return false;
 }
 
+bool IsPrinterCommandLine(const std::vector<std::string>& args) {
+  return !IsPrintCommandLine(args) && !args.empty() && args.back() == "-p";
+}
+
 int PrintFromCommandLine(const std::vector<std::string>& args, EngineSeam& engine) {
   std::error_code no_folder;
   const std::filesystem::path started_in = std::filesystem::current_path(no_folder);
@@ -41,10 +63,14 @@ int PrintFromCommandLine(const std::vector<std::string>& args, EngineSeam& engin
     const std::filesystem::path p(name);
     return no_folder || name.empty() || p.is_absolute() ? name : (started_in / p).string();
   };
-  std::string file, page;
+  std::string file, page, page_name;
   for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "-p" && i + 1 < args.size()) page = caller_path(args[++i]);
-    else if (file.empty()) file = caller_path(args[i]);
+    if (args[i] == "-p" && i + 1 < args.size()) {
+      page_name = args[++i];
+      page = caller_path(page_name);
+    } else if (file.empty()) {
+      file = caller_path(args[i]);
+    }
   }
   if (page.empty()) {
     std::fprintf(stderr, "%s\n", kPrintFailed);
@@ -85,8 +111,13 @@ int PrintFromCommandLine(const std::vector<std::string>& args, EngineSeam& engin
     }
     doc->LoadDocSettings();
     // The page in the board picture's colours, as the desktop's view has them.
-    printed = WriteBoardPage(*doc, doc->m_graphics.BoardBitmap(0).Picture().colours(), page);
-    if (!printed) std::fprintf(stderr, "%s\n", kPrintFailed);
+    std::string error;
+    if (IsReadOnlyFile(page)) {
+      SayNotWritten(page_name, "The file is read-only");
+    } else {
+      printed = WriteBoardPage(*doc, doc->m_graphics.BoardBitmap(0).Picture().colours(), page, &error);
+      if (!printed) SayNotWritten(page_name, platform::WriteFailureReason(error));
+    }
     recent.Save(profile);
   }
   return printed ? 0 : 1;

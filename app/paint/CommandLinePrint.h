@@ -15,10 +15,19 @@
 // "-p" with a name after it.
 bool IsPrintCommandLine(const std::vector<std::string>& args);
 
+// Whether the arguments end in a "-p" with no name after it: a print to
+// the printer, which needs the desktop and so a display.
+bool IsPrinterCommandLine(const std::vector<std::string>& args);
+
+// What such a print says where no display can be opened, on one line.
+inline constexpr char kPrinterNeedsDisplay[] =
+    "-p needs an output file (-p FILE.ps), or a printer and a display to print on.";
+
 // Prints as the arguments say: "-p FILE" names the page, the first other
 // argument the game (none: an empty board). Names are the caller's,
 // relative to the folder the program was started in. Nothing is asked:
 // what reading the game has to say goes to standard error, one line each.
 // 0 when the page was written; 1 when the game could not be read (no page
-// is written then) or the page not written, with its line.
+// is written then) or the page not written: "FILE could not be written."
+// and the reason on the next line, FILE as the arguments name it.
 int PrintFromCommandLine(const std::vector<std::string>& args, EngineSeam& engine = RealEngine());

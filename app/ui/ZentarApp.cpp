@@ -28,6 +28,7 @@
 #include "platform/core/host_hooks.h"
 #include "platform/core/program_folder.h"
 #include "platform/core/prompt.h"
+#include "platform/core/replace_file.h"
 #include "platform/wx/app.h"
 #include "platform/wx/canvas_image.h"
 #include "platform/wx/frame.h"
@@ -165,8 +166,13 @@ bool CZentarApp::InitInstance(const std::vector<std::string>& args) {
   // game would be offered for scoring); 0 when the page was written. A
   // file that did not read is not printed as the empty board left instead.
   if (print_only) {
-    const bool printed = file_read && PrintBoardToFile(m_printTo);
-    if (file_read && !printed) std::fprintf(stderr, "%s\n", kPrintFailed);
+    std::string error;
+    const bool printed = file_read && PrintBoardToFile(m_printTo, &error);
+    // As a save that fails says it: the file and the system's reason.
+    const std::string reason = platform::WriteFailureReason(error);
+    if (file_read && !printed && reason.empty()) std::fprintf(stderr, "%s\n", kPrintFailed);
+    if (file_read && !printed && !reason.empty())
+      std::fprintf(stderr, "%s could not be written.\n%s.\n", m_printTo.c_str(), reason.c_str());
     m_app.Quit(printed ? 0 : 1);
     return true;
   }
@@ -511,7 +517,7 @@ namespace {
 // The board view's printed page, taken when the printer asks for it.
 platform::PicturePrintout BoardPrintout(CZentarView& view, const platform::PageMargins& margins) {
   return platform::PicturePrintout(std::string(res::String(IDS_APP_TITLE)), margins,
-                                   [&view](Canvas8& page, int dpi_x, int dpi_y) {
+                                   [&view](platform::PageSurface& page, int dpi_x, int dpi_y) {
                                      view.PrintPage(page, dpi_x, dpi_y, PrintDate());
                                    });
 }
@@ -529,11 +535,13 @@ void CZentarApp::OnFilePrint(bool prompt) {
     platform::ShowMessage(kPrintFailed, platform::MessageButtons::Ok, platform::MessageIcon::Error);
 }
 
-bool CZentarApp::PrintBoardToFile(const std::string& file) {
+bool CZentarApp::PrintBoardToFile(const std::string& file, std::string* error) {
   if (!m_pBoardView || file.empty()) return false;
   platform::PicturePrintout printout = BoardPrintout(*m_pBoardView, PrintMargins());
   wxPrintDialogData data(PrintData());
   data.GetPrintData().SetPrintMode(wxPRINT_MODE_FILE);
   data.GetPrintData().SetFilename(wxString::FromUTF8(file));
-  return RunPrinter(printout, data, false) == platform::PrintOutcome::Printed;
+  const bool printed = RunPrinter(printout, data, false) == platform::PrintOutcome::Printed;
+  if (!printed && error != nullptr) *error = printout.WriteError();
+  return printed;
 }

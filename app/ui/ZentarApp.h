@@ -69,7 +69,9 @@ class CZentarApp : public CDocumentWindows {
   // the printer of the print data; a failure is reported, a cancel is not.
   void OnFilePrint(bool prompt);
   // The board printed as PostScript into file, with no dialog.
-  bool PrintBoardToFile(const std::string& file);
+  // *error (when not null) says "FILE could not be written: reason" when
+  // the file could not be written.
+  bool PrintBoardToFile(const std::string& file, std::string* error = nullptr);
   // Runs the printer on the one page; the tests answer here in place of
   // the desktop's print dialog.
   virtual platform::PrintOutcome RunPrinter(platform::PicturePrintout& printout, wxPrintDialogData& data, bool prompt);

@@ -420,9 +420,17 @@ void CZentarView::OnEnterKey() {
 // ---- printing ----
 
 void CZentarView::PrintPage(Canvas8& page, int printer_dpi_x, int printer_dpi_y, const std::string& date) {
+  if (page.empty()) return;
+  platform::PictureSurface surface(page);
+  PrintPage(surface, printer_dpi_x, printer_dpi_y, date);
+}
+
+void CZentarView::PrintPage(platform::PageSurface& page, int printer_dpi_x, int printer_dpi_y,
+                            const std::string& date) {
   m_painter.PrintPage(page, printer_dpi_x, printer_dpi_y, date, m_canvas.Colours());
   // The page's layout replaced the screen's: the next paint lays it out again.
-  if (!page.empty() && printer_dpi_x >= kScreenDpi && printer_dpi_y >= kScreenDpi) Refresh(true);
+  if (page.width() > 0 && page.height() > 0 && printer_dpi_x >= kScreenDpi && printer_dpi_y >= kScreenDpi)
+    Refresh(true);
 }
 
 void CZentarView::DrawPrintStones(Canvas8& t) { m_painter.DrawPrintStones(t); }

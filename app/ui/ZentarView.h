@@ -60,6 +60,7 @@ class CZentarView : public platform::CanvasWindow, public platform::CommandTarge
   // Printing onto a picture of the page at the printer's resolution, in
   // the colours of the screen (CBoardPainter::PrintPage).
   void PrintPage(Canvas8& page, int printer_dpi_x, int printer_dpi_y, const std::string& date);
+  void PrintPage(platform::PageSurface& page, int printer_dpi_x, int printer_dpi_y, const std::string& date);
 
   // Drawing steps (onto the work canvas, or the page while printing).
   void LayoutBoard();

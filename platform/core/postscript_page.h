@@ -1,12 +1,13 @@
-// One page written as a PostScript file of our own, with no toolkit: a
-// picture that the caller draws covers the paper within the margins, its
-// pixels compressed (Flate in ASCII85, so the file stays text).
+// One page written as a PostScript file through cairo's PostScript
+// surface, with no toolkit: what the caller draws covers the paper within
+// the margins, as vectors (lines, shapes and text), so a viewer shows its
+// thin lines at any resolution.
 #pragma once
 
 #include <functional>
 #include <string>
 
-#include "platform/core/canvas8.h"
+#include "platform/text/page_surface.h"
 
 namespace platform {
 
@@ -23,19 +24,20 @@ struct PaperSheet {
   bool landscape = false;  // drawn turned a quarter on the upright paper
 };
 
-// What a page was drawn at: the picture's size in dots and its resolution.
+// What a page was drawn at: the area's size in dots and its resolution.
 struct PagePicture {
   int width = 0, height = 0, dpi = 0;
 };
 
-// Draws the page onto a picture sized to the area within the margins at dpi
-// dots per inch (across and down), and writes it to file. The file is
-// replaced whole (platform/core/replace_file.h): false when the area is
-// empty or the file cannot be written, and then a page that was there is
-// left as it was.
-using PagePainter = std::function<void(Canvas8& page, int dpi_x, int dpi_y)>;
+// Draws the page onto a surface sized to the area within the margins in
+// dots of dpi per inch (across and down), and writes it to file. The file
+// is replaced whole (platform/core/replace_file.h): false when the area is
+// empty or the file cannot be written (*error, when not null, then says
+// "FILE could not be written: reason"), and a page that was there is left
+// as it was.
+using PagePainter = std::function<void(PageSurface& page, int dpi_x, int dpi_y)>;
 bool WritePostScriptPage(const std::string& file, const std::string& title, const PaperSheet& paper,
                          const PageMargins& margins, int dpi, const PagePainter& painter,
-                         PagePicture* drawn = nullptr);
+                         PagePicture* drawn = nullptr, std::string* error = nullptr);
 
 }  // namespace platform

@@ -4,12 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <time.h>
-
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace platform {
@@ -48,35 +46,33 @@ bool fail(const std::string& name, int err, std::string* error) {
   return false;
 }
 
-// A new file of a short name of our own beside target (".new" and six
-// letters or digits, made afresh with O_EXCL as mkstemp does): the
-// target's own name may be as long as the folder allows, so no suffix on
-// it would do. -1 with errno set when none can be made.
-int open_temp(const std::string& target, mode_t mode, std::string* temp) {
-  static std::atomic<uint64_t> calls{0};
-  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  timespec now{};
-  ::clock_gettime(CLOCK_REALTIME, &now);
-  uint64_t seed = (static_cast<uint64_t>(now.tv_sec) << 30) ^ static_cast<uint64_t>(now.tv_nsec) ^
-                  (static_cast<uint64_t>(::getpid()) << 42) ^ (calls.fetch_add(1) * 0x9E3779B97F4A7C15ull);
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    // splitmix64: a fresh six letters each attempt.
-    seed += 0x9E3779B97F4A7C15ull;
-    uint64_t z = seed;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    z ^= z >> 31;
-    std::string name = folder_of(target) + ".new";
-    for (int i = 0; i < 6; ++i, z /= 62) name.push_back(kLetters[z % 62]);
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd >= 0) {
-      *temp = name;
-      return fd;
-    }
-    if (errno != EEXIST) return -1;
+// The umask, which a file made by mkostemp (always 0600) does not get
+// applied: read from the kernel's status of this process, so no thread
+// sees it changed; set and put back only where that cannot be read.
+mode_t current_umask() {
+  if (FILE* status = std::fopen("/proc/self/status", "re")) {
+    char line[128];
+    unsigned mask = 0;
+    bool found = false;
+    while (!found && std::fgets(line, sizeof line, status) != nullptr)
+      found = std::sscanf(line, "Umask: %o", &mask) == 1;
+    std::fclose(status);
+    if (found) return static_cast<mode_t>(mask & 0777);
   }
-  errno = EEXIST;
-  return -1;
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  return mask;
+}
+
+// A new file of a short name of our own beside target (".new" and six
+// letters of mkostemp): the target's own name may be as long as the folder
+// allows, so no suffix on it would do. -1 with errno set when none can be
+// made.
+int open_temp(const std::string& target, std::string* temp) {
+  std::string name = folder_of(target) + ".newXXXXXX";
+  const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+  if (fd >= 0) *temp = name;
+  return fd;
 }
 
 // Best effort: the rename itself is on disc once its folder is synced.
@@ -105,14 +101,15 @@ bool StagedFile::Stage(const std::string& path, std::string_view bytes, std::str
   const bool exists = ::stat(target_.c_str(), &old) == 0;
   if (exists && !S_ISREG(old.st_mode)) return fail(name_, S_ISDIR(old.st_mode) ? EISDIR : EINVAL, error);
 
-  const int fd = open_temp(target_, exists ? 0600 : new_mode, &temp_);
+  const int fd = open_temp(target_, &temp_);
   if (fd < 0) {
     const int err = errno;
     temp_.clear();
     return fail(name_, err, error);
   }
   int err = 0;
-  if (exists && ::fchmod(fd, old.st_mode & 07777) != 0) err = errno;
+  const mode_t mode = exists ? old.st_mode & 07777 : new_mode & 07777 & ~current_umask();
+  if (::fchmod(fd, mode) != 0) err = errno;
   size_t done = 0;
   while (!err && done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);

@@ -109,6 +109,29 @@ void MeasureText8(std::string_view text, const TextFont& font, int32_t& width, i
   if (layout) LayoutPixels(layout.get(), width, height);
 }
 
+namespace {
+
+// Where the layout's origin goes in the box, as the flags place it.
+void PlaceLayout(PangoLayout* layout, const PixelRect& box, unsigned flags, double& x, double& y) {
+  int32_t tw = 0, th = 0;
+  LayoutPixels(layout, tw, th);
+  if (flags & kTextInkCenter) {
+    PangoRectangle ink{}, logical{};
+    pango_layout_get_extents(layout, &ink, &logical);
+    x = std::lround(box.left + box.width() / 2.0 - (ink.x + ink.width / 2.0) / PANGO_SCALE);
+    y = std::lround(box.top + box.height() / 2.0 - (ink.y + ink.height / 2.0) / PANGO_SCALE);
+    return;
+  }
+  x = box.left;
+  y = box.top;
+  if (flags & kTextCenter) x = box.left + (box.width() - tw) / 2;
+  else if (flags & kTextRight) x = box.right - tw;
+  if (flags & kTextVCenter) y = box.top + (box.height() - th) / 2;
+  else if (flags & kTextBottom) y = box.bottom - th;
+}
+
+}  // namespace
+
 void DrawText8(Canvas8& picture, const PixelRect& box, std::string_view text, const TextFont& font,
                PaletteEntry colour, unsigned flags) {
   // The part of the box on the picture.
@@ -128,13 +151,8 @@ void DrawText8(Canvas8& picture, const PixelRect& box, std::string_view text, co
   cairo_paint(cr.get());
   Layout layout = MakeLayout(cr.get(), text, points, bold, font.underline);
   if (!layout) return;
-  int32_t tw = 0, th = 0;
-  LayoutPixels(layout.get(), tw, th);
-  int32_t x = box.left, y = box.top;
-  if (flags & kTextCenter) x = box.left + (box.width() - tw) / 2;
-  else if (flags & kTextRight) x = box.right - tw;
-  if (flags & kTextVCenter) y = box.top + (box.height() - th) / 2;
-  else if (flags & kTextBottom) y = box.bottom - th;
+  double x = 0, y = 0;
+  PlaceLayout(layout.get(), box, flags, x, y);
   cairo_set_source_rgb(cr.get(), 1, 1, 1);
   cairo_move_to(cr.get(), x - left, y - top);
   pango_cairo_show_layout(cr.get(), layout.get());
@@ -158,6 +176,25 @@ void DrawText8(Canvas8& picture, const PixelRect& box, std::string_view text, co
       row[xx] = picture.nearest_index(mix(under.r, colour.r), mix(under.g, colour.g), mix(under.b, colour.b));
     }
   }
+}
+
+void DrawTextVector(cairo_t* cr, const PixelRect& box, std::string_view text, const TextFont& font,
+                    PaletteEntry colour, unsigned flags) {
+  if (cr == nullptr || text.empty() || box.width() <= 0 || box.height() <= 0) return;
+  const bool bold = font.weight >= 600;
+  const int points = PointSize(PixelHeight(font), bold);
+  if (points == 0) return;
+  Layout layout = MakeLayout(cr, text, points, bold, font.underline);
+  if (!layout) return;
+  double x = 0, y = 0;
+  PlaceLayout(layout.get(), box, flags, x, y);
+  cairo_save(cr);
+  cairo_rectangle(cr, box.left, box.top, box.width(), box.height());
+  cairo_clip(cr);
+  cairo_set_source_rgb(cr, colour.r / 255.0, colour.g / 255.0, colour.b / 255.0);
+  cairo_move_to(cr, x, y);
+  pango_cairo_show_layout(cr, layout.get());
+  cairo_restore(cr);
 }
 
 }  // namespace platform

@@ -11,6 +11,8 @@
 
 #include "platform/core/canvas8.h"
 
+typedef struct _cairo cairo_t;
+
 namespace platform {
 
 // Placement in the box, as the desktop's text drawing flags combine them:
@@ -22,6 +24,9 @@ enum TextFlags : unsigned {
   kTextTop = 0x0,
   kTextVCenter = 0x4,
   kTextBottom = 0x8,
+  // The ink itself centred both ways, where the line's box would leave
+  // digits (no descenders) above the middle: a move number on its stone.
+  kTextInkCenter = 0x10,
 };
 
 struct TextFont {
@@ -35,6 +40,12 @@ struct TextFont {
 // Draws one line of text in box (clipped to it and to the picture).
 void DrawText8(Canvas8& picture, const PixelRect& box, std::string_view text, const TextFont& font,
                PaletteEntry colour, unsigned flags);
+
+// The same text as vectors onto a cairo drawing whose units are the
+// picture's pixels (a printed page drawn at any resolution): the same size
+// and place as DrawText8 gives it, clipped to the box.
+void DrawTextVector(cairo_t* cr, const PixelRect& box, std::string_view text, const TextFont& font,
+                    PaletteEntry colour, unsigned flags);
 
 // Width and height of the text's box in that font.
 void MeasureText8(std::string_view text, const TextFont& font, int32_t& width, int32_t& height);

@@ -48,7 +48,8 @@ bool PicturePrintout::OnPrintPage(int page) {
   Canvas8 picture;
   if (!picture.resize(w, h)) return false;
   const int dpi_x = static_cast<int>(std::lround(ppi_x * scale)), dpi_y = static_cast<int>(std::lround(ppi_y * scale));
-  painter_(picture, dpi_x, dpi_y);
+  PictureSurface surface(picture);
+  painter_(surface, dpi_x, dpi_y);
   const wxImage image = CanvasToImage(picture);
   if (!image.IsOk()) return false;
   const wxBitmap bitmap(image);
@@ -83,7 +84,10 @@ bool PicturePrintout::WritePostScript(const std::string& file, const wxPrintData
   }
   sheet.landscape = data.GetOrientation() == wxLANDSCAPE;
   PagePicture drawn;
-  if (!WritePostScriptPage(file, GetTitle().utf8_string(), sheet, margins_, max_dpi_, painter_, &drawn)) return false;
+  write_error_.clear();
+  if (!WritePostScriptPage(file, GetTitle().utf8_string(), sheet, margins_, max_dpi_, painter_, &drawn,
+                           &write_error_))
+    return false;
   picture_size_ = wxSize(drawn.width, drawn.height);
   picture_dpi_ = wxSize(drawn.dpi, drawn.dpi);
   printed_ = true;

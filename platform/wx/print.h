@@ -1,8 +1,9 @@
-// Printing one page that the program draws as an 8-bit picture.
+// Printing one page that the program draws onto a page surface.
 //
-// The picture covers the paper within the margins. It is drawn at no more
-// than a picture resolution of its own and scaled onto the printer, so a
-// fine printer gets the same page without an enormous bitmap.
+// The page covers the paper within the margins. A printer gets it as an
+// 8-bit picture drawn at no more than a picture resolution of its own and
+// scaled onto the printer, so a fine printer gets the same page without an
+// enormous bitmap; a PostScript file gets it as vectors.
 #pragma once
 
 #include <wx/cmndata.h>
@@ -20,20 +21,22 @@ namespace platform {
 
 class PicturePrintout : public wxPrintout {
  public:
-  // Draws the page onto the picture, which is sized to the area within the
+  // Draws the page onto the surface, which is sized to the area within the
   // margins, at dpi_x and dpi_y dots per inch across and down.
-  using Painter = std::function<void(Canvas8& page, int dpi_x, int dpi_y)>;
+  using Painter = std::function<void(PageSurface& page, int dpi_x, int dpi_y)>;
   PicturePrintout(const std::string& title, const PageMargins& margins, Painter painter, int max_dpi = 300);
 
   bool HasPage(int page) override { return page == 1; }
   void GetPageInfo(int* min_page, int* max_page, int* page_from, int* page_to) override;
   bool OnPrintPage(int page) override;
 
-  // The page written as a PostScript file of our own
-  // (platform/core/postscript_page.h), for the printer's paper and
-  // orientation in data, at the picture resolution: false when it cannot
-  // be written, and then a page that was there is left as it was.
+  // The page written as a PostScript file (platform/core/postscript_page.h),
+  // for the printer's paper and orientation in data, in dots of the picture
+  // resolution: false when it cannot be written, and then a page that was
+  // there is left as it was and WriteError() says why.
   bool WritePostScript(const std::string& file, const wxPrintData& data);
+  // "FILE could not be written: reason" of the last write that failed.
+  const std::string& WriteError() const { return write_error_; }
 
   // The page reached the printer's drawing surface.
   bool PagePrinted() const { return printed_; }
@@ -46,6 +49,7 @@ class PicturePrintout : public wxPrintout {
   Painter painter_;
   int max_dpi_;
   bool printed_ = false;
+  std::string write_error_;
   wxSize picture_size_, picture_dpi_;
 };
 

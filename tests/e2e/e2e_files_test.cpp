@@ -7,8 +7,9 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <utility>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e/e2e_support.h"
@@ -412,9 +413,11 @@ std::optional<RenderedPage> Render(const fs::path& page) {
 // unset for the program alone) prints as with one: status 0 and nothing
 // said, a PostScript page that ghostscript renders as A4 with the two
 // black stones of the game on it (none on an empty board), byte for byte
-// the page the program prints on the test's display. A game that does not
-// read (its message: the file and the reason) and a page that cannot be
-// written (one line) still end with 1, no page written.
+// the page the program prints on the test's display (but for the time it
+// was made). A game that does not read (its message: the file and the
+// reason), a page that cannot be written (the file and the system's
+// reason) and a print to the printer (what -p needs) still end with 1, no
+// page written.
 TEST_F(SavedGames, PrintingWithoutADisplayWritesTheSamePage) {
   const fs::path file = home_ / "finished.sgf", broken = home_ / "broken.sgf", log = home_ / "no-display.log";
   std::ofstream(file) << "(;GM[1]FF[4]SZ[9]KM[6.5];B[cc];W[gg];B[cg];W[gc];B[];W[])";
@@ -457,23 +460,42 @@ TEST_F(SavedGames, PrintingWithoutADisplayWritesTheSamePage) {
     std::ifstream in(f, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   };
-  EXPECT_EQ(bytes(page), bytes(shown)) << "the pages differ";
+  // The same bytes but for the line of the time each was made.
+  auto without_date = [](const std::string& text) {
+    std::istringstream in(text);
+    std::string out;
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind("%%CreationDate: ", 0) != 0) out += line + "\n";
+    return out;
+  };
+  EXPECT_EQ(without_date(bytes(page)), without_date(bytes(shown))) << "the pages differ";
 
+  // A page to no file at all needs the printer of a display: with none, a
+  // line says what -p needs, with no page and no toolkit's error.
   const struct {
     std::vector<std::string> args;
-    std::string line;
-    size_t lines;
+    std::vector<std::string> lines;
   } failures[] = {
-      {{broken.string(), "-p", (home_ / "broken.ps").string()}, broken.string() + " has a bad format.", 2},
-      {{file.string(), "-p", (home_ / "no such folder" / "page.ps").string()}, "The board could not be printed.", 1},
+      {{broken.string(), "-p", (home_ / "broken.ps").string()}, {broken.string() + " has a bad format."}},
+      {{file.string(), "-p", (home_ / "no such folder" / "page.ps").string()},
+       {(home_ / "no such folder" / "page.ps").string() + " could not be written.", "No such file or directory."}},
+      {{file.string(), "-p", home_.string()}, {home_.string() + " could not be written.", "Is a directory."}},
+      {{file.string(), "-p"}, {"-p needs an output file (-p FILE.ps), or a printer and a display to print on."}},
+      {{"-p"}, {"-p needs an output file (-p FILE.ps), or a printer and a display to print on."}},
   };
   for (const auto& f : failures) {
-    SCOPED_TRACE(f.line);
+    SCOPED_TRACE(f.lines.front());
     EXPECT_EQ(print_without_display(f.args), "1\n");
     const std::vector<std::string> lines = said();
-    ASSERT_EQ(lines.size(), f.lines) << Shell("cat '" + log.string() + "'");
-    EXPECT_EQ(lines[0], f.line);
-    EXPECT_FALSE(fs::exists(f.args.back()));
+    // What reading a bad game says goes on after its first line.
+    ASSERT_GE(lines.size(), f.lines.size()) << Shell("cat '" + log.string() + "'");
+    if (f.lines.size() > 1) {
+      EXPECT_EQ(lines.size(), f.lines.size()) << Shell("cat '" + log.string() + "'");
+    }
+    for (size_t i = 0; i < f.lines.size(); ++i) EXPECT_EQ(lines[i], f.lines[i]);
+    if (f.args.back() != "-p" && f.args.back() != home_.string()) {
+      EXPECT_FALSE(fs::exists(f.args.back()));
+    }
   }
 }
 

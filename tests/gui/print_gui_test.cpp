@@ -4,9 +4,7 @@
 // not; "-p FILE" at start-up; square cells on unequal printer resolutions.
 #include <gtest/gtest.h>
 #include <wx/cmndata.h>
-#include <wx/mstream.h>
 #include <wx/print.h>
-#include <wx/zstream.h>
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +31,7 @@
 #include "tests/gui/game_values.h"
 #include "tests/support/wait_until.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/rendered_page.h"
 
 namespace {
 
@@ -42,87 +41,42 @@ constexpr double kPointsPerMm = 72 / 25.4;
 
 using test_support::Program;
 
-// What a PostScript page of ours holds: the paper, and the one picture with
-// its size in dots and on paper (points), its colour table and its pixels
-// (colour indexes, rows from the top), read back through ASCII85 and Flate.
+// What a PostScript page of ours says of itself: the paper, the
+// orientation and the number of pages; its drawing is read from it as
+// ghostscript renders it (tests/support/rendered_page.h).
 struct PostScriptPage {
-  std::string paper, orientation;
+  std::string paper, orientation, bytes;
   int pages = 0;
-  int width = 0, height = 0;
-  double points_w = 0, points_h = 0;
-  std::vector<PaletteEntry> colours;
-  std::vector<uint8_t> pixels;
-  // Mean of red, green and blue at a pixel of the picture.
-  int Grey(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width || y >= height || pixels.size() != size_t(width) * height) return -1;
-    const PaletteEntry c = colours.at(pixels[size_t(y) * width + x]);
-    return (c.r + c.g + c.b) / 3;
-  }
 };
-
-std::vector<uint8_t> FromAscii85(const std::string& text) {
-  std::vector<uint8_t> out;
-  uint32_t group = 0;
-  int count = 0;
-  for (const char c : text) {
-    if (c == '~') break;
-    if (c == 'z' && count == 0) {
-      out.insert(out.end(), 4, 0);
-      continue;
-    }
-    if (c < '!' || c > 'u') continue;
-    group = group * 85 + uint32_t(c - '!');
-    if (++count == 5) {
-      for (int i = 3; i >= 0; --i) out.push_back(uint8_t(group >> (8 * i)));
-      group = 0;
-      count = 0;
-    }
-  }
-  if (count > 1) {
-    for (int i = count; i < 5; ++i) group = group * 85 + 84;
-    for (int i = 3; i > 4 - count; --i) out.push_back(uint8_t(group >> (8 * i)));
-  }
-  return out;
-}
 
 std::optional<PostScriptPage> ReadPostScript(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;
   PostScriptPage page;
-  std::string line, data;
-  bool in_image = false;
+  std::string line;
   while (std::getline(in, line)) {
-    if (in_image) {
-      data += line;
-      if (line.find("~>") != std::string::npos) in_image = false;
-      continue;
-    }
+    page.bytes += line + "\n";
     if (line.rfind("%%DocumentPaperSizes: ", 0) == 0) page.paper = line.substr(22);
     if (line.rfind("%%Orientation: ", 0) == 0) page.orientation = line.substr(15);
     if (line.rfind("%%Page: ", 0) == 0) ++page.pages;
-    if (page.pages > 0 && line.size() > 6 && line.compare(line.size() - 6, 6, " scale") == 0)
-      std::istringstream(line) >> page.points_w >> page.points_h;
-    if (const size_t at = line.find("/DeviceRGB 255 <"); at != std::string::npos) {
-      const std::string hex = line.substr(at + 16, 256 * 6);
-      for (size_t i = 0; i + 6 <= hex.size(); i += 6)
-        page.colours.push_back({uint8_t(std::stoi(hex.substr(i, 2), nullptr, 16)),
-                                uint8_t(std::stoi(hex.substr(i + 2, 2), nullptr, 16)),
-                                uint8_t(std::stoi(hex.substr(i + 4, 2), nullptr, 16))});
-    }
-    if (line.rfind("<< /ImageType 1 /Width ", 0) == 0) {
-      std::string word;
-      std::istringstream(line.substr(23)) >> page.width >> word >> page.height;
-    }
-    if (line.find("/FlateDecode filter >> image") != std::string::npos) in_image = true;
   }
-  const std::vector<uint8_t> packed = FromAscii85(data);
-  wxMemoryInputStream memory(packed.data(), packed.size());
-  wxZlibInputStream zlib(memory, wxZLIB_ZLIB);
-  page.pixels.resize(size_t(page.width) * page.height);
-  zlib.Read(page.pixels.data(), page.pixels.size());
-  if (zlib.LastRead() != page.pixels.size()) page.pixels.clear();
+  if (page.bytes.rfind("%!PS-Adobe-3.0\n", 0) != 0) return std::nullopt;
   return page;
 }
+
+// The page's text less the line of the time it was made: two prints of the
+// same board differ in nothing else.
+std::string WithoutItsDate(const std::string& text) {
+  std::istringstream in(text);
+  std::string out;
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("%%CreationDate: ", 0) != 0) out += line + "\n";
+  return out;
+}
+
+// The printed page's drawing area on A4 less the default margins, in dots
+// of 300 per inch.
+constexpr test_support::AreaPlacement kA4Area{9.75, 13, 300};
 
 class PrintTest : public test_support::ProgramFixture {
  protected:
@@ -141,9 +95,10 @@ class PrintTest : public test_support::ProgramFixture {
   }
 };
 
-// Direct print on the default A4 page: one page whose picture fills the
-// page within the margins, with the black stone where the page's layout put
-// it and white paper at the left edge.
+// Direct print on the default A4 page: one page whose board lies within
+// the margins, with the black stone where the page's layout put it and
+// white paper at the left edge, as ghostscript shows it at 300 dots per
+// inch (the resolution the page is laid out in).
 TEST_F(PrintTest, DirectPrintWritesOnePageWithTheBoard) {
   platform::ScriptedPrompts prompts;
   Start();
@@ -157,37 +112,42 @@ TEST_F(PrintTest, DirectPrintWritesOnePageWithTheBoard) {
   const std::optional<PostScriptPage> page = ReadPostScript(file);
   ASSERT_TRUE(page);
   EXPECT_EQ(page->pages, 1);
-  ASSERT_GT(page->width, 1000);
+  EXPECT_EQ(page->paper, "A4");
+  const std::optional<test_support::RenderedPage> shown = test_support::RenderPage(file, 300);
+  ASSERT_TRUE(shown);
+  ASSERT_NEAR(shown->width, 2480, 2);
   // Printing may have let a paint restore the screen's layout: the board
-  // laid out again on a picture of the page's size finds the stone.
+  // laid out again on the area within the margins (A4 less 9.75 mm at the
+  // sides and 13 mm at top and bottom) finds the stone.
+  const int area_w = 2250, area_h = 3201;
   CBoardGraphics& g = program->m_pDoc->m_graphics;
-  g.SetCellSize(std::min(page->width, page->height));
-  g.PlaceBoard({0, 0, page->width, page->height});
+  g.SetCellSize(std::min(area_w, area_h));
+  g.PlaceBoard({0, 0, area_w, area_h});
   const PixelPoint stone = g.PointToPixel(make_interface_point(3, 3));
   const int cell = g.CellWidth();
-  ASSERT_EQ(page->pixels.size(), size_t(page->width) * page->height);
-  // A4 less 9.75 mm at the sides and 13 mm at top and bottom.
-  EXPECT_NEAR(page->points_w, 190.5 * kPointsPerMm, 1.5);
-  EXPECT_NEAR(page->points_h, 271 * kPointsPerMm, 1.5);
-  // No finer than 300 dots per inch, whatever the printer's resolution.
-  EXPECT_LE(page->width, std::lround(190.5 / 25.4 * 300) + 1);
-  EXPECT_LT(page->Grey(stone.x + cell / 4, stone.y + cell / 2), 60);
-  // Its number, white in the upper part of the stone and no higher than
-  // the text box's middle reaches: a number sized for the printer's
-  // resolution rather than its box would run up to the stone's top.
+  auto grey = [&](int x, int y) {
+    return shown->Grey(int(kA4Area.X(*shown, x)), int(kA4Area.Y(*shown, y)));
+  };
+  EXPECT_LT(grey(stone.x + cell / 4, stone.y + cell / 2), 60);
+  // Its number, white in the middle of the stone: rows of white between
+  // a third and two thirds of the cell down, none in the top tenth.
   int white_rows = 0;
-  for (int y = stone.y + cell / 4; y < stone.y + cell * 65 / 100 - cell / 10; ++y)
+  for (int y = stone.y + cell / 3; y < stone.y + cell * 2 / 3; ++y)
     for (int x = stone.x + cell / 3; x < stone.x + cell * 2 / 3; ++x)
-      if (page->Grey(x, y) > 200) {
+      if (grey(x, y) > 200) {
         ++white_rows;
         break;
       }
   EXPECT_GT(white_rows, cell / 10);
-  EXPECT_LT(page->Grey(stone.x + cell / 2, stone.y + cell / 10), 60);
-  EXPECT_GT(page->Grey(2, page->height / 2), 200);
+  EXPECT_LT(grey(stone.x + cell / 2, stone.y + cell / 10), 60);
+  EXPECT_GT(shown->Grey(2, shown->height / 2), 200);
+  // Nothing drawn in the margins: the board's frame lies within them.
+  const PixelRect board = g.BoardRect();
+  EXPECT_GE(kA4Area.X(*shown, board.left), 9.75 / 25.4 * 300);
+  EXPECT_LE(kA4Area.X(*shown, board.right), (210 - 9.75) / 25.4 * 300);
   // Points that hold no stone are light in the middle of their cell.
   const PixelPoint empty = g.PointToPixel(make_interface_point(6, 6));
-  EXPECT_GT(page->Grey(empty.x + cell / 4, empty.y + cell / 4), 100);
+  EXPECT_GT(grey(empty.x + cell / 4, empty.y + cell / 4), 100);
 }
 
 // Print asks with the dialog, direct print does not; both are off during a
@@ -245,10 +205,7 @@ TEST_F(PrintTest, ThePageSetUpGivesThePrintedPaper) {
   ASSERT_TRUE(page);
   EXPECT_EQ(page->paper, "A5");
   EXPECT_EQ(page->orientation, "Landscape");
-  // Landscape A5 is 210 mm across and 148 mm down.
-  EXPECT_NEAR(page->points_w, (210 - 20) * kPointsPerMm, 1.5);
-  EXPECT_NEAR(page->points_h, (148 - 40) * kPointsPerMm, 1.5);
-  EXPECT_GT(page->width, page->height);
+  EXPECT_NE(page->bytes.find("%%DocumentMedia: A5 420 595 "), std::string::npos);
   // Ghostscript draws it turned on the upright A5 paper (420 x 595
   // points): the marks lie on the paper, within the margins turned with it.
   const std::string command = "gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=bbox '" + file.string() + "' 2>&1";
@@ -285,17 +242,19 @@ TEST_F(PrintTest, TheCommandLinePrintsToAFileAndEnds) {
   const std::optional<PostScriptPage> page = ReadPostScript(file);
   ASSERT_TRUE(page);
   EXPECT_EQ(page->pages, 1);
-  EXPECT_GT(page->width, 1000);
-  EXPECT_EQ(page->pixels.size(), size_t(page->width) * page->height);
-  // A4 at 300 dots per inch, compressed: an empty board takes a few tens
-  // of kilobytes where the raw picture would take 7 MB.
+  const std::optional<test_support::RenderedPage> shown = test_support::RenderPage(file, 72);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->width, 595);
+  // A4 drawn as lines and text: an empty board takes a few tens of
+  // kilobytes (the fonts' most of them), where a picture of it at 300 dots
+  // per inch would take 7 MB.
   EXPECT_LT(std::filesystem::file_size(file), 200'000u);
 }
 
 // The desktop's print of a loaded game (the board view on the screen,
 // through the desktop's printing into a file) is the page the program
 // writes from the command line where no display can be opened: the same
-// bytes, text and all.
+// bytes, text and all, but for the time each was made.
 TEST_F(PrintTest, TheDesktopPrintsThePageOfACommandLinePrintWithoutADisplay) {
   platform::ScriptedPrompts prompts;
   const auto game = config_ / "game.sgf";
@@ -325,15 +284,18 @@ TEST_F(PrintTest, TheDesktopPrintsThePageOfACommandLinePrintWithoutADisplay) {
   };
   const std::string shown = bytes(desktop);
   ASSERT_GT(shown.size(), 10'000u);
-  EXPECT_TRUE(shown == bytes(headless)) << "the pages differ";
+  EXPECT_TRUE(WithoutItsDate(shown) == WithoutItsDate(bytes(headless))) << "the pages differ";
 }
 
 // A print that cannot be written ends the program with 1, saying so on
-// standard error only.
+// standard error only: the file and the system's reason.
 TEST_F(PrintTest, ACommandLinePrintThatFailsEndsWithOne) {
   platform::ScriptedPrompts prompts;
   program = std::make_unique<Program>(engine);
-  ASSERT_TRUE(program->InitInstance({"-p", (config_ / "no such folder" / "board.ps").string()}));
+  const std::string page = (config_ / "no such folder" / "board.ps").string();
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(program->InitInstance({"-p", page}));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), page + " could not be written.\nNo such file or directory.\n");
   EXPECT_TRUE(app().QuitRequested());
   EXPECT_EQ(app().RunLoop(), 1);
   EXPECT_TRUE(prompts.messages.empty());
@@ -393,7 +355,8 @@ TEST(PicturePrintout, ThePageReplacesTheOldFileWhole) {
   }
   std::ifstream reader(file, std::ios::binary);
   ASSERT_TRUE(reader);
-  platform::PicturePrintout printout("test", {20, 10, 20, 10}, [](Canvas8& page, int, int) { page.fill(0); }, 50);
+  platform::PicturePrintout printout("test", {20, 10, 20, 10}, [](platform::PageSurface& page, int, int) { page.Fill(0); },
+                                     50);
   wxPrintData data;
   data.SetPaperId(wxPAPER_A4);
   EXPECT_TRUE(printout.WritePostScript(file.string(), data));
@@ -419,16 +382,19 @@ TEST_F(PrintTest, CellsStaySquareOnAPrinterOfUnwholeScreenMultiples) {
   EXPECT_NEAR(g.CellWidth(), 2 * g.CellHeight(), 1);
 }
 
-// The printout on its own: a fine printer gets a picture at no more than
-// the picture resolution, scaled to fill the area within the margins.
+// The printout on its own: the painter is asked for the area within the
+// margins in dots of the picture resolution, and what it draws fills that
+// area on the paper and nothing beyond it.
 TEST(PicturePrintout, DrawsThePictureWithinTheMarginsAtTheCappedResolution) {
   const auto file = std::filesystem::temp_directory_path() / ("velmora-printout-" + std::to_string(::getpid()) + ".ps");
-  int dpi_x = 0, dpi_y = 0;
-  platform::PicturePrintout printout("test", {20, 10, 20, 10}, [&](Canvas8& page, int x, int y) {
+  int dpi_x = 0, dpi_y = 0, width = 0, height = 0;
+  platform::PicturePrintout printout("test", {20, 10, 20, 10}, [&](platform::PageSurface& page, int x, int y) {
     dpi_x = x;
     dpi_y = y;
+    width = page.width();
+    height = page.height();
     page.colours()[1] = {0, 0, 0};
-    page.fill(1);
+    page.Fill(1);
   }, 150);
   wxPrintData data;
   data.SetPaperId(wxPAPER_A4);
@@ -439,14 +405,21 @@ TEST(PicturePrintout, DrawsThePictureWithinTheMarginsAtTheCappedResolution) {
   EXPECT_TRUE(printout.PagePrinted());
   EXPECT_EQ(dpi_x, 150);
   EXPECT_EQ(dpi_y, 150);
-  const std::optional<PostScriptPage> page = ReadPostScript(file);
+  EXPECT_NEAR(width, 170 / 25.4 * 150, 2);
+  EXPECT_NEAR(height, 277 / 25.4 * 150, 2);
+  const std::optional<test_support::RenderedPage> shown = test_support::RenderPage(file, 72);
   std::filesystem::remove(file);
-  ASSERT_TRUE(page);
-  EXPECT_NEAR(page->width, 170 / 25.4 * 150, 2);
-  EXPECT_NEAR(page->height, 277 / 25.4 * 150, 2);
-  EXPECT_NEAR(page->points_w, 170 * kPointsPerMm, 1.5);
-  EXPECT_NEAR(page->points_h, 277 * kPointsPerMm, 1.5);
-  EXPECT_EQ(page->Grey(page->width / 2, page->height / 2), 0);
+  ASSERT_TRUE(shown);
+  // Black from 20 mm to 190 mm across and from 10 mm to 287 mm down, a
+  // point inside each edge; white a point outside.
+  const int left = std::lround(20 * kPointsPerMm), right = std::lround(190 * kPointsPerMm);
+  const int top = std::lround(10 * kPointsPerMm), bottom = std::lround(287 * kPointsPerMm);
+  const int mid_x = (left + right) / 2, mid_y = (top + bottom) / 2;
+  EXPECT_EQ(shown->Grey(mid_x, mid_y), 0);
+  for (const auto& [x, y] : {std::pair{left + 1, mid_y}, {right - 2, mid_y}, {mid_x, top + 1}, {mid_x, bottom - 2}})
+    EXPECT_EQ(shown->Grey(x, y), 0) << x << "," << y;
+  for (const auto& [x, y] : {std::pair{left - 2, mid_y}, {right + 1, mid_y}, {mid_x, top - 2}, {mid_x, bottom + 1}})
+    EXPECT_EQ(shown->Grey(x, y), 255) << x << "," << y;
 }
 
 }  // namespace

@@ -150,6 +150,10 @@ TEST_F(ReplaceFile, AFileKeepsItsModeAndANewOneGetsTheGivenMode) {
   EXPECT_EQ(Mode(dir_ / "fresh"), 0644u) << "0666 less the umask";
   ASSERT_TRUE(platform::WriteFileReplacing((dir_ / "private").string(), std::string("x"), nullptr, 0600));
   EXPECT_EQ(Mode(dir_ / "private"), 0600u);
+  // The umask in force when the file is made, whichever it is.
+  ::umask(027);
+  ASSERT_TRUE(platform::WriteFileReplacing((dir_ / "group").string(), std::string("x")));
+  EXPECT_EQ(Mode(dir_ / "group"), 0640u) << "0666 less the umask";
   ::umask(mask);
 }
 
