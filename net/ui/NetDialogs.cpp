@@ -467,6 +467,10 @@ void CNetworkWindowsWx::StartPolling() {
   if (!m_poll.IsRunning()) m_poll.Start(50);
 }
 
+void CNetworkWindowsWx::GiveKeysHome() {
+  if (m_home != nullptr && m_home->IsEnabled()) m_home->SetFocus();
+}
+
 void CNetworkWindowsWx::ShowWaitingDialog(const std::string& text) {
   CloseWaitingDialog();
   StartPolling();
@@ -480,6 +484,7 @@ void CNetworkWindowsWx::CloseWaitingDialog() {
   CWaitingDialog* w = m_waiting;
   m_waiting = nullptr;
   w->CloseDialog();
+  GiveKeysHome();
 }
 
 void CNetworkWindowsWx::BeginProgress(const std::string& text, int range) {
@@ -502,6 +507,7 @@ void CNetworkWindowsWx::EndProgress() {
   CProgressDialog* p = m_progress;
   m_progress = nullptr;
   p->CloseDialog();
+  GiveKeysHome();
 }
 
 void CNetworkWindowsWx::OpenChat() {
