@@ -412,8 +412,8 @@ void CZentarView::OnKeyDown(int key, int repeat) {
   WarpPointer(origin.x + g.CellWidth() / 2, origin.y + g.CellWidth() / 2);
 }
 
-// The key has no greyed menu entry to show that it cannot work now: in a
-// network game, taking back waits for the player's own turn.
+// A key, unlike the menu's entry, cannot be greyed to show that it does
+// nothing now: in a network game taking back waits for the player's turn.
 void CZentarView::SayWhyNoTakeBack() {
   CGameController& game = m_doc.m_game;
   if (!game.IsNetworkGame() || game.GetMoveCount() == 0 || (game.Settings().m_nGameFlags & GF_GAME_OVER) ||
