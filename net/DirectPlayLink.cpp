@@ -1,5 +1,6 @@
 #include "net/DirectPlayLink.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -247,10 +248,12 @@ bool CDirectPlayLink::SendLayer(Peer& peer, const std::vector<uint8_t>& payload)
 }
 
 // Waits for one layer frame of the connection (other frames are kept for
-// later); false on time-out, a bad stream or the end.
+// later); false on time-out, a bad stream or the end. The time is the
+// program's clock (HostSteadyMs), looked at between short waits.
 static bool WaitLayerFrame(platform::TcpConnection& conn, net::FrameDecoder& decoder, int wait_ms,
                            std::vector<uint8_t>& out) {
-  const int64_t end = NowMs() + wait_ms;
+  constexpr int64_t kSliceMs = 20;
+  const uint32_t start = platform::HostSteadyMs();
   for (;;) {
     uint8_t kind = 0;
     const auto r = decoder.Next(kind, out);
@@ -259,9 +262,9 @@ static bool WaitLayerFrame(platform::TcpConnection& conn, net::FrameDecoder& dec
       if (kind == net::FRAME_LAYER && !out.empty()) return true;
       return false;  // nothing else comes before the answer
     }
-    const int64_t left = end - NowMs();
+    const int64_t left = wait_ms - static_cast<int64_t>(static_cast<uint32_t>(platform::HostSteadyMs() - start));
     if (left <= 0) return false;
-    conn.WaitReadable(static_cast<int>(left));
+    conn.WaitReadable(static_cast<int>(std::min(left, kSliceMs)));
     std::vector<uint8_t> bytes;
     const int n = conn.Receive(bytes);
     if (n < 0) return false;

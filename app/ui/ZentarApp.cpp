@@ -90,30 +90,35 @@ void CZentarApp::UseProductProfile() {
   m_app.Profile().SetProfileName(std::string(res::String(IDS_PRODUCT_PROFILE)));
 }
 
+// Start-up in its steps, in order; a step that fails ends it.
 bool CZentarApp::InitInstance(const std::vector<std::string>& args) {
-  // Names on the command line are the caller's, relative to where the
-  // program was started, not to the folder it then moves to.
+  const std::string file = ReadCommandLine(args);
+  if (!EnterFolderWithSettings()) return false;
+  const bool print_only = !m_printTo.empty();
+  CSplashWnd::EnableSplashScreen(file.empty() && !print_only && m_bSplashWanted);
+  if (!CreateDocumentAndWindows()) return false;
+  bool file_read = true;
+  if (!OpenStartingGame(file, print_only, file_read)) return false;
+  if (!LoadBoardPictures()) return false;
+  if (print_only) {
+    PrintFromCommandLine(file_read);
+    return true;
+  }
+  ShowMainWindow();
+  InstallRunHooks();
+  return true;
+}
+
+// The command line: a file, optionally "-p" and where to print it. Names
+// on it are the caller's, relative to where the program was started, not
+// to the folder it then moves to. The file, or empty; m_printTo is set.
+std::string CZentarApp::ReadCommandLine(const std::vector<std::string>& args) {
   std::error_code no_folder;
   const std::filesystem::path started_in = std::filesystem::current_path(no_folder);
   auto caller_path = [&](const std::string& name) {
     const std::filesystem::path p(name);
     return no_folder || name.empty() || p.is_absolute() ? name : (started_in / p).string();
   };
-  // Data files open by bare name from the program's folder.
-  if (!platform::EnterProgramFolder()) return false;
-  // Settings.
-  m_app.Profile().SetCompanyKey(std::string(res::String(IDS_REGISTRY_KEY)));
-  UseGoProfile();
-  m_recent.Load(m_app.Profile());
-  UseGoProfile();
-  m_previousHooks = platform::SetHostHooks(DesktopHostHooks(m_app));
-  TellSettingsWriteFailures(true);
-  // Message boxes carry the program's title.
-  m_app.SetAppDisplayName(wxString::FromUTF8(std::string(res::String(IDS_APP_TITLE))));
-  // The document's strings.
-  m_strDefaultExt = std::string(res::StringField(IDS_DOCUMENT, DOC_FILTER_EXT));
-  m_strFilterName = std::string(res::StringField(IDS_DOCUMENT, DOC_FILTER_NAME));
-  // The command line: a file, optionally to print.
   std::string file;
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "-p" && i + 1 < args.size()) {
@@ -122,10 +127,30 @@ bool CZentarApp::InitInstance(const std::vector<std::string>& args) {
       file = caller_path(args[i]);
     }
   }
-  // The document (which starts the engine behind its notice), then
-  // the frame, made hidden, with the move list and the board view.
-  const bool print_only = !m_printTo.empty();
-  CSplashWnd::EnableSplashScreen(file.empty() && !print_only && m_bSplashWanted);
+  return file;
+}
+
+// The program's folder (data files open by bare name from it), the
+// settings, the host hooks, the title of message boxes and the document's
+// strings.
+bool CZentarApp::EnterFolderWithSettings() {
+  if (!platform::EnterProgramFolder()) return false;
+  m_app.Profile().SetCompanyKey(std::string(res::String(IDS_REGISTRY_KEY)));
+  UseGoProfile();
+  m_recent.Load(m_app.Profile());
+  UseGoProfile();
+  m_previousHooks = platform::SetHostHooks(DesktopHostHooks(m_app));
+  TellSettingsWriteFailures(true);
+  m_app.SetAppDisplayName(wxString::FromUTF8(std::string(res::String(IDS_APP_TITLE))));
+  m_strDefaultExt = std::string(res::StringField(IDS_DOCUMENT, DOC_FILTER_EXT));
+  m_strFilterName = std::string(res::StringField(IDS_DOCUMENT, DOC_FILTER_NAME));
+  return true;
+}
+
+// The document (which starts the engine behind its notice), then the
+// frame, made hidden, with the move list and the board view, and the
+// commands. False (told) when the engine does not start.
+bool CZentarApp::CreateDocumentAndWindows() {
   try {
     m_doc = std::make_unique<CZentarDoc>(m_engine, this);
     m_doc->SetWindows(this);
@@ -140,52 +165,66 @@ bool CZentarApp::InitInstance(const std::vector<std::string>& args) {
   AttachNetworkWindows();
   m_app.SetActiveView(m_pBoardView);
   RegisterCommands();
-  // A new document first; with a file it is then opened into it.
+  return true;
+}
+
+// A new document first; with a file it is then opened into it (file_read
+// says whether it read). A print from the command line asks nothing: what
+// reading the file has to say goes to stderr.
+bool CZentarApp::OpenStartingGame(const std::string& file, bool print_only, bool& file_read) {
   if (!m_pDoc->FileNew()) return false;
-  bool file_read = true;
+  file_read = true;
   if (!file.empty()) {
-    // A print from the command line asks nothing: what reading the file
-    // has to say goes to stderr.
     platform::PromptHandler* prompts = print_only ? platform::SetPromptHandler(nullptr) : nullptr;
     file_read = m_pDoc->OpenFile(file);
     if (print_only) platform::SetPromptHandler(prompts);
   }
-  // The board pictures.
+  return true;
+}
+
+// The board pictures, the display settings and the board bitmap's colours
+// in the view's canvases.
+bool CZentarApp::LoadBoardPictures() {
   try {
     m_pDoc->m_graphics.LoadBitmaps();
   } catch (const ResourceError& e) {
     std::fprintf(stderr, "%s\n", e.what());
     return false;
   }
-  // Display settings; the board bitmap's colours in the view's canvases.
   m_pDoc->LoadDocSettings();
   if (m_pMoveList != nullptr) m_pMoveList->SetBackgroundColour(m_pDoc->m_crBackground);
   m_pBoardView->SetCanvasColours(m_pDoc->m_graphics.BoardBitmap(0));
-  // The shell's print route: the board printed, then the program ends,
-  // before any window shows or the run loop looks at the game (a finished
-  // game would be offered for scoring); 0 when the page was written. A
-  // file that did not read is not printed as the empty board left instead.
-  if (print_only) {
-    std::string error;
-    const bool printed = file_read && PrintBoardToFile(m_printTo, &error);
-    // As a save that fails says it: the file and the system's reason.
-    const std::string reason = platform::WriteFailureReason(error);
-    if (file_read && !printed && reason.empty()) std::fprintf(stderr, "%s\n", kPrintFailed);
-    if (file_read && !printed && !reason.empty())
-      std::fprintf(stderr, "%s could not be written.\n%s.\n", m_printTo.c_str(), reason.c_str());
-    m_app.Quit(printed ? 0 : 1);
-    return true;
-  }
-  // The splash shows the window when it goes; without one (also when
-  // its picture is missing) the placement is restored here, or the window
-  // shown normally.
-  if (CSplashWnd::Window() == nullptr) {
-    if (!static_cast<CMainFrame*>(m_pFrame)->LoadWindowPlacement()) m_pFrame->Show();
-    m_pFrame->Raise();
-    m_pBoardView->SetFocus();
-  }
-  // Dropped files, the sound settings and the sound manager, then the run
-  // loop's and the session's hooks.
+  return true;
+}
+
+// The shell's print route: the board printed, then the program ends,
+// before any window shows or the run loop looks at the game (a finished
+// game would be offered for scoring); 0 when the page was written. A file
+// that did not read is not printed as the empty board left instead.
+void CZentarApp::PrintFromCommandLine(bool file_read) {
+  std::string error;
+  const bool printed = file_read && PrintBoardToFile(m_printTo, &error);
+  // As a save that fails says it: the file and the system's reason.
+  const std::string reason = platform::WriteFailureReason(error);
+  if (file_read && !printed && reason.empty()) std::fprintf(stderr, "%s\n", kPrintFailed);
+  if (file_read && !printed && !reason.empty())
+    std::fprintf(stderr, "%s could not be written.\n%s.\n", m_printTo.c_str(), reason.c_str());
+  m_app.Quit(printed ? 0 : 1);
+}
+
+// The splash shows the window when it goes; without one (also when its
+// picture is missing) the placement is restored here, or the window shown
+// normally.
+void CZentarApp::ShowMainWindow() {
+  if (CSplashWnd::Window() != nullptr) return;
+  if (!static_cast<CMainFrame*>(m_pFrame)->LoadWindowPlacement()) m_pFrame->Show();
+  m_pFrame->Raise();
+  m_pBoardView->SetFocus();
+}
+
+// Dropped files, the sound settings and the sound manager, then the run
+// loop's and the session's hooks.
+void CZentarApp::InstallRunHooks() {
   m_pFrame->SetDropTarget(new FileDropTarget(*this));
   InstallSoundSettingsDialog();
   m_pDoc->m_sound.Init(m_pFrame);
@@ -194,7 +233,6 @@ bool CZentarApp::InitInstance(const std::vector<std::string>& args) {
     if (auto* frame = static_cast<CMainFrame*>(m_pFrame)) frame->EndSession();
     else m_app.Quit(0);
   });
-  return true;
 }
 
 void CZentarApp::AfterMessage() {

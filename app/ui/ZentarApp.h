@@ -168,6 +168,16 @@ class CZentarApp : public CDocumentWindows {
   bool m_bSplashWanted = true;
 
  private:
+  // The steps of InitInstance, in order.
+  std::string ReadCommandLine(const std::vector<std::string>& args);
+  bool EnterFolderWithSettings();
+  bool CreateDocumentAndWindows();
+  bool OpenStartingGame(const std::string& file, bool print_only, bool& file_read);
+  bool LoadBoardPictures();
+  void PrintFromCommandLine(bool file_read);
+  void ShowMainWindow();
+  void InstallRunHooks();
+
   void RegisterCommands();
   // The main frame with the move list and the board view in its splitter.
   bool CreateMainFrame();

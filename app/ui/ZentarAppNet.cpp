@@ -3,6 +3,7 @@
 // and chat commands.
 #include "app/ui/MainFrame.h"
 #include "app/ui/ZentarApp.h"
+#include "app/ui/ZentarView.h"
 #include "net/NetworkGame.h"
 #include "net/ui/NetDialogs.h"
 #include "platform/wx/frame.h"
@@ -17,6 +18,7 @@ void CZentarApp::AttachNetworkWindows() {
   CNetworkGame* net = Net(m_pDoc);
   if (net == nullptr || m_pFrame == nullptr) return;
   m_netWindows = std::make_unique<CNetworkWindowsWx>(m_pFrame, *net);
+  m_netWindows->SetKeyboardHome(m_pBoardView);
   net->SetWindows(m_netWindows.get());
 }
 
@@ -24,6 +26,7 @@ void CZentarApp::RunNetworkWizard() {
   if (Net(m_pDoc) == nullptr) return;
   if (m_netWindows) m_netWindows->StartPolling();
   ::RunNetworkWizard(*m_pDoc, m_pFrame);
+  if (m_netWindows) m_netWindows->GiveKeysHome();
 }
 
 void CZentarApp::NetSendMove(const engine_move_record& move, const MoveListEntry& entry) {

@@ -395,7 +395,9 @@ void CZentarView::OnKeyDown(int key, int repeat) {
     case WXK_NUMPAD_ENTER:
       CallAfter([this, p] { OnLButtonDown(p); });
       return;
-    case WXK_PAGEUP: if (app) app->Execute(CMD_GAME_TAKE_BACK); return;
+    case WXK_PAGEUP:
+      if (app && !app->Execute(CMD_GAME_TAKE_BACK)) SayWhyNoTakeBack();
+      return;
     case WXK_PAGEDOWN: if (app) app->Execute(CMD_GAME_REPLAY); return;
     case WXK_END: if (app) app->Execute(CMD_GAME_GO_TO_END); return;
     case WXK_HOME: if (app) app->Execute(CMD_GAME_GO_TO_START); return;
@@ -408,6 +410,17 @@ void CZentarView::OnKeyDown(int key, int repeat) {
   const uint32_t point = g.ClampPixelToPoint(p);
   const PixelPoint origin = g.PointToPixel(point);
   WarpPointer(origin.x + g.CellWidth() / 2, origin.y + g.CellWidth() / 2);
+}
+
+// A key, unlike the menu's entry, cannot be greyed to show that it does
+// nothing now: in a network game taking back waits for the player's turn.
+void CZentarView::SayWhyNoTakeBack() {
+  CGameController& game = m_doc.m_game;
+  if (!game.IsNetworkGame() || game.GetMoveCount() == 0 || (game.Settings().m_nGameFlags & GF_GAME_OVER) ||
+      m_doc.IsHint() || m_doc.EngineCommand(ENGINE_CMD_GET_PHASE) == PHASE_ENDED ||
+      m_doc.SideToMove() == m_doc.Windows().LocalSide())
+    return;
+  platform::ShowMessage("It is your opponent's turn: you can take back a move only when it is your turn to play.");
 }
 
 void CZentarView::OnEnterKey() {

@@ -123,6 +123,9 @@ class CZentarView : public platform::CanvasWindow, public platform::CommandTarge
   uint8_t Colour(uint32_t rgb) const;
   bool Thinking() { return m_doc.m_game.IsThinking(); }
   void PostSetCursor();
+  // Take Back asked for by its key when it cannot run: why, when the reason
+  // is the turn.
+  void SayWhyNoTakeBack();
 
   CZentarDoc& m_doc;
   // The board words the view last showed: a move shown repaints the points

@@ -7,11 +7,14 @@
 #include <wx/listbox.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
+#include <wx/settings.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/wizard.h>
 
+#include <algorithm>
 #include <random>
+#include <vector>
 
 #include "net/NetworkDocument.h"
 #include "net/NetworkGame.h"
@@ -28,6 +31,47 @@ constexpr int kStoneEntries = 20;  // stones held in the nigiri combo: 1 to 20
 int RandomNumber() {
   static std::mt19937 engine{std::random_device{}()};
   return static_cast<int>(engine() % 32768);
+}
+
+// The words of text in lines that each fit in width pixels of the
+// window's font; a word too long for a line of its own is cut where it
+// has to be.
+std::vector<wxString> WrapToWidth(const wxWindow& window, const wxString& text, int width) {
+  std::vector<wxString> lines;
+  wxString line;
+  auto fits = [&](const wxString& s) { return window.GetTextExtent(s).x <= width; };
+  for (wxString word : wxSplit(text, ' ', '\0')) {
+    if (word.empty()) continue;
+    if (!line.empty() && fits(line + " " + word)) {
+      line += " " + word;
+      continue;
+    }
+    if (!line.empty()) lines.push_back(line);
+    line.clear();
+    while (word.length() > 1 && !fits(word)) {
+      size_t n = word.length() - 1;
+      while (n > 1 && !fits(word.Left(n))) --n;
+      lines.push_back(word.Left(n));
+      word = word.Mid(n);
+    }
+    line = word;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+// A window manager draws the title in bold between the window's icon and
+// its buttons; a window narrower than all that shows the title cut short.
+void WidenForTitle(wxTopLevelWindow& window) {
+  wxFont bold = window.GetFont().Bold();
+  int width = 0, line = 0;
+  window.GetTextExtent(window.GetTitle(), &width, &line, nullptr, nullptr, &bold);
+  const int needed = width + 6 * line;
+  const wxSize size = window.GetSize();
+  if (size.x >= needed) return;
+  window.SetMinSize(wxSize(needed, size.y));
+  window.SetSize(wxSize(needed, size.y));
+  window.Layout();
 }
 
 // The wizard's buttons as the pages set them: back 1, next 2, finish 4.
@@ -159,9 +203,15 @@ class SessionPage : public wxWizardPageSimple {
     const std::vector<std::string> lines = GuestSessionLines(m_net);
     if (lines.empty()) {
       m_list->Append(Text(163));
-      // What failed: no answer, a name not found, a refused connection.
-      if (m_net.Link() != nullptr && !m_net.Link()->LastFailure().empty())
-        m_list->Append(wxString::FromUTF8(m_net.Link()->LastFailure()));
+      // What failed: no answer, a name not found, a refused connection;
+      // wrapped over the lines that follow, as it is wider than the list.
+      if (m_net.Link() != nullptr && !m_net.Link()->LastFailure().empty()) {
+        const int room = m_list->GetClientSize().x - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_list) -
+                         2 * m_list->GetCharWidth();
+        for (const wxString& line :
+             WrapToWidth(*m_list, wxString::FromUTF8(m_net.Link()->LastFailure()), std::max(room, 40)))
+          m_list->Append(line);
+      }
       m_list->SetSelection(0);
       ShowColour(false);
       return WIZ_BACK;
@@ -297,6 +347,7 @@ CSessionInfoDialog::CSessionInfoDialog(wxWindow* parent, const NetSessionDesc& s
   box->Add(grid, 0, wxALL, 12);
   box->Add(new wxButton(this, wxID_OK, "OK"), 0, wxALIGN_CENTRE | wxBOTTOM, 10);
   SetSizerAndFit(box);
+  WidenForTitle(*this);
   Centre();
 }
 
@@ -416,6 +467,10 @@ void CNetworkWindowsWx::StartPolling() {
   if (!m_poll.IsRunning()) m_poll.Start(50);
 }
 
+void CNetworkWindowsWx::GiveKeysHome() {
+  if (m_home != nullptr && m_home->IsEnabled()) m_home->SetFocus();
+}
+
 void CNetworkWindowsWx::ShowWaitingDialog(const std::string& text) {
   CloseWaitingDialog();
   StartPolling();
@@ -429,6 +484,7 @@ void CNetworkWindowsWx::CloseWaitingDialog() {
   CWaitingDialog* w = m_waiting;
   m_waiting = nullptr;
   w->CloseDialog();
+  GiveKeysHome();
 }
 
 void CNetworkWindowsWx::BeginProgress(const std::string& text, int range) {
@@ -451,6 +507,7 @@ void CNetworkWindowsWx::EndProgress() {
   CProgressDialog* p = m_progress;
   m_progress = nullptr;
   p->CloseDialog();
+  GiveKeysHome();
 }
 
 void CNetworkWindowsWx::OpenChat() {

@@ -99,9 +99,15 @@ class CNetworkWindowsWx : public CNetworkWindows {
   CWaitingDialog* Waiting() { return m_waiting; }
   // The poll timer (a message now and then for the run loop's check).
   void StartPolling();
+  // The window that takes the keys back when a dialog of the game goes
+  // (the board view): the dialog's focus goes with it, and keys that reach
+  // no window run only the menu's enabled items, silently.
+  void SetKeyboardHome(wxWindow* home) { m_home = home; }
+  void GiveKeysHome();
 
  private:
   wxWindow* m_main;
+  wxWindow* m_home = nullptr;
   CNetworkGame& m_net;
   CWaitingDialog* m_waiting = nullptr;
   CProgressDialog* m_progress = nullptr;

@@ -13,9 +13,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+
+#include "platform/core/host_hooks.h"
 
 namespace platform {
 namespace {
@@ -42,6 +45,20 @@ int PollOne(int fd, short events, int timeout_ms) {
   do r = poll(&p, 1, timeout_ms);
   while (r < 0 && errno == EINTR);
   return r > 0 ? p.revents : r;
+}
+
+// Waits up to timeout_ms of the program's clock (HostSteadyMs) for events
+// on fd, in short polls, so that the program's clock, not the system's,
+// says when the time is up (a test's clock held still waits for what
+// comes, however slowly it comes).
+int PollFor(int fd, short events, int timeout_ms) {
+  constexpr int64_t kSliceMs = 20;
+  const uint32_t start = HostSteadyMs();
+  for (;;) {
+    const int64_t left = timeout_ms - static_cast<int64_t>(static_cast<uint32_t>(HostSteadyMs() - start));
+    const int r = PollOne(fd, events, static_cast<int>(std::clamp<int64_t>(left, 0, kSliceMs)));
+    if (r != 0 || left <= 0) return r;
+  }
 }
 
 }  // namespace
@@ -80,7 +97,7 @@ std::unique_ptr<TcpConnection> TcpConnection::Connect(const std::string& host, u
       int r = SetNonBlocking(fd) ? connect(fd, a->ai_addr, a->ai_addrlen) : -1;
       err = errno;
       if (r != 0 && err == EINPROGRESS) {
-        const int events = PollOne(fd, POLLOUT, timeout_ms);
+        const int events = PollFor(fd, POLLOUT, timeout_ms);
         err = events == 0 ? ETIMEDOUT : errno;
         if (events > 0) {
           err = 0;

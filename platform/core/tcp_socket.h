@@ -26,7 +26,8 @@ class TcpConnection {
   TcpConnection& operator=(const TcpConnection&) = delete;
 
   // Connects to host:port (a numeric address or a name), waiting at most
-  // timeout_ms; null on failure, and then *why (when given) says what failed.
+  // timeout_ms of the program's clock (HostSteadyMs); null on failure, and
+  // then *why (when given) says what failed.
   static std::unique_ptr<TcpConnection> Connect(const std::string& host, uint16_t port, int timeout_ms,
                                                 ConnectFailure* why = nullptr);
 

@@ -4,7 +4,8 @@
 // "Network Game" wizard by keys (one hosts with nigiri, the other joins
 // over 127.0.0.1); then a game by clicks and keys on both sides, both
 // boards read back after every step; and the host is told when the guest's
-// process dies, and offered to save the game first. The New Game settings
+// process dies, and offered to save the game first. A Take Back of the
+// guest's on the host's turn is refused with a word why. The New Game settings
 // of both copies (the saved game's players, which the New Game dialog
 // offers, and the settings file) say "Computer" for both colours: in a
 // network game the two players are the two people all the same, so no
@@ -247,9 +248,22 @@ TEST_F(NetworkGame, TwoCopiesPlayByClicksAndTheHostSeesTheGuestLeave) {
   ASSERT_TRUE(PlayAt(white->main, white->g, 7, 7, false, white->empty));
   at(7, 7) = 'w';
   ASSERT_TRUE(InStep(host, guest, expected, 2)) << State(host, guest);
+  // The guest's Take Back (Page Up) on the host's turn: the guest is told
+  // why, and nothing changes on either side.
+  auto take_back_out_of_turn = [&](int listed) {
+    ASSERT_TRUE(Key(guest.main, "Prior"));
+    ASSERT_TRUE(Answer(guest)) << "the guest was not told why; " << Report();
+    ASSERT_TRUE(InStep(host, guest, expected, listed)) << State(host, guest);
+  };
+  if (black == &host) {
+    ASSERT_NO_FATAL_FAILURE(take_back_out_of_turn(2));
+  }
   ASSERT_TRUE(PlayAt(black->main, black->g, 3, 7, true, black->empty));
   at(3, 7) = 'b';
   ASSERT_TRUE(InStep(host, guest, expected, 3)) << State(host, guest);
+  if (black == &guest) {
+    ASSERT_NO_FATAL_FAILURE(take_back_out_of_turn(3));
+  }
 
   // White passes (Ctrl+P): black is told.
   ASSERT_TRUE(Key(white->main, "ctrl+p"));

@@ -10,6 +10,8 @@
 #include <wx/textctrl.h>
 #include <wx/wizard.h>
 
+#include <cerrno>
+#include <cstring>
 #include <thread>
 
 #include "app/core/ZentarDoc.h"
@@ -205,6 +207,8 @@ class WizardPresser {
   }
   ~WizardPresser() { timer_.Stop(); }
   std::vector<std::string> list;
+  std::vector<int> widths;  // of each line's text
+  int list_width = 0;       // inside the list
 
  private:
   void Tick() {
@@ -214,8 +218,14 @@ class WizardPresser {
     if (wizard == nullptr || wizard->GetCurrentPage() == nullptr) return;
     if (wizard->GetCurrentPage()->GetId() == IDD_NET_SESSIONS) {
       list.clear();
-      if (auto* l = dynamic_cast<wxListBox*>(wizard->FindWindow(IDC_SESSION_LIST)))
-        for (unsigned i = 0; i < l->GetCount(); ++i) list.push_back(l->GetString(i).utf8_string());
+      widths.clear();
+      if (auto* l = dynamic_cast<wxListBox*>(wizard->FindWindow(IDC_SESSION_LIST))) {
+        list_width = l->GetClientSize().x;
+        for (unsigned i = 0; i < l->GetCount(); ++i) {
+          list.push_back(l->GetString(i).utf8_string());
+          widths.push_back(l->GetTextExtent(l->GetString(i)).x);
+        }
+      }
     }
     wxWindow* forward = wizard->FindWindow(wxID_FORWARD);
     if (forward == nullptr || ++presses_ > 12) {
@@ -287,16 +297,28 @@ TEST(NetWizardTest, JoiningWhereNothingListensSaysWhy) {
   });
   join.Start(20);
   std::vector<std::string> list;
+  std::vector<int> widths;
+  int list_width = 0;
   {
     WizardPresser presser;
     RunNetworkWizard(doc, &main_window);
     list = presser.list;
+    widths = presser.widths;
+    list_width = presser.list_width;
   }
   join.Stop();
-  ASSERT_EQ(list.size(), 2u);
+  ASSERT_GE(list.size(), 2u);
   EXPECT_EQ(list[0], std::string(res::String(163)));
-  const std::string refused = "The connection to 127.0.0.1:" + std::to_string(closed) + " was refused";
-  EXPECT_EQ(list[1].rfind(refused, 0), 0u) << list[1];
+  // The reason, longer than the list is wide, wrapped over the lines that
+  // follow: each line fits, and none of it is lost.
+  std::string reason;
+  for (size_t i = 1; i < list.size(); ++i) {
+    EXPECT_LE(widths[i], list_width) << list[i];
+    reason += (i > 1 ? " " : "") + list[i];
+  }
+  const std::string refused = "The connection to 127.0.0.1:" + std::to_string(closed) +
+                              " was refused: no game is hosted on that port (" + std::strerror(ECONNREFUSED) + ").";
+  EXPECT_EQ(reason, refused);
   EXPECT_EQ(doc.NetGame()->Link(), nullptr);
   doc.NetGame()->SetWindows(nullptr);
 }
@@ -312,6 +334,14 @@ TEST(SessionInfoTest, TheDetailsOfASession) {
   EXPECT_EQ(text(IDC_SESSION_HANDICAP), "3");
   EXPECT_EQ(text(IDC_SESSION_KOMI), "5.5");
   EXPECT_EQ(text(IDC_SESSION_SETUP), "Yes");
+  // A window manager draws the title in bold between the window's icon and
+  // its buttons (three, each about a line high): the dialog is wide enough
+  // for all of it, or the title shows cut in the middle.
+  wxFont bold = dialog.GetFont().Bold();
+  int title_width = 0, line = 0;
+  dialog.GetTextExtent(dialog.GetTitle(), &title_width, &line, nullptr, nullptr, &bold);
+  EXPECT_EQ(dialog.GetTitle(), "Session Details");
+  EXPECT_GE(dialog.GetSize().x, title_width + 4 * line) << "a title " << title_width << " wide";
 }
 
 }  // namespace

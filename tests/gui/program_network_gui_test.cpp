@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/ui/ZentarApp.h"
+#include "app/ui/ZentarView.h"
 #include "net/NetworkGame.h"
 #include "net/NetworkSetup.h"
 #include "net/ui/NetDialogs.h"
@@ -97,6 +98,51 @@ TEST_F(ProgramNetworkTest, MovesGoBothWaysThroughTheProgram) {
   ASSERT_TRUE(app().Router().Execute(CMD_GAME_TAKE_BACK));
   ASSERT_TRUE(raw->NextGame(m));
   EXPECT_EQ(net::GetU32(m.data()), NETMSG_TAKEBACK);
+}
+
+// Page Up on the opponent's turn takes nothing back on either side and
+// says why; on the player's own turn it takes back, the peer told first.
+TEST_F(ProgramNetworkTest, TakeBackOnTheOpponentsTurnSaysWhy) {
+  CGameController& g = program->m_pDoc->m_game;
+  ASSERT_EQ(program->LocalSide(), 1);
+  std::vector<uint8_t> m;
+  auto play = [&](uint32_t x, uint32_t y) {
+    engine_move_record r{0, make_stone_value(1), NO_POINT_WORD, make_interface_point(x, y)};
+    ASSERT_TRUE(g.PlayPointMove(&r));
+    ASSERT_TRUE(raw->NextGame(m));
+    ASSERT_EQ(net::GetU32(m.data()), NETMSG_MOVE);
+  };
+  play(3, 3);
+  std::vector<uint8_t> move(48, 0);
+  net::SetU32(move.data(), NETMSG_MOVE);
+  net::SetU32(move.data() + 8, make_stone_value(2));
+  net::SetU32(move.data() + 16, make_interface_point(4, 4));
+  ASSERT_TRUE(raw->SendFrame(net::FRAME_GAME, move));
+  ASSERT_TRUE(WaitUntil([&] {
+    program->AfterMessage();
+    return g.GetMoveCount() == 2;
+  }));
+  play(5, 5);
+  ASSERT_EQ(g.GetSideToMove(), 2);
+  ASSERT_TRUE(prompts.messages.empty());
+  program->m_pBoardView->OnKeyDown(WXK_PAGEUP, 1);
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_EQ(prompts.messages[0].text,
+            "It is your opponent's turn: you can take back a move only when it is your turn to play.");
+  EXPECT_EQ(engine.position, 3);
+  EXPECT_FALSE(raw->NextGame(m, 200)) << "sent " << std::hex << net::GetU32(m.data());
+  // The opponent's move; now Page Up takes back.
+  net::SetU32(move.data() + 16, make_interface_point(6, 6));
+  ASSERT_TRUE(raw->SendFrame(net::FRAME_GAME, move));
+  ASSERT_TRUE(WaitUntil([&] {
+    program->AfterMessage();
+    return g.GetMoveCount() == 4;
+  }));
+  program->m_pBoardView->OnKeyDown(WXK_PAGEUP, 1);
+  ASSERT_TRUE(raw->NextGame(m));
+  EXPECT_EQ(net::GetU32(m.data()), NETMSG_TAKEBACK);
+  EXPECT_EQ(engine.position, 2);
+  EXPECT_EQ(prompts.messages.size(), 1u);
 }
 
 TEST_F(ProgramNetworkTest, ChatAndDisconnectCommands) {

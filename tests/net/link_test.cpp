@@ -10,11 +10,14 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <optional>
 
 #include "net/DirectPlayLink.h"
 #include "net/NetFrame.h"
+#include "platform/core/host_hooks.h"
 #include "platform/core/prompt.h"
+#include "platform/core/tcp_socket.h"
 #include "tests/net/net_support.h"
 
 namespace {
@@ -162,6 +165,24 @@ TEST_F(LinkTest, OutOfRangeIndexesGiveNothing) {
   EXPECT_EQ(link.GetSession(0), nullptr);
 }
 
+// The program's clock held still: a wait of the link ends on what arrives,
+// however long a loaded machine takes to bring it, or when the test, sure
+// that nothing will come, moves the clock on.
+class HeldClock {
+ public:
+  HeldClock() : hooks_(Hooks(now_)) {}
+  void Advance(uint32_t ms) { now_ += ms; }
+
+ private:
+  static platform::HostHooks Hooks(std::atomic<uint32_t>& now) {
+    platform::HostHooks hooks = platform::GetHostHooks();
+    hooks.steady_ms = [&now] { return now.load(); };
+    return hooks;
+  }
+  std::atomic<uint32_t> now_{0};
+  platform::ScopedHostHooks hooks_;
+};
+
 // No session found says why: a refused connection, a name that is not
 // found, nothing answering, or something that is not a host of the game.
 TEST_F(LinkTest, FindingNoSessionSaysWhatFailed) {
@@ -171,10 +192,11 @@ TEST_F(LinkTest, FindingNoSessionSaysWhatFailed) {
     ASSERT_NE(gone, nullptr);
     closed = gone->Port();
   }
+  // Takes the link's connection and its query, and never answers.
   auto mute = platform::TcpListener::Listen(0);
   ASSERT_NE(mute, nullptr);
-  // A listener that accepts nobody, its queue filled: a connect to it is
-  // never answered.
+  // A listener that accepts nobody, its queue filled by one connection:
+  // the kernel drops any further connect to it, which is never answered.
   const int deaf = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
@@ -184,27 +206,65 @@ TEST_F(LinkTest, FindingNoSessionSaysWhatFailed) {
   ASSERT_EQ(listen(deaf, 0), 0);
   ASSERT_EQ(getsockname(deaf, reinterpret_cast<sockaddr*>(&addr), &len), 0);
   const uint16_t deaf_port = ntohs(addr.sin_port);
-  std::vector<std::unique_ptr<platform::TcpConnection>> queued;
-  for (int i = 0; i < 4; ++i) queued.push_back(platform::TcpConnection::Connect("127.0.0.1", deaf_port, 100));
+  const auto filler = platform::TcpConnection::Connect("127.0.0.1", deaf_port, 30'000);
+  ASSERT_NE(filler, nullptr);
+  enum class Until { kAnswer, kQueryHeld, kNever };
   const struct {
     std::string host;
     uint16_t port;
+    Until until;  // when the clock may pass the wait
     std::string starts;
   } cases[] = {
-      {"127.0.0.1", closed, "The connection to 127.0.0.1:" + std::to_string(closed) + " was refused: no game is hosted"},
-      {"no-such-host.invalid", 47013, "The address \"no-such-host.invalid\" could not be found ("},
-      {"127.0.0.1", deaf_port, "Nothing answered at 127.0.0.1:" + std::to_string(deaf_port) + " ("},
-      {"127.0.0.1", mute->Port(), "The program at 127.0.0.1:" + std::to_string(mute->Port()) + " did not answer"},
+      {"127.0.0.1", closed, Until::kAnswer,
+       "The connection to 127.0.0.1:" + std::to_string(closed) + " was refused: no game is hosted"},
+      {"no-such-host.invalid", 47013, Until::kAnswer, "The address \"no-such-host.invalid\" could not be found ("},
+      {"127.0.0.1", deaf_port, Until::kNever, "Nothing answered at 127.0.0.1:" + std::to_string(deaf_port) + " ("},
+      {"127.0.0.1", mute->Port(), Until::kQueryHeld,
+       "The program at 127.0.0.1:" + std::to_string(mute->Port()) + " did not answer"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.host);
+    SCOPED_TRACE(c.host + ":" + std::to_string(c.port));
+    HeldClock clock;
     CDirectPlayLink link;
     ASSERT_TRUE(link.Create());
     link.SetTimings(50, 400, 300);
     link.SetAddress(c.host, c.port);
     NetSessionDesc desc;
     desc.guidApplication = ApplicationGuid;
-    EXPECT_TRUE(link.EnumSessions(desc, NET_ENUM_ALL_SESSIONS));
+    std::atomic<bool> done{false};
+    bool enumerated = false;
+    std::thread find([&] {
+      enumerated = link.EnumSessions(desc, NET_ENUM_ALL_SESSIONS);
+      done = true;
+    });
+    std::unique_ptr<platform::TcpConnection> held;
+    if (c.until == Until::kQueryHeld) {
+      // The query taken whole, so the connection is made and only the
+      // answer is missing.
+      std::vector<uint8_t> bytes;
+      const std::vector<uint8_t> query = link_frames::EnumQuery(ApplicationGuid);
+      const size_t frame = net::EncodeFrame(net::FRAME_LAYER, query.data(), query.size()).size();
+      EXPECT_TRUE(PollUntil([&] {
+        if (!held) held = mute->Accept();
+        if (held) held->Receive(bytes);
+        return bytes.size() >= frame;
+      }, [] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); }, 30'000));
+    }
+    // Where nothing will come the clock runs (whenever the link began its
+    // wait); else it stands, and what comes ends the wait. Should that take
+    // too long, the clock runs too, so that the test fails, not hangs.
+    auto step = [&] {
+      if (c.until != Until::kAnswer) clock.Advance(50);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    };
+    const bool in_time = PollUntil([&] { return done.load(); }, step, 30'000);
+    while (!done) {
+      clock.Advance(50);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    find.join();
+    EXPECT_TRUE(in_time) << link.LastFailure();
+    EXPECT_TRUE(enumerated);
     EXPECT_EQ(link.GetSession(0), nullptr);
     EXPECT_EQ(link.LastFailure().substr(0, c.starts.size()), c.starts) << link.LastFailure();
   }
