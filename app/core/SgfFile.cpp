@@ -165,6 +165,19 @@ std::string WithLfLineEnds(std::string_view s) {
   return out;
 }
 
+// Text as the writer leaves it before its escapes: UTF-8 (text held from
+// elsewhere that is not UTF-8 is taken as Latin-1), LF line ends, and no
+// control bytes other than line breaks and tabs: no escape makes them
+// text, and a NUL ends the value for many readers.
+std::string WrittenText(const std::string& s) {
+  std::string text = WithLfLineEnds(IsUtf8(s) ? s : Latin1ToUtf8(s));
+  std::erase_if(text, [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return (u < 0x20 && c != '\n' && c != '\t') || u == 0x7F;
+  });
+  return text;
+}
+
 // ---- the text's structure -----------------------------------------------------
 
 struct SgfProperty {
@@ -198,6 +211,7 @@ class SgfScanner {
       Advance();
   }
   size_t Line() const { return line_; }
+  size_t Pos() const { return pos_; }
 
  private:
   std::string_view text_;
@@ -296,36 +310,49 @@ bool SkipToGameEnd(SgfScanner& s, int depth, SgfRefusal& why) {
 }
 
 // Walks the first game's main line, handing each node to `visit` (the
-// root first); false with the refusal.
+// root first); false with the refusal. Then `resume`, when given, is where
+// another game may begin: after the end of this one, so that none of its
+// variations or values is taken for a game; without an end, where the
+// text stopped being a game (a record quoted in a mail header, cut off),
+// or nowhere when `visit` refused a node (the text was a game so far).
 template <typename Visit>
 bool WalkMainLine(std::string_view text, SgfRefusal& why, Visit&& visit, std::string_view last = {},
-                  size_t first_line = 1) {
+                  size_t first_line = 1, size_t* resume = nullptr) {
   SgfScanner s(text, first_line);
+  int depth = 1;
+  auto stop = [&](bool by_visit = false) {
+    if (resume == nullptr) return false;
+    const size_t at = s.Pos();
+    SgfRefusal ignored;
+    *resume = SkipToGameEnd(s, depth, ignored) ? s.Pos() : by_visit ? std::string_view::npos : at;
+    return false;
+  };
   s.SkipBlanks();
   const size_t start = s.Line();
-  if (s.Peek() != '(') return Refuse(why, start, "", "the file does not begin with \"(;\"");
+  if (s.Peek() != '(') return Refuse(why, start, "", "the file does not begin with \"(;\"") || stop();
   s.Advance();
   s.SkipBlanks();
-  if (s.Peek() != ';') return Refuse(why, start, "", "the file does not begin with \"(;\"");
-  int depth = 1;
+  if (s.Peek() != ';') return Refuse(why, start, "", "the file does not begin with \"(;\"") || stop();
   SgfNodeText node;
   for (;;) {
     s.SkipBlanks();
     const int c = s.Peek();
     if (c == ';') {
       s.Advance();
-      if (!ReadNode(s, node, why, last) || !visit(node)) return false;
+      if (!ReadNode(s, node, why, last)) return stop();
+      if (!visit(node)) return stop(true);
     } else if (c == '(') {
       // The first variation carries the main line on.
       s.Advance();
       ++depth;
     } else if (c == ')') {
       s.Advance();
-      return SkipToGameEnd(s, depth - 1, why);
+      --depth;
+      return SkipToGameEnd(s, depth, why) || stop();
     } else if (c < 0) {
-      return Refuse(why, s.Line(), "", "the file ends inside the game");
+      return Refuse(why, s.Line(), "", "the file ends inside the game") || stop();
     } else {
-      return Refuse(why, s.Line(), "", "a variation that does not begin with \";\"");
+      return Refuse(why, s.Line(), "", "a variation that does not begin with \";\"") || stop();
     }
   }
 }
@@ -522,11 +549,12 @@ int32_t ResignationWinner(std::string_view v) {
 }
 
 // The first RE of the main line, the root's or a later node's (some servers
-// write it on the last).
+// write it on the last), read as it will be written: a byte dropped on the
+// way out must not hide a resignation that the next load finds.
 void TakeResult(SgfGame& g, const std::string& v) {
   if (g.result) return;
-  g.result = v;
-  g.resignation_winner = ResignationWinner(v);
+  g.result = WrittenText(v);
+  g.resignation_winner = ResignationWinner(*g.result);
 }
 
 bool ReadRoot(const SgfNodeText& root, SgfGame& g, SgfRefusal& why) {
@@ -629,33 +657,38 @@ std::string DeclaredCharset(std::string_view raw) {
   return charset;
 }
 
-// Where the first game begins: its "(" with ";" after blanks; npos when
-// no game does.
-size_t GameStart(std::string_view bytes) {
-  for (size_t i = bytes.find('('); i != std::string_view::npos; i = bytes.find('(', i + 1)) {
-    const size_t next = bytes.find_first_not_of(" \t\r\n\v\f", i + 1);
-    if (next != std::string_view::npos && bytes[next] == ';') return i;
+// Where a game may begin at or after `from`: a "(" with ";" after blanks;
+// npos when none does.
+size_t GameStart(std::string_view text, size_t from = 0) {
+  for (size_t i = text.find('(', from); i != std::string_view::npos; i = text.find('(', i + 1)) {
+    const size_t next = text.find_first_not_of(" \t\r\n\v\f", i + 1);
+    if (next != std::string_view::npos && text[next] == ';') return i;
   }
   return std::string_view::npos;
 }
 
-bool ParseSgf(platform::Archive& ar, SgfGame& g, SgfRefusal& why) {
-  std::string raw(ar.Remaining(), '\0');
-  if (!raw.empty()) ar.ReadBytes(raw.data(), raw.size());
-  std::string_view bytes(raw);
-  // A byte-order mark says UTF-8, whatever CA says.
-  const bool marked = bytes.starts_with("\xEF\xBB\xBF");
-  if (marked) bytes.remove_prefix(3);
-  // Mail headers, notes and blank lines before the game are no part of it
-  // (nor of its character set); the lines keep their numbers.
-  const size_t start = GameStart(bytes);
-  if (start == std::string_view::npos) return Refuse(why, 1, "", "no game in the file begins with \"(;\"");
+// The starts in text after its first byte and before `end`.
+size_t StartsBefore(std::string_view text, size_t end) {
+  size_t n = 0;
+  for (size_t i = GameStart(text, 1); i < end; i = GameStart(text, i + 1)) ++n;
+  return n;
+}
+
+// The starts tried before a file is refused: each try reads the rest of
+// the file anew.
+constexpr int kMaxGameStarts = 16;
+
+// The game that begins at `start` of the file's bytes, in its own
+// character set (a mark said UTF-8). On a refusal, `next` is the start of
+// the bytes where another game may begin, npos when none may.
+bool ReadGameAt(std::string_view bytes, size_t start, bool marked, SgfGame& g, SgfRefusal& why, size_t& next) {
   const std::string before = WithLfLineEnds(bytes.substr(0, start));
   const size_t first_line = 1 + static_cast<size_t>(std::count(before.begin(), before.end(), '\n'));
-  bytes.remove_prefix(start);
-  const std::string text = WithLfLineEnds(TextAsUtf8(bytes, marked ? "UTF-8" : DeclaredCharset(bytes)));
+  const std::string_view game = bytes.substr(start);
+  const std::string text = WithLfLineEnds(TextAsUtf8(game, marked ? "UTF-8" : DeclaredCharset(game)));
   bool root = true;
-  return WalkMainLine(
+  size_t resume = std::string_view::npos;
+  const bool read = WalkMainLine(
       text, why,
       [&](const SgfNodeText& node) {
         if (!root) return ReadMoveNode(node, g, why);
@@ -663,7 +696,48 @@ bool ParseSgf(platform::Archive& ar, SgfGame& g, SgfRefusal& why) {
         // A move in the root is the first move.
         return ReadRoot(node, g, why) && (!(node.Find("B") || node.Find("W")) || ReadMoveNode(node, g, why, true));
       },
-      {}, first_line);
+      {}, first_line, &resume);
+  if (read || resume == std::string_view::npos) {
+    next = std::string_view::npos;
+    return read;
+  }
+  // The text's "(", ";" and blanks are the bytes' own in every character
+  // set we read: the starts counted in one are those of the other.
+  next = start;
+  for (size_t n = StartsBefore(text, resume) + 1; n > 0 && next != std::string_view::npos; --n)
+    next = GameStart(bytes, next + 1);
+  return false;
+}
+
+// Mail headers, notes and blank lines before the game are no part of it
+// (nor of its character set); the lines keep their numbers. A start that
+// does not read may be one quoted there: the next is tried, and when none
+// reads, the first's refusal is the file's.
+bool ParseSgf(platform::Archive& ar, SgfGame& g, SgfRefusal& why) {
+  std::string raw(ar.Remaining(), '\0');
+  if (!raw.empty()) ar.ReadBytes(raw.data(), raw.size());
+  std::string_view bytes(raw);
+  // A byte-order mark says UTF-8, whatever CA says.
+  const bool marked = bytes.starts_with("\xEF\xBB\xBF");
+  if (marked) bytes.remove_prefix(3);
+  size_t start = GameStart(bytes);
+  if (start == std::string_view::npos) return Refuse(why, 1, "", "no game in the file begins with \"(;\"");
+  SgfRefusal first;
+  int tries = 0;
+  for (; start != std::string_view::npos && tries < kMaxGameStarts; ++tries) {
+    SgfGame game;
+    SgfRefusal refusal;
+    size_t next = std::string_view::npos;
+    if (ReadGameAt(bytes, start, marked, game, refusal, next)) {
+      g = std::move(game);
+      return true;
+    }
+    if (tries == 0) first = std::move(refusal);
+    start = next;
+  }
+  why = std::move(first);
+  if (tries > 1) why.reason += "; no game at a later \"(;\" reads either";
+  return false;
 }
 
 // The refusal's line for the alert.
@@ -673,17 +747,11 @@ std::string RefusalText(const SgfRefusal& why) {
   return out + ": " + why.reason + ".";
 }
 
-// Text as written: UTF-8 (text held from elsewhere that is not UTF-8 is
-// taken as Latin-1), LF line ends, and the standard's escapes, a
-// backslash before "]" and "\". Control bytes other than line breaks and
-// tabs are dropped: no escape makes them text, and a NUL ends the value
-// for many readers.
+// Text as written, with the standard's escapes: a backslash before "]"
+// and "\".
 std::string Escaped(const std::string& s) {
-  const std::string text = WithLfLineEnds(IsUtf8(s) ? s : Latin1ToUtf8(s));
   std::string out;
-  for (char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if ((u < 0x20 && c != '\n' && c != '\t') || u == 0x7F) continue;
+  for (const char c : WrittenText(s)) {
     if (c == ']' || c == '\\') out.push_back('\\');
     out.push_back(c);
   }
@@ -691,8 +759,9 @@ std::string Escaped(const std::string& s) {
 }
 
 // Komi with one decimal, or as many more as the value held needs (6.75
-// stays 6.75, never 6.8).
+// stays 6.75, never 6.8); minus zero is zero.
 std::string KomiValue(float komi) {
+  if (komi == 0) komi = 0;
   char number[64];
   for (int decimals = 1;; ++decimals) {
     std::snprintf(number, sizeof number, "%.*f", decimals, static_cast<double>(komi));
