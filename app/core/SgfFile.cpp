@@ -459,6 +459,9 @@ bool ParseKomi(const std::string& v, float& out) {
 
 // ---- the game -----------------------------------------------------------------
 
+}  // namespace
+
+// The record as read, for the document's steps that set the game up.
 struct SgfMove {
   int32_t colour = 0;
   bool pass = false;
@@ -483,7 +486,7 @@ struct SgfGame {
   std::optional<float> komi;
   std::optional<std::string> black_name, white_name;
   int32_t first_side = 1;
-  // RE as written, and the winner of a resignation (0 when it is none).
+  // RE as we write it, and the winner of a resignation (0 when it is none).
   std::optional<std::string> result;
   int32_t resignation_winner = 0;
   std::vector<SgfMove> moves;
@@ -492,6 +495,8 @@ struct SgfGame {
   // The values held cut short, as "Line 3, C: 70000 bytes".
   std::vector<std::string> cuts;
 };
+
+namespace {
 
 // Text values the game keeps; a cut one is noted.
 void NoteCut(SgfGame& g, const SgfProperty& p) {
@@ -796,55 +801,46 @@ bool CZentarDoc::RecordEndApplies() {
          (Cmd(ENGINE_CMD_GET_MOVE_RECORD, reinterpret_cast<intptr_t>(&r), moves) != 0 && SameMove(r, e.last));
 }
 
-bool CZentarDoc::WriteSgf(platform::Archive& ar) {
-  CGameController& g = m_game;
-  const int32_t lines = g.BoardLines();
-  std::string out = "(;\r\n";
-  char number[64];
-  out += "GM[1]FF[4]CA[UTF-8]SZ[" + std::to_string(lines) + "]";
+// ---- writing ------------------------------------------------------------------
+
+std::string CZentarDoc::SgfGameProperties(int32_t lines) {
+  const CGameController& g = m_game;
+  std::string out = "GM[1]FF[4]CA[UTF-8]SZ[" + std::to_string(lines) + "]";
   out += "PB[" + Escaped(NameOf(g, 1)) + "]";
   out += "PW[" + Escaped(NameOf(g, 2)) + "]";
   out += "BS[" + std::to_string(g.IsComputer(1) ? g.Settings().m_nLevel[0] : 0) + "]";
   out += "WS[" + std::to_string(g.IsComputer(2) ? g.Settings().m_nLevel[1] : 0) + "]";
   out += "KM[" + KomiValue(g.Settings().m_fKomi) + "]";
-  out += "HA[" + std::to_string(g.Settings().m_nHandicap) + "]RU[Japanese]AP[Go Stonecraft II]VW[]\r\n";
+  out += "HA[" + std::to_string(g.Settings().m_nHandicap) + "]RU[Japanese]AP[Go Stonecraft II]VW[]";
+  return out;
+}
 
-  // The engine's moves; a resignation marker is no node of its own.
-  const int32_t count = Cmd(ENGINE_CMD_GET_MOVE_COUNT);
-  const bool record_end = RecordEndApplies();
+std::string CZentarDoc::SgfResult(int32_t moves, bool record_end) {
   if (record_end && m_recordEnd.has_result) {
     // The record's own result, for the game it came with.
-    out += "RE[" + Escaped(m_recordEnd.result) + "]";
-  } else if (g.IsResigned()) {
+    return "RE[" + Escaped(m_recordEnd.result) + "]";
+  }
+  if (m_game.IsResigned()) {
     // A resignation in the program: the side to move at the marker, the
     // one after the record's last move, resigned.
-    out += ResignerColour(count) == 1 ? "RE[W+R]" : "RE[B+R]";
-  } else if (Cmd(ENGINE_CMD_GET_PHASE) == PHASE_ENDED && (g.Settings().m_nGameFlags & GF_GAME_OVER)) {
-    // Only a counted game has a result.
-    if (g.Result() > 0) {
-      std::snprintf(number, sizeof number, "RE[B+%1.1f]", static_cast<double>(g.Result()));
-    } else if (g.Result() < 0) {
-      std::snprintf(number, sizeof number, "RE[W+%1.1f]", static_cast<double>(-g.Result()));
-    } else {
-      std::snprintf(number, sizeof number, "RE[0]");
-    }
-    out += number;
+    return ResignerColour(moves) == 1 ? "RE[W+R]" : "RE[B+R]";
   }
+  // Only a counted game has a result.
+  if (Cmd(ENGINE_CMD_GET_PHASE) != PHASE_ENDED || !(m_game.Settings().m_nGameFlags & GF_GAME_OVER)) return "";
+  const float result = m_game.Result();
+  char number[64];
+  if (result > 0) {
+    std::snprintf(number, sizeof number, "RE[B+%1.1f]", static_cast<double>(result));
+  } else if (result < 0) {
+    std::snprintf(number, sizeof number, "RE[W+%1.1f]", static_cast<double>(-result));
+  } else {
+    return "RE[0]";
+  }
+  return number;
+}
 
-  // The comment of the node after move k: move-list entry k + 1, or for
-  // the last node the comment the record had there. A comment of control
-  // bytes alone writes no C.
-  auto comment_after = [&](int32_t k) {
-    MoveListEntry entry;
-    std::string text;
-    if (g.GetMoveEntry(k + 1, entry)) {
-      text = Escaped(entry.comment);
-    } else if (k == count && record_end) {
-      text = Escaped(m_recordEnd.comment);
-    }
-    return text.empty() ? text : "C[" + text + "]";
-  };
-
+std::string CZentarDoc::SgfStartingPosition(int32_t lines) {
+  CGameController& g = m_game;
   // The starting position, then straight back to the move shown: the
   // engine's own go-to, with no flag, clock or replay step of the
   // controller's navigation.
@@ -866,14 +862,31 @@ bool CZentarDoc::WriteSgf(platform::Archive& ar) {
       list.push_back(']');
     }
   }
-  if (!setup[0].empty()) out += "AB" + setup[0];
-  if (!setup[1].empty()) out += "AW" + setup[1];
-  out += g.Settings().m_nFirstSide == 1 ? "PL[B]" : "PL[W]";
-  out += comment_after(0);
   Cmd(ENGINE_CMD_GOTO_MOVE, shown);
   g.CopyBoard();
+  std::string out;
+  if (!setup[0].empty()) out += "AB" + setup[0];
+  if (!setup[1].empty()) out += "AW" + setup[1];
+  return out + (g.Settings().m_nFirstSide == 1 ? "PL[B]" : "PL[W]");
+}
 
-  for (int32_t i = 1; i <= count; ++i) {
+std::string CZentarDoc::SgfCommentAfter(int32_t k, int32_t moves, bool record_end) {
+  // The comment of the node after move k: move-list entry k + 1, or for
+  // the last node the comment the record had there. A comment of control
+  // bytes alone writes no C.
+  MoveListEntry entry;
+  std::string text;
+  if (m_game.GetMoveEntry(k + 1, entry)) {
+    text = Escaped(entry.comment);
+  } else if (k == moves && record_end) {
+    text = Escaped(m_recordEnd.comment);
+  }
+  return text.empty() ? text : "C[" + text + "]";
+}
+
+std::string CZentarDoc::SgfMoveNodes(int32_t moves, bool record_end) {
+  std::string out;
+  for (int32_t i = 1; i <= moves; ++i) {
     out += ";\r\n";
     engine_move_record r{};
     if (Cmd(ENGINE_CMD_GET_MOVE_RECORD, reinterpret_cast<intptr_t>(&r), i) != 0) {
@@ -881,23 +894,29 @@ bool CZentarDoc::WriteSgf(platform::Archive& ar) {
       if (!(r.flags & MOVE_FLAG_PASS)) out += PointText(r.point);  // FF[4]'s pass is empty
       out += "]";
     }
-    out += comment_after(i);
+    out += SgfCommentAfter(i, moves, record_end);
   }
+  return out;
+}
+
+bool CZentarDoc::WriteSgf(platform::Archive& ar) {
+  const int32_t lines = m_game.BoardLines();
+  std::string out = "(;\r\n" + SgfGameProperties(lines) + "\r\n";
+  // The engine's moves; a resignation marker is no node of its own.
+  const int32_t moves = Cmd(ENGINE_CMD_GET_MOVE_COUNT);
+  const bool record_end = RecordEndApplies();
+  out += SgfResult(moves, record_end);
+  out += SgfStartingPosition(lines);
+  out += SgfCommentAfter(0, moves, record_end);
+  out += SgfMoveNodes(moves, record_end);
   out += ")";
   ar.WriteText(out);
   return true;
 }
 
-bool CZentarDoc::ReadSgf(platform::Archive& ar) {
-  CGameController& g = m_game;
-  m_recordEnd = {};
-  SgfGame file;
-  SgfRefusal why;
-  if (!ParseSgf(ar, file, why)) {
-    m_strRefusalDetail = RefusalText(why);
-    return false;
-  }
+// ---- reading ------------------------------------------------------------------
 
+bool CZentarDoc::SetUpSgfPosition(const SgfGame& file) {
   if (Cmd(ENGINE_CMD_GET_STATUS) != STATUS_SETUP) Cmd(ENGINE_CMD_SET_GAME_MODE, 1);
   Cmd(ENGINE_CMD_SET_BOARD_SIZE, file.size_index);
   for (int32_t y = 1; y <= file.lines; ++y) {
@@ -911,27 +930,35 @@ bool CZentarDoc::ReadSgf(platform::Archive& ar) {
       }
     }
   }
+  return true;
+}
+
+void CZentarDoc::TakeSgfSettings(const SgfGame& file) {
+  GameSettings& settings = m_game.Settings();
   if (file.black_level) {
-    g.Settings().m_nPlayerType[0] = *file.black_level != 0 ? 1 : 0;
-    if (*file.black_level != 0) g.Settings().m_nLevel[0] = *file.black_level;
+    settings.m_nPlayerType[0] = *file.black_level != 0 ? 1 : 0;
+    if (*file.black_level != 0) settings.m_nLevel[0] = *file.black_level;
   }
   if (file.white_level) {
-    g.Settings().m_nPlayerType[1] = *file.white_level != 0 ? 1 : 0;
-    if (*file.white_level != 0) g.Settings().m_nLevel[1] = *file.white_level;
+    settings.m_nPlayerType[1] = *file.white_level != 0 ? 1 : 0;
+    if (*file.white_level != 0) settings.m_nLevel[1] = *file.white_level;
   }
   // What the record leaves out takes the format's default, never the last
   // game's value.
-  g.Settings().m_nHandicap = file.handicap.value_or(0);
-  g.Settings().m_fKomi = file.komi.value_or(0.0f);
-  g.Settings().m_strBlackName = file.black_name.value_or("");
-  g.Settings().m_strWhiteName = file.white_name.value_or("");
-  g.Settings().m_nFirstSide = file.first_side;
+  settings.m_nHandicap = file.handicap.value_or(0);
+  settings.m_fKomi = file.komi.value_or(0.0f);
+  settings.m_strBlackName = file.black_name.value_or("");
+  settings.m_strWhiteName = file.white_name.value_or("");
+  settings.m_nFirstSide = file.first_side;
 
-  g.Settings().m_nGameFlags &= GF_NETWORK;
-  if (g.IsNetworkGame()) g.Settings().m_nPlayerType[0] = g.Settings().m_nPlayerType[1] = 0;
+  settings.m_nGameFlags &= GF_NETWORK;
+  if (m_game.IsNetworkGame()) settings.m_nPlayerType[0] = settings.m_nPlayerType[1] = 0;
+}
+
+bool CZentarDoc::PlaySgfMoves(const SgfGame& file) {
+  CGameController& g = m_game;
   g.ClearMoveList();
   if (Cmd(ENGINE_CMD_GET_PHASE) != PHASE_PLAYING) Cmd(ENGINE_CMD_SET_GAME_MODE, 2);
-
   // Entry k + 1 holds the comment of the node after move k (comments stand
   // one node early); the comment after the last move has no entry.
   const int32_t moves = static_cast<int32_t>(file.moves.size());
@@ -952,8 +979,13 @@ bool CZentarDoc::ReadSgf(platform::Archive& ar) {
     m_pHost->MoveListAddMove(r, g.Moves()[static_cast<size_t>(k)]);
     if (k == moves - 1) m_recordEnd.last = r;
   }
+  return true;
+}
+
+void CZentarDoc::KeepSgfRecordEnd(const SgfGame& file) {
+  CGameController& g = m_game;
   const std::string& last_comment = file.comments.back();
-  m_recordEnd.moves = moves;
+  m_recordEnd.moves = static_cast<int32_t>(file.moves.size());
   m_recordEnd.has_result = file.result.has_value();
   m_recordEnd.result = file.result.value_or("");
   if (file.resignation_winner != 0) {
@@ -967,15 +999,37 @@ bool CZentarDoc::ReadSgf(platform::Archive& ar) {
   } else {
     m_recordEnd.comment = last_comment;
   }
-  if (!file.cuts.empty()) {
-    m_strLoadNote = std::string(file.cuts.size() == 1 ? "A value was" : "Values were") +
-                    " too long to keep and cut to " + std::to_string(kMaxValue) + " bytes: " + file.cuts.front();
-    if (file.cuts.size() > 1) m_strLoadNote += " and " + std::to_string(file.cuts.size() - 1) + " more";
-    m_strLoadNote += ".";
-  }
+}
+
+void CZentarDoc::NoteSgfCuts(const SgfGame& file) {
+  if (file.cuts.empty()) return;
+  m_strLoadNote = std::string(file.cuts.size() == 1 ? "A value was" : "Values were") + " too long to keep and cut to " +
+                  std::to_string(kMaxValue) + " bytes: " + file.cuts.front();
+  if (file.cuts.size() > 1) m_strLoadNote += " and " + std::to_string(file.cuts.size() - 1) + " more";
+  m_strLoadNote += ".";
+}
+
+void CZentarDoc::StartSgfClock() {
+  GameSettings& settings = m_game.Settings();
   // Time control comes only from a ".vlm" file: none here.
-  for (int i = 0; i < 2; ++i) g.Settings().m_mainTime[i] = g.Settings().m_countDownTime[i] = g.Settings().m_nTimedStrength[i] = 0;
-  g.Settings().m_nClockState = CLOCK_RUNNING;
-  g.StartClock();
+  for (int i = 0; i < 2; ++i) settings.m_mainTime[i] = settings.m_countDownTime[i] = settings.m_nTimedStrength[i] = 0;
+  settings.m_nClockState = CLOCK_RUNNING;
+  m_game.StartClock();
+}
+
+bool CZentarDoc::ReadSgf(platform::Archive& ar) {
+  m_recordEnd = {};
+  SgfGame file;
+  SgfRefusal why;
+  if (!ParseSgf(ar, file, why)) {
+    m_strRefusalDetail = RefusalText(why);
+    return false;
+  }
+  if (!SetUpSgfPosition(file)) return false;
+  TakeSgfSettings(file);
+  if (!PlaySgfMoves(file)) return false;
+  KeepSgfRecordEnd(file);
+  NoteSgfCuts(file);
+  StartSgfClock();
   return true;
 }
