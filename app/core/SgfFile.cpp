@@ -1,14 +1,14 @@
 // SGF, one game: the reader takes the main line of the first game in the
-// file (the first child at every branch): the root node's game properties
-// and set-up stones, then the moves, passes among them (a move in the root
-// is the first). It checks the whole text (brackets, values, points,
-// alternation, counts) before the first engine command; the engine then
-// refuses what only it can judge (a set-up stone or a move that is not
+// file that reads (the first child at every branch): the root node's game
+// properties and set-up stones, then the moves, passes among them (a move
+// in the root is the first). It checks the whole text (brackets, values,
+// points, alternation, counts) before the first engine command; the engine
+// then refuses what only it can judge (a set-up stone or a move that is not
 // legal). A refusal says where and why, so that a user can mend the file.
 //
 // What the game cannot hold is kept beside it and written back while the
-// game still ends as the record did: the result as written, and the
-// comment after the last move.
+// game still ends as the record did: the result as written (read as we
+// write it), and the comment after the last move.
 //
 // Text is held as UTF-8: a file is read in the character set its CA
 // declares, or, declaring none, as UTF-8 when it is valid UTF-8 and as
@@ -706,8 +706,8 @@ bool ReadGameAt(std::string_view bytes, size_t start, bool marked, SgfGame& g, S
     next = std::string_view::npos;
     return read;
   }
-  // The text's "(", ";" and blanks are the bytes' own in every character
-  // set we read: the starts counted in one are those of the other.
+  // In the character sets records are written in, the text's "(", ";" and
+  // blanks are the bytes' own: the starts counted in one are the other's.
   next = start;
   for (size_t n = StartsBefore(text, resume) + 1; n > 0 && next != std::string_view::npos; --n)
     next = GameStart(bytes, next + 1);
