@@ -31,6 +31,13 @@ bool IsReadOnlyFile(const std::string& path) {
   return (st.permissions() & (perms::owner_write | perms::group_write | perms::others_write)) == perms::none;
 }
 
+// The refusal's line for a file over the read limit.
+std::string TooLargeText() {
+  const size_t limit = CZentarDoc::kMaxFileBytes;
+  return "The file is too large: a game file holds at most " + std::to_string(limit >> 20) + " MiB (" +
+         std::to_string(limit) + " bytes).";
+}
+
 }  // namespace
 
 std::string BadFormatText(const std::string& file_name) {
@@ -152,6 +159,7 @@ bool CZentarDoc::OnOpenDocument(const std::string& path) {
   platform::Archive ar = platform::Archive::ForLoading(std::move(bytes), path);
   bool ok = false;
   if (read == platform::ReadFileResult::TooLarge) {
+    m_strRefusalDetail = TooLargeText();
     RefuseLoad(ar, TakeSnapshot());
   } else {
     ok = Serialize(ar);
@@ -171,6 +179,7 @@ bool CZentarDoc::ReadFile(const std::string& path) {
   const platform::ReadFileResult read = platform::ReadWholeFile(path, bytes, kMaxFileBytes);
   platform::Archive ar = platform::Archive::ForLoading(std::move(bytes), path);
   if (read != platform::ReadFileResult::Ok) {
+    if (read == platform::ReadFileResult::TooLarge) m_strRefusalDetail = TooLargeText();
     RefuseLoad(ar, TakeSnapshot());
     return false;
   }

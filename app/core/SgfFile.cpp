@@ -1,14 +1,14 @@
 // SGF, one game: the reader takes the main line of the first game in the
-// file (the first child at every branch): the root node's game properties
-// and set-up stones, then the moves, passes among them (a move in the root
-// is the first). It checks the whole text (brackets, values, points,
-// alternation, counts) before the first engine command; the engine then
-// refuses what only it can judge (a set-up stone or a move that is not
+// file that reads (the first child at every branch): the root node's game
+// properties and set-up stones, then the moves, passes among them (a move
+// in the root is the first). It checks the whole text (brackets, values,
+// points, alternation, counts) before the first engine command; the engine
+// then refuses what only it can judge (a set-up stone or a move that is not
 // legal). A refusal says where and why, so that a user can mend the file.
 //
 // What the game cannot hold is kept beside it and written back while the
-// game still ends as the record did: the result as written, and the
-// comment after the last move.
+// game still ends as the record did: the result as written (read as we
+// write it), and the comment after the last move.
 //
 // Text is held as UTF-8: a file is read in the character set its CA
 // declares, or, declaring none, as UTF-8 when it is valid UTF-8 and as
@@ -165,6 +165,19 @@ std::string WithLfLineEnds(std::string_view s) {
   return out;
 }
 
+// Text as the writer leaves it before its escapes: UTF-8 (text held from
+// elsewhere that is not UTF-8 is taken as Latin-1), LF line ends, and no
+// control bytes other than line breaks and tabs: no escape makes them
+// text, and a NUL ends the value for many readers.
+std::string WrittenText(const std::string& s) {
+  std::string text = WithLfLineEnds(IsUtf8(s) ? s : Latin1ToUtf8(s));
+  std::erase_if(text, [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return (u < 0x20 && c != '\n' && c != '\t') || u == 0x7F;
+  });
+  return text;
+}
+
 // ---- the text's structure -----------------------------------------------------
 
 struct SgfProperty {
@@ -198,6 +211,7 @@ class SgfScanner {
       Advance();
   }
   size_t Line() const { return line_; }
+  size_t Pos() const { return pos_; }
 
  private:
   std::string_view text_;
@@ -296,36 +310,49 @@ bool SkipToGameEnd(SgfScanner& s, int depth, SgfRefusal& why) {
 }
 
 // Walks the first game's main line, handing each node to `visit` (the
-// root first); false with the refusal.
+// root first); false with the refusal. Then `resume`, when given, is where
+// another game may begin: after the end of this one, so that none of its
+// variations or values is taken for a game; without an end, where the
+// text stopped being a game (a record quoted in a mail header, cut off),
+// or nowhere when `visit` refused a node (the text was a game so far).
 template <typename Visit>
 bool WalkMainLine(std::string_view text, SgfRefusal& why, Visit&& visit, std::string_view last = {},
-                  size_t first_line = 1) {
+                  size_t first_line = 1, size_t* resume = nullptr) {
   SgfScanner s(text, first_line);
+  int depth = 1;
+  auto stop = [&](bool by_visit = false) {
+    if (resume == nullptr) return false;
+    const size_t at = s.Pos();
+    SgfRefusal ignored;
+    *resume = SkipToGameEnd(s, depth, ignored) ? s.Pos() : by_visit ? std::string_view::npos : at;
+    return false;
+  };
   s.SkipBlanks();
   const size_t start = s.Line();
-  if (s.Peek() != '(') return Refuse(why, start, "", "the file does not begin with \"(;\"");
+  if (s.Peek() != '(') return Refuse(why, start, "", "the file does not begin with \"(;\"") || stop();
   s.Advance();
   s.SkipBlanks();
-  if (s.Peek() != ';') return Refuse(why, start, "", "the file does not begin with \"(;\"");
-  int depth = 1;
+  if (s.Peek() != ';') return Refuse(why, start, "", "the file does not begin with \"(;\"") || stop();
   SgfNodeText node;
   for (;;) {
     s.SkipBlanks();
     const int c = s.Peek();
     if (c == ';') {
       s.Advance();
-      if (!ReadNode(s, node, why, last) || !visit(node)) return false;
+      if (!ReadNode(s, node, why, last)) return stop();
+      if (!visit(node)) return stop(true);
     } else if (c == '(') {
       // The first variation carries the main line on.
       s.Advance();
       ++depth;
     } else if (c == ')') {
       s.Advance();
-      return SkipToGameEnd(s, depth - 1, why);
+      --depth;
+      return SkipToGameEnd(s, depth, why) || stop();
     } else if (c < 0) {
-      return Refuse(why, s.Line(), "", "the file ends inside the game");
+      return Refuse(why, s.Line(), "", "the file ends inside the game") || stop();
     } else {
-      return Refuse(why, s.Line(), "", "a variation that does not begin with \";\"");
+      return Refuse(why, s.Line(), "", "a variation that does not begin with \";\"") || stop();
     }
   }
 }
@@ -432,6 +459,9 @@ bool ParseKomi(const std::string& v, float& out) {
 
 // ---- the game -----------------------------------------------------------------
 
+}  // namespace
+
+// The record as read, for the document's steps that set the game up.
 struct SgfMove {
   int32_t colour = 0;
   bool pass = false;
@@ -456,7 +486,7 @@ struct SgfGame {
   std::optional<float> komi;
   std::optional<std::string> black_name, white_name;
   int32_t first_side = 1;
-  // RE as written, and the winner of a resignation (0 when it is none).
+  // RE as we write it, and the winner of a resignation (0 when it is none).
   std::optional<std::string> result;
   int32_t resignation_winner = 0;
   std::vector<SgfMove> moves;
@@ -465,6 +495,8 @@ struct SgfGame {
   // The values held cut short, as "Line 3, C: 70000 bytes".
   std::vector<std::string> cuts;
 };
+
+namespace {
 
 // Text values the game keeps; a cut one is noted.
 void NoteCut(SgfGame& g, const SgfProperty& p) {
@@ -522,11 +554,12 @@ int32_t ResignationWinner(std::string_view v) {
 }
 
 // The first RE of the main line, the root's or a later node's (some servers
-// write it on the last).
+// write it on the last), read as it will be written: a byte dropped on the
+// way out must not hide a resignation that the next load finds.
 void TakeResult(SgfGame& g, const std::string& v) {
   if (g.result) return;
-  g.result = v;
-  g.resignation_winner = ResignationWinner(v);
+  g.result = WrittenText(v);
+  g.resignation_winner = ResignationWinner(*g.result);
 }
 
 bool ReadRoot(const SgfNodeText& root, SgfGame& g, SgfRefusal& why) {
@@ -629,33 +662,38 @@ std::string DeclaredCharset(std::string_view raw) {
   return charset;
 }
 
-// Where the first game begins: its "(" with ";" after blanks; npos when
-// no game does.
-size_t GameStart(std::string_view bytes) {
-  for (size_t i = bytes.find('('); i != std::string_view::npos; i = bytes.find('(', i + 1)) {
-    const size_t next = bytes.find_first_not_of(" \t\r\n\v\f", i + 1);
-    if (next != std::string_view::npos && bytes[next] == ';') return i;
+// Where a game may begin at or after `from`: a "(" with ";" after blanks;
+// npos when none does.
+size_t GameStart(std::string_view text, size_t from = 0) {
+  for (size_t i = text.find('(', from); i != std::string_view::npos; i = text.find('(', i + 1)) {
+    const size_t next = text.find_first_not_of(" \t\r\n\v\f", i + 1);
+    if (next != std::string_view::npos && text[next] == ';') return i;
   }
   return std::string_view::npos;
 }
 
-bool ParseSgf(platform::Archive& ar, SgfGame& g, SgfRefusal& why) {
-  std::string raw(ar.Remaining(), '\0');
-  if (!raw.empty()) ar.ReadBytes(raw.data(), raw.size());
-  std::string_view bytes(raw);
-  // A byte-order mark says UTF-8, whatever CA says.
-  const bool marked = bytes.starts_with("\xEF\xBB\xBF");
-  if (marked) bytes.remove_prefix(3);
-  // Mail headers, notes and blank lines before the game are no part of it
-  // (nor of its character set); the lines keep their numbers.
-  const size_t start = GameStart(bytes);
-  if (start == std::string_view::npos) return Refuse(why, 1, "", "no game in the file begins with \"(;\"");
+// The starts in text after its first byte and before `end`.
+size_t StartsBefore(std::string_view text, size_t end) {
+  size_t n = 0;
+  for (size_t i = GameStart(text, 1); i < end; i = GameStart(text, i + 1)) ++n;
+  return n;
+}
+
+// The starts tried before a file is refused: each try reads the rest of
+// the file anew.
+constexpr int kMaxGameStarts = 16;
+
+// The game that begins at `start` of the file's bytes, in its own
+// character set (a mark said UTF-8). On a refusal, `next` is the start of
+// the bytes where another game may begin, npos when none may.
+bool ReadGameAt(std::string_view bytes, size_t start, bool marked, SgfGame& g, SgfRefusal& why, size_t& next) {
   const std::string before = WithLfLineEnds(bytes.substr(0, start));
   const size_t first_line = 1 + static_cast<size_t>(std::count(before.begin(), before.end(), '\n'));
-  bytes.remove_prefix(start);
-  const std::string text = WithLfLineEnds(TextAsUtf8(bytes, marked ? "UTF-8" : DeclaredCharset(bytes)));
+  const std::string_view game = bytes.substr(start);
+  const std::string text = WithLfLineEnds(TextAsUtf8(game, marked ? "UTF-8" : DeclaredCharset(game)));
   bool root = true;
-  return WalkMainLine(
+  size_t resume = std::string_view::npos;
+  const bool read = WalkMainLine(
       text, why,
       [&](const SgfNodeText& node) {
         if (!root) return ReadMoveNode(node, g, why);
@@ -663,7 +701,48 @@ bool ParseSgf(platform::Archive& ar, SgfGame& g, SgfRefusal& why) {
         // A move in the root is the first move.
         return ReadRoot(node, g, why) && (!(node.Find("B") || node.Find("W")) || ReadMoveNode(node, g, why, true));
       },
-      {}, first_line);
+      {}, first_line, &resume);
+  if (read || resume == std::string_view::npos) {
+    next = std::string_view::npos;
+    return read;
+  }
+  // In the character sets records are written in, the text's "(", ";" and
+  // blanks are the bytes' own: the starts counted in one are the other's.
+  next = start;
+  for (size_t n = StartsBefore(text, resume) + 1; n > 0 && next != std::string_view::npos; --n)
+    next = GameStart(bytes, next + 1);
+  return false;
+}
+
+// Mail headers, notes and blank lines before the game are no part of it
+// (nor of its character set); the lines keep their numbers. A start that
+// does not read may be one quoted there: the next is tried, and when none
+// reads, the first's refusal is the file's.
+bool ParseSgf(platform::Archive& ar, SgfGame& g, SgfRefusal& why) {
+  std::string raw(ar.Remaining(), '\0');
+  if (!raw.empty()) ar.ReadBytes(raw.data(), raw.size());
+  std::string_view bytes(raw);
+  // A byte-order mark says UTF-8, whatever CA says.
+  const bool marked = bytes.starts_with("\xEF\xBB\xBF");
+  if (marked) bytes.remove_prefix(3);
+  size_t start = GameStart(bytes);
+  if (start == std::string_view::npos) return Refuse(why, 1, "", "no game in the file begins with \"(;\"");
+  SgfRefusal first;
+  int tries = 0;
+  for (; start != std::string_view::npos && tries < kMaxGameStarts; ++tries) {
+    SgfGame game;
+    SgfRefusal refusal;
+    size_t next = std::string_view::npos;
+    if (ReadGameAt(bytes, start, marked, game, refusal, next)) {
+      g = std::move(game);
+      return true;
+    }
+    if (tries == 0) first = std::move(refusal);
+    start = next;
+  }
+  why = std::move(first);
+  if (tries > 1) why.reason += "; no game at a later \"(;\" reads either";
+  return false;
 }
 
 // The refusal's line for the alert.
@@ -673,17 +752,11 @@ std::string RefusalText(const SgfRefusal& why) {
   return out + ": " + why.reason + ".";
 }
 
-// Text as written: UTF-8 (text held from elsewhere that is not UTF-8 is
-// taken as Latin-1), LF line ends, and the standard's escapes, a
-// backslash before "]" and "\". Control bytes other than line breaks and
-// tabs are dropped: no escape makes them text, and a NUL ends the value
-// for many readers.
+// Text as written, with the standard's escapes: a backslash before "]"
+// and "\".
 std::string Escaped(const std::string& s) {
-  const std::string text = WithLfLineEnds(IsUtf8(s) ? s : Latin1ToUtf8(s));
   std::string out;
-  for (char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if ((u < 0x20 && c != '\n' && c != '\t') || u == 0x7F) continue;
+  for (const char c : WrittenText(s)) {
     if (c == ']' || c == '\\') out.push_back('\\');
     out.push_back(c);
   }
@@ -691,8 +764,9 @@ std::string Escaped(const std::string& s) {
 }
 
 // Komi with one decimal, or as many more as the value held needs (6.75
-// stays 6.75, never 6.8).
+// stays 6.75, never 6.8); minus zero is zero.
 std::string KomiValue(float komi) {
+  if (komi == 0) komi = 0;
   char number[64];
   for (int decimals = 1;; ++decimals) {
     std::snprintf(number, sizeof number, "%.*f", decimals, static_cast<double>(komi));
@@ -727,55 +801,46 @@ bool CZentarDoc::RecordEndApplies() {
          (Cmd(ENGINE_CMD_GET_MOVE_RECORD, reinterpret_cast<intptr_t>(&r), moves) != 0 && SameMove(r, e.last));
 }
 
-bool CZentarDoc::WriteSgf(platform::Archive& ar) {
-  CGameController& g = m_game;
-  const int32_t lines = g.BoardLines();
-  std::string out = "(;\r\n";
-  char number[64];
-  out += "GM[1]FF[4]CA[UTF-8]SZ[" + std::to_string(lines) + "]";
+// ---- writing ------------------------------------------------------------------
+
+std::string CZentarDoc::SgfGameProperties(int32_t lines) {
+  const CGameController& g = m_game;
+  std::string out = "GM[1]FF[4]CA[UTF-8]SZ[" + std::to_string(lines) + "]";
   out += "PB[" + Escaped(NameOf(g, 1)) + "]";
   out += "PW[" + Escaped(NameOf(g, 2)) + "]";
   out += "BS[" + std::to_string(g.IsComputer(1) ? g.Settings().m_nLevel[0] : 0) + "]";
   out += "WS[" + std::to_string(g.IsComputer(2) ? g.Settings().m_nLevel[1] : 0) + "]";
   out += "KM[" + KomiValue(g.Settings().m_fKomi) + "]";
-  out += "HA[" + std::to_string(g.Settings().m_nHandicap) + "]RU[Japanese]AP[Go Stonecraft II]VW[]\r\n";
+  out += "HA[" + std::to_string(g.Settings().m_nHandicap) + "]RU[Japanese]AP[Go Stonecraft II]VW[]";
+  return out;
+}
 
-  // The engine's moves; a resignation marker is no node of its own.
-  const int32_t count = Cmd(ENGINE_CMD_GET_MOVE_COUNT);
-  const bool record_end = RecordEndApplies();
+std::string CZentarDoc::SgfResult(int32_t moves, bool record_end) {
   if (record_end && m_recordEnd.has_result) {
     // The record's own result, for the game it came with.
-    out += "RE[" + Escaped(m_recordEnd.result) + "]";
-  } else if (g.IsResigned()) {
+    return "RE[" + Escaped(m_recordEnd.result) + "]";
+  }
+  if (m_game.IsResigned()) {
     // A resignation in the program: the side to move at the marker, the
     // one after the record's last move, resigned.
-    out += ResignerColour(count) == 1 ? "RE[W+R]" : "RE[B+R]";
-  } else if (Cmd(ENGINE_CMD_GET_PHASE) == PHASE_ENDED && (g.Settings().m_nGameFlags & GF_GAME_OVER)) {
-    // Only a counted game has a result.
-    if (g.Result() > 0) {
-      std::snprintf(number, sizeof number, "RE[B+%1.1f]", static_cast<double>(g.Result()));
-    } else if (g.Result() < 0) {
-      std::snprintf(number, sizeof number, "RE[W+%1.1f]", static_cast<double>(-g.Result()));
-    } else {
-      std::snprintf(number, sizeof number, "RE[0]");
-    }
-    out += number;
+    return ResignerColour(moves) == 1 ? "RE[W+R]" : "RE[B+R]";
   }
+  // Only a counted game has a result.
+  if (Cmd(ENGINE_CMD_GET_PHASE) != PHASE_ENDED || !(m_game.Settings().m_nGameFlags & GF_GAME_OVER)) return "";
+  const float result = m_game.Result();
+  char number[64];
+  if (result > 0) {
+    std::snprintf(number, sizeof number, "RE[B+%1.1f]", static_cast<double>(result));
+  } else if (result < 0) {
+    std::snprintf(number, sizeof number, "RE[W+%1.1f]", static_cast<double>(-result));
+  } else {
+    return "RE[0]";
+  }
+  return number;
+}
 
-  // The comment of the node after move k: move-list entry k + 1, or for
-  // the last node the comment the record had there. A comment of control
-  // bytes alone writes no C.
-  auto comment_after = [&](int32_t k) {
-    MoveListEntry entry;
-    std::string text;
-    if (g.GetMoveEntry(k + 1, entry)) {
-      text = Escaped(entry.comment);
-    } else if (k == count && record_end) {
-      text = Escaped(m_recordEnd.comment);
-    }
-    return text.empty() ? text : "C[" + text + "]";
-  };
-
+std::string CZentarDoc::SgfStartingPosition(int32_t lines) {
+  CGameController& g = m_game;
   // The starting position, then straight back to the move shown: the
   // engine's own go-to, with no flag, clock or replay step of the
   // controller's navigation.
@@ -797,14 +862,31 @@ bool CZentarDoc::WriteSgf(platform::Archive& ar) {
       list.push_back(']');
     }
   }
-  if (!setup[0].empty()) out += "AB" + setup[0];
-  if (!setup[1].empty()) out += "AW" + setup[1];
-  out += g.Settings().m_nFirstSide == 1 ? "PL[B]" : "PL[W]";
-  out += comment_after(0);
   Cmd(ENGINE_CMD_GOTO_MOVE, shown);
   g.CopyBoard();
+  std::string out;
+  if (!setup[0].empty()) out += "AB" + setup[0];
+  if (!setup[1].empty()) out += "AW" + setup[1];
+  return out + (g.Settings().m_nFirstSide == 1 ? "PL[B]" : "PL[W]");
+}
 
-  for (int32_t i = 1; i <= count; ++i) {
+std::string CZentarDoc::SgfCommentAfter(int32_t k, int32_t moves, bool record_end) {
+  // The comment of the node after move k: move-list entry k + 1, or for
+  // the last node the comment the record had there. A comment of control
+  // bytes alone writes no C.
+  MoveListEntry entry;
+  std::string text;
+  if (m_game.GetMoveEntry(k + 1, entry)) {
+    text = Escaped(entry.comment);
+  } else if (k == moves && record_end) {
+    text = Escaped(m_recordEnd.comment);
+  }
+  return text.empty() ? text : "C[" + text + "]";
+}
+
+std::string CZentarDoc::SgfMoveNodes(int32_t moves, bool record_end) {
+  std::string out;
+  for (int32_t i = 1; i <= moves; ++i) {
     out += ";\r\n";
     engine_move_record r{};
     if (Cmd(ENGINE_CMD_GET_MOVE_RECORD, reinterpret_cast<intptr_t>(&r), i) != 0) {
@@ -812,23 +894,29 @@ bool CZentarDoc::WriteSgf(platform::Archive& ar) {
       if (!(r.flags & MOVE_FLAG_PASS)) out += PointText(r.point);  // FF[4]'s pass is empty
       out += "]";
     }
-    out += comment_after(i);
+    out += SgfCommentAfter(i, moves, record_end);
   }
+  return out;
+}
+
+bool CZentarDoc::WriteSgf(platform::Archive& ar) {
+  const int32_t lines = m_game.BoardLines();
+  std::string out = "(;\r\n" + SgfGameProperties(lines) + "\r\n";
+  // The engine's moves; a resignation marker is no node of its own.
+  const int32_t moves = Cmd(ENGINE_CMD_GET_MOVE_COUNT);
+  const bool record_end = RecordEndApplies();
+  out += SgfResult(moves, record_end);
+  out += SgfStartingPosition(lines);
+  out += SgfCommentAfter(0, moves, record_end);
+  out += SgfMoveNodes(moves, record_end);
   out += ")";
   ar.WriteText(out);
   return true;
 }
 
-bool CZentarDoc::ReadSgf(platform::Archive& ar) {
-  CGameController& g = m_game;
-  m_recordEnd = {};
-  SgfGame file;
-  SgfRefusal why;
-  if (!ParseSgf(ar, file, why)) {
-    m_strRefusalDetail = RefusalText(why);
-    return false;
-  }
+// ---- reading ------------------------------------------------------------------
 
+bool CZentarDoc::SetUpSgfPosition(const SgfGame& file) {
   if (Cmd(ENGINE_CMD_GET_STATUS) != STATUS_SETUP) Cmd(ENGINE_CMD_SET_GAME_MODE, 1);
   Cmd(ENGINE_CMD_SET_BOARD_SIZE, file.size_index);
   for (int32_t y = 1; y <= file.lines; ++y) {
@@ -842,27 +930,35 @@ bool CZentarDoc::ReadSgf(platform::Archive& ar) {
       }
     }
   }
+  return true;
+}
+
+void CZentarDoc::TakeSgfSettings(const SgfGame& file) {
+  GameSettings& settings = m_game.Settings();
   if (file.black_level) {
-    g.Settings().m_nPlayerType[0] = *file.black_level != 0 ? 1 : 0;
-    if (*file.black_level != 0) g.Settings().m_nLevel[0] = *file.black_level;
+    settings.m_nPlayerType[0] = *file.black_level != 0 ? 1 : 0;
+    if (*file.black_level != 0) settings.m_nLevel[0] = *file.black_level;
   }
   if (file.white_level) {
-    g.Settings().m_nPlayerType[1] = *file.white_level != 0 ? 1 : 0;
-    if (*file.white_level != 0) g.Settings().m_nLevel[1] = *file.white_level;
+    settings.m_nPlayerType[1] = *file.white_level != 0 ? 1 : 0;
+    if (*file.white_level != 0) settings.m_nLevel[1] = *file.white_level;
   }
   // What the record leaves out takes the format's default, never the last
   // game's value.
-  g.Settings().m_nHandicap = file.handicap.value_or(0);
-  g.Settings().m_fKomi = file.komi.value_or(0.0f);
-  g.Settings().m_strBlackName = file.black_name.value_or("");
-  g.Settings().m_strWhiteName = file.white_name.value_or("");
-  g.Settings().m_nFirstSide = file.first_side;
+  settings.m_nHandicap = file.handicap.value_or(0);
+  settings.m_fKomi = file.komi.value_or(0.0f);
+  settings.m_strBlackName = file.black_name.value_or("");
+  settings.m_strWhiteName = file.white_name.value_or("");
+  settings.m_nFirstSide = file.first_side;
 
-  g.Settings().m_nGameFlags &= GF_NETWORK;
-  if (g.IsNetworkGame()) g.Settings().m_nPlayerType[0] = g.Settings().m_nPlayerType[1] = 0;
+  settings.m_nGameFlags &= GF_NETWORK;
+  if (m_game.IsNetworkGame()) settings.m_nPlayerType[0] = settings.m_nPlayerType[1] = 0;
+}
+
+bool CZentarDoc::PlaySgfMoves(const SgfGame& file) {
+  CGameController& g = m_game;
   g.ClearMoveList();
   if (Cmd(ENGINE_CMD_GET_PHASE) != PHASE_PLAYING) Cmd(ENGINE_CMD_SET_GAME_MODE, 2);
-
   // Entry k + 1 holds the comment of the node after move k (comments stand
   // one node early); the comment after the last move has no entry.
   const int32_t moves = static_cast<int32_t>(file.moves.size());
@@ -883,8 +979,13 @@ bool CZentarDoc::ReadSgf(platform::Archive& ar) {
     m_pHost->MoveListAddMove(r, g.Moves()[static_cast<size_t>(k)]);
     if (k == moves - 1) m_recordEnd.last = r;
   }
+  return true;
+}
+
+void CZentarDoc::KeepSgfRecordEnd(const SgfGame& file) {
+  CGameController& g = m_game;
   const std::string& last_comment = file.comments.back();
-  m_recordEnd.moves = moves;
+  m_recordEnd.moves = static_cast<int32_t>(file.moves.size());
   m_recordEnd.has_result = file.result.has_value();
   m_recordEnd.result = file.result.value_or("");
   if (file.resignation_winner != 0) {
@@ -898,15 +999,37 @@ bool CZentarDoc::ReadSgf(platform::Archive& ar) {
   } else {
     m_recordEnd.comment = last_comment;
   }
-  if (!file.cuts.empty()) {
-    m_strLoadNote = std::string(file.cuts.size() == 1 ? "A value was" : "Values were") +
-                    " too long to keep and cut to " + std::to_string(kMaxValue) + " bytes: " + file.cuts.front();
-    if (file.cuts.size() > 1) m_strLoadNote += " and " + std::to_string(file.cuts.size() - 1) + " more";
-    m_strLoadNote += ".";
-  }
+}
+
+void CZentarDoc::NoteSgfCuts(const SgfGame& file) {
+  if (file.cuts.empty()) return;
+  m_strLoadNote = std::string(file.cuts.size() == 1 ? "A value was" : "Values were") + " too long to keep and cut to " +
+                  std::to_string(kMaxValue) + " bytes: " + file.cuts.front();
+  if (file.cuts.size() > 1) m_strLoadNote += " and " + std::to_string(file.cuts.size() - 1) + " more";
+  m_strLoadNote += ".";
+}
+
+void CZentarDoc::StartSgfClock() {
+  GameSettings& settings = m_game.Settings();
   // Time control comes only from a ".vlm" file: none here.
-  for (int i = 0; i < 2; ++i) g.Settings().m_mainTime[i] = g.Settings().m_countDownTime[i] = g.Settings().m_nTimedStrength[i] = 0;
-  g.Settings().m_nClockState = CLOCK_RUNNING;
-  g.StartClock();
+  for (int i = 0; i < 2; ++i) settings.m_mainTime[i] = settings.m_countDownTime[i] = settings.m_nTimedStrength[i] = 0;
+  settings.m_nClockState = CLOCK_RUNNING;
+  m_game.StartClock();
+}
+
+bool CZentarDoc::ReadSgf(platform::Archive& ar) {
+  m_recordEnd = {};
+  SgfGame file;
+  SgfRefusal why;
+  if (!ParseSgf(ar, file, why)) {
+    m_strRefusalDetail = RefusalText(why);
+    return false;
+  }
+  if (!SetUpSgfPosition(file)) return false;
+  TakeSgfSettings(file);
+  if (!PlaySgfMoves(file)) return false;
+  KeepSgfRecordEnd(file);
+  NoteSgfCuts(file);
+  StartSgfClock();
   return true;
 }

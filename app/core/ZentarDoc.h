@@ -98,6 +98,7 @@ class CDocumentWindows : public GameControllerHost {
 };
 
 class CNetworkGame;
+struct SgfGame;  // a record as the SGF reader found it (SgfFile.cpp)
 
 // The hint of UpdateAllViews for a change of the game (0: repaint all).
 inline intptr_t GameChangeHint(const GameChange& change) { return reinterpret_cast<intptr_t>(&change); }
@@ -324,6 +325,24 @@ class CZentarDoc : public platform::Document, public GameChangeSink, public CNet
   };
   RecordEnd m_recordEnd;
   bool RecordEndApplies();
+  // The SGF reader's steps once the text is read: the starting position,
+  // the settings, the moves, what the record says beyond them, the note of
+  // cut values and the clock; false when the engine refuses the position
+  // or a move (the refusal's line is set).
+  bool SetUpSgfPosition(const SgfGame& file);
+  void TakeSgfSettings(const SgfGame& file);
+  bool PlaySgfMoves(const SgfGame& file);
+  void KeepSgfRecordEnd(const SgfGame& file);
+  void NoteSgfCuts(const SgfGame& file);
+  void StartSgfClock();
+  // The SGF writer's parts of the file, in their order: the game
+  // properties, the result, the starting position and first side, and a
+  // node for each move; each node's comment.
+  std::string SgfGameProperties(int32_t lines);
+  std::string SgfResult(int32_t moves, bool record_end);
+  std::string SgfStartingPosition(int32_t lines);
+  std::string SgfMoveNodes(int32_t moves, bool record_end);
+  std::string SgfCommentAfter(int32_t k, int32_t moves, bool record_end);
 
   // Every command of the document and its state in the menus, in groups;
   // the game controller's own commands come last.

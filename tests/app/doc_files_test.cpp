@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "app/paint/CommandLinePrint.h"
 #include "net/NetworkGame.h"
 #include "res/resource.h"
 #include "tests/app/file_bytes.h"
@@ -299,6 +300,54 @@ TEST_F(DocFilesTest, TheReadHookLoadsByExtensionAndResetsOnARefusal) {
   EXPECT_EQ(Texts(),
             std::vector<std::string>{wrong + " has a bad format.\nLine 1: no game in the file begins with \"(;\"."});
   ExpectFreshGame();
+}
+
+// A file over the read limit is refused unread in every format, by the
+// open, the read hook and the command-line print alike, and the refusal
+// says why and what the limit is. A file of the limit itself is read.
+TEST_F(DocFilesTest, AFileOverTheReadLimitIsRefusedAsTooLarge) {
+  const std::string why =
+      " has a bad format.\nThe file is too large: a game file holds at most 16 MiB (16777216 bytes).";
+  for (const char* name : {"big.vlm", "big.sav", "big.sgf"}) {
+    SCOPED_TRACE(name);
+    const std::string path = SavedGame(name);
+    std::filesystem::resize_file(path, CZentarDoc::kMaxFileBytes + 1);  // sparse
+    prompts.messages.clear();
+    EXPECT_FALSE(doc->OpenFile(path));
+    EXPECT_EQ(Texts(), std::vector<std::string>{path + why});
+    ExpectFreshGame();
+    SavedGame("other.vlm");
+    prompts.messages.clear();
+    EXPECT_FALSE(doc->ReadFile(path));
+    EXPECT_EQ(Texts(), std::vector<std::string>{path + why});
+    ExpectFreshGame();
+  }
+  // The SGF reader skips what follows the game.
+  const std::string limit = Path("limit.sgf");
+  std::string text = "(;SZ[9];B[cc])";
+  text.resize(CZentarDoc::kMaxFileBytes, '\n');
+  WriteBytes(limit, std::vector<uint8_t>(text.begin(), text.end()));
+  prompts.messages.clear();
+  ASSERT_TRUE(doc->OpenFile(limit)) << (Texts().empty() ? "" : Texts().back());
+  EXPECT_EQ(game->Moves().size(), 1u);
+
+  // "velmora GAME -p PAGE": the print reads through the same open.
+  const std::string big = Path("big.sgf"), page = Path("big.ps");
+  const std::filesystem::path started_in = std::filesystem::current_path();
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  const std::optional<std::string> old_config = config ? std::optional<std::string>(config) : std::nullopt;
+  setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
+  prompts.messages.clear();
+  BlockEngine print_engine;
+  EXPECT_EQ(PrintFromCommandLine({big, "-p", page}, print_engine), 1);
+  std::filesystem::current_path(started_in);
+  if (old_config) {
+    setenv("XDG_CONFIG_HOME", old_config->c_str(), 1);
+  } else {
+    unsetenv("XDG_CONFIG_HOME");
+  }
+  EXPECT_EQ(Texts(), std::vector<std::string>{big + why});
+  EXPECT_FALSE(std::filesystem::exists(page));
 }
 
 TEST_F(DocFilesTest, AMissingFileLeavesTheGameAsItWas) {

@@ -580,6 +580,63 @@ TEST(SgfRecords, RecordDetailsOfOtherWritersSurviveReadSaveRead) {
   EXPECT_NE(f.Alert().find("Line 1, PB"), std::string::npos) << f.Alert();
 }
 
+// Details that changed a record between its saves: a control byte in the
+// result, a quoted "(;" in the text before the game, a komi of minus zero.
+// Each row loads to its game (or is refused with its message); from the
+// first save on, loading and saving again gives the same file.
+TEST(SgfRecords, FromTheFirstSaveOnAFileStaysTheSame) {
+  using namespace std::string_literals;
+  const struct {
+    const char* what;
+    std::string text;
+    const char* record;   // the game loaded; nullptr: refused
+    const char* written;  // a piece of the first save, or the refusal
+  } cases[] = {
+      {"a control byte before a resignation", "(;SZ[9]RE[\x04W+R];B[cc])", "B cc, resigns B", "RE[W+R]PL[B]"},
+      {"control bytes inside a resignation", "(;SZ[9]RE[B\x01+\x7FR];B[cc];W[dd])", "B cc, W dd, resigns W",
+       "RE[B+R]PL[B]"},
+      {"a NUL in a result of points", "(;SZ[9]RE[W+\0" "3.5];B[cc])"s, "B cc", "RE[W+3.5]PL[B]"},
+      {"a result of a control byte alone", "(;SZ[9]RE[\x1F];B[cc])", "B cc", "RE[]PL[B]"},
+      {"a record quoted in a mail header",
+       "From: ann@example.org\nSubject: Re: (;GM[1]FF[4]SZ[19]PB[Ann]...\n\n(;SZ[9];B[cc];W[dd])", "B cc, W dd",
+       "PL[B];\r\nB[cc];\r\nW[dd])"},
+      {"a record with variations quoted in a mail", "> (;SZ[9];B[cc]\n> (;W[dd])(;W[ee]))\n\n(;SZ[13];B[ff])",
+       "B ff", "SZ[13]"},
+      {"two quoted starts", "Re: (;SZ[9] and (;x\n(;SZ[9]KM[0.5];W[gg])", "W gg", "KM[0.5]"},
+      {"a komi of minus zero", "(;SZ[9]KM[-0];B[cc])", "B cc", "KM[0.0]"},
+      {"a komi of minus zero with decimals", "(;SZ[9]KM[-0.00];B[cc])", "B cc", "KM[0.0]"},
+      // No game reads: the first start's line and reason.
+      {"no start that reads", "From: ann\nSubject: (;SZ[9] is it?\n\n(;SZ[9]KM[x];B[cc])", nullptr,
+       "Line 2, is: a property without a value; no game at a later \"(;\" reads either."},
+      {"a start in a refused game's variation", "(;SZ[10];B[cc](;W[dd]))", nullptr,
+       "Line 1, SZ: the board size is not 9, 13 or 19."},
+      {"a start after a refused game's broken variation", "(;SZ[9];B[dd](W[ee])(;W[ff]))", nullptr,
+       "Line 1: a variation that does not begin with \";\"."},
+      {"a start in a refused game's comment", "(;SZ[9]KM[x]C[(;B[cc])];W[dd])", nullptr,
+       "Line 1, KM: the komi is not a number from -16384 to 16383.5."},
+  };
+  EngineSgf f;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.record == nullptr) {
+      EXPECT_FALSE(f.Load(c.text));
+      EXPECT_EQ(f.Alert(), std::string("t.sgf has a bad format.\n") + c.written);
+      continue;
+    }
+    if (!f.Load(c.text)) {
+      ADD_FAILURE() << "refused: " << f.Alert();
+      continue;
+    }
+    EXPECT_TRUE(f.prompts.messages.empty()) << f.Alert();
+    EXPECT_EQ(f.Record(), c.record);
+    const std::string first = f.Store();
+    EXPECT_NE(first.find(c.written), std::string::npos) << first;
+    ASSERT_TRUE(f.Load(first)) << f.Alert();
+    EXPECT_EQ(f.Record(), c.record);
+    EXPECT_EQ(f.Store(), first);
+  }
+}
+
 TEST(SgfRecords, RefusalsThatRemainSayWhereAndWhy) {
   const struct {
     const char* text;
