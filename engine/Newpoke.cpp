@@ -283,90 +283,147 @@ int32_t second_best_block(int32_t q) {
   return best + (threatened ? 110 : 0);
 }
 
-void test_diagonal_protection() {
-  std::memset(B1ST, 0, sizeof B1ST);
-  for (int32_t p = first_point; p <= last_point; ++p) {
-    if (BD[p] != EMPTY) continue;
-    int32_t n = 0;
-    any_neighbour(p, [&](int32_t q) {
-      if (BD[q] == BLACK) n = q;
-      return n != 0;
-    });
-    if (n == 0) continue;
-    const int32_t s = AVSBD[n];
+namespace {
 
-    location_code = 846200;
-    TrialMove white;
-    if (!white.play(WHITE, p)) continue;
-    location_code = 846210;
-    if (!neighbour_holds(p, WHITE) || libs_at(p) == 0) {
-      raise_b1st(p, s);
-      for (int i = 0; i < 8; ++i)
-        if (BD[p + nb_offsets[i]] == EMPTY) raise_b1st(p + nb_offsets[i], s);
-      continue;
-    }
-    if (BD[n] != BLACK) continue;
+// The black stone whose safety protects empty point p: the first of its
+// orthogonal neighbours holding black, 0 when none does.
+int32_t protecting_stone(int32_t p) {
+  int32_t n = 0;
+  any_neighbour(p, [&](int32_t q) {
+    if (BD[q] == BLACK) n = q;
+    return n != 0;
+  });
+  return n;
+}
 
-    int32_t c[2];
-    if (p == n + 1 || p == n - 1) {
-      c[0] = p + stride;
-      c[1] = p - stride;
-    } else {
-      c[0] = p - 1;
-      c[1] = p + 1;
-    }
-    bool tried[2] = {false, false};
-    int32_t chance[2] = {0, 0}, value[2] = {0, 0};
-    for (int k = 0; k < 2; ++k) {
-      if (BD[c[k]] != EMPTY) continue;
-      TrialMove black;
-      if (!black.play(BLACK, c[k])) continue;
-      if (libs_at(c[k]) >= 2) {
-        tried[k] = true;
-        // n and c[k] are diagonal; p and the fourth corner lie next to both.
-        chance[k] = diagonal_link_chance(n, c[k], p, n + c[k] - p);
-        value[k] = chance[k] * orth_area_sum(c[k]) / 100;
-      }
-    }
-    const int better = (!tried[0] || value[1] > value[0]) ? 1 : 0;
-    white.undo();
-    if (!(tried[0] || tried[1]) || BD[c[0]] != EMPTY || BD[c[1]] != EMPTY) continue;
+// White's stone at p stands alone or has no liberty: p and its empty
+// neighbours get the full level.
+void protect_around_lone_stone(int32_t p, int32_t level) {
+  raise_b1st(p, level);
+  for (int i = 0; i < 8; ++i)
+    if (BD[p + nb_offsets[i]] == EMPTY) raise_b1st(p + nb_offsets[i], level);
+}
 
-    const int32_t cb = c[better];
-    location_code = 846202;
-    int32_t v = 0;
-    {
-      TrialMove at_diagonal;
-      if (!at_diagonal.play(WHITE, cb)) continue;
-      v = orth_area_sum(p);
-    }
-    int32_t centre, excluded, level;
-    if (v >= value[better]) {
-      centre = cb;
-      excluded = p;
-      level = chance[better] * s / 100;
-    } else {
-      centre = p;
-      excluded = cb;
-      level = s;
-    }
-    if (BD[centre] != EMPTY) continue;
-    raise_b1st(centre, level);
-    for_each_neighbour(centre, [&](int32_t q) {
-      if (q != excluded) raise_b1st(q, level);
-    });
-    for (int i = 4; i < 8; ++i) {
-      const int32_t d = centre + nb_offsets[i];
-      if (d == excluded) continue;
-      // The two points next to both the centre and d: one step along each
-      // axis of the diagonal step (|dx| = 1 < stride / 2 fixes the split).
-      const int32_t step = nb_offsets[i];
-      const int32_t dy = step > 0 ? 1 : -1, dx = step - dy * stride;
-      const int32_t a = centre + dx, b = centre + dy * stride;
-      if (BD[a] == EMPTY && BD[b] == EMPTY && a != excluded && b != excluded) raise_b1st(d, level);
+// The two points beside p across the line from n to p; each is diagonal to n.
+void corners_beside(int32_t p, int32_t n, int32_t (&c)[2]) {
+  if (p == n + 1 || p == n - 1) {
+    c[0] = p + stride;
+    c[1] = p - stride;
+  } else {
+    c[0] = p - 1;
+    c[1] = p + 1;
+  }
+}
+
+// Black's answers at the two corners to white's stone at p.
+struct corner_tries {
+  bool tried[2] = {false, false};  // black kept two liberties there
+  int32_t chance[2] = {0, 0};      // of linking to n diagonally
+  int32_t value[2] = {0, 0};       // that share of the area beside the corner
+  int better = 0;                  // the corner to look at
+};
+
+void try_black_corners(int32_t n, int32_t p, const int32_t (&c)[2], corner_tries& t) {
+  for (int k = 0; k < 2; ++k) {
+    if (BD[c[k]] != EMPTY) continue;
+    TrialMove black;
+    if (!black.play(BLACK, c[k])) continue;
+    if (libs_at(c[k]) >= 2) {
+      t.tried[k] = true;
+      // n and c[k] are diagonal; p and the fourth corner lie next to both.
+      t.chance[k] = diagonal_link_chance(n, c[k], p, n + c[k] - p);
+      t.value[k] = t.chance[k] * orth_area_sum(c[k]) / 100;
     }
   }
+  t.better = (!t.tried[0] || t.value[1] > t.value[0]) ? 1 : 0;
+}
+
+// Where the protection goes and how high; excluded is left out.
+struct protection {
+  int32_t centre = 0, excluded = 0, level = 0;
+};
+
+// With white at the better corner, white's area beside p against black's
+// value at that corner: when white's is as large, the corner is the centre
+// at the linking chance's share of the level, else p at the whole level.
+// False when white cannot play the corner.
+bool choose_protection(int32_t p, int32_t level, int32_t corner, const corner_tries& t, protection& out) {
+  int32_t v = 0;
+  {
+    TrialMove at_diagonal;
+    if (!at_diagonal.play(WHITE, corner)) return false;
+    v = orth_area_sum(p);
+  }
+  if (v >= t.value[t.better]) {
+    out = {corner, p, t.chance[t.better] * level / 100};
+  } else {
+    out = {p, corner, level};
+  }
+  return true;
+}
+
+// The centre, its orthogonal neighbours, and each diagonal neighbour whose
+// two shared neighbours are empty; never the excluded point.
+void raise_around_centre(const protection& pr) {
+  const int32_t centre = pr.centre, excluded = pr.excluded, level = pr.level;
+  raise_b1st(centre, level);
+  for_each_neighbour(centre, [&](int32_t q) {
+    if (q != excluded) raise_b1st(q, level);
+  });
+  for (int i = 4; i < 8; ++i) {
+    const int32_t d = centre + nb_offsets[i];
+    if (d == excluded) continue;
+    // The two points next to both the centre and d: one step along each
+    // axis of the diagonal step (|dx| = 1 < stride / 2 fixes the split).
+    const int32_t step = nb_offsets[i];
+    const int32_t dy = step > 0 ? 1 : -1, dx = step - dy * stride;
+    const int32_t a = centre + dx, b = centre + dy * stride;
+    if (BD[a] == EMPTY && BD[b] == EMPTY && a != excluded && b != excluded) raise_b1st(d, level);
+  }
+}
+
+// B1ST around empty point p from the black stone beside it, as white's
+// stone at p and black's answer at a corner would leave it.
+void protect_point(int32_t p) {
+  if (BD[p] != EMPTY) return;
+  const int32_t n = protecting_stone(p);
+  if (n == 0) return;
+  const int32_t s = AVSBD[n];
+
+  location_code = 846200;
+  int32_t c[2];
+  corner_tries tries;
+  {
+    TrialMove white;
+    if (!white.play(WHITE, p)) return;
+    location_code = 846210;
+    if (!neighbour_holds(p, WHITE) || libs_at(p) == 0) {
+      protect_around_lone_stone(p, s);
+      return;
+    }
+    if (BD[n] != BLACK) return;
+    corners_beside(p, n, c);
+    try_black_corners(n, p, c, tries);
+  }
+  if (!(tries.tried[0] || tries.tried[1]) || BD[c[0]] != EMPTY || BD[c[1]] != EMPTY) return;
+
+  location_code = 846202;
+  protection pr;
+  if (!choose_protection(p, s, c[tries.better], tries, pr)) return;
+  if (BD[pr.centre] != EMPTY) return;
+  raise_around_centre(pr);
+}
+
+void cap_white_area() {
   for (int32_t p = first_point; p <= last_point; ++p)
     if (BD[p] == EMPTY) WAB[p] = static_cast<uint8_t>(std::min<int32_t>(WAB[p], 100 - B1ST[p]));
+}
+
+}  // namespace
+
+void test_diagonal_protection() {
+  std::memset(B1ST, 0, sizeof B1ST);
+  for (int32_t p = first_point; p <= last_point; ++p) protect_point(p);
+  cap_white_area();
   location_code = 846300;
 }

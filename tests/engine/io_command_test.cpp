@@ -2,7 +2,9 @@
 // a silent console, and the initial configuration of options and switches.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -271,35 +273,319 @@ TEST_F(Interpreter, InjectorsOfFourToNineKeys) {
   set_maxmovestotry();
 }
 
-// Each text menu item holds the keys its command takes: a label cut to the
-// item's 20 characters and a key list ended by -1.
-TEST_F(Interpreter, TextMenuItemsHoldTheirCommandsKeys) {
+// A switch as a menu shows it: "KEY - what it is (=value)".
+struct shown_switch {
+  std::string key, text;
+  int32_t value;
+};
+
+// The switches of one showing of a menu, in the order shown.
+std::vector<shown_switch> switches_shown(const std::string& sent) {
+  std::string screen;  // the clear-screen requests as line ends
+  for (size_t at = 0; at < sent.size();) {
+    const bool clear = sent.compare(at, 4, "_cls") == 0;
+    screen += clear ? '\n' : sent[at];
+    at += clear ? 4 : 1;
+  }
+  static const std::regex entry(R"(([^ \n]+) - (.*?) *\(=(-?[0-9]+)\))");
+  std::vector<shown_switch> shown;
+  for (std::sregex_iterator i(screen.begin(), screen.end(), entry), end; i != end; ++i)
+    shown.push_back({(*i)[1], (*i)[2], std::stoi((*i)[3])});
+  return shown;
+}
+
+// The key a label names: a character, or F1 to F10.
+int32_t key_named(const std::string& name) {
+  if (name.size() > 1 && name[0] == 'F') return KEY_F1 + std::stoi(name.substr(1)) - 1;
+  return static_cast<unsigned char>(name[0]);
+}
+
+// The showings of a menu in what the console was sent, each after its
+// clear-screen request.
+std::vector<std::string> showings(const std::string& shown) {
+  std::vector<std::string> parts;
+  for (size_t at = shown.find("_cls"); at != std::string::npos;) {
+    const size_t next = shown.find("_cls", at + 4);
+    parts.push_back(shown.substr(at + 4, next == std::string::npos ? std::string::npos : next - at - 4));
+    at = next;
+  }
+  return parts;
+}
+
+// The keys of the text menu item with this label (as the item holds it, cut
+// to its 20 characters), then the answers its command reads, as one command
+// of the interpreter.
+int32_t run_menu_item(const std::string& label, const std::vector<int32_t>& answers = {}) {
   setup_text_menu();
-  struct Case {
-    int32_t item;
-    const char* text;
-    std::vector<int32_t> keys;
-  } cases[] = {{0, "Quit", {KEY_ALT_B}},
-               {1, "Pass", {'P'}},
-               {3, "New Game", {'Z'}},
-               {10, "Set Handicap", {'O', '8'}},
-               {12, "Go Mod Prot - Maste", {KEY_ESC, 'G', 'M'}},
-               {24, "Dos Shell", {}}};
-  for (const Case& c : cases) {
-    const text_menu_item& m = text_menu[c.item];
-    EXPECT_STREQ(m.text, c.text) << c.item;
+  const std::string held = label.substr(0, sizeof text_menu[0].text - 1);
+  for (const text_menu_item& m : text_menu) {
+    if (held != m.text) continue;
     std::vector<int32_t> keys;
     for (int32_t k : m.keys) {
-      if (k == -1) break;
+      if (k == KEY_END) break;
       keys.push_back(k);
     }
-    EXPECT_EQ(keys, c.keys) << c.item;
+    keys.insert(keys.end(), answers.begin(), answers.end());
+    keys.push_back(KEY_END);
+    return inject_key_list(keys.data());
   }
-  // The New Game item's keys do what the key does.
+  ADD_FAILURE() << "no menu item " << label;
+  return -1;
+}
+
+// Each text menu item's keys do what its label says.
+TEST_F(Interpreter, TextMenuItemsDoWhatTheirLabelsSay) {
+  const int32_t kept_x = cursor_x, kept_y = cursor_y, kept_saved = game_saved;
+  const int32_t kept_level = play_level, kept_computer = computer_colour;
+  struct Case {
+    const char* label;
+    std::vector<int32_t> answers;
+    void (*before)();
+    void (*check)(const std::string& shown);
+    void (*after)();
+  } cases[] = {
+      {"Pass", {},
+       [] {
+         two_humans = 1;
+         human_colour = BLACK;
+       },
+       [](const std::string&) {
+         EXPECT_EQ(game_moves[0], 1);
+         EXPECT_EQ(game_moves[1], 0) << "a pass recorded";
+         EXPECT_EQ(game_colours[1], BLACK);
+         EXPECT_EQ(human_colour, WHITE) << "the other human's turn";
+       },
+       [] {
+         two_humans = 0;
+         human_colour = WHITE;
+       }},
+      {"Swapsides", {}, [] { play_game_move(BLACK, pt(3, 3)); },
+       [](const std::string&) { EXPECT_EQ(BD[pt(3, 3)], WHITE); }, nullptr},
+      {"New Game", {}, [] { play_game_move(BLACK, pt(3, 3)); },
+       [](const std::string&) {
+         EXPECT_EQ(BD[pt(3, 3)], EMPTY);
+         EXPECT_EQ(game_moves[0], 0);
+       },
+       nullptr},
+      {"Computer move", {},
+       [] {
+         play_level = 5;
+         set_maxmovestotry();
+         computer_colour = BLACK;
+       },
+       [](const std::string&) {
+         ASSERT_EQ(game_moves[0], 1) << "one move, no more";
+         EXPECT_EQ(game_colours[1], BLACK);
+         EXPECT_NE(game_moves[1], 0) << "an empty board is not passed";
+         EXPECT_EQ(BD[game_moves[1]], BLACK);
+       },
+       nullptr},
+      {"Takeback", {},
+       [] {
+         play_game_move(BLACK, pt(3, 3));
+         play_game_move(WHITE, pt(4, 4));
+       },
+       [](const std::string&) {
+         EXPECT_EQ(BD[pt(4, 4)], EMPTY);
+         EXPECT_EQ(BD[pt(3, 3)], BLACK);
+         EXPECT_EQ(movenumber, 2);
+       },
+       nullptr},
+      {"Stepforward", {},
+       [] {
+         play_game_move(BLACK, pt(3, 3));
+         play_game_move(WHITE, pt(4, 4));
+         game_takeback();
+       },
+       [](const std::string&) {
+         EXPECT_EQ(BD[pt(4, 4)], WHITE);
+         EXPECT_EQ(movenumber, 3);
+       },
+       nullptr},
+      {"Goto move", {'1', KEY_ENTER},
+       [] {
+         play_game_move(BLACK, pt(3, 3));
+         play_game_move(WHITE, pt(4, 4));
+         play_game_move(BLACK, pt(5, 5));
+       },
+       [](const std::string&) {
+         EXPECT_EQ(movenumber, first_move + 1);
+         EXPECT_EQ(BD[pt(3, 3)], BLACK);
+         EXPECT_EQ(BD[pt(4, 4)], EMPTY);
+         EXPECT_EQ(BD[pt(5, 5)], EMPTY);
+       },
+       nullptr},
+      {"Boardsize", {}, nullptr, [](const std::string&) { EXPECT_EQ(boardsize, 13); }, [] { fresh_board(9); }},
+      {"Set Handicap", {'3', KEY_ENTER}, [] { handicap = 0; },
+       [](const std::string&) { EXPECT_EQ(handicap, 3); }, [] { handicap = 0; }},
+      {"Go Mod Prot - Master", {}, [] { serial_master = 0; },
+       [](const std::string&) { EXPECT_EQ(serial_master, 1); }, [] { serial_master = 0; }},
+      {"Go Mod Prot - Slave", {}, [] { serial_slave = 0; },
+       [](const std::string&) { EXPECT_EQ(serial_slave, 1); }, [] { serial_slave = 0; }},
+      {"Quiet_mode (%d)", {}, [] { silence = 0; },
+       [](const std::string&) { EXPECT_EQ(silence, 1); }, [] { silence = 0; }},
+      {"Advanced features..", {}, nullptr,
+       [](const std::string& shown) { EXPECT_GT(switches_shown(shown).size(), 40u) << "the switches: " << shown; },
+       nullptr},
+      {"Display other info board", {}, nullptr,
+       [](const std::string& shown) { EXPECT_NE(shown.find("Change board to ?"), std::string::npos) << shown; },
+       nullptr},
+      {"Quit", {'N'}, nullptr,
+       [](const std::string& shown) { EXPECT_NE(shown.find("Are you sure? (Y/N)"), std::string::npos) << shown; },
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    fresh_board(9);
+    if (c.before) c.before();
+    alert_capture seen(true);
+    const int32_t answer = run_menu_item(c.label, c.answers);
+    EXPECT_EQ(answer, std::string(c.label) == "Boardsize" ? 1 : 0);
+    c.check(seen.debug);
+    EXPECT_EQ(key_queue[0], KEY_END) << "every key used";
+    if (c.after) c.after();
+    expect_consistent();
+  }
+  cursor_x = kept_x, cursor_y = kept_y, game_saved = kept_saved;
+  play_level = kept_level, computer_colour = kept_computer;
+  set_maxmovestotry();
+}
+
+TEST_F(Interpreter, TheShellItemOfTheTextMenuChangesNothing) {
+  const int32_t kept_x = cursor_x, kept_y = cursor_y;
   ASSERT_EQ(play_game_move(BLACK, pt(3, 3)), 1);
-  EXPECT_EQ(inject_key_list(text_menu[3].keys), 0);
-  EXPECT_EQ(BD[pt(3, 3)], EMPTY);
-  EXPECT_EQ(game_moves[0], 0);
+  const state_snapshot before = state_snapshot::take();
+  EXPECT_EQ(run_menu_item("Dos Shell"), 0);
+  EXPECT_EQ(state_snapshot::take().differences(before), "");
+  cursor_x = kept_x, cursor_y = kept_y;
+}
+
+// The key each switch menu label names toggles that switch and no other, as
+// the menu shows it again.
+TEST_F(Interpreter, EachSwitchMenuLabelsKeyTogglesThatSwitchAlone) {
+  // The area switch turned on changes the board shown.
+  struct display_guard {
+    int32_t index = displayed_board_index, mode = display_mode;
+    const void* board = displayed_board;
+    const char* name = displayed_board_name;
+    ~display_guard() {
+      displayed_board_index = index, display_mode = mode;
+      displayed_board = board, displayed_board_name = name;
+    }
+  } kept_display;
+  std::vector<shown_switch> start;
+  {
+    alert_capture seen(true);
+    inject_key(KEY_F10);
+    ASSERT_EQ(showings(seen.debug).size(), 1u);
+    start = switches_shown(showings(seen.debug)[0]);
+  }
+  ASSERT_GT(start.size(), 40u);
+  for (const shown_switch& s : start) {
+    SCOPED_TRACE(s.key + " - " + s.text);
+    for (int32_t turn : {1, 2}) {
+      alert_capture seen(true);
+      inject_keys3(KEY_F10, key_named(s.key), KEY_ESC);
+      const std::vector<std::string> shown = showings(seen.debug);
+      ASSERT_EQ(shown.size(), 2u) << "shown, the key taken, shown again";
+      const std::vector<shown_switch> after = switches_shown(shown[1]);
+      ASSERT_EQ(after.size(), start.size());
+      for (size_t i = 0; i < start.size(); ++i) {
+        const bool toggled = after[i].key == s.key;
+        const int32_t want = toggled && turn == 1 ? !start[i].value : start[i].value;
+        EXPECT_EQ(after[i].value, want) << after[i].key << " - " << after[i].text << " after the key, turn " << turn;
+      }
+    }
+  }
+}
+
+TEST_F(Interpreter, EachEvaluationOptionLabelsKeyTogglesThatOptionAlone) {
+  auto shown_now = [] {
+    alert_capture seen(true);
+    inject_key(KEY_F7);
+    return switches_shown(seen.debug);
+  };
+  const std::vector<shown_switch> start = shown_now();
+  ASSERT_GT(start.size(), 10u);
+  for (const shown_switch& s : start) {
+    SCOPED_TRACE(s.key + " - " + s.text);
+    inject_keys2(KEY_F7, key_named(s.key));
+    const std::vector<shown_switch> after = shown_now();
+    ASSERT_EQ(after.size(), start.size());
+    for (size_t i = 0; i < start.size(); ++i)
+      EXPECT_EQ(after[i].value, after[i].key == s.key ? !start[i].value : start[i].value) << after[i].text;
+    inject_keys2(KEY_F7, key_named(s.key));
+    EXPECT_EQ(shown_now()[&s - start.data()].value, s.value) << "toggled back";
+  }
+}
+
+// The switches the engine reads, reached by the key their label shows.
+TEST_F(Interpreter, SwitchLabelsReachTheValuesTheEngineReads) {
+  std::vector<shown_switch> menu, evaluation;
+  {
+    alert_capture seen(true);
+    inject_key(KEY_F10);
+    menu = switches_shown(seen.debug);
+  }
+  {
+    alert_capture seen(true);
+    inject_key(KEY_F7);
+    evaluation = switches_shown(seen.debug);
+  }
+  struct Case {
+    const char* text;  // as the label has it
+    int32_t* value;
+    bool evaluation_menu;
+  } cases[] = {
+      {"silence!", &silence, false},
+      {"use time control", &use_time_control, false},
+      {"colour_card", &colour_card, false},
+      {"chinese rules", &chinese_rules, false},
+      {"allow prestat", &allow_prestat, false},
+      {"use_thick_adjust", &use_thick_adjust, false},
+      {"disp comments", &disp_comments, false},
+      {"use force map", &use_force_map, false},
+      {"use_ladder_storeage", &use_ladder_storeage, false},
+      {"restricted_ll", &restricted_ll, false},
+      {"show best so far", &show_best_so_far, false},
+      {"show tries", &show_tries, false},
+      {"bad_shape_info", &bad_shape_info, false},
+      {"use loose ladders", &use_loose_ladders, true},
+      {"use full fan", &use_full_fan, true},
+      {"use safchains", &use_safchains, true},
+      {"use manualtmbd", &use_manualtmbd, true},
+      {"use biasboard", &use_biasboard, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::vector<shown_switch>& shown = c.evaluation_menu ? evaluation : menu;
+    const auto s = std::find_if(shown.begin(), shown.end(), [&](const shown_switch& e) { return e.text == c.text; });
+    ASSERT_NE(s, shown.end()) << "no label";
+    const int32_t was = *c.value;
+    EXPECT_EQ(s->value, was) << "the value shown";
+    if (c.evaluation_menu) {
+      inject_keys2(KEY_F7, key_named(s->key));
+    } else {
+      inject_keys3(KEY_F10, key_named(s->key), KEY_ESC);
+    }
+    EXPECT_EQ(*c.value, !was);
+    *c.value = was;
+  }
+  // The silence label's key silences the console's bell ('j' with no
+  // comment to show rings it).
+  const auto quiet = std::find_if(menu.begin(), menu.end(), [](const shown_switch& e) { return e.text == "silence!"; });
+  ASSERT_NE(quiet, menu.end());
+  ASSERT_EQ(silence, 0);
+  auto bell_rings = [] {
+    alert_capture seen(true);
+    inject_key('j');
+    return seen.debug.find('\a') != std::string::npos;
+  };
+  EXPECT_TRUE(bell_rings());
+  inject_keys3(KEY_F10, key_named(quiet->key), KEY_ESC);
+  EXPECT_FALSE(bell_rings());
+  inject_keys3(KEY_F10, key_named(quiet->key), KEY_ESC);
+  EXPECT_TRUE(bell_rings());
 }
 
 TEST(Configuration, InitialValuesOfOptionsAndSwitches) {

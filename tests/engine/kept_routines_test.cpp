@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "engine/Armies.h"
@@ -412,15 +415,40 @@ TEST_F(KeptRoutines, DictionaryDumpShowsTheFilesNameAndFirstFiveLines) {
   std::memcpy(mirel_current_file, kept, sizeof kept);
 }
 
-TEST_F(KeptRoutines, TextBoardStoneGlyphAndShell) {
-  const int32_t kept = stone_char;
-  stone_char = '#';
-  stone_glyph();
-  EXPECT_EQ(stone_char, 'O');
+TEST_F(KeptRoutines, StoneGlyphIsTheLetterOWhateverCameBefore) {
+  const int32_t kept = stone_char, kept_printable = use_printable_characters;
+  for (int32_t printable : {0, 1})
+    for (int32_t before : {int32_t{'#'}, int32_t{'0'}, int32_t{'X'}, 0, 0xDB}) {
+      stone_char = before;
+      use_printable_characters = printable;
+      alert_capture capture{true};
+      stone_glyph();
+      EXPECT_EQ(stone_char, 'O') << "from " << before << ", printable " << printable;
+      EXPECT_EQ(use_printable_characters, printable);
+      EXPECT_EQ(capture.debug, "") << "nothing drawn";
+    }
+  stone_char = kept;
+  use_printable_characters = kept_printable;
+}
+
+// What the children of this process have cost so far: one started and
+// waited for, as a shell run by system() is, adds its page faults.
+long children_page_faults() {
+  rusage used{};
+  getrusage(RUSAGE_CHILDREN, &used);
+  return used.ru_minflt + used.ru_majflt;
+}
+
+bool no_child_running() { return waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD; }
+
+TEST_F(KeptRoutines, ShellKeyClearsTheScreenAndStartsNoInterpreter) {
+  ASSERT_TRUE(no_child_running());
+  const long faults = children_page_faults();
   alert_capture capture{true};
   dos_shell();
-  EXPECT_EQ(capture.debug, "_cls") << "no shell is started; the screen is cleared";
-  stone_char = kept;
+  EXPECT_EQ(capture.debug, "_cls") << "the screen is cleared";
+  EXPECT_EQ(children_page_faults(), faults) << "a child process ran";
+  EXPECT_TRUE(no_child_running()) << "a child process was left running";
 }
 
 // A line that reads bytes from a script and keeps what is written.

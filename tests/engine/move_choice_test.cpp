@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Armies.h"
+#include "engine/Database.h"
 #include "engine/Genfuncs.h"
 #include "engine/Io.h"
 #include "engine/Label.h"
@@ -1072,6 +1073,9 @@ void set_up_search(uint32_t seed, int moves, int32_t level, int32_t workers) {
   play_level = level;
   set_maxmovestotry();
   clear_prestat_status();
+  // A search at a low level turns the safety chains off for good; these
+  // searches start as in a fresh process.
+  use_safchains = 1;
   evaluation_workers = workers;
 }
 
@@ -1284,15 +1288,25 @@ rechecked_search recheck_with_workers(uint32_t seed, int moves, int32_t workers,
 }  // namespace
 
 TEST_F(MoveChoice, ARecheckInWorkersValuesAsOneProcessDoes) {
-  // Three moves re-checked (in a fresh process; what earlier searches left
-  // may change that): this process does the first two, a worker the third,
-  // whose boards are then made again here.
-  int checked = 0;
-  for (const auto& [seed, moves] : {std::pair{7u, 50}, std::pair{11u, 30}, std::pair{12u, 40}}) {
+  // The shape table changes which moves are re-checked; it is loaded as a
+  // started engine holds it, whatever an earlier test left, and left as it
+  // was found.
+  struct shape_table_guard {
+    int32_t regions = shape_region_count, records = size_of_shape_database;
+    ~shape_table_guard() {
+      shape_region_count = regions;
+      size_of_shape_database = records;
+    }
+  } guard;
+  init_shape_regions();
+  load_shape_block();
+  ASSERT_GT(size_of_shape_database, 0);
+  // Three moves re-checked in each position: this process does the first
+  // two, a worker the third, whose boards are then made again here.
+  for (const auto& [seed, moves] : {std::pair{7u, 50}, std::pair{12u, 40}, std::pair{57u, 50}}) {
     SCOPED_TRACE("seed " + std::to_string(seed) + " moves " + std::to_string(moves));
     const rechecked_search first = recheck_with_workers(seed, moves, 0, 0);
-    if (first.rechecked.size() < 3) continue;
-    ++checked;
+    ASSERT_GE(first.rechecked.size(), 3u) << "a re-check that goes to a third move";
     const int32_t third = first.rechecked[2];
     const rechecked_search one = recheck_with_workers(seed, moves, 0, third);
     const rechecked_search four = recheck_with_workers(seed, moves, 4, third);
@@ -1302,7 +1316,6 @@ TEST_F(MoveChoice, ARecheckInWorkersValuesAsOneProcessDoes) {
     EXPECT_TRUE(no_child_left());
     expect_consistent();
   }
-  EXPECT_GE(checked, 2) << "positions whose re-check goes to a third move";
 }
 
 TEST_F(MoveChoice, TheEndOfASearchRingsTheConsoleBellNotStandardOutput) {
