@@ -5,10 +5,12 @@ cmake_policy(VERSION 3.20)
 # written with the digraph %:.
 #   DENY  folders of the project (ROOT) that no include may reach: the
 #         include is resolved beside the including file, then from ROOT;
-#   BARE  (the engine) no include climbs out of the including file's folder
-#         or names an absolute path: the floors' include folders, which
-#         hold nothing above a floor or outside the engine, find the rest.
+#   FLOORS (the engine) the folders of its floors: every file stands in one
+#         of them, and no include climbs out of the including file's folder
+#         or names an absolute path: the floors' include folders, which hold
+#         nothing above a floor or outside the engine, find the rest.
 string(REPLACE "," ";" deny "${DENY}")
+string(REPLACE "," ";" floors "${FLOORS}")
 get_filename_component(DIR ${DIR} REALPATH)
 get_filename_component(ROOT ${ROOT} REALPATH)
 file(RELATIVE_PATH module ${ROOT} ${DIR})
@@ -21,6 +23,11 @@ foreach(file IN LISTS files)
     continue()
   endif()
   file(RELATIVE_PATH shown ${ROOT} ${file})
+  file(RELATIVE_PATH inside ${DIR} ${file})
+  string(REGEX REPLACE "/.*" "" folder "${inside}")
+  if(floors AND (inside STREQUAL folder OR NOT folder IN_LIST floors))
+    string(APPEND errors "${shown}: on no floor; a unit stands in the folder of its floor\n")
+  endif()
   file(STRINGS ${file} lines REGEX "(include|import)")
   foreach(line IN LISTS lines)
     string(REGEX REPLACE "/\\*([^*]|\\*+[^*/])*\\*+/" " " bare "${line}")
@@ -32,7 +39,7 @@ foreach(file IN LISTS files)
       continue()
     endif()
     set(path "${CMAKE_MATCH_4}")
-    if(BARE AND (IS_ABSOLUTE "${path}" OR path MATCHES "(^|/)\\.\\.(/|$)"))
+    if(floors AND (IS_ABSOLUTE "${path}" OR path MATCHES "(^|/)\\.\\.(/|$)"))
       string(APPEND errors "${shown} includes ${path}: an engine file includes its headers by the "
              "names its floor's include folders find, not by a path out of its folder\n")
     endif()

@@ -66,6 +66,8 @@ floor_case(folder_console_include "${floor_wiring}"
            engine/position/Armies.cpp [=[#include "Gmp.h"]=])
 floor_case(upward_link "engine_position: LINK_LIBRARIES is .*links only the floor below"
            engine/CMakeLists.txt [=[target_link_libraries(engine_position PRIVATE engine_choice)]=])
+# A unit outside every floor's folder would not be built at all.
+floor_case(no_floor "engine/Stray.cpp: on no floor" engine/Stray.cpp "int32_t stray_probe() { return 1@ }")
 # Files of other extensions that an engine unit includes.
 not_found(position/Armies.inc Prepare.h floor_inc)
 floor_case(inc_include "${floor_inc}"
