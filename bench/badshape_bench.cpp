@@ -6,12 +6,12 @@
 
 #include <vector>
 
-#include "engine/Armies.h"
-#include "engine/Badshape.h"
-#include "engine/Genfuncs.h"
-#include "engine/Valofpos.h"
+#include "engine/position/Armies.h"
+#include "engine/evaluation/Badshape.h"
+#include "engine/choice/Genfuncs.h"
+#include "engine/evaluation/Valofpos.h"
 #include "engine/boards.h"
-#include "engine/window.h"
+#include "engine/ground/window.h"
 #include "tests/support/random_play.h"
 
 namespace {

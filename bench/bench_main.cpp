@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "engine/mrtsrch.h"
+#include "engine/position/mrtsrch.h"
 #include "platform/core/program_folder.h"
 
 int main(int argc, char** argv) {

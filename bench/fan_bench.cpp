@@ -4,13 +4,13 @@
 
 #include <vector>
 
-#include "engine/Armies.h"
+#include "engine/position/Armies.h"
 #include "engine/boards.h"
-#include "engine/Fan.h"
-#include "engine/Genfuncs.h"
-#include "engine/M_go.h"
-#include "engine/Misc.h"
-#include "engine/mrtsrch.h"
+#include "engine/evaluation/Fan.h"
+#include "engine/choice/Genfuncs.h"
+#include "engine/control/M_go.h"
+#include "engine/position/Misc.h"
+#include "engine/position/mrtsrch.h"
 #include "tests/support/random_play.h"
 
 namespace {

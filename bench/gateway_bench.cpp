@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "engine/Genfuncs.h"
+#include "engine/choice/Genfuncs.h"
 #include "engine/engine_command.h"
 
 namespace {

@@ -7,12 +7,12 @@
 
 #include <cstdint>
 
-#include "engine/Armies.h"
-#include "engine/Genfuncs.h"
-#include "engine/Label.h"
-#include "engine/M_go.h"
-#include "engine/Play.h"
-#include "engine/mrtsrch.h"
+#include "engine/position/Armies.h"
+#include "engine/choice/Genfuncs.h"
+#include "engine/choice/Label.h"
+#include "engine/control/M_go.h"
+#include "engine/position/Play.h"
+#include "engine/position/mrtsrch.h"
 #include "engine/boards.h"
 #include "tests/support/random_play.h"
 

@@ -4,15 +4,15 @@
 
 #include <vector>
 
-#include "engine/Armies.h"
+#include "engine/position/Armies.h"
 #include "engine/boards.h"
-#include "engine/Genfuncs.h"
-#include "engine/Ladder.h"
-#include "engine/Loselad.h"
-#include "engine/M_go.h"
-#include "engine/Misc.h"
-#include "engine/mrtsrch.h"
-#include "engine/Play.h"
+#include "engine/choice/Genfuncs.h"
+#include "engine/readers/Ladder.h"
+#include "engine/readers/Loselad.h"
+#include "engine/control/M_go.h"
+#include "engine/position/Misc.h"
+#include "engine/position/mrtsrch.h"
+#include "engine/position/Play.h"
 #include "tests/support/random_play.h"
 
 namespace {

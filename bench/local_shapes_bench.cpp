@@ -3,11 +3,11 @@
 // (influence, groups) come from one makeavsafetyboard run per position.
 #include <benchmark/benchmark.h>
 
-#include "engine/Avsaf.h"
-#include "engine/Localshape.h"
+#include "engine/evaluation/Avsaf.h"
+#include "engine/evaluation/Localshape.h"
 #include "engine/boards.h"
-#include "engine/mrtsrch.h"
-#include "engine/options.h"
+#include "engine/position/mrtsrch.h"
+#include "engine/ground/options.h"
 #include "tests/support/random_play.h"
 
 namespace {

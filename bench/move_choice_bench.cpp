@@ -14,13 +14,13 @@
 #include <map>
 #include <vector>
 
-#include "engine/Database.h"
-#include "engine/Genfuncs.h"
-#include "engine/M_go.h"
-#include "engine/Play.h"
-#include "engine/Prepare.h"
+#include "engine/evaluation/Database.h"
+#include "engine/choice/Genfuncs.h"
+#include "engine/control/M_go.h"
+#include "engine/position/Play.h"
+#include "engine/choice/Prepare.h"
 #include "engine/boards.h"
-#include "engine/mrtsrch.h"
+#include "engine/position/mrtsrch.h"
 #include "tests/support/random_play.h"
 
 namespace {

@@ -23,11 +23,11 @@
 #include <vector>
 
 #include "bench/pro_positions.h"
-#include "engine/Prepare.h"
+#include "engine/choice/Prepare.h"
 #include "engine/boards.h"
 #include "engine/engine_command.h"
-#include "engine/Misc.h"
-#include "engine/run_state.h"
+#include "engine/position/Misc.h"
+#include "engine/ground/run_state.h"
 
 namespace {
 

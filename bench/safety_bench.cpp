@@ -2,12 +2,12 @@
 // from fixed seeds, at Play Levels 30, 70 and 100.
 #include <benchmark/benchmark.h>
 
-#include "engine/Avsaf.h"
-#include "engine/Genfuncs.h"
-#include "engine/Misc.h"
-#include "engine/M_go.h"
+#include "engine/evaluation/Avsaf.h"
+#include "engine/choice/Genfuncs.h"
+#include "engine/position/Misc.h"
+#include "engine/control/M_go.h"
 #include "engine/boards.h"
-#include "engine/mrtsrch.h"
+#include "engine/position/mrtsrch.h"
 #include "tests/support/random_play.h"
 
 namespace {

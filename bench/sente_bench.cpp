@@ -8,15 +8,15 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/Armies.h"
-#include "engine/M_go.h"
-#include "engine/Sente.h"
-#include "engine/Valofpos.h"
+#include "engine/position/Armies.h"
+#include "engine/control/M_go.h"
+#include "engine/evaluation/Sente.h"
+#include "engine/evaluation/Valofpos.h"
 #include "engine/boards.h"
-#include "engine/evalboards.h"
-#include "engine/options.h"
-#include "engine/trial.h"
-#include "engine/window.h"
+#include "engine/ground/evalboards.h"
+#include "engine/ground/options.h"
+#include "engine/position/trial.h"
+#include "engine/ground/window.h"
 #include "tests/support/random_play.h"
 
 namespace {

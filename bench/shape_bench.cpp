@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/Database.h"
-#include "engine/Genfuncs.h"
-#include "engine/M_go.h"
-#include "engine/Play.h"
+#include "engine/evaluation/Database.h"
+#include "engine/choice/Genfuncs.h"
+#include "engine/control/M_go.h"
+#include "engine/position/Play.h"
 #include "engine/boards.h"
-#include "engine/evalboards.h"
-#include "engine/mrtsrch.h"
+#include "engine/ground/evalboards.h"
+#include "engine/position/mrtsrch.h"
 #include "tools/shapes/game_records.h"
 
 namespace {

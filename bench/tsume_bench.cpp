@@ -4,13 +4,13 @@
 // made before the timing.
 #include <benchmark/benchmark.h>
 
-#include "engine/Avsaf.h"
-#include "engine/Twoply.h"
+#include "engine/evaluation/Avsaf.h"
+#include "engine/choice/Twoply.h"
 #include "engine/boards.h"
-#include "engine/choiceboards.h"
-#include "engine/mrtsrch.h"
-#include "engine/options.h"
-#include "engine/run_state.h"
+#include "engine/ground/choiceboards.h"
+#include "engine/position/mrtsrch.h"
+#include "engine/ground/options.h"
+#include "engine/ground/run_state.h"
 #include "tests/support/random_play.h"
 
 namespace {

@@ -3,10 +3,10 @@
 // chooser repeats for every candidate.
 #include <benchmark/benchmark.h>
 
-#include "engine/Armies.h"
-#include "engine/Genfuncs.h"
-#include "engine/M_go.h"
-#include "engine/Valofpos.h"
+#include "engine/position/Armies.h"
+#include "engine/choice/Genfuncs.h"
+#include "engine/control/M_go.h"
+#include "engine/evaluation/Valofpos.h"
 #include "engine/boards.h"
 #include "tests/support/random_play.h"
 

@@ -5,11 +5,11 @@
 #include <cstring>
 #include <string>
 
-#include "engine/Breed.h"
-#include "engine/M_go.h"
-#include "engine/Play.h"
+#include "engine/choice/Breed.h"
+#include "engine/control/M_go.h"
+#include "engine/position/Play.h"
 #include "engine/boards.h"
-#include "engine/mrtsrch.h"
+#include "engine/position/mrtsrch.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool ready = [] {

@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/M_go.h"
-#include "engine/Play.h"
+#include "engine/control/M_go.h"
+#include "engine/position/Play.h"
 #include "engine/boards.h"
 #include "engine/console/Files.h"
-#include "engine/mrtsrch.h"
+#include "engine/position/mrtsrch.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool ready = [] {

@@ -17,12 +17,12 @@
 #include <iterator>
 #include <string>
 
-#include "engine/M_go.h"
-#include "engine/Play.h"
+#include "engine/control/M_go.h"
+#include "engine/position/Play.h"
 #include "engine/boards.h"
 #include "engine/console/Files.h"
-#include "engine/mrtsrch.h"
-#include "engine/options.h"
+#include "engine/position/mrtsrch.h"
+#include "engine/ground/options.h"
 
 namespace {
 constexpr const char* kName = FUZZ_FILE_NAME;

@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "engine/M_go.h"
+#include "engine/control/M_go.h"
 #include "engine/boards.h"
 #include "engine/console/Comms.h"
 #include "engine/console/Gmp.h"
-#include "engine/mrtsrch.h"
-#include "engine/options.h"
-#include "engine/sinks.h"
+#include "engine/position/mrtsrch.h"
+#include "engine/ground/options.h"
+#include "engine/ground/sinks.h"
 
 namespace {
 const uint8_t* input = nullptr;

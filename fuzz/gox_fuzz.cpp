@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/M_go.h"
+#include "engine/control/M_go.h"
 #include "engine/boards.h"
 #include "engine/console/Dictionary.h"
-#include "engine/mrtsrch.h"
-#include "engine/sinks.h"
+#include "engine/position/mrtsrch.h"
+#include "engine/ground/sinks.h"
 
 namespace {
 std::string walk_keys;

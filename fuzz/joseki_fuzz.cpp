@@ -9,13 +9,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/Armies.h"
-#include "engine/Genfuncs.h"
-#include "engine/Label.h"
-#include "engine/M_go.h"
-#include "engine/Play.h"
+#include "engine/position/Armies.h"
+#include "engine/choice/Genfuncs.h"
+#include "engine/choice/Label.h"
+#include "engine/control/M_go.h"
+#include "engine/position/Play.h"
 #include "engine/boards.h"
-#include "engine/evalboards.h"
+#include "engine/ground/evalboards.h"
 
 #ifndef JOSEKI_FILE
 #define JOSEKI_FILE "min_pat.dat"

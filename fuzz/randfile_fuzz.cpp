@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "engine/boards.h"
-#include "engine/mrtsrch.h"
+#include "engine/position/mrtsrch.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool ready = [] {

@@ -10,12 +10,12 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/Armies.h"
-#include "engine/Database.h"
-#include "engine/M_go.h"
+#include "engine/position/Armies.h"
+#include "engine/evaluation/Database.h"
+#include "engine/control/M_go.h"
 #include "engine/boards.h"
-#include "engine/evalboards.h"
-#include "engine/mrtsrch.h"
+#include "engine/ground/evalboards.h"
+#include "engine/position/mrtsrch.h"
 
 namespace fs = std::filesystem;
 

@@ -42,10 +42,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Armies.h"
-#include "engine/Label.h"
-#include "engine/Misc.h"
-#include "engine/Play.h"
+#include "engine/position/Armies.h"
+#include "engine/choice/Label.h"
+#include "engine/position/Misc.h"
+#include "engine/position/Play.h"
 #include "engine/boards.h"
 
 namespace joseki_source {

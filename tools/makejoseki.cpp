@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Label.h"
-#include "engine/M_go.h"
-#include "engine/Misc.h"
+#include "engine/choice/Label.h"
+#include "engine/control/M_go.h"
+#include "engine/position/Misc.h"
 #include "engine/boards.h"
-#include "engine/sinks.h"
+#include "engine/ground/sinks.h"
 #include "tools/joseki_source.h"
 
 #ifndef JOSEKI_SOURCE_DIR

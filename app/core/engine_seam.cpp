@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "engine/Area2.h"
-#include "engine/Prepare.h"
-#include "engine/Valofpos.h"
+#include "engine/evaluation/Area2.h"
+#include "engine/choice/Prepare.h"
+#include "engine/evaluation/Valofpos.h"
 #include "engine/boards.h"
 #include "engine/engine_command.h"
-#include "engine/evalboards.h"
+#include "engine/ground/evalboards.h"
 
 int32_t EngineSeam::command(uint32_t n, intptr_t a, intptr_t b) { return engine_command(n, a, b); }
 

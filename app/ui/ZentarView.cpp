@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <ctime>
 
-#include "engine/Misc.h"
+#include "engine/position/Misc.h"
 #include "platform/core/draw8.h"
 #include "platform/core/host_hooks.h"
 #include "platform/core/prompt.h"

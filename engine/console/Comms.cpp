@@ -1,10 +1,10 @@
 // Serial port layer.
-#include "engine/console/Comms.h"
+#include "Comms.h"
 
 #include <cstdio>
 #include <string>
 
-#include "engine/sinks.h"
+#include "sinks.h"
 
 const comms_port_ops* comms_port = nullptr;
 int32_t comms_pushback = COMMS_NONE;

@@ -1,5 +1,5 @@
 // Move dictionary browser.
-#include "engine/console/Dictionary.h"
+#include "Dictionary.h"
 
 #include <cstdio>
 #include <cstring>
@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Armies.h"
-#include "engine/Play.h"
-#include "engine/Rs232.h"
-#include "engine/boards.h"
-#include "engine/sinks.h"
+#include "Armies.h"
+#include "Play.h"
+#include "Rs232.h"
+#include "boards.h"
+#include "sinks.h"
 #include "platform/core/replace_file.h"
 
 char dictionary_root[260] = "\\npelmo\\J.gox";
@@ -677,3 +677,12 @@ void cut_line_end(char* text) {
   text[std::strcspn(text, "\n")] = 0;
   text[std::strcspn(text, "\r")] = 0;
 }
+
+// The interpreter's keys reach this tool through its hooks (Io.h), set as
+// the program starts.
+namespace {
+[[maybe_unused]] const bool tool_hooks_set = [] {
+  move_dictionary_hook = move_dictionary;
+  return true;
+}();
+}  // namespace

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/Io.h"
-#include "engine/boards.h"
+#include "Io.h"
+#include "boards.h"
 
 // The root file (a setting); '\' reads as '/', and a leading one means the
 // program's folder. Other files are in the root's folder.
@@ -23,7 +23,8 @@ extern int32_t dictionary_colour_swap;
 extern char mirel_current_file[260];
 extern std::string dictionary_note;  // note text of the current step
 
-// move_dictionary (Esc J) is declared in Io.h. With dictionary_compile_mode
+void move_dictionary();  // Esc J: the browser
+// With dictionary_compile_mode
 // on it walks every line by itself and writes "mirel.dat" (per step the
 // colour to move with every stone, then the branches offered) and
 // "mirseq.dat" (per step "$" with the stones in the order played, then the

@@ -1,5 +1,5 @@
 // Breeder feeding.
-#include "engine/console/Feeder.h"
+#include "Feeder.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -7,11 +7,11 @@
 #include <system_error>
 #include <vector>
 
-#include "engine/Breed.h"
-#include "engine/boards.h"
-#include "engine/console/Files.h"
-#include "engine/options.h"
-#include "engine/sinks.h"
+#include "Breed.h"
+#include "boards.h"
+#include "Files.h"
+#include "options.h"
+#include "sinks.h"
 
 int32_t feed_breeder() {
   // Three patterns may be learned at one move; the store holds two.

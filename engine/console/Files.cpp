@@ -1,5 +1,5 @@
 // Console game and position files.
-#include "engine/console/Files.h"
+#include "Files.h"
 
 #include <sys/stat.h>
 
@@ -8,13 +8,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/Armies.h"
-#include "engine/M_go.h"
-#include "engine/Play.h"
-#include "engine/Rs232.h"
-#include "engine/boards.h"
-#include "engine/options.h"
-#include "engine/sinks.h"
+#include "Armies.h"
+#include "M_go.h"
+#include "Play.h"
+#include "Rs232.h"
+#include "boards.h"
+#include "options.h"
+#include "sinks.h"
 #include "platform/core/replace_file.h"
 
 int32_t game_file_name_fixed = 0;
@@ -347,3 +347,13 @@ int32_t jump_to_surrounded_move() {
   getkey();
   return 1;
 }
+
+// The interpreter's keys reach this tool through its hooks (Io.h), set as
+// the program starts.
+namespace {
+[[maybe_unused]] const bool tool_hooks_set = [] {
+  save_game_hook = save_game;
+  load_game_hook = load_game;
+  return true;
+}();
+}  // namespace

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/Io.h"
+#include "Io.h"
 
 extern int32_t game_file_name_fixed;  // set: read_game_file_name keeps the name
 
@@ -29,7 +29,8 @@ std::string load_position_bytes(const std::string& bytes);
 // size into the record (game_file_name becomes "GAMES\<name>"); 1 loaded,
 // 0 missing or refused (reported; nothing changed).
 int32_t load_game_file(const char* name);
-// save_game and load_game (keys '8' and '7') are declared in Io.h.
+void save_game();  // '8': the record into "games/<name>.G<size>"
+void load_game();  // '7': a checked game file, then move 1
 void save_position();
 void load_position(int32_t named);  // named 0 asks for the name
 

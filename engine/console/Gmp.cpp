@@ -1,16 +1,16 @@
 // Go Modem Protocol link.
-#include "engine/console/Gmp.h"
+#include "Gmp.h"
 
 #include <cstdarg>
 #include <cstdio>
 
-#include "engine/Armies.h"
-#include "engine/Io.h"
-#include "engine/Play.h"
-#include "engine/boards.h"
-#include "engine/console/Comms.h"
-#include "engine/options.h"
-#include "engine/sinks.h"
+#include "Armies.h"
+#include "Io.h"
+#include "Play.h"
+#include "boards.h"
+#include "Comms.h"
+#include "options.h"
+#include "sinks.h"
 
 int32_t GMP_our_sequence_ID = 0;
 int32_t GMP_their_sequence_ID = 0;
@@ -391,3 +391,12 @@ void gmp_test_mode() {
     }
   }
 }
+
+// The interpreter's keys reach this tool through its hooks (Io.h), set as
+// the program starts.
+namespace {
+[[maybe_unused]] const bool tool_hooks_set = [] {
+  gmp_test_mode_hook = gmp_test_mode;
+  return true;
+}();
+}  // namespace

@@ -1,24 +1,24 @@
 // Replay harness and record transforms.
-#include "engine/console/Harness.h"
+#include "Harness.h"
 
 #include <cctype>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
-#include "engine/Genfuncs.h"
-#include "engine/M_go.h"
-#include "engine/Misc.h"
-#include "engine/Play.h"
-#include "engine/Prepare.h"
-#include "engine/Rs232.h"
-#include "engine/Valofpos.h"
-#include "engine/boards.h"
-#include "engine/choiceboards.h"
-#include "engine/console/Files.h"
-#include "engine/evalboards.h"
-#include "engine/options.h"
-#include "engine/sinks.h"
+#include "Genfuncs.h"
+#include "M_go.h"
+#include "Misc.h"
+#include "Play.h"
+#include "Prepare.h"
+#include "Rs232.h"
+#include "Valofpos.h"
+#include "boards.h"
+#include "choiceboards.h"
+#include "Files.h"
+#include "evalboards.h"
+#include "options.h"
+#include "sinks.h"
 
 int32_t compareplay_active = 0;
 int32_t compareplay_multi_game = 1;
@@ -254,3 +254,17 @@ void mirror_record_top_bottom() {
     *ny = boardsize + 1 - y;
   });
 }
+
+// The interpreter's keys reach this tool through its hooks (Io.h), set as
+// the program starts.
+namespace {
+[[maybe_unused]] const bool tool_hooks_set = [] {
+  compareplay_hook = compareplay;
+  delete_replay_log_hook = delete_replay_log;
+  rotate_record_clockwise_hook = rotate_record_clockwise;
+  rotate_record_anticlockwise_hook = rotate_record_anticlockwise;
+  mirror_record_left_right_hook = mirror_record_left_right;
+  mirror_record_top_bottom_hook = mirror_record_top_bottom;
+  return true;
+}();
+}  // namespace

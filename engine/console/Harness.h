@@ -4,10 +4,15 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/Io.h"
+#include "Io.h"
 
-// compareplay (F9), delete_replay_log (Esc F) and the four transforms are
-// declared in Io.h.
+void compareplay();        // F9: the replay harness, logging into "godata"
+void delete_replay_log();  // Esc F: deletes "godata"
+// Alt-E, Alt-X, Alt-Y, Alt-D: the whole record turned or mirrored.
+void rotate_record_clockwise();
+void rotate_record_anticlockwise();
+void mirror_record_left_right();
+void mirror_record_top_bottom();
 void compareplay_log(int32_t chosen);
 // Text of a move reason code (one buffer, overwritten by the next call).
 const char* reason_code_name(int32_t code);

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "app/core/ZentarDoc.h"
-#include "engine/M_go.h"
+#include "engine/control/M_go.h"
 #include "engine/boards.h"
 #include "platform/core/prompt.h"
 #include "tests/app/controller_fixture.h"

@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "app/console/termios_port.h"
-#include "engine/M_go.h"
-#include "engine/Play.h"
+#include "engine/control/M_go.h"
+#include "engine/position/Play.h"
 #include "engine/boards.h"
 #include "engine/console/Gmp.h"
-#include "engine/mrtsrch.h"
-#include "engine/options.h"
-#include "engine/sinks.h"
+#include "engine/position/mrtsrch.h"
+#include "engine/ground/options.h"
+#include "engine/ground/sinks.h"
 #include "tests/console/pty_pair.h"
 
 namespace {

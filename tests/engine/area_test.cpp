@@ -7,13 +7,13 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Area2.h"
-#include "engine/Genfuncs.h"
-#include "engine/Ladder.h"
-#include "engine/tacl.h"
-#include "engine/evalboards.h"
+#include "engine/evaluation/Area2.h"
+#include "engine/choice/Genfuncs.h"
+#include "engine/readers/Ladder.h"
+#include "engine/evaluation/tacl.h"
+#include "engine/ground/evalboards.h"
 #include "engine/engine_command.h"
-#include "engine/window.h"
+#include "engine/ground/window.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/engine/state_snapshot.h"
 #include "tests/support/alert_capture.h"

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Misc.h"
-#include "engine/trial.h"
+#include "engine/position/Misc.h"
+#include "engine/position/trial.h"
 #include "tests/engine/engine_fixture.h"
-#include "engine/sinks.h"
+#include "engine/ground/sinks.h"
 #include "tests/engine/state_snapshot.h"
 #include "tests/support/alert_capture.h"
 #include "tests/support/random_play.h"

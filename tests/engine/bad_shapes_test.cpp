@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/Badshape.h"
-#include "engine/Genfuncs.h"
-#include "engine/Misc.h"
-#include "engine/Valofpos.h"
-#include "engine/evalboards.h"
-#include "engine/options.h"
-#include "engine/sinks.h"
-#include "engine/window.h"
+#include "engine/evaluation/Badshape.h"
+#include "engine/choice/Genfuncs.h"
+#include "engine/position/Misc.h"
+#include "engine/evaluation/Valofpos.h"
+#include "engine/ground/evalboards.h"
+#include "engine/ground/options.h"
+#include "engine/ground/sinks.h"
+#include "engine/ground/window.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/engine/state_snapshot.h"
 #include "tests/support/random_play.h"

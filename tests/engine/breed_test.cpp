@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/Breed.h"
+#include "engine/choice/Breed.h"
 #include "engine/console/Feeder.h"
 #include "engine/console/Files.h"
-#include "engine/sinks.h"
-#include "engine/Io.h"
-#include "engine/Play.h"
-#include "engine/evalboards.h"
+#include "engine/ground/sinks.h"
+#include "engine/control/Io.h"
+#include "engine/position/Play.h"
+#include "engine/ground/evalboards.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/support/file_size_limit.h"
 

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/Rs232.h"
-#include "engine/Io.h"
-#include "engine/Play.h"
-#include "engine/evalboards.h"
-#include "engine/Ladder.h"
+#include "engine/control/Rs232.h"
+#include "engine/control/Io.h"
+#include "engine/position/Play.h"
+#include "engine/ground/evalboards.h"
+#include "engine/readers/Ladder.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/support/alert_capture.h"
-#include "engine/M_go.h"
+#include "engine/control/M_go.h"
 
 #include <filesystem>
 #include <fstream>

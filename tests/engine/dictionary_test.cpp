@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Play.h"
+#include "engine/position/Play.h"
 #include "engine/console/Dictionary.h"
-#include "engine/sinks.h"
+#include "engine/ground/sinks.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/support/file_size_limit.h"
 

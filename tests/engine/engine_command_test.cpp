@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Genfuncs.h"
+#include "engine/choice/Genfuncs.h"
 #include "engine/boards.h"
-#include "engine/Play.h"
+#include "engine/position/Play.h"
 #include "engine/engine_command.h"
 #include "tests/engine/engine_fixture.h"
 

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "engine/Armies.h"
-#include "engine/M_go.h"
+#include "engine/position/Armies.h"
+#include "engine/control/M_go.h"
 #include "engine/boards.h"
-#include "engine/mrtsrch.h"
+#include "engine/position/mrtsrch.h"
 #include "tests/support/position.h"
 
 inline void fresh_board(int size) {

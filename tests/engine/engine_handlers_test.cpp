@@ -6,7 +6,7 @@
 
 #include "engine/engine_command.h"
 #include "tests/engine/engine_fixture.h"
-#include "engine/Play.h"
+#include "engine/position/Play.h"
 #include "tests/engine/state_snapshot.h"
 
 namespace {

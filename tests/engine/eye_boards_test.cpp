@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Genfuncs.h"
-#include "engine/Misc.h"
+#include "engine/choice/Genfuncs.h"
+#include "engine/position/Misc.h"
 #include "tests/engine/eye_fixture.h"
 
 namespace {

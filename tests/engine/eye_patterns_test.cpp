@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Misc.h"
+#include "engine/position/Misc.h"
 #include "tests/engine/eye_fixture.h"
 
 namespace {

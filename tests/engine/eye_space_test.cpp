@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Misc.h"
+#include "engine/position/Misc.h"
 #include "tests/engine/eye_fixture.h"
 #include "tests/support/alert_capture.h"
 #include "tests/support/checksum.h"

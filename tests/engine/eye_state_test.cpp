@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/Misc.h"
+#include "engine/position/Misc.h"
 #include "tests/engine/eye_fixture.h"
 #include "tests/support/random_play.h"
 

@@ -6,20 +6,20 @@
 #include <string>
 #include <vector>
 
-#include "engine/Armies.h"
+#include "engine/position/Armies.h"
 #include "engine/boards.h"
 #include "tests/engine/engine_fixture.h"
-#include "engine/evalboards.h"
-#include "engine/Fan.h"
-#include "engine/Genfuncs.h"
-#include "engine/Ladder.h"
-#include "engine/Misc.h"
-#include "engine/Newfan.h"
+#include "engine/ground/evalboards.h"
+#include "engine/evaluation/Fan.h"
+#include "engine/choice/Genfuncs.h"
+#include "engine/readers/Ladder.h"
+#include "engine/position/Misc.h"
+#include "engine/evaluation/Newfan.h"
 #include "tests/support/checksum.h"
 #include "tests/support/random_play.h"
-#include "engine/sinks.h"
+#include "engine/ground/sinks.h"
 #include "tests/engine/state_snapshot.h"
-#include "engine/window.h"
+#include "engine/ground/window.h"
 #include "tests/support/alert_capture.h"
 
 namespace {

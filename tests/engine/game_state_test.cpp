@@ -6,11 +6,11 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/Genfuncs.h"
-#include "engine/Play.h"
-#include "engine/Prepare.h"
+#include "engine/choice/Genfuncs.h"
+#include "engine/position/Play.h"
+#include "engine/choice/Prepare.h"
 #include "engine/engine_command.h"
-#include "engine/evalboards.h"
+#include "engine/ground/evalboards.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/engine/state_snapshot.h"
 

@@ -6,11 +6,11 @@
 #include <regex>
 #include <string>
 
-#include "engine/Armies.h"
-#include "engine/Genfuncs.h"
+#include "engine/position/Armies.h"
+#include "engine/choice/Genfuncs.h"
 #include "tests/engine/engine_fixture.h"
 #include "engine/boards.h"
-#include "engine/sinks.h"
+#include "engine/ground/sinks.h"
 #include "tests/support/alert_capture.h"
 
 namespace {
@@ -159,7 +159,7 @@ TEST(GenfuncsDiagnostics, LibcheckReportsArmiesWithoutLiberties) {
                                std::regex("assertion failure: File Genfuncs line ([0-9]+): "
                                           "libcheck: a stone's army has no liberty")))
       << capture.alerts[0];
-  std::ifstream source(std::string(JOSEKI_SOURCE_DIR) + "/../../engine/Genfuncs.cpp");
+  std::ifstream source(std::string(JOSEKI_SOURCE_DIR) + "/../../engine/choice/Genfuncs.cpp");
   std::string line;
   for (int n = std::stoi(m[1]); n > 0 && std::getline(source, line);) --n;
   EXPECT_NE(line.find("engine_assert("), std::string::npos) << "line " << m[1] << ": " << line;

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "engine/Misc.h"
+#include "engine/position/Misc.h"
 #include "tests/engine/engine_fixture.h"
-#include "engine/sinks.h"
+#include "engine/ground/sinks.h"
 
 TEST(BoardGeometry, SizeValuesAndPointNames) {
   struct Case {

@@ -15,16 +15,16 @@
 #include <ostream>
 #include <string>
 
-#include "engine/Armies.h"
-#include "engine/Genfuncs.h"
-#include "engine/Io.h"
-#include "engine/Label.h"
-#include "engine/M_go.h"
-#include "engine/Play.h"
-#include "engine/Prepare.h"
-#include "engine/choiceboards.h"
+#include "engine/position/Armies.h"
+#include "engine/choice/Genfuncs.h"
+#include "engine/control/Io.h"
+#include "engine/choice/Label.h"
+#include "engine/control/M_go.h"
+#include "engine/position/Play.h"
+#include "engine/choice/Prepare.h"
+#include "engine/ground/choiceboards.h"
 #include "engine/engine_command.h"
-#include "engine/evalboards.h"
+#include "engine/ground/evalboards.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/support/random_play.h"
 

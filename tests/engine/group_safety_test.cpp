@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/Avsaf.h"
-#include "engine/Eyepats.h"
-#include "engine/Eyevals.h"
-#include "engine/Grpeyes.h"
-#include "engine/Grpsafe.h"
-#include "engine/Ladder.h"
-#include "engine/evalboards.h"
-#include "engine/tacl.h"
+#include "engine/evaluation/Avsaf.h"
+#include "engine/evaluation/Eyepats.h"
+#include "engine/evaluation/Eyevals.h"
+#include "engine/evaluation/Grpeyes.h"
+#include "engine/evaluation/Grpsafe.h"
+#include "engine/readers/Ladder.h"
+#include "engine/ground/evalboards.h"
+#include "engine/evaluation/tacl.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/engine/safety_support.h"
 #include "tests/engine/state_snapshot.h"

@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/Play.h"
+#include "engine/position/Play.h"
 #include "engine/console/Files.h"
 #include "engine/console/Harness.h"
-#include "engine/options.h"
-#include "engine/sinks.h"
+#include "engine/control/Io.h"
+#include "engine/ground/options.h"
+#include "engine/ground/sinks.h"
 #include "tests/engine/engine_fixture.h"
 
 namespace {
@@ -53,6 +54,21 @@ TEST(RecordTransforms, FourTurnsOrTwoMirrorsRestoreTheRecord) {
     EXPECT_EQ(record(), before);
     EXPECT_EQ(std::vector<uint8_t>(BD, BD + BOARD_CELLS), board);
     EXPECT_EQ(cursor_point, cursor);
+  }
+}
+
+// The interpreter's keys reach the transforms through its hooks (Io.h).
+TEST(RecordTransforms, TheKeysReachTheirTransform) {
+  struct one {
+    int32_t key;
+    int32_t x, y;  // where (3, 1) goes on 9x9
+  } cases[] = {{KEY_ALT_X, 1, 7}, {KEY_ALT_E, 9, 3}, {KEY_ALT_Y, 7, 1}, {KEY_ALT_D, 3, 9}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    record_game();
+    inject_key(c.key);
+    EXPECT_EQ(game_moves[1], pt(c.x, c.y));
+    EXPECT_EQ(BD[pt(c.x, c.y)], BLACK);
   }
 }
 

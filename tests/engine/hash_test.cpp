@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tests/engine/engine_fixture.h"
-#include "engine/sinks.h"
+#include "engine/ground/sinks.h"
 #include "tests/support/alert_capture.h"
 
 namespace {

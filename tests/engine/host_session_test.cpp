@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/Genfuncs.h"
-#include "engine/Play.h"
+#include "engine/choice/Genfuncs.h"
+#include "engine/position/Play.h"
 #include "engine/engine_command.h"
 #include "tests/engine/engine_fixture.h"
 

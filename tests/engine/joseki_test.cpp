@@ -12,15 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/Armies.h"
-#include "engine/Genfuncs.h"
-#include "engine/Io.h"
-#include "engine/Label.h"
-#include "engine/Misc.h"
-#include "engine/Play.h"
-#include "engine/choiceboards.h"
-#include "engine/evalboards.h"
-#include "engine/window.h"
+#include "engine/position/Armies.h"
+#include "engine/choice/Genfuncs.h"
+#include "engine/control/Io.h"
+#include "engine/choice/Label.h"
+#include "engine/position/Misc.h"
+#include "engine/position/Play.h"
+#include "engine/ground/choiceboards.h"
+#include "engine/ground/evalboards.h"
+#include "engine/ground/window.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/support/alert_capture.h"
 

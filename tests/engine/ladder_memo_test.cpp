@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/Fan.h"
-#include "engine/Ladder.h"
-#include "engine/Loselad.h"
-#include "engine/Rs232.h"
-#include "engine/Valofpos.h"
-#include "engine/evalboards.h"
-#include "engine/mrtsrch.h"
-#include "engine/trial.h"
+#include "engine/evaluation/Fan.h"
+#include "engine/readers/Ladder.h"
+#include "engine/readers/Loselad.h"
+#include "engine/control/Rs232.h"
+#include "engine/evaluation/Valofpos.h"
+#include "engine/ground/evalboards.h"
+#include "engine/position/mrtsrch.h"
+#include "engine/position/trial.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/engine/state_snapshot.h"
 #include "tests/support/alert_capture.h"

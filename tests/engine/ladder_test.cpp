@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "tests/engine/engine_fixture.h"
-#include "engine/Genfuncs.h"
-#include "engine/Ladder.h"
-#include "engine/Loselad.h"
-#include "engine/Misc.h"
+#include "engine/choice/Genfuncs.h"
+#include "engine/readers/Ladder.h"
+#include "engine/readers/Loselad.h"
+#include "engine/position/Misc.h"
 #include "engine/engine_command.h"
 #include "tests/support/alert_capture.h"
 #include "tests/support/checksum.h"
 #include "tests/support/random_play.h"
-#include "engine/sinks.h"
+#include "engine/ground/sinks.h"
 #include "tests/engine/state_snapshot.h"
 
 namespace {

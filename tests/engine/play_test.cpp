@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/Genfuncs.h"
-#include "engine/Misc.h"
-#include "engine/Play.h"
+#include "engine/choice/Genfuncs.h"
+#include "engine/position/Misc.h"
+#include "engine/position/Play.h"
 #include "tests/engine/engine_fixture.h"
-#include "engine/evalboards.h"
-#include "engine/sinks.h"
+#include "engine/ground/evalboards.h"
+#include "engine/ground/sinks.h"
 #include "tests/support/random_play.h"
 #include "tests/support/alert_capture.h"
 

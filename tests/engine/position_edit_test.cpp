@@ -7,9 +7,9 @@
 #include <cstring>
 #include <string>
 
-#include "engine/Armies.h"
-#include "engine/Play.h"
-#include "engine/evalboards.h"
+#include "engine/position/Armies.h"
+#include "engine/position/Play.h"
+#include "engine/ground/evalboards.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/engine/state_snapshot.h"
 #include "tests/support/random_play.h"

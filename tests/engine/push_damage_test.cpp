@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/Avsaf.h"
-#include "engine/Eyepats.h"
-#include "engine/Eyevals.h"
-#include "engine/Fan.h"
-#include "engine/Ladder.h"
-#include "engine/Newpoke.h"
-#include "engine/evalboards.h"
-#include "engine/window.h"
+#include "engine/evaluation/Avsaf.h"
+#include "engine/evaluation/Eyepats.h"
+#include "engine/evaluation/Eyevals.h"
+#include "engine/evaluation/Fan.h"
+#include "engine/readers/Ladder.h"
+#include "engine/evaluation/Newpoke.h"
+#include "engine/ground/evalboards.h"
+#include "engine/ground/window.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/engine/safety_support.h"
 #include "tests/engine/state_snapshot.h"

@@ -3,10 +3,10 @@
 #pragma once
 #include <cstring>
 
-#include "engine/Fan.h"
-#include "engine/Grpsafe.h"
-#include "engine/Ladder.h"
-#include "engine/tacl.h"
+#include "engine/evaluation/Fan.h"
+#include "engine/evaluation/Grpsafe.h"
+#include "engine/readers/Ladder.h"
+#include "engine/evaluation/tacl.h"
 #include "tests/engine/engine_fixture.h"
 
 // Cut points, ladder statuses, fans, fan groups with their ladder statuses

@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/Database.h"
-#include "engine/Io.h"
-#include "engine/Play.h"
-#include "engine/Rs232.h"
+#include "engine/evaluation/Database.h"
+#include "engine/control/Io.h"
+#include "engine/position/Play.h"
+#include "engine/control/Rs232.h"
 #include "engine/engine_command.h"
-#include "engine/evalboards.h"
-#include "engine/window.h"
+#include "engine/ground/evalboards.h"
+#include "engine/ground/window.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/support/alert_capture.h"
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/sinks.h"
+#include "engine/ground/sinks.h"
 #include "tests/support/alert_capture.h"
 
 TEST(Sinks, AlertReachesListenerOnlyWhenAttached) {

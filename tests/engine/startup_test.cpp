@@ -9,17 +9,21 @@
 #include <string>
 #include <vector>
 
-#include "engine/Io.h"
-#include "engine/M_go.h"
-#include "engine/Misc.h"
-#include "engine/Play.h"
-#include "engine/Prepare.h"
-#include "engine/Rs232.h"
-#include "engine/Twoply.h"
+#include "engine/console/Dictionary.h"
+#include "engine/console/Files.h"
+#include "engine/console/Gmp.h"
+#include "engine/console/Harness.h"
+#include "engine/control/Io.h"
+#include "engine/control/M_go.h"
+#include "engine/position/Misc.h"
+#include "engine/position/Play.h"
+#include "engine/choice/Prepare.h"
+#include "engine/control/Rs232.h"
+#include "engine/choice/Twoply.h"
 #include "engine/engine_command.h"
-#include "engine/choiceboards.h"
-#include "engine/evalboards.h"
-#include "engine/sinks.h"
+#include "engine/ground/choiceboards.h"
+#include "engine/ground/evalboards.h"
+#include "engine/ground/sinks.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/support/alert_capture.h"
 
@@ -142,6 +146,22 @@ TEST(EngineHooks, EveryBoardStartSetsThem) {
   EXPECT_EQ(game_comment_hook, &make_auto_game_comment);
   EXPECT_EQ(base_evaluation_hook, &store_base_evaluation);
   EXPECT_EQ(prestat_check_hook, &check_prestats);
+}
+
+// The interpreter's keys reach the console tools above it through hooks
+// that the tools' own units set as the program starts; a tool whose unit
+// sets none, or a console floor linked only in part, leaves its key dead.
+TEST(EngineHooks, TheConsoleToolsSetTheirsAtStart) {
+  EXPECT_EQ(save_game_hook, &save_game);
+  EXPECT_EQ(load_game_hook, &load_game);
+  EXPECT_EQ(move_dictionary_hook, &move_dictionary);
+  EXPECT_EQ(gmp_test_mode_hook, &gmp_test_mode);
+  EXPECT_EQ(compareplay_hook, &compareplay);
+  EXPECT_EQ(delete_replay_log_hook, &delete_replay_log);
+  EXPECT_EQ(rotate_record_clockwise_hook, &rotate_record_clockwise);
+  EXPECT_EQ(rotate_record_anticlockwise_hook, &rotate_record_anticlockwise);
+  EXPECT_EQ(mirror_record_left_right_hook, &mirror_record_left_right);
+  EXPECT_EQ(mirror_record_top_bottom_hook, &mirror_record_top_bottom);
 }
 
 TEST(SanityCheck, ReportsTheFirstFailure) {

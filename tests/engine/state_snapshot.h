@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/boards.h"
-#include "engine/evalboards.h"
-#include "engine/tacl.h"
+#include "engine/ground/evalboards.h"
+#include "engine/evaluation/tacl.h"
 
 struct state_snapshot {
   enum part : int {

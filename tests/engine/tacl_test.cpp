@@ -7,16 +7,16 @@
 #include <vector>
 
 #include "tests/engine/engine_fixture.h"
-#include "engine/evalboards.h"
-#include "engine/Fan.h"
-#include "engine/Genfuncs.h"
-#include "engine/Ladder.h"
-#include "engine/Misc.h"
+#include "engine/ground/evalboards.h"
+#include "engine/evaluation/Fan.h"
+#include "engine/choice/Genfuncs.h"
+#include "engine/readers/Ladder.h"
+#include "engine/position/Misc.h"
 #include "tests/support/checksum.h"
 #include "tests/support/random_play.h"
-#include "engine/sinks.h"
+#include "engine/ground/sinks.h"
 #include "tests/engine/state_snapshot.h"
-#include "engine/tacl.h"
+#include "engine/evaluation/tacl.h"
 #include "tests/support/alert_capture.h"
 
 namespace {

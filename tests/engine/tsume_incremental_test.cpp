@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/Armies.h"
-#include "engine/Avsaf.h"
-#include "engine/Fan.h"
+#include "engine/position/Armies.h"
+#include "engine/evaluation/Avsaf.h"
+#include "engine/evaluation/Fan.h"
 #include "engine/boards.h"
-#include "engine/evalboards.h"
-#include "engine/mrtsrch.h"
-#include "engine/options.h"
-#include "engine/run_state.h"
-#include "engine/window.h"
+#include "engine/ground/evalboards.h"
+#include "engine/position/mrtsrch.h"
+#include "engine/ground/options.h"
+#include "engine/ground/run_state.h"
+#include "engine/ground/window.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/engine/state_snapshot.h"
 #include "tests/support/random_play.h"

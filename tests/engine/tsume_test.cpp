@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/Avsaf.h"
-#include "engine/Io.h"
-#include "engine/Rs232.h"
-#include "engine/Play.h"
-#include "engine/choiceboards.h"
-#include "engine/evalboards.h"
-#include "engine/mrtsrch.h"
-#include "engine/options.h"
-#include "engine/run_state.h"
-#include "engine/trial.h"
+#include "engine/evaluation/Avsaf.h"
+#include "engine/control/Io.h"
+#include "engine/control/Rs232.h"
+#include "engine/position/Play.h"
+#include "engine/ground/choiceboards.h"
+#include "engine/ground/evalboards.h"
+#include "engine/position/mrtsrch.h"
+#include "engine/ground/options.h"
+#include "engine/ground/run_state.h"
+#include "engine/position/trial.h"
 #include "tests/engine/safety_support.h"
 #include "tests/engine/state_snapshot.h"
 

@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/Genfuncs.h"
-#include "engine/M_go.h"
-#include "engine/Misc.h"
-#include "engine/Play.h"
-#include "engine/Twoply.h"
-#include "engine/Valofpos.h"
-#include "engine/choiceboards.h"
-#include "engine/evalboards.h"
-#include "engine/options.h"
-#include "engine/window.h"
+#include "engine/choice/Genfuncs.h"
+#include "engine/control/M_go.h"
+#include "engine/position/Misc.h"
+#include "engine/position/Play.h"
+#include "engine/choice/Twoply.h"
+#include "engine/evaluation/Valofpos.h"
+#include "engine/ground/choiceboards.h"
+#include "engine/ground/evalboards.h"
+#include "engine/ground/options.h"
+#include "engine/ground/window.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/engine/state_snapshot.h"
 

@@ -14,7 +14,7 @@
 
 #include "app/ui/ZentarApp.h"
 #include "app/ui/ZentarView.h"
-#include "engine/Misc.h"
+#include "engine/position/Misc.h"
 #include "platform/core/host_hooks.h"
 #include "platform/core/prompt.h"
 #include "platform/wx/app.h"

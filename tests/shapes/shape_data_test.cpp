@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/Database.h"
-#include "engine/Genfuncs.h"
-#include "engine/Io.h"
-#include "engine/Play.h"
-#include "engine/evalboards.h"
-#include "engine/window.h"
+#include "engine/evaluation/Database.h"
+#include "engine/choice/Genfuncs.h"
+#include "engine/control/Io.h"
+#include "engine/position/Play.h"
+#include "engine/ground/evalboards.h"
+#include "engine/ground/window.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/support/alert_capture.h"
 #include "tools/shapes/game_records.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/sinks.h"
+#include "engine/ground/sinks.h"
 
 class alert_capture {
  public:

@@ -3,10 +3,10 @@
 #pragma once
 #include <cstring>
 
-#include "engine/Fan.h"
-#include "engine/Ladder.h"
-#include "engine/evalboards.h"
-#include "engine/tacl.h"
+#include "engine/evaluation/Fan.h"
+#include "engine/readers/Ladder.h"
+#include "engine/ground/evalboards.h"
+#include "engine/evaluation/tacl.h"
 
 // The stages that run before the eye boards, on the current position: ladder
 // statuses, fans, groups with their network and connection list, the fan

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Armies.h"
+#include "engine/position/Armies.h"
 #include "engine/boards.h"
 
 inline int32_t pt(int x, int y) { return y * stride + x; }

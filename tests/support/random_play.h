@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/Armies.h"
-#include "engine/M_go.h"
-#include "engine/Misc.h"
+#include "engine/position/Armies.h"
+#include "engine/control/M_go.h"
+#include "engine/position/Misc.h"
 #include "engine/boards.h"
 
 namespace random_play {

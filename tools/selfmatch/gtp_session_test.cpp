@@ -11,7 +11,7 @@
 
 #include <unistd.h>
 
-#include "engine/Misc.h"
+#include "engine/position/Misc.h"
 #include "tools/selfmatch/gtp_session.h"
 
 namespace {

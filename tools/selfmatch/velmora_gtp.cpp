@@ -10,7 +10,7 @@
 
 #include <unistd.h>
 
-#include "engine/Prepare.h"
+#include "engine/choice/Prepare.h"
 #include "tools/selfmatch/gtp_session.h"
 
 namespace {

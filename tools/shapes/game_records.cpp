@@ -6,9 +6,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/Armies.h"
-#include "engine/Database.h"
-#include "engine/Play.h"
+#include "engine/position/Armies.h"
+#include "engine/evaluation/Database.h"
+#include "engine/position/Play.h"
 #include "engine/boards.h"
 
 namespace {

@@ -23,11 +23,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Database.h"
-#include "engine/Genfuncs.h"
-#include "engine/M_go.h"
+#include "engine/evaluation/Database.h"
+#include "engine/choice/Genfuncs.h"
+#include "engine/control/M_go.h"
 #include "engine/boards.h"
-#include "engine/sinks.h"
+#include "engine/ground/sinks.h"
 #include "tools/shapes/game_records.h"
 
 namespace fs = std::filesystem;

@@ -1,6 +1,7 @@
-# One case of the floor check: a scratch project holding a copy of engine/,
-# net/ and sound/ with one fault planted, configured and built as the
-# project builds the engine and checks the other two. The build must fail, and the check must name the fault.
+# One case of the engine's floors: a scratch project holding a copy of
+# engine/, net/ and sound/ with one fault planted, configured and built as
+# the project builds the engine (every floor's program) and checks the other
+# two. The configuration or the build must fail, and say why.
 #   -DSOURCE=<project root> -DSCRATCH=<folder> -DCASE=<name>
 #   -DCXX=<compiler> [-DLAUNCHER=<ccache>] -DGENERATOR=<generator>
 cmake_policy(VERSION 3.20)
@@ -42,6 +43,7 @@ add_subdirectory(sound)
 while(plant)
   list(POP_FRONT plant file line)
   string(REPLACE "@" ";" line "${line}")
+  string(REPLACE "%TREE%" "${tree}" line "${line}")
   file(APPEND ${tree}/${file} "\n${line}\n")
 endwhile()
 
@@ -52,11 +54,17 @@ endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -S ${tree} -B ${tree}/build/release -G ${GENERATOR}
                         -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=${CXX} ${launcher}
                 RESULT_VARIABLE configured OUTPUT_VARIABLE out ERROR_VARIABLE out)
-if(configured)
-  message(FATAL_ERROR "the scratch tree does not configure:\n${out}")
+set(failed ${configured})
+if(NOT configured)
+  # Every fault is reported, not only the first to finish.
+  set(keep_going "")
+  if(GENERATOR MATCHES "Ninja")
+    set(keep_going -- -k 0)
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} --build ${tree}/build/release
+                          --target engine_floor_links net_floors sound_floors -j 3 ${keep_going}
+                  RESULT_VARIABLE failed OUTPUT_VARIABLE out ERROR_VARIABLE out)
 endif()
-execute_process(COMMAND ${CMAKE_COMMAND} --build ${tree}/build/release --target engine net_floors sound_floors -j 3
-                RESULT_VARIABLE failed OUTPUT_VARIABLE out ERROR_VARIABLE out)
 if(expected STREQUAL "")
   if(failed)
     message(FATAL_ERROR "the engine as it stands fails the scratch build:\n${out}")
