@@ -67,8 +67,7 @@ inline int32_t libs_at(int32_t point) {
   return BD[point] == BLACK || BD[point] == WHITE ? ALIBSI[ARMYAT[point]] : 0;
 }
 int32_t army_libs_at(int32_t point);  // libs_at for any point; 0 outside the boards
-// Nothing calls these two: a reader outside the armies unit that must not
-// index ARMYAT or ASIZEI itself would.
+// The size and the id of the army at point, as army_libs_at its liberties.
 int32_t army_size_at(int32_t point);
 int32_t army_at(int32_t point);
 
