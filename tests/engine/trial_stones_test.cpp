@@ -87,6 +87,7 @@ TEST_F(TrialStonesTest, EveryStoneTakenBackLeavesThePositionItFound) {
         std::vector<state_snapshot> below;
         std::unique_ptr<TrialMove> guard;
         size_t guard_from = 0;  // below.size() when the guard started
+        state_snapshot at_guard;  // and the position then
         int32_t last_ko = -1;   // the ko point the last stone made
         for (int step = 0; step < 160; ++step) {
           const int32_t colour = step % 2 == 0 ? BLACK : WHITE;
@@ -94,10 +95,11 @@ TEST_F(TrialStonesTest, EveryStoneTakenBackLeavesThePositionItFound) {
             // A guard holds the next stones; it takes them all back when it goes.
             guard = std::make_unique<TrialMove>();
             guard_from = below.size();
+            at_guard = state_snapshot::take();
           } else if (guard && step % 40 == 39) {
             guard.reset();
             ++guarded;
-            EXPECT_EQ(below[guard_from].differences(state_snapshot::take()), "") << "step " << step;
+            EXPECT_EQ(at_guard.differences(state_snapshot::take()), "") << "step " << step;
             below.resize(guard_from);
             last_ko = -1;
             continue;
@@ -128,7 +130,7 @@ TEST_F(TrialStonesTest, EveryStoneTakenBackLeavesThePositionItFound) {
         }
         if (guard) {
           guard.reset();
-          EXPECT_EQ(below[guard_from].differences(state_snapshot::take()), "");
+          EXPECT_EQ(at_guard.differences(state_snapshot::take()), "");
           below.resize(guard_from);
         }
         while (!below.empty()) {
