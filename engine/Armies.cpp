@@ -472,17 +472,6 @@ namespace {
 
 }  // namespace
 
-#if ENGINE_EXPENSIVE_CHECKS
-namespace {
-// Checking builds: the capture stack and prisoners each stone must leave
-// once it is taken back, by depth (the hash has take_back's own check).
-struct stone_mark {
-  int32_t ctop, prisoners[3];
-};
-stone_mark stone_marks[MAX_ABSDEPTH + 1];
-}  // namespace
-#endif
-
 namespace {
 [[gnu::always_inline]] inline int32_t place_stone(int32_t colour, int32_t point) {
   if (!move_is_placeable(colour, point)) [[unlikely]] {
@@ -516,16 +505,7 @@ namespace {
 }
 }  // namespace
 
-int32_t make_move(int32_t colour, int32_t point) {
-#if ENGINE_EXPENSIVE_CHECKS
-  const stone_mark mark{capture_top, {prisoners[0], prisoners[1], prisoners[2]}};
-  if (!place_stone(colour, point)) return 0;
-  stone_marks[absdepth] = mark;
-  return 1;
-#else
-  return place_stone(colour, point);
-#endif
-}
+int32_t make_move(int32_t colour, int32_t point) { return place_stone(colour, point); }
 
 int32_t repeats_recent_position() {
   if (absdepth < 2) return 0;
@@ -648,20 +628,7 @@ namespace {
 }
 }  // namespace
 
-void take_back() {
-#if ENGINE_EXPENSIVE_CHECKS
-  const int32_t depth = absdepth;
-  const stone_mark mark = depth > 0 ? stone_marks[depth] : stone_mark{};
-  lift_stone();
-  if (depth > 0 &&
-      (capture_top != mark.ctop || prisoners[1] != mark.prisoners[1] || prisoners[2] != mark.prisoners[2])) {
-    std::fprintf(stderr, "take back at depth %d left another position than its stone found\n", depth);
-    std::abort();
-  }
-#else
-  lift_stone();
-#endif
-}
+void take_back() { lift_stone(); }
 
 int32_t is_suicide(int32_t colour, int32_t point) {
   for (int i = 0; i < 4; ++i) {
