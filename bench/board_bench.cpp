@@ -47,7 +47,7 @@ int playout(uint32_t seed) {
         captured_before = prisoners[1] + prisoners[2];
         if (!make_move(colour, p)) return stones;  // stacks full: the playout ends
         // Several kos can cycle for ever; a repeated position is refused.
-        if (!repetition_flag) {
+        if (!repeats_recent_position()) {
           chosen = tries[k];
           break;
         }

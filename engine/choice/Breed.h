@@ -92,7 +92,7 @@ int32_t breed_new_pattern();
 // each move the hits, and while the store is empty new patterns.
 void feed_breeder_game(int32_t game_number, const char* name);
 // Pattern n around the centre of the board: its cell codes as labels, its
-// averages in BDBM/BDWM. Nothing calls it: a console key of the breeder would.
+// averages in BDBM/BDWM.
 void show_breeder_pattern(int32_t n);
 
 // The file itself, by bare name; 1 when loaded (or saved).

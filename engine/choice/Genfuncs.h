@@ -18,8 +18,8 @@ int32_t time_for_move();
 
 void make_corner_tables();
 
-// Diagnostics nothing calls: libcheck reports stones whose army has no
-// liberty; profile_section times the stretches between its calls (mode -1
+// Diagnostics: libcheck reports stones whose army has no liberty;
+// profile_section times the stretches between its calls (mode -1
 // starts, mode 1 also reports the longest).
 void libcheck(const char* tag);
 void profile_section(const char* file, int32_t line, int32_t mode);
@@ -44,10 +44,13 @@ void prune_own_eye_points();
 int32_t accept_point(int32_t point);  // always 1
 // FAB: liberties that keep a strong enemy army short of liberties.
 void make_force_avoid();
-// Diagnostics and routines that nothing on the road of a move calls; a
-// console display of threats and reach would.
+// The army at point valued by its size and the area beside its liberties.
 int32_t army_value(int32_t point, int32_t weight);
+// Reports the ataris after which a second army falls to a loose ladder.
 void double_threat();
+// The largest follow-up threat of a colour-1 stone at point, at most cap.
 int32_t double_threat_value(int32_t point, int32_t index, int32_t cap);
+// Scales AVSBD of lone colour-1 stones by their neighbours' TMBEBD.
 void scale_lone_stone_safety();
+// A fifth of the most area (WAB) the fan of the stone at point reaches.
 int32_t fan_reach_value(int32_t point);

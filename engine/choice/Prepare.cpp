@@ -967,11 +967,12 @@ struct candidate_share {
   int32_t order[BOARD_CELLS] = {};
   int16_t index_of[BOARD_CELLS] = {};
   int32_t last_from_worker = 0;  // the candidate just taken from a worker, else 0
+  work_share_handle share;
 };
 candidate_share candidates;
 
 void stop_workers() {
-  stop_work_share();
+  stop_work_share(candidates.share);
   candidates.order_count = 0;
   candidates.last_from_worker = 0;
 }
@@ -1009,8 +1010,8 @@ void start_workers(int32_t wanted) {
   if (candidates.order_count < 2) return;
   for (int32_t i = 0; i < candidates.order_count; ++i)
     candidates.index_of[candidates.order[i]] = static_cast<int16_t>(i);
-  start_work_share(wanted, candidates.order_count, candidates.order, sizeof(candidate_measure),
-                   measure_candidate_item);
+  candidates.share = start_work_share(wanted, candidates.order_count, candidates.order, sizeof(candidate_measure),
+                                      measure_candidate_item);
 }
 
 // The figures of candidate p from its worker; false when no worker holds
@@ -1018,7 +1019,7 @@ void start_workers(int32_t wanted) {
 bool worker_measure(int32_t p, candidate_measure& m) {
   candidates.last_from_worker = 0;
   if (p < 0 || p >= BOARD_CELLS || candidates.index_of[p] < 0) return false;
-  if (!work_share_result(candidates.index_of[p], &m)) return false;
+  if (!work_share_result(candidates.share, candidates.index_of[p], &m)) return false;
   vop_count += m.vops;
   merge_too_complex(m.complex);
   candidates.last_from_worker = p;
@@ -1361,7 +1362,7 @@ struct recheck_share {
   int32_t count = 0;
   int32_t order[BOARD_CELLS] = {};
   int16_t index_of[BOARD_CELLS] = {};
-  bool running = false;
+  work_share_handle share;
 };
 recheck_share rechecks;
 
@@ -1378,7 +1379,7 @@ void recheck_item(int32_t i, void* record) {
 // goes further.
 void start_recheck_workers() {
   rechecks.count = 0;
-  rechecks.running = false;
+  stop_work_share(rechecks.share);  // none, unless an earlier re-check missed its end
   for (int16_t& i : rechecks.index_of) i = -1;
   if (!worker_processes_allowed()) return;
   const int32_t most = 1 + 2 * evaluation_workers;
@@ -1399,16 +1400,14 @@ void start_recheck_workers() {
   }
   if (rechecks.count < 3) return;
   const int32_t shared = rechecks.count - 1;
-  if (start_work_share(std::min(evaluation_workers, shared), shared, rechecks.order + 1, sizeof(recheck_result),
-                       recheck_item) == 0)
-    return;
-  rechecks.running = true;
+  rechecks.share = start_work_share(std::min(evaluation_workers, shared), shared, rechecks.order + 1,
+                                    sizeof(recheck_result), recheck_item);
+  if (!rechecks.share) return;
   for (int32_t i = 0; i < shared; ++i) rechecks.index_of[rechecks.order[i + 1]] = static_cast<int16_t>(i);
 }
 
 void stop_recheck_workers() {
-  if (rechecks.running) stop_work_share();
-  rechecks.running = false;
+  stop_work_share(rechecks.share);
   for (int16_t& i : rechecks.index_of) i = -1;
 }
 
@@ -1419,7 +1418,7 @@ bool recheck_from_worker(int32_t b, recheck_result& r) {
     stop_recheck_workers();
     return false;
   }
-  if (!work_share_result(rechecks.index_of[b], &r)) return false;
+  if (!work_share_result(rechecks.share, rechecks.index_of[b], &r)) return false;
   FG2PM[b] = r.patch_mark;
   FVMBD[b] += r.change;
   vop_count += r.vops;
@@ -1466,7 +1465,7 @@ void two_ply_recheck() {
       ME2[b] = 1;
       recheck_result r;
       last = 0;
-      if (rechecks.running && b != rechecks.order[0] && recheck_from_worker(b, r)) {
+      if (rechecks.share && b != rechecks.order[0] && recheck_from_worker(b, r)) {
         last = b;
         last_result = r;
       } else {

@@ -32,13 +32,12 @@ int32_t opening_divisor();
 // Percent a candidate's value is scaled by for a shape suggestion score m
 // (100 neutral), within the two shape thresholds.
 int32_t shape_suggestion_percent(int32_t m);
-// Routines nothing calls: a candidate filter by open space and a console
-// display of a record entry's comment would.
+// 100 when all eight neighbours are empty board points, else 5.
 int32_t open_space_weight(int32_t point);
+// Each line of the comment of a record entry to the board labels.
 void show_comment_labels(int32_t record_index);
 // Highest FVMBD among points whose evaluation order ATOB is at most limit
-// (first in board order on ties); 0 when none. Nothing calls it: a move
-// chooser that stops after the first candidates would.
+// (first in board order on ties); 0 when none.
 int32_t best_tried_point(int32_t limit);
 
 // ---- What the life-and-death search reaches of this floor (through the hooks

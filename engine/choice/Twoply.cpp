@@ -729,7 +729,8 @@ bool try_threats_in_workers() {
   const int32_t shared = threat_count - 1;
   const int32_t wanted = std::min(evaluation_workers, shared);
   if (!worker_processes_allowed() || shared < kFewestSharedTrials) return false;
-  if (start_work_share(wanted, shared, threat_point, sizeof(threat_result), threat_trial) == 0) return false;
+  work_share_handle share = start_work_share(wanted, shared, threat_point, sizeof(threat_result), threat_trial);
+  if (!share) return false;
   threat_result last;
   threat_trial(shared, &last);
   int32_t shown = last.vops > 0 ? shared : -1;  // the trial whose evaluation the boards hold
@@ -738,7 +739,7 @@ bool try_threats_in_workers() {
     const int32_t q = threat_point[i];
     TPT[q] = 1;
     threat_result r;
-    if (work_share_result(i, &r)) {
+    if (work_share_result(share, i, &r)) {
       twoply_eval_count += r.evals;
       vop_count += r.vops;
       tsume_changed_safety |= r.changed_safety;
@@ -750,7 +751,7 @@ bool try_threats_in_workers() {
     VSW[q] = r.score;
     if (r.vops > 0 && latest < i) latest = i;
   }
-  stop_work_share();
+  stop_work_share(share);
   TPT[threat_point[shared]] = 1;
   VSW[threat_point[shared]] = last.score;
   if (latest >= 0 && latest != shown) {

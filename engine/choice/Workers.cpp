@@ -35,6 +35,7 @@ namespace {
 constexpr int kMaxWorkers = 16;
 
 struct work_share {
+  uint32_t serial = 0;  // the handle's
   int count = 0;
   int fds[kMaxWorkers] = {};
   pid_t pids[kMaxWorkers] = {};
@@ -51,9 +52,15 @@ struct work_share {
 constexpr int kMostShares = 2;
 work_share shares[kMostShares];
 int share_depth = 0;
-work_share* current = &shares[0];
+uint32_t last_serial = 0;
 
-unsigned char* record_of(int32_t i) { return current->records.data() + static_cast<size_t>(i) * current->record_size; }
+// The running share of a handle, or null.
+work_share* share_of(const work_share_handle& h) {
+  if (h.serial == 0) return nullptr;
+  for (int d = 0; d < share_depth; ++d)
+    if (shares[d].serial == h.serial) return &shares[d];
+  return nullptr;
+}
 
 // The whole of size bytes through io (read or write), across partial
 // transfers and signals; false at an error or the end of the file.
@@ -79,14 +86,27 @@ bool transfer_all(Io io, int fd, unsigned char* p, size_t size) {
   debug_listener = nullptr;
   // Its work is one share's item; it forks no workers of its own.
   evaluation_workers = 0;
-  std::vector<unsigned char> record(current->record_size);
-  for (int32_t i = k; i < current->item_count; i += current->count) {
+  const work_share& mine = shares[share_depth - 1];
+  const int32_t item_count = mine.item_count, dealt = mine.count;
+  const int32_t* points = mine.points;
+  const work_item_fn work = mine.work;
+  std::vector<unsigned char> record(mine.record_size);
+  // The parent's workers are not this process's: nothing here may end or
+  // wait for them, whatever the work does.
+  for (int d = 0; d < share_depth; ++d) {
+    shares[d].serial = 0;
+    shares[d].count = 0;
+    std::fill(shares[d].pids, shares[d].pids + kMaxWorkers, 0);
+    std::fill(shares[d].fds, shares[d].fds + kMaxWorkers, -1);
+  }
+  share_depth = 0;
+  for (int32_t i = k; i < item_count; i += dealt) {
     std::fill(record.begin(), record.end(), 0);
     work_record_head head;
     head.index = i;
-    head.point = current->points[i];
+    head.point = points[i];
     std::memcpy(record.data(), &head, sizeof head);
-    current->work(i, record.data());
+    work(i, record.data());
     // The head is the deal's, whatever the work wrote.
     std::memcpy(record.data(), &head, sizeof head);
     if (!transfer_all([](int f, unsigned char* b, size_t n) { return write(f, b, n); }, fd, record.data(),
@@ -98,12 +118,14 @@ bool transfer_all(Io io, int fd, unsigned char* p, size_t size) {
 
 }  // namespace
 
-int start_work_share(int32_t wanted, int32_t count, const int32_t* points, size_t record_size,
-                     work_item_fn work) {
+work_share_handle start_work_share(int32_t wanted, int32_t count, const int32_t* points, size_t record_size,
+                                   work_item_fn work) {
   if (wanted <= 0 || count <= 0 || count > BOARD_CELLS || record_size < sizeof(work_record_head) ||
       share_depth >= kMostShares)
-    return 0;
-  current = &shares[share_depth++];
+    return {};
+  work_share* current = &shares[share_depth++];
+  if (++last_serial == 0) last_serial = 1;
+  current->serial = last_serial;
   current->count = 0;
   current->item_count = count;
   std::copy(points, points + count, current->points);
@@ -138,11 +160,12 @@ int start_work_share(int32_t wanted, int32_t count, const int32_t* points, size_
     current->fds[k] = fd[0];
     current->pids[k] = pid;
   }
-  return n;
+  return {current->serial, n};
 }
 
-bool work_share_result(int32_t i, void* record) {
-  if (current->count == 0 || i < 0 || i >= current->item_count) return false;
+bool work_share_result(const work_share_handle& share, int32_t i, void* record) {
+  work_share* current = share_of(share);
+  if (current == nullptr || current->count == 0 || i < 0 || i >= current->item_count) return false;
   const int k = i % current->count;
   while (!current->have[i]) {
     if (stop_request || current->fds[k] < 0) return false;
@@ -166,16 +189,23 @@ bool work_share_result(int32_t i, void* record) {
       current->fds[k] = -1;
       return false;
     }
-    std::memcpy(record_of(head.index), got.data(), got.size());
+    std::memcpy(current->records.data() + static_cast<size_t>(head.index) * current->record_size, got.data(),
+                got.size());
     current->have[head.index] = true;
   }
   if (stop_request) return false;
-  std::memcpy(record, record_of(i), current->record_size);
+  std::memcpy(record, current->records.data() + static_cast<size_t>(i) * current->record_size,
+              current->record_size);
   return true;
 }
 
-void stop_work_share() {
-  if (share_depth == 0) return;
+void stop_work_share(work_share_handle& share) {
+  if (!share) return;
+  if (share_depth == 0 || shares[share_depth - 1].serial != share.serial) {
+    alert(share_of(share) ? "a work share ended while a later one runs" : "a work share ended twice or never ran");
+    return;
+  }
+  work_share* current = &shares[share_depth - 1];
   // All are told first, so that they end side by side.
   for (int k = 0; k < current->count; ++k)
     if (current->pids[k] > 0) kill(current->pids[k], SIGKILL);
@@ -187,9 +217,12 @@ void stop_work_share() {
   }
   current->count = 0;
   current->item_count = 0;
+  current->serial = 0;
   --share_depth;
-  current = &shares[share_depth > 0 ? share_depth - 1 : 0];
+  share = {};
 }
+
+int32_t running_work_shares() { return share_depth; }
 
 void collect_too_complex(int32_t before, too_complex_adds& adds) {
   adds.count = 0;

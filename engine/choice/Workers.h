@@ -31,18 +31,31 @@ struct work_record_head {
 // Fills record (record_size bytes, its head already set) with item's work.
 using work_item_fn = void (*)(int32_t item, void* record);
 
+// A share start_work_share began, for its results and its end; a
+// default one (or one whose start dealt no work) is none.
+struct work_share_handle {
+  uint32_t serial = 0;  // 0: none
+  int32_t workers = 0;  // how many were dealt work
+  explicit operator bool() const { return serial != 0; }
+};
+
 // Starts min(wanted, count) workers over the items 0..count-1 whose points
-// are points[0..count-1]; returns how many were dealt work (0: the caller
-// does every item, and there is no share to stop). count is at most the
+// are points[0..count-1]. None (the caller does every item, and there is
+// nothing to stop) when no worker could be dealt work. count is at most the
 // size of a board.
-int start_work_share(int32_t wanted, int32_t count, const int32_t* points, size_t record_size,
-                     work_item_fn work);
-// Item i's record from its worker; false when no worker holds it or a stop
-// came. Waits at yield points while the worker is busy.
-bool work_share_result(int32_t i, void* record);
-// Ends every worker of the latest share and waits for it; that share is
-// over, and an earlier one is the one results come from again.
-void stop_work_share();
+work_share_handle start_work_share(int32_t wanted, int32_t count, const int32_t* points, size_t record_size,
+                                   work_item_fn work);
+// Item i's record from its worker in share; false when no worker holds it,
+// the share is not running or a stop came. Waits at yield points while the
+// worker is busy.
+bool work_share_result(const work_share_handle& share, int32_t i, void* record);
+// Ends every worker of share and waits for them; share becomes none. Only
+// the latest share still running may end (an earlier one then gives results
+// again): ending another is reported to alert and ends nothing. Ending none
+// does nothing.
+void stop_work_share(work_share_handle& share);
+// Shares running in this process (a worker inherits none).
+int32_t running_work_shares();
 
 // The life-and-death search's too-complex list entries a piece of work
 // added: a worker hands them back, so that this process, and the workers it

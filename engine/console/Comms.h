@@ -29,8 +29,7 @@ int32_t open_comms_port(int32_t port, int32_t rate);
 // Closes the port (so another may open).
 void close_comms_port();
 int32_t comms_write_byte(uint8_t byte);  // 1, 0 when the write failed
-// 1 when a byte was waiting and is now in comms_pushback, else 0. Nothing
-// calls it: a link that polls instead of waiting would.
+// 1 when a byte was waiting and is now in comms_pushback, else 0.
 int32_t comms_poll_byte();
 // The pushed-back byte, else the next byte from the port (waiting for it);
 // -1 when the link is lost.
@@ -38,7 +37,6 @@ int32_t comms_read_byte();
 // As comms_read_byte, but gives -2 after wait_ms without a byte.
 int32_t comms_read_byte_within(int32_t wait_ms);
 
-// Console tests of the line on COM2 at 2400; nothing calls them: a console
-// key for a line check would.
+// Console tests of the line on COM2 at 2400: digits written, bytes shown as read.
 void comms_write_test();
 void comms_read_test();

@@ -55,8 +55,7 @@ extern int32_t dictionary_hit_colours_swapped, dictionary_hit_coordinates_swappe
 // last stone is the follow-up. The follow-up point, 0 none, -1 no record n.
 int32_t dictionary_find_seq(int32_t n);
 extern int32_t dictionary_follow_up, dictionary_follow_up_colour;
-// The open file's name and its next five lines, then a key wait. Nothing
-// calls it: a debugging key of the dictionary browser would.
+// The open file's name and its next five lines, then a key wait.
 void dictionary_dump_file();
 // A file name of "O:"/"O+" stays in the folder: no '/', '\' or "..".
 bool dictionary_name_allowed(const std::string& name);

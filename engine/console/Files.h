@@ -37,9 +37,8 @@ void load_position(int32_t named);  // named 0 asks for the name
 // "games\\" + the two characters of the computer's name + the counter of
 // "lastgame.dat" raised by one ("%06d") + ".go"; the counter is written back.
 void next_game_name();
-// Nothing calls these two: a console key of the game menu would.
-void resave_game();
-void append_auto_list();
+void resave_game();       // the game again into game_file_name
+void append_auto_list();  // the game's name and move onto "auto.lst"
 // A comment entry at the end of the batch list comment_list_file (made with
 // its menu lines when missing; refused when it holds the end character 3).
 // 1 written.

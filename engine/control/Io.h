@@ -23,8 +23,7 @@ extern int32_t serial_link_y;
 // One console command from the key queue. Returns 1 after the board-size
 // key '~', else 0.
 int32_t io_command();
-// Queue the keys (ended by -1) and run one command. The counts that nothing
-// calls are there for a menu item of that many keys.
+// Queue the keys (ended by -1) and run one command.
 int32_t inject_key(int32_t k);
 int32_t inject_keys2(int32_t k1, int32_t k2);
 int32_t inject_keys3(int32_t k1, int32_t k2, int32_t k3);
@@ -55,7 +54,7 @@ struct text_menu_item {
 };
 constexpr int32_t TEXT_MENU_SIZE = 50;
 extern text_menu_item text_menu[TEXT_MENU_SIZE];
-// Nothing calls it: a console that shows the text menu would.
+// Fills text_menu with its items and their keys.
 void setup_text_menu();
 
 // ---- Console tools (engine/console/), reached only by the keys ------------------

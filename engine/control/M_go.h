@@ -28,9 +28,11 @@ void print_settings();
 // Ends the process with exit code 0 (the console's quit key).
 void quit_program();
 
-// Console routines nothing calls; a console key of the settings would.
+// Drops the quotes of text and turns the blanks between them into c.
 void unquote_spaces(char* text, char c);
+// Turns every c of text into a blank.
 void blank_char(char* text, char c);
+// The player's name, grade and console switches from "who.dat"; 1 when read.
 int32_t read_who_dat();
 extern char game_file_name[260];  // console game file
 // 0 reads the file times of game_file_name, 1 writes them back; 1 on success.

@@ -55,9 +55,8 @@ void show_named_value(const char* name, const uint8_t* board, const char* wanted
 // Code-page-437 glyph of an empty point; sets the text colour.
 int32_t point_glyph(int32_t point);
 extern int32_t stone_char;  // console stone character
-// Nothing calls these two: a console key of the text board would.
-void stone_glyph();
-void dos_shell();
+void stone_glyph();  // stone_char = 'O'
+void dos_shell();    // clears the screen: no command interpreter is started
 // Edits text (size bytes with its zero) from the keys: Enter adds a line
 // end, Backspace deletes, Esc or key 0 ends.
 void line_editor(char* text, int32_t size);

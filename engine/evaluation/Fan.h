@@ -49,7 +49,7 @@ int32_t diagonal_link_chance(int32_t s, int32_t t, int32_t p1, int32_t p2);
 int32_t cut_survival_chance(int32_t k, int32_t attacker);
 int32_t link_to_diagonal_chance(int32_t s, int32_t d);
 int32_t fan_ladder_status(int32_t seed, int32_t whonext);
-// Nothing calls it: a fan rule traced at the cursor point would.
+// Traces a connection chance with its reason when from or to is the cursor point.
 void trace_connection_chance(int32_t from, int32_t to, int32_t chance, const char* reason,
                              const char* file, int32_t line);
 

@@ -50,8 +50,7 @@ void neighbour_group_safety(int32_t group);
 int32_t neighbour_capture_safety(int32_t group);
 void mark_fight_group(int32_t group);
 int32_t toteyes_to_safety(int32_t eye_total);
-// Cells first_point..last_point of a float board to 0. Nothing calls it: a
-// move chooser that keeps float boards would.
+// Cells first_point..last_point of a float board to 0.
 void clear_float_board(float (&board)[BOARD_CELLS]);
 
 // Colour of group g: 1 for 1..black_group_count, else 2.

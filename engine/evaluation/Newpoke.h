@@ -43,8 +43,6 @@ int32_t second_best_block(int32_t point);
 // B1ST from the black stones next to empty points; caps WAB by 100 - B1ST.
 void test_diagonal_protection();
 
-// Nothing calls these two: a push-damage rule that looks at the neighbours
-// and their area would.
 // 1 when one of point's 8 neighbours holds colour, else 0.
 int32_t has_neighbour_of_colour(int32_t point, int32_t colour);
 // percent x (sum of WAB over point's empty orthogonal neighbours) / 100.

@@ -45,7 +45,6 @@ int32_t capture_top;
 int32_t prisoners[3];
 int32_t ko_point = -1;
 int32_t game_ko_point = -1;
-int32_t repetition_flag;
 int32_t army_stamp = 1;
 int32_t army_stamp_board[BOARD_CELLS];
 int32_t lib_list[BOARD_CELLS];

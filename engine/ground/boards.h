@@ -86,7 +86,6 @@ extern int32_t capture_top;                               // next free word of c
 extern int32_t prisoners[3];     // stones captured, by the colour of the captured stones ([0] unused)
 extern int32_t ko_point;         // ko point left by the last make_move, -1 none
 extern int32_t game_ko_point;    // ko point of the game position: -1 new board, 0 after a pass
-extern int32_t repetition_flag;  // 1 when the last make_move repeated one of the last 10 positions
 constexpr int32_t STAMP_LIMIT = 30000;  // visit marks run 1..STAMP_LIMIT; past it the marks are cleared
 extern int32_t army_stamp;       // current visit mark, 1..STAMP_LIMIT
 extern int32_t army_stamp_board[BOARD_CELLS];  // visit marks; a point is visited when it equals army_stamp

@@ -13,12 +13,12 @@ void debug_printf(const char* format, ...) __attribute__((format(printf, 1, 2)))
 void debug_vlog(FILE* log, const char* format, va_list args) __attribute__((format(printf, 2, 0)));
 void alert(const char* text);
 uint32_t clock_ms();
-int32_t minute_clock(int32_t value);   // 0; nothing calls it: a move chooser timed in minutes would
+int32_t minute_clock(int32_t value);   // 0: no clock in minutes
 int32_t show_progress(int32_t move);   // 0
 int32_t console_getch();               // 0: no key
 void console_gets(char* buffer);       // leaves the buffer as it is
 void set_text_colour(int32_t colour);  // colour 1, 2 or 3
-void restore_text_colour();            // nothing calls it: coloured console output would
+void restore_text_colour();            // back to the console's plain colour
 void draw_point(int32_t point);
 void refresh_display();
 void display_label(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -240,9 +240,6 @@ int32_t remove_army(int32_t army, int32_t capturing_colour) {
 }
 
 namespace {
-// kTrial: a reader's trial stone, with the influence untracked; nothing is
-// shown on the console.
-template <bool kTrial>
 [[gnu::always_inline]] inline void restore_captured(int32_t captured_colour) {
   while (capture_stack[capture_top - 1] != CAPTURE_MARKER) {
     const int32_t gain = capture_stack[--capture_top];
@@ -262,16 +259,14 @@ template <bool kTrial>
     BD[s] = static_cast<uint8_t>(captured_colour);
     hashcode ^= stone_key(captured_colour, s);
     --prisoners[captured_colour];
-    if (!kTrial) {
-      if (influence_tracking) update_influence(captured_colour, s, 1);
-      if (llinfo) show_point(s);
-    }
+    if (influence_tracking) update_influence(captured_colour, s, 1);
+    if (llinfo) show_point(s);
   }
   --capture_top;
 }
 }  // namespace
 
-void restore_armies(int32_t captured_colour) { restore_captured<false>(captured_colour); }
+void restore_armies(int32_t captured_colour) { restore_captured(captured_colour); }
 
 namespace {
 // Kept out of line so that make_move itself needs no text buffer.
@@ -360,10 +355,8 @@ namespace {
 
 // The stone on the board, in the hash and the influence, and its
 // record opened; take_back undoes exactly what the record holds.
-template <bool kTrial>
 [[gnu::always_inline]] inline move_record& put_stone(int32_t colour, int32_t point) {
-  repetition_flag = 0;
-  if (!kTrial && influence_tracking) update_influence(colour, point, 1);
+  if (influence_tracking) update_influence(colour, point, 1);
   BD[point] = static_cast<uint8_t>(colour);
   ++absdepth;
   ko_point = -1;
@@ -468,35 +461,18 @@ template <bool kTrial>
   return captured_stones;
 }
 
-// The stone's colour, hash and point on their stacks, and the
-// repetition flag when the hash repeats one of the last ten positions (a
-// trial stone leaves it 0: see trial_make_move).
-template <bool kTrial>
+// The stone's colour, hash and point on their stacks. Whether the hash
+// repeats a recent position is asked by the one reader that needs it
+// (repeats_recent_position), not worked out for every stone.
 [[gnu::always_inline]] inline void push_move(int32_t colour, int32_t point) {
   move_colour_stack[absdepth] = colour;
   move_hash_stack[absdepth] = hashcode;
   move_point_stack[absdepth] = point;
-  if (kTrial) return;
-  const int32_t lowest = absdepth - 10 < 1 ? 1 : absdepth - 10;
-  if (hash_repeated(hashcode, lowest, absdepth - 1)) repetition_flag = 1;
 }
 
 }  // namespace
 
-#if ENGINE_EXPENSIVE_CHECKS
 namespace {
-// Checking builds: what a light stone must leave once it is taken back, by
-// depth, beside the consistency check of every stone.
-struct trial_mark {
-  int32_t hash, ctop, prisoners[3], below_hash;
-  bool light;
-};
-trial_mark trial_marks[MAX_ABSDEPTH + 1];
-}  // namespace
-#endif
-
-namespace {
-template <bool kTrial>
 [[gnu::always_inline]] inline int32_t place_stone(int32_t colour, int32_t point) {
   if (!move_is_placeable(colour, point)) [[unlikely]] {
     report_refused_move(colour, point);
@@ -507,7 +483,7 @@ template <bool kTrial>
   neighbour_scan scan;
   scan_neighbours(scan, colour, point);
   if (!stacks_have_room(scan)) return 0;
-  move_record& rec = put_stone<kTrial>(colour, point);
+  move_record& rec = put_stone(colour, point);
   int32_t army;
   if (scan.nfriends == 0)
     army = start_army(rec, point, scan.libs);
@@ -521,30 +497,20 @@ template <bool kTrial>
   // makes a ko at that liberty.
   if (captured_stones == 1 && ASIZEI[army] == 1 && ALIBSI[army] == 1)
     ko_point = first_empty_neighbour(point);
-  push_move<kTrial>(colour, point);
+  push_move(colour, point);
 #if ENGINE_EXPENSIVE_CHECKS
-  if (!kTrial) trial_marks[absdepth].light = false;
   check_after("make_move", point);
 #endif
   return 1;
 }
 }  // namespace
 
-int32_t make_move(int32_t colour, int32_t point) { return place_stone<false>(colour, point); }
+int32_t make_move(int32_t colour, int32_t point) { return place_stone(colour, point); }
 
-int32_t use_trial_stones = 1;
-
-int32_t trial_make_move(int32_t colour, int32_t point) {
-  if (influence_tracking || llinfo || !use_trial_stones) return make_move(colour, point);
-#if ENGINE_EXPENSIVE_CHECKS
-  const trial_mark mark{hashcode, capture_top, {prisoners[0], prisoners[1], prisoners[2]},
-                        absdepth > 0 ? move_hash_stack[absdepth] : 0, true};
-  if (!place_stone<true>(colour, point)) return 0;
-  trial_marks[absdepth] = mark;
-  return 1;
-#else
-  return place_stone<true>(colour, point);
-#endif
+int32_t repeats_recent_position() {
+  if (absdepth < 2) return 0;
+  const int32_t lowest = absdepth - 10 < 1 ? 1 : absdepth - 10;
+  return hash_repeated(move_hash_stack[absdepth], lowest, absdepth - 1);
 }
 
 int32_t quiet_stone_libs(int32_t colour, int32_t point, int32_t watched_army, int32_t* watched_libs) {
@@ -593,7 +559,6 @@ int32_t quiet_stone_libs(int32_t colour, int32_t point, int32_t watched_army, in
   }
   // What the pair make_move / take_back leaves behind.
   ko_point = -1;
-  repetition_flag = 0;
   return libs;
 }
 
@@ -610,18 +575,16 @@ namespace {
 }  // namespace
 
 namespace {
-template <bool kTrial>
 [[gnu::always_inline]] inline void lift_stone() {
   if (absdepth <= 0) {
     alert("take_back with no stone on the stack");
     return;
   }
-  repetition_flag = 0;
   const move_record& rec = move_stack[absdepth];
   const int32_t point = rec.point;
   const int32_t colour = rec.colour;
-  if (!kTrial && influence_tracking) update_influence(colour, point, -1);
-  for (int32_t i = 0; i < rec.captured; ++i) restore_captured<kTrial>(3 - colour);
+  if (influence_tracking) update_influence(colour, point, -1);
+  for (int32_t i = 0; i < rec.captured; ++i) restore_captured(3 - colour);
   BD[point] = EMPTY;
   hashcode ^= stone_key(colour, point);
 
@@ -665,28 +628,7 @@ template <bool kTrial>
 }
 }  // namespace
 
-void take_back() { lift_stone<false>(); }
-
-void trial_take_back() {
-  if (influence_tracking || llinfo || !use_trial_stones) {
-    take_back();
-    return;
-  }
-#if ENGINE_EXPENSIVE_CHECKS
-  const int32_t depth = absdepth;
-  const bool marked = depth > 0 && trial_marks[depth].light;
-  const trial_mark mark = marked ? trial_marks[depth] : trial_mark{};
-  if (depth > 0) trial_marks[depth].light = false;
-  lift_stone<true>();
-  if (marked && (hashcode != mark.hash || capture_top != mark.ctop || prisoners[1] != mark.prisoners[1] ||
-                 prisoners[2] != mark.prisoners[2] || (absdepth > 0 && move_hash_stack[absdepth] != mark.below_hash))) {
-    std::fprintf(stderr, "trial take back at depth %d left another position than its stone found\n", depth);
-    std::abort();
-  }
-#else
-  lift_stone<true>();
-#endif
-}
+void take_back() { lift_stone(); }
 
 int32_t is_suicide(int32_t colour, int32_t point) {
   for (int i = 0; i < 4; ++i) {
@@ -780,7 +722,7 @@ int32_t capture_makes_ko(int32_t point) {
   if (BD[point] != BLACK && BD[point] != WHITE) return 0;
   if (ASIZEI[army] != 1 || ALIBSI[army] != 1) return 0;
   const int32_t liberty = first_empty_neighbour(point);
-  ReaderTrialMove capture;
+  TrialMove capture;
   if (!liberty || !capture.play(3 - BD[point], liberty)) return 0;
   if (ko_point == -1) return 0;
   ko_side_point = liberty + (liberty - point);

@@ -15,17 +15,9 @@
 int32_t make_move(int32_t colour, int32_t point);
 // Undoes the stone on top of move_stack exactly.
 void take_back();
-// The readers' trial stones: make_move and take_back without what no reader
-// looks at under a trial stone. repetition_flag stays 0 (only the
-// life-and-death search reads it, after a stone of colour 1, which it plays
-// with make_move) and restored stones are not shown on the console. Every
-// other value, the stacks included, is the one make_move and take_back
-// leave. While the influence is tracked or the console shows the ladder
-// stones (llinfo), or with use_trial_stones off, they are make_move and
-// take_back.
-int32_t trial_make_move(int32_t colour, int32_t point);
-void trial_take_back();
-extern int32_t use_trial_stones;  // 1: the light path above; 0: the full one (tests compare the two)
+// 1 when the position after the stone on top of move_stack repeats one of
+// the ten before it (entry 1 at the lowest); asked right after make_move.
+int32_t repeats_recent_position();
 // The liberties the army of a stone of colour at point would have, and
 // (when watched_libs is not null) those the army watched_army would have
 // then, worked out without playing; it leaves the state as make_move
@@ -75,8 +67,7 @@ inline int32_t libs_at(int32_t point) {
   return BD[point] == BLACK || BD[point] == WHITE ? ALIBSI[ARMYAT[point]] : 0;
 }
 int32_t army_libs_at(int32_t point);  // libs_at for any point; 0 outside the boards
-// Nothing calls these two: a reader outside the armies unit that must not
-// index ARMYAT or ASIZEI itself would.
+// The size and the id of the army at point, as army_libs_at its liberties.
 int32_t army_size_at(int32_t point);
 int32_t army_at(int32_t point);
 

@@ -17,7 +17,6 @@ const char* point_name(int32_t point);
 
 int32_t symmetry_point(int32_t x, int32_t y);              // symmetry_table[x][y][current_symmetry]
 int32_t transform_point(int32_t x, int32_t y, int32_t t);  // the same point computed directly
-// Nothing calls point_letter_pairs: a console board in letter pairs would.
 const char* point_letter_pairs(int32_t point);             // "@@"-style letter pair of a point
 // 1 when the frame cell BD[4] holds 3, every SDBGN value lies in 0..32000
 // and no VSW value is above 30000; the first failure goes to alert.
@@ -29,7 +28,6 @@ float random_factor_next();
 // Random numbers for the whole program: 0..32767, reproducible from a seed.
 void engine_srand(uint32_t seed);
 int32_t engine_rand();
-// Nothing calls it: a random factor in a range would.
 float random_between(float a, float b);  // a + rand * (b - a) / 32767
 
 // ---- Opening book (9x9) --------------------------------------------------------

@@ -24,16 +24,14 @@ void rebuild_armies();
 void rebuild_armies_2();
 void rebuild_armies_3(int32_t count, const int32_t* points, const int32_t* colours);
 
-// Nothing calls show_move_note or append_pending_record_text: a console
-// display of a move's notes and a record writer of pending text would.
 void clear_move_notes();
 void append_move_note(int32_t point, const char* text);
-void show_move_note(int32_t point);
+void show_move_note(int32_t point);  // the point's notes to the debug sink
 void add_move_comment();
 void clear_comments();
 void record_from_board();
 void clear_army_arrays();
-void append_pending_record_text(const char* text);
+void append_pending_record_text(const char* text);  // onto pending_record_text, when it fits
 // Goes to the move the game comment names ("mv 57", "move 57" or a number
 // in 20..399, else the first number after a blank).
 void goto_comment_move();

@@ -370,7 +370,7 @@ int32_t leaf(int32_t d, const char* tag, int32_t end_flag, int32_t verdict) {
 }
 
 void take_back_search_move(int32_t point) {
-  if (point != 0) trial_take_back();
+  if (point != 0) take_back();
 }
 
 void add_reply_bonus(int32_t colour, int32_t prev, int32_t reply, int32_t bonus) {
@@ -489,9 +489,9 @@ int32_t tsume_generate(int32_t ply, int32_t t, int32_t hint) {
     if (!on_board(q) || BD[q] != EMPTY) continue;
     if (!target_moves && !attacker_move_allowed(q)) continue;
     if (target_moves && !defender_move_allowed(q)) continue;
-    if (trial_make_move(mover, q) == 0) continue;
+    if (make_move(mover, q) == 0) continue;
     if (libs_at(q) == 0) {
-      trial_take_back();
+      take_back();
       continue;
     }
     if (target_moves && libs_at(q) > 1 && any_neighbour(q, [](int32_t r) { return BD[r] == search_attacker; }))
@@ -499,7 +499,7 @@ int32_t tsume_generate(int32_t ply, int32_t t, int32_t hint) {
     int32_t tv;
     bool open = false;
     if (!exact_child_value(other, t, &tv)) tv = tsume_leaf_value(q, false, &open);
-    trial_take_back();
+    take_back();
     conditional_add_move(ply, q, target_moves ? tv : -tv, hint, tv, open);
     if (target_moves ? tv == kAlive : tv == kDead) return search_move_count[ply];
   }
@@ -532,9 +532,9 @@ int32_t generate_search_moves(int32_t d, int32_t t, int32_t hint) {
       for (int32_t i = 1; i <= count; ++i) libs[i] = lib_list[i];
       for (int32_t i = 1; i <= count; ++i) {
         int32_t after = now;
-        if (trial_make_move(BLACK, libs[i])) {
+        if (make_move(BLACK, libs[i])) {
           after = libs_at(search_target);
-          trial_take_back();
+          take_back();
         }
         conditional_add_move(ply, libs[i], after - now, hint, 0);
       }
@@ -567,12 +567,11 @@ int32_t pick_next_move(int32_t ply, int32_t* point) {
     return 1;
   }
   if (mover == BLACK && p == search_excluded_point[ply]) return 0;
-  // Only colour 1's stones are tested for a repetition, so only they need
-  // make_move's full path.
+  // Only colour 1's stones are refused for repeating a recent position.
   if (!on_board(p) || BD[p] != EMPTY) return 0;
-  if ((mover == BLACK ? make_move(mover, p) : trial_make_move(mover, p)) == 0) return 0;
-  if (libs_at(p) == 0 || (mover == BLACK && repetition_flag)) {
-    trial_take_back();
+  if (make_move(mover, p) == 0) return 0;
+  if (libs_at(p) == 0 || (mover == BLACK && repeats_recent_position())) {
+    take_back();
     return 0;
   }
   search_excluded_point[ply + 1] = ko_point;
@@ -957,7 +956,6 @@ struct saved_position {
   int32_t hashcode;
   int32_t absdepth;
   int32_t ko_point;
-  int32_t repetition_flag;
   int32_t points[MAX_ABSDEPTH + 1];
   int32_t colours[MAX_ABSDEPTH + 1];
   int32_t hashes[MAX_ABSDEPTH + 1];
@@ -971,7 +969,6 @@ void save_position() {
   zone_saved.hashcode = hashcode;
   zone_saved.absdepth = absdepth;
   zone_saved.ko_point = ko_point;
-  zone_saved.repetition_flag = repetition_flag;
   for (int32_t i = 1; i <= absdepth; ++i) {
     zone_saved.points[i - 1] = move_point_stack[i];
     zone_saved.colours[i - 1] = move_colour_stack[i];
@@ -1073,7 +1070,7 @@ void add_atari_points() {
   for (int32_t z = 0, n = size_of_tsume_zone; z < n; ++z) {
     const int32_t q = tsume_zone_points[z];
     if (TZDB[q] != 2 || BD[q] != EMPTY) continue;
-    if (trial_make_move(attacker, q) == 0) continue;
+    if (make_move(attacker, q) == 0) continue;
     bool joins = libs_at(q) == 1;
     for (int32_t s = ARMYAT[q]; s && joins; s = NEXTM[s])
       if (any_neighbour(s, [](int32_t r) { return BD[r] == zone_target && !group_stone(r); })) joins = false;
@@ -1089,7 +1086,7 @@ void add_atari_points() {
         });
       }
     }
-    trial_take_back();
+    take_back();
   }
   for (int32_t z = 0; z < size_of_tsume_zone; ++z)
     if (TZDB[tsume_zone_points[z]] == 3) TZDB[tsume_zone_points[z]] = 2;
@@ -1099,7 +1096,7 @@ void add_atari_points() {
 void set_position(const uint8_t* board) {
   edit_clear_board();
   for (int32_t q = first_point; q <= last_point; ++q)
-    if (board[q] == BLACK || board[q] == WHITE) trial_make_move(board[q], q);
+    if (board[q] == BLACK || board[q] == WHITE) make_move(board[q], q);
 }
 
 bool wall_is_one_army(int32_t attacker) {
@@ -1268,14 +1265,13 @@ void restore_tsume_zone() {
   const int32_t kept_tracking = influence_tracking;
   influence_tracking = 0;
   edit_clear_board();
-  for (int32_t i = 0; i < zone_saved.absdepth; ++i) trial_make_move(zone_saved.colours[i], zone_saved.points[i]);
+  for (int32_t i = 0; i < zone_saved.absdepth; ++i) make_move(zone_saved.colours[i], zone_saved.points[i]);
   // The replay hashes each step from the stones alone; a position edited
   // (colours swapped for a scoring view) had other hashes on the stack.
   for (int32_t i = 0; i < zone_saved.absdepth; ++i) move_hash_stack[i + 1] = zone_saved.hashes[i];
   std::memcpy(prisoners, zone_saved.prisoners, sizeof prisoners);
   hashcode = zone_saved.hashcode;
   ko_point = zone_saved.ko_point;
-  repetition_flag = zone_saved.repetition_flag;
   influence_tracking = kept_tracking;
 }
 
@@ -1353,12 +1349,12 @@ int32_t tsume_alive() {
       }
       // A fill with no liberty is taken back at once, and one make_move
       // refuses is skipped: neither need be played. The pair would leave
-      // ko_point and repetition_flag set, which the search reads only right
-      // after the make_move that sets them again.
+      // ko_point set, which the search reads only right after the make_move
+      // that sets it again.
       if (fill_is_suicide(q, attacker)) continue;
-      if (trial_make_move(attacker, q) == 0) continue;
+      if (make_move(attacker, q) == 0) continue;
       if (libs_at(q) == 0) {
-        trial_take_back();
+        take_back();
         continue;
       }
       ++played;
@@ -1367,7 +1363,7 @@ int32_t tsume_alive() {
       if (prisoners[target] > captured_before) captured = true;
     }
   }
-  while (played-- > 0) trial_take_back();
+  while (played-- > 0) take_back();
   return captured ? 0 : 1;
 }
 
@@ -1435,7 +1431,6 @@ point_marks capture_marks;
 // more, so no ko point.
 int32_t capturing_join_libs(int32_t c, int32_t q) {
   ko_point = -1;
-  repetition_flag = 0;
   int32_t joined[5], taken[4];
   int32_t njoined = 0, ntaken = 0;
   joined[njoined++] = q;
@@ -1486,9 +1481,9 @@ int32_t capturing_join_libs(int32_t c, int32_t q) {
 // make_move would count them, without playing it. kNoTrial when make_move
 // would refuse it or track influence, or might have no room for a capture.
 // With joins_only, a stone that joins an army is only reported (kJoins).
-// The pair make_move / take_back would also leave ko_point and
-// repetition_flag changed; in a tsume zone nothing reads them before the
-// next make_move sets them again, and the zone's restore puts them back.
+// The pair make_move / take_back would also leave ko_point changed; in a
+// tsume zone nothing reads it before the next make_move sets it again, and
+// the zone's restore puts it back.
 int32_t capped_trial_libs(int32_t c, int32_t q, bool joins_only) {
   if (q < first_point || q > last_point || BD[q] != EMPTY || absdepth >= MAX_ABSDEPTH || influence_tracking)
     return kNoTrial;
@@ -1532,7 +1527,6 @@ int32_t capped_trial_libs(int32_t c, int32_t q, bool joins_only) {
     // quiet_stone_libs for a stone that extends one army, with what it
     // leaves behind.
     ko_point = -1;
-    repetition_flag = 0;
     return std::min(extension_libs(friend_army, q), 4);
   }
   return std::min(quiet_stone_libs(c, q, 0, nullptr), 4);
@@ -1599,17 +1593,17 @@ int32_t tsume_leaf_value(int32_t point, bool settled, bool* open) {
       const int32_t attacker_libs = capped_trial_libs(attacker, q, false);
       if (attacker_libs >= 0) {
         ++a[attacker_libs];
-      } else if (trial_make_move(attacker, q)) {
+      } else if (make_move(attacker, q)) {
         ++a[std::min(libs_at(q), 4)];
-        trial_take_back();
+        take_back();
       }
       // Only a target stone standing alone counts.
       const int32_t target_libs = capped_trial_libs(target, q, true);
       if (target_libs >= 0) {
         ++t[target_libs];
-      } else if (target_libs == kNoTrial && trial_make_move(target, q)) {
+      } else if (target_libs == kNoTrial && make_move(target, q)) {
         if (ASIZEI[ARMYAT[q]] == 1) ++t[std::min(libs_at(q), 4)];
-        trial_take_back();
+        take_back();
       }
     } else if (v == BLACK || v == WHITE) {
       const int32_t army = ARMYAT[q];
@@ -1651,17 +1645,17 @@ int32_t evaluate_tsume_leaf(int32_t point) {
 
 int32_t defender_order(int32_t point) {
   if (point == 0) return evaluate_tsume_leaf(0);
-  if (!on_board(point) || BD[point] != EMPTY || trial_make_move(search_target_colour, point) == 0) return 0;
+  if (!on_board(point) || BD[point] != EMPTY || make_move(search_target_colour, point) == 0) return 0;
   const int32_t v = evaluate_tsume_leaf(point);
-  trial_take_back();
+  take_back();
   return v;
 }
 
 int32_t attacker_order(int32_t point) {
   if (point == 0) return -evaluate_tsume_leaf(0);
-  if (!on_board(point) || BD[point] != EMPTY || trial_make_move(search_attacker, point) == 0) return 0;
+  if (!on_board(point) || BD[point] != EMPTY || make_move(search_attacker, point) == 0) return 0;
   const int32_t v = evaluate_tsume_leaf(point);
-  trial_take_back();
+  take_back();
   return -v;
 }
 

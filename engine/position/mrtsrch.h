@@ -21,10 +21,11 @@ int32_t ladder_tt_probe(int32_t flag, int32_t colour);  // stored point or -1
 // Asks the cache for the entry ladder_tt_probe would read in this position.
 void ladder_tt_prefetch();
 void tt_report();
-// Nothing calls tt_dump or tt_occupancy_map: a console key that shows the
-// table would.
+// The deepest entries of the table (20 at most) to the debug sink.
 void tt_dump();
+// Entry index of the table to the debug sink.
 void tt_print_entry(int32_t index);
+// The table's use, a character per ten entries, to the file "xx".
 void tt_occupancy_map();
 
 int32_t position_bit_get();  // the flag of the position, -1 when not stored
@@ -97,8 +98,6 @@ void show_search_tree(int32_t plies, const char* text);
 // taken back at the end.
 void show_principal_variation(int32_t depth);
 
-// Kept for the console; the search itself calls none of them, and a
-// console key that steps through a search would.
 // 1 (and search_abort set) once 15001 ms or more have passed since the
 // search began, with "[COM]Aborted %s after 15 seconds cos too slow! (tne=%d)\n".
 int32_t search_time_check();
@@ -153,8 +152,7 @@ int32_t tsume_alive();
 int32_t eye_candidate(int32_t point, int32_t colour);
 int32_t find_two_eyes();
 int32_t evaluate_tsume_leaf(int32_t point);  // -99: no move point
-// Nothing calls these two: a move generator that orders each side's moves
-// by them would.
+// The leaf value after a defender (attacker) stone at point, from that side's view.
 int32_t defender_order(int32_t point);
 int32_t attacker_order(int32_t point);
 int32_t attacker_move_allowed(int32_t point);

@@ -5,10 +5,6 @@
 //
 //   TrialMove t;
 //   if (t.play(colour, p) && libs_at(p) > 1) ...   // p taken back at scope end
-//
-// ReaderTrialMove is the same with the readers' light stones
-// (trial_make_move / trial_take_back): for the ladder readers and the
-// life-and-death search, which never look at the repetition flag after one.
 #pragma once
 #include <cstdint>
 
@@ -16,28 +12,26 @@
 #include "boards.h"
 #include "window.h"
 
-template <bool kLight>
-class BasicTrialMove {
+class TrialMove {
  public:
-  BasicTrialMove() = default;
-  BasicTrialMove(const BasicTrialMove&) = delete;
-  BasicTrialMove& operator=(const BasicTrialMove&) = delete;
-  ~BasicTrialMove() { undo_all(); }
+  TrialMove() = default;
+  TrialMove(const TrialMove&) = delete;
+  TrialMove& operator=(const TrialMove&) = delete;
+  ~TrialMove() { undo_all(); }
 
   // False, with nothing to take back, when point is not an empty point of
   // the board (asked quietly: readers try such points all the time) or
   // make_move refuses at its stack limits.
   bool play(int32_t colour, int32_t point) {
     if (!on_board(point) || BD[point] != EMPTY) return false;
-    if ((kLight ? trial_make_move(colour, point) : make_move(colour, point)) == 0) return false;
+    if (make_move(colour, point) == 0) return false;
     ++count_;
     return true;
   }
   // Takes back the last stone still down, if any.
   void undo() {
     if (count_ > 0) {
-      if (kLight) trial_take_back();
-      else take_back();
+      take_back();
       --count_;
     }
   }
@@ -49,6 +43,3 @@ class BasicTrialMove {
  private:
   int count_ = 0;
 };
-
-using TrialMove = BasicTrialMove<false>;
-using ReaderTrialMove = BasicTrialMove<true>;

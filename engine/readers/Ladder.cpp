@@ -399,7 +399,7 @@ int32_t ladder_forward() {
       child_value_ready = false;
       i = ladder_cursor[lv];
       result = ladder_value;
-      trial_take_back();
+      take_back();
     } else {
       i = ++ladder_cursor[lv];
       int32_t p = ladder_moves[i];
@@ -417,7 +417,7 @@ int32_t ladder_forward() {
         seed_libs_after = 2;
       if (seed_libs_after != 2) {
         result = seed_libs_after <= 1 ? LADDER_CAPTURED : LADDER_ESCAPES;
-      } else if (!trial_make_move(mover, p)) {
+      } else if (!make_move(mover, p)) {
         result = LADDER_ESCAPES;  // no room on the move stacks: count it as an escape
       } else {
         result = mover == defender ? handlefriend(p) : handleenemy(p);
@@ -426,7 +426,7 @@ int32_t ladder_forward() {
           result = open_child_level(3 - mover);
           if (result == 1) return 1;  // the stone stays; read on one level deeper
         }
-        trial_take_back();
+        take_back();
       }
     }
     ladder_results[i] = result;
@@ -634,7 +634,7 @@ void mdb_double_ataris() {
     int32_t other = ext == armies[0] ? armies[1] : armies[0];
     bool captured = false;
     {
-      ReaderTrialMove trial;
+      TrialMove trial;
       if (!trial.play(WHITE, q)) continue;
       if (libs_at(q) >= 2 && !shared_atari_army(ext, other)) {
         int32_t r = first_liberty(ARMYAT[ext]);

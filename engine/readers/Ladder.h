@@ -79,10 +79,9 @@ void mdb();
 
 // Slime collection; nothing while slime_on is 0.
 void extend_slime(int32_t point);
-// Nothing calls these two: a slime reader that also follows the diagonals
-// would.
+// Adds the empty diagonal neighbours of the army at point to slime_list.
 void extend_slime_diagonals(int32_t point);
-void clear_slime();
+void clear_slime();  // clears SLIME
 
 // 1 when some enemy army in atari touches both the army at a and the army at b.
 int32_t shared_atari_army(int32_t a, int32_t b);

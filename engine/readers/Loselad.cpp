@@ -112,7 +112,7 @@ int32_t best_extension_libs() {
     // liberties are the seed's.
     int32_t l = quiet_stone_libs(ll_defender, libs[i], 0, nullptr);
     if (l < 0) {
-      ReaderTrialMove trial;
+      TrialMove trial;
       if (!trial.play(ll_defender, libs[i])) continue;
       l = seed_libs();
     }
@@ -237,7 +237,7 @@ int32_t ll_escape_order(int32_t point) {
   }
   // With no room on the move stacks keep the point: playing it in the search
   // is refused again and then counts as an escape.
-  ReaderTrialMove trial;
+  TrialMove trial;
   if (!trial.play(ll_defender, point)) return 0;
   int32_t order = -1;
   if (ALIBSI[ARMYAT[point]] >= 1) {
@@ -308,7 +308,7 @@ int32_t ll_chase_moves() {
               if (quiet >= 0) {
                 if (quiet > 1) order = 3000;
               } else {
-                ReaderTrialMove trial;
+                TrialMove trial;
                 if (trial.play(ll_attacker, r) && ALIBSI[ARMYAT[r]] > 1) order = 3000;
               }
               add_candidate(r, order);
@@ -422,7 +422,7 @@ int32_t loose_ladder_step() {
       int32_t p = ll_moves[i];
       if (p == LL_PASS) {
         result = 0;  // a pass is never judged
-      } else if (!trial_make_move(mover, p)) {
+      } else if (!make_move(mover, p)) {
         result = LADDER_ESCAPES;  // no room on the move stacks
       } else {
         on_board = true;
@@ -445,7 +445,7 @@ int32_t loose_ladder_step() {
     // Remember the deciding move while it still stands: the entry is filed
     // under the position before it.
     if (wins_for_mover && on_board) ladder_tt_store(mover == ll_defender ? 1 : 0, p, mover);
-    if (on_board) trial_take_back();
+    if (on_board) take_back();
     if (wins_for_mover || i == ll_level_end[lv]) {
       ll_done = 1;
       ll_value = result;

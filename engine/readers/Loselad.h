@@ -70,5 +70,5 @@ int32_t loose_ladder_step();           // 1 when a level was pushed, 0 when the 
 int32_t ll_judge_chase_move(int32_t p);   // verdict after an attacker stone at p
 int32_t ll_judge_escape_move(int32_t p);  // verdict after a defender stone at p
 int32_t ll_bush_exceeded();             // the tree-size estimate reaches maxbush
-// Nothing calls it: an escape order by the liberties an extension gains would.
+// 100 + the most liberties an extension of the army at point reaches - its liberties.
 int32_t ll_escape_potential(int32_t point);

@@ -58,7 +58,7 @@ inline int32_t ko_capture_test(int32_t army) {
   int32_t lib = first_liberty(army);
   if (lib == 0) return 0;
   {
-    ReaderTrialMove room;  // capture_makes_ko needs room for its trial capture
+    TrialMove room;  // capture_makes_ko needs room for its trial capture
     if (!room.play(3 - BD[army], lib)) return -1;
   }
   return capture_makes_ko(army);
@@ -111,12 +111,11 @@ inline int32_t push_segment(const segment_stack& s, int32_t mover, const int32_t
   return lv;
 }
 
-// Keeps ko_point and repetition_flag across a reader: take_back leaves them
-// as the reader's last trial stone set them. Checking builds also assert
-// that the reader put every stone back.
+// Keeps ko_point across a reader: take_back leaves it as the reader's last
+// trial stone set it. Checking builds also assert that the reader put every
+// stone back.
 struct KoGuard {
   int32_t ko = ko_point;
-  int32_t rep = repetition_flag;
 #if ENGINE_EXPENSIVE_CHECKS
   int32_t hash = hashcode;
   int32_t depth = absdepth;
@@ -124,7 +123,6 @@ struct KoGuard {
 #endif
   ~KoGuard() {
     ko_point = ko;
-    repetition_flag = rep;
 #if ENGINE_EXPENSIVE_CHECKS
     engine_assert(hash == hashcode && depth == absdepth && ctop == capture_top, "ladder reader",
                   __LINE__);

@@ -137,14 +137,13 @@ TEST(Armies, QuietStoneLibsMatchPlayingTheStone) {
             SCOPED_TRACE(::testing::Message() << "size " << size << " seed " << seed << " colour " << colour
                                               << " at " << point_name(p) << " watching " << point_name(watched));
             if (army_stamp > STAMP_LIMIT - 4) reset_army_stamp();  // keep the stamp counts comparable
-            ko_point = 5;  // both must leave the values of a played and taken back stone
-            repetition_flag = 1;
+            ko_point = 5;  // both must leave the value of a played and taken back stone
             const int32_t stamp0 = army_stamp;
             int32_t watched_libs = -7;
             const int32_t libs = quiet_stone_libs(colour, p, watched, &watched_libs);
             const int32_t quiet_stamps = army_stamp - stamp0;
             const state_snapshot after_quiet = state_snapshot::take();
-            const int32_t ko_quiet = ko_point, rep_quiet = repetition_flag;
+            const int32_t ko_quiet = ko_point;
             const int32_t stamp1 = army_stamp;
             ASSERT_EQ(make_move(colour, p), 1);
             const int32_t captured = move_stack[absdepth].captured;
@@ -165,7 +164,6 @@ TEST(Armies, QuietStoneLibsMatchPlayingTheStone) {
             EXPECT_EQ(quiet_stamps, real_stamps);
             EXPECT_EQ(state_snapshot::take().differences(after_quiet), "");
             EXPECT_EQ(ko_point, ko_quiet);
-            EXPECT_EQ(repetition_flag, rep_quiet);
           }
       }
     }
@@ -272,12 +270,12 @@ TEST(Armies, KoPointAndRepetition) {
   fresh_board(9);
   set_position(kKoFixture);
   make_move(BLACK, pt(5, 5));
-  EXPECT_EQ(repetition_flag, 0);
+  EXPECT_EQ(repeats_recent_position(), 0);
   make_move(WHITE, pt(4, 5));
-  EXPECT_EQ(repetition_flag, 1);
+  EXPECT_EQ(repeats_recent_position(), 1);
   EXPECT_EQ(ko_point, pt(5, 5));
   take_back();
-  EXPECT_EQ(repetition_flag, 0);
+  EXPECT_EQ(repeats_recent_position(), 0);
 }
 
 // The repetition test looks at the ten positions before the stone, each
@@ -296,12 +294,12 @@ TEST(Armies, RepetitionSeesEachOfTheLastTenPositions) {
     const int32_t kept = move_hash_stack[slot];
     move_hash_stack[slot] = after;
     ASSERT_EQ(make_move(BLACK, p), 1);
-    EXPECT_EQ(repetition_flag, back <= 10 ? 1 : 0) << back << " back";
+    EXPECT_EQ(repeats_recent_position(), back <= 10 ? 1 : 0) << back << " back";
     move_hash_stack[slot] = kept;
     take_back();
   }
   ASSERT_EQ(make_move(BLACK, p), 1);
-  EXPECT_EQ(repetition_flag, 0);
+  EXPECT_EQ(repeats_recent_position(), 0);
   take_back();
 }
 
@@ -383,14 +381,12 @@ TEST(Armies, MakeMoveRefusesWhatIsNoStoneOnAnEmptyPoint) {
       {WHITE, last_point + 1}, {BLACK, BOARD_CELLS}, {BLACK, first_point - 1},
   };
   ko_point = pt(7, 7);
-  repetition_flag = 1;
   const state_snapshot s = state_snapshot::take();
   for (const Case& c : cases) {
     alert_capture capture;
     EXPECT_EQ(make_move(c.colour, c.point), 0) << c.colour << " at " << c.point;
     EXPECT_EQ(s.differences(state_snapshot::take()), "") << c.colour << " at " << c.point;
     EXPECT_EQ(ko_point, pt(7, 7));
-    EXPECT_EQ(repetition_flag, 1);
     ASSERT_EQ(capture.alerts.size(), 1u) << c.colour << " at " << c.point;
     EXPECT_NE(capture.alerts[0].find("make_move refused"), std::string::npos) << capture.alerts[0];
   }

@@ -339,14 +339,14 @@ TEST_F(TsumeTest, TheStageLeavesThePositionExactly) {
   allow_tsume_saf_mods = 0;
   makeavsafetyboard(0);
   const state_snapshot before = state_snapshot::take();
-  const int32_t ko = ko_point, rep = repetition_flag;
+  const int32_t ko = ko_point, rep = repeats_recent_position();
   tsume_weak_armies(0);
   int32_t marked = 0;
   for (int32_t q = first_point; q <= last_point; ++q) marked += SRDB[q] != 0;
   EXPECT_GT(marked, 0);
   EXPECT_EQ(before.differences(state_snapshot::take()), "");
   EXPECT_EQ(ko_point, ko);
-  EXPECT_EQ(repetition_flag, rep);
+  EXPECT_EQ(repeats_recent_position(), rep);
   expect_consistent();
   // A refused zone leaves it too.
   EXPECT_EQ(build_tsume_zone(GCBD, pt(15, 15)), 0);
