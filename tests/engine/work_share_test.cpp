@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Workers.h"
+#include "engine/choice/Workers.h"
 #include "tests/support/alert_capture.h"
 
 namespace {
