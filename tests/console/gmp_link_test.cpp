@@ -350,7 +350,7 @@ const hang_up_case kHangUps[] = {
      "The peer ended the game after its query of the board size (we answered 9)"},
     {"AfterTheTimeLimit",
      {{GMP_QUERY, 10, {GMP_ANSWER}}},
-     "The peer ended the game after its query of the time limit (we answered: not known)"},
+     "The peer ended the game after its query of the time limit (we did not know)"},
     {"AfterTheRules",
      {{GMP_NEWGAME, 0, {GMP_OK}}, {GMP_QUERY, 7, {GMP_ANSWER}}},
      "The peer ended the game after its query of the rules (we answered Japanese)"},
@@ -525,8 +525,10 @@ TEST_P(GnuGoGame, WholeGameEndsOnTwoPassesWithTheSameRecord) {
     line.hang_up();
   }
   EXPECT_EQ(result.get(), 0);
-  EXPECT_EQ(wait_child(pid, 20000), 0) << "GNU Go's exit status";
+  // In full GMP GNU Go waits for the line to close after the game.
   close_comms_port();
+  line.hang_up();
+  EXPECT_EQ(wait_child(pid, 20000), 0) << "GNU Go's exit status";
   std::ifstream in(sgf);
   std::stringstream text;
   text << in.rdbuf();
