@@ -233,6 +233,7 @@ struct gmp_loop {
   bool heard = false;
   gmp_packet last_heard{};
   bool last_refused = false;
+  int32_t last_answer = 0;  // to its last query
 };
 
 // "E5" for a move value (columns skip I, rows count from the bottom).
@@ -253,11 +254,11 @@ std::string answer_name(int32_t query, int32_t answer) {
 
 // What the peer last sent, for the alert when it hangs up after it.
 std::string last_heard_text(const gmp_loop& loop) {
-  static const char* const kQueries[] = {"the game",           "the buffer size",     "the protocol version",
-                                         "the number of stones", "black's time spent", "white's time spent",
-                                         "the character set",  "the rules",           "the handicap",
-                                         "the board size",     "the time limit",      "our colour",
-                                         "who we are"};
+  static const char* const kQueries[] = {
+      "the game",           "the buffer size",   "the protocol version", "the number of stones",
+      "black's time spent", "white's time spent", "the character set",   "the rules",
+      "the handicap",       "the board size",    "the time limit",       "our colour",
+      "who we are"};
   const gmp_packet& p = loop.last_heard;
   std::string text;
   switch (p.command) {
@@ -265,7 +266,7 @@ std::string last_heard_text(const gmp_loop& loop) {
     case GMP_QUERY:
       text = p.value >= 0 && p.value <= 12 ? std::string("its query of ") + kQueries[p.value]
                                            : "its query " + std::to_string(p.value);
-      text += " (" + answer_name(p.value, gmp_answer_to(p.value)) + ")";
+      text += " (" + answer_name(p.value, loop.last_answer) + ")";
       break;
     case GMP_MOVE:
       text = (p.value & 0x1FF) == 0 ? std::string("its pass") : "its move " + point_name(p.value & 0x1FF);
@@ -395,6 +396,7 @@ int32_t obey_command(gmp_loop& loop, const gmp_packet& p) {
       break;
     case GMP_QUERY:
       gmp_say("received query\n");
+      loop.last_answer = gmp_answer_to(p.value);
       gmp_send_answer(p.value);
       break;
     case GMP_MOVE:
