@@ -1,6 +1,7 @@
 // velmora-gmp: one game of the engine against another program over a
 // serial line with the Go Modem Protocol, then the exit status of the game
-// (0 after two passes, 1 on a lost link or a refusal, 2 on bad arguments).
+// (0 after two passes, 1 on a lost link, a peer that left or a refusal, 2 on
+// bad arguments).
 //
 //   velmora-gmp --device /dev/ttyS0 [--port 0|1] [--rate 9600] [--colour black|white]
 //               [--size 9|13|19] [--level 0..100] [--log FILE] [--newgame y|n]

@@ -3,6 +3,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <string>
 
 #include "Armies.h"
 #include "Io.h"
@@ -139,6 +140,29 @@ void gmp_send_answer_colour(int32_t colour) {
   gmp_say("sent colour\n");
 }
 
+int32_t gmp_answer_to(int32_t query) {
+  switch (query) {
+    case GMP_QUERY_RULES: return GMP_RULES_JAPANESE;
+    case GMP_QUERY_HANDICAP: return handicap >= 2 && handicap <= 9 ? handicap : 1;  // as new games place them
+    case GMP_QUERY_BOARD_SIZE: return boardsize;
+    case GMP_QUERY_COLOUR: return computer_colour == BLACK || computer_colour == WHITE ? 3 - computer_colour : 0;
+    default: return 0;
+  }
+}
+
+void gmp_send_answer(int32_t query) {
+  const int32_t answer = gmp_answer_to(query);
+  if (answer == 0) {
+    gmp_send_answer_unknown();
+  } else if (query == GMP_QUERY_COLOUR) {
+    gmp_send_answer_colour(computer_colour);
+  } else {
+    gmp_say("sending answer %d to query %d\n", answer, query);
+    send_packet(GMP_ANSWER, answer);
+    gmp_say("sent answer\n");
+  }
+}
+
 int32_t select_comms_port(int32_t port, int32_t rate) {
   if (port != 0 && port != 1) {
     alert("Bad port");
@@ -150,7 +174,7 @@ int32_t select_comms_port(int32_t port, int32_t rate) {
 namespace {
 constexpr int32_t kFinalOkWaitMs = 5000;  // the peer's "ok" to our last pass
 
-enum class step { go_on, game_over, failed };
+enum class step { go_on, refused, game_over, failed };
 
 void take_colour(int32_t colour) {
   computer_colour = colour;
@@ -163,7 +187,7 @@ step their_move(const gmp_packet& p) {
   if (point < 0 || (point > 0 && (BD[point] != EMPTY || legal_move(human_colour, point) != MOVE_LEGAL))) {
     gmp_say("move %d refused\n", p.value & 0x1FF);
     gmp_send_deny();
-    return step::go_on;
+    return step::refused;
   }
   const int32_t before = game_moves[0];
   gmp_send_ok();
@@ -204,7 +228,56 @@ struct gmp_loop {
   int32_t last_command_sequence = -1;  // none yet: the first command is new
   bool may_proceed = true;             // the peer has acknowledged our last packet
   bool awaiting_final_ok = false;      // the game is over but for the "ok" to our last pass
+  // The peer's last packet and what became of it, for the alert when it
+  // hangs up.
+  bool heard = false;
+  gmp_packet last_heard{};
+  bool last_refused = false;
+  int32_t last_answer = 0;  // to its last query
 };
+
+// "E5" for a move value (columns skip I, rows count from the bottom).
+std::string point_name(int32_t value) {
+  if (boardsize < 1 || boardsize > 25 || value < 1 || value > boardsize * boardsize) return std::to_string(value);
+  static const char kColumns[] = "ABCDEFGHJKLMNOPQRSTUVWXYZ";
+  return kColumns[(value - 1) % boardsize] + std::to_string((value - 1) / boardsize + 1);
+}
+
+std::string answer_name(int32_t query, int32_t answer) {
+  if (answer == 0) return "we did not know";
+  std::string a = std::to_string(answer);
+  if (query == GMP_QUERY_RULES && answer == GMP_RULES_JAPANESE) a = "Japanese";
+  if (query == GMP_QUERY_HANDICAP) a = answer == 1 ? "no handicap" : a + " stones";
+  if (query == GMP_QUERY_COLOUR) a = answer == 1 ? "white" : answer == 2 ? "black" : a;
+  return "we answered " + a;
+}
+
+// What the peer last sent, for the alert when it hangs up after it.
+std::string last_heard_text(const gmp_loop& loop) {
+  static const char* const kQueries[] = {
+      "the game",           "the buffer size",   "the protocol version", "the number of stones",
+      "black's time spent", "white's time spent", "the character set",   "the rules",
+      "the handicap",       "the board size",    "the time limit",       "our colour",
+      "who we are"};
+  const gmp_packet& p = loop.last_heard;
+  std::string text;
+  switch (p.command) {
+    case GMP_NEWGAME: text = "its newgame"; break;
+    case GMP_QUERY:
+      text = p.value >= 0 && p.value <= 12 ? std::string("its query of ") + kQueries[p.value]
+                                           : "its query " + std::to_string(p.value);
+      text += " (" + answer_name(p.value, loop.last_answer) + ")";
+      break;
+    case GMP_MOVE:
+      text = (p.value & 0x1FF) == 0 ? std::string("its pass") : "its move " + point_name(p.value & 0x1FF);
+      break;
+    case GMP_TAKEBACK: text = "its take-back"; break;
+    case GMP_ANSWER: text = "its answer " + std::to_string(p.value); break;
+    default: text = "its command " + std::to_string(p.command); break;
+  }
+  if (loop.last_refused) text += ", which we refused";
+  return text;
+}
 // Results of a step besides the loop's own end (0 a game played out, 1 a
 // failure).
 constexpr int32_t kOurTurn = -1;     // go on to our move, if one is due
@@ -242,7 +315,12 @@ int32_t read_packet(gmp_loop& loop, gmp_packet& p) {
     const int32_t b = loop.awaiting_final_ok ? comms_read_byte_within(kFinalOkWaitMs) : gmp_read_byte();
     if (b < 0) {
       if (loop.awaiting_final_ok) return 0;
-      alert("The serial link is lost");
+      // A peer that hangs up after a command of its own has ended the game;
+      // after its "ok", or before it said anything, the line itself is gone.
+      if (loop.heard && loop.last_heard.command != GMP_OK)
+        alert(("The peer ended the game after " + last_heard_text(loop)).c_str());
+      else
+        alert("The serial link is lost");
       return 1;
     }
     p = gmp_packet{};
@@ -299,6 +377,9 @@ void their_newgame(gmp_loop& loop) {
 // last pass awaits its "ok"), or the loop's end.
 int32_t obey_command(gmp_loop& loop, const gmp_packet& p) {
   step s = step::go_on;
+  loop.heard = true;
+  loop.last_heard = p;
+  loop.last_refused = false;
   switch (p.command) {
     case GMP_OK:
       gmp_say("received ok\n");
@@ -315,10 +396,8 @@ int32_t obey_command(gmp_loop& loop, const gmp_packet& p) {
       break;
     case GMP_QUERY:
       gmp_say("received query\n");
-      if (p.value == GMP_QUERY_COLOUR)
-        gmp_send_answer_colour(computer_colour);
-      else
-        gmp_send_answer_unknown();
+      loop.last_answer = gmp_answer_to(p.value);
+      gmp_send_answer(p.value);
       break;
     case GMP_MOVE:
       gmp_say("received move\n");
@@ -328,12 +407,15 @@ int32_t obey_command(gmp_loop& loop, const gmp_packet& p) {
     case GMP_TAKEBACK:
       gmp_say("received takeback\n");
       gmp_send_deny();
+      loop.last_refused = true;
       break;
     default:
       gmp_say("received command %d\n", p.command);
       gmp_send_deny();
+      loop.last_refused = true;
       break;
   }
+  if (s == step::refused) loop.last_refused = true;
   if (s == step::failed) return 1;
   if (s == step::game_over) {
     // Our last pass still wants its "ok"; a peer that hangs up is done too.

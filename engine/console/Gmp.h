@@ -14,7 +14,12 @@ enum gmp_command : int32_t {
   GMP_MOVE = 5,
   GMP_TAKEBACK = 6,
 };
+// Query numbers (0..12) that the link answers; the others get "not known".
+constexpr int32_t GMP_QUERY_RULES = 7;
+constexpr int32_t GMP_QUERY_HANDICAP = 8;
+constexpr int32_t GMP_QUERY_BOARD_SIZE = 9;
 constexpr int32_t GMP_QUERY_COLOUR = 11;
+constexpr int32_t GMP_RULES_JAPANESE = 1;
 constexpr int32_t GMP_WHITE_MOVE = 0x200;  // colour bit of a move value
 
 struct gmp_packet {
@@ -63,12 +68,17 @@ void gmp_send_newgame();
 void gmp_send_move();  // the last recorded move of the game record
 void gmp_send_answer_unknown();
 void gmp_send_answer_colour(int32_t colour);
+// Our answer to a query, 0 when not known: the rules (Japanese), the
+// handicap (1 for none, else the stones), the board size, and our colour
+// (1 white, 2 black).
+int32_t gmp_answer_to(int32_t query);
+void gmp_send_answer(int32_t query);
 
 // Port 0 opens "COM1", 1 "COM2"; any other gives "Bad port". 1 on success.
 int32_t select_comms_port(int32_t port, int32_t rate);
 
 // One game. 0 when it ended on two passes; 1 when it stopped on an error
-// (the link lost, a deny received, the record full).
+// (the link lost, the peer gone, a deny received, the record full).
 int32_t gmp_game_loop();
 // The line's test mode: 'S' sends a number as a byte, 'G' reads one; until
 // the console has no more keys.

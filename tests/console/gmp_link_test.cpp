@@ -38,6 +38,7 @@ void engine_on_9x9(bool black) {
   alerts.clear();
   alert_listener = keep_alert;
   key_source = [] { return int32_t{'y'}; };
+  handicap = 0;
   gmp_we_play_black = black;
   gmp_we_play_white = !black;
   gmp_white_bit = 0;
@@ -271,6 +272,126 @@ TEST_F(GmpLink, BlackStartsWithNewgameAndMovesAfterTheOk) {
   EXPECT_EQ(game_moves[0], 1);
 }
 
+// Each query of the protocol and the answer that both sides' settings give
+// (0: not known).
+struct query_row {
+  int32_t query;
+  const char* what;
+  int32_t white_9x9, black_19x19_handicap_3;
+};
+const query_row kQueries[] = {
+    {0, "game", 0, 0},
+    {1, "buffer size", 0, 0},
+    {2, "protocol version", 0, 0},
+    {3, "number of stones", 0, 0},
+    {4, "black's time spent", 0, 0},
+    {5, "white's time spent", 0, 0},
+    {6, "character set", 0, 0},
+    {7, "rules: 1 Japanese", 1, 1},
+    {8, "handicap: 1 none, else the stones", 1, 3},
+    {9, "board size", 9, 19},
+    {10, "time limit", 0, 0},
+    {11, "our colour: 1 white, 2 black", 1, 2},
+    {12, "who are you", 0, 0},
+    {13, "no such query", 0, 0},
+    {11 | 0x100, "the colour with a high bit", 0, 0},
+};
+
+class GmpQueries : public GmpLink, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(GmpQueries, EachQueryGetsTheAnswerOfTheProgramsSettings) {
+  const bool black = GetParam();
+  start(black, [black] {
+    if (!black) return;
+    boardsize = 19;
+    reinit_boardsize();
+    handicap = 3;
+  });
+  // Black opens with its newgame; the queries come before the peer's "ok".
+  if (black) {
+    EXPECT_EQ(far_->next_command(), GMP_NEWGAME);
+  }
+  for (const auto& row : kQueries) {
+    SCOPED_TRACE(row.what);
+    far_->send(GMP_QUERY, row.query);
+    gmp_packet p{};
+    ASSERT_TRUE(far_->receive(&p));
+    EXPECT_EQ(p.command, GMP_ANSWER);
+    EXPECT_EQ(p.value, black ? row.black_19x19_handicap_3 : row.white_9x9);
+  }
+  // Answers are no moves: nothing more comes.
+  EXPECT_EQ(far_->next_command(300), -1);
+  line_.hang_up();
+  EXPECT_EQ(finish(), 1);
+  EXPECT_EQ(game_moves[0], black ? 3 : 0);  // the handicap stones only
+}
+
+INSTANTIATE_TEST_SUITE_P(EachColour, GmpQueries, ::testing::Values(false, true),
+                         [](const auto& colour) { return colour.param ? "EngineBlack19x19" : "EngineWhite9x9"; });
+
+// The peer's packets (each with the commands it waits for in reply), then
+// it hangs up: the alert says what it last sent, or that the line is lost
+// when its last word was an "ok".
+struct step_out {
+  int32_t command, value;
+  std::vector<int32_t> replies;
+};
+struct hang_up_case {
+  const char* name;
+  std::vector<step_out> steps;
+  const char* alert;
+};
+const int32_t kE5 = 9 * 4 + 5;
+const hang_up_case kHangUps[] = {
+    {"Silent", {}, "The serial link is lost"},
+    {"AfterItsNewgame", {{GMP_NEWGAME, 0, {GMP_OK}}}, "The peer ended the game after its newgame"},
+    {"AfterTheBoardSize",
+     {{GMP_QUERY, 9, {GMP_ANSWER}}},
+     "The peer ended the game after its query of the board size (we answered 9)"},
+    {"AfterTheTimeLimit",
+     {{GMP_QUERY, 10, {GMP_ANSWER}}},
+     "The peer ended the game after its query of the time limit (we did not know)"},
+    {"AfterTheRules",
+     {{GMP_NEWGAME, 0, {GMP_OK}}, {GMP_QUERY, 7, {GMP_ANSWER}}},
+     "The peer ended the game after its query of the rules (we answered Japanese)"},
+    {"AfterItsMove",
+     {{GMP_NEWGAME, 0, {GMP_OK}}, {GMP_MOVE, kE5, {GMP_OK, GMP_MOVE}}},
+     "The peer ended the game after its move E5"},
+    {"AfterARefusedMove",
+     {{GMP_NEWGAME, 0, {GMP_OK}}, {GMP_MOVE, 82, {GMP_DENY}}},
+     "The peer ended the game after its move 82, which we refused"},
+    {"AfterItsPass",
+     {{GMP_NEWGAME, 0, {GMP_OK}}, {GMP_MOVE, 0, {GMP_OK, GMP_MOVE}}},
+     "The peer ended the game after its pass"},
+    {"AfterItsTakeBack",
+     {{GMP_NEWGAME, 0, {GMP_OK}}, {GMP_TAKEBACK, 1, {GMP_DENY}}},
+     "The peer ended the game after its take-back, which we refused"},
+    {"SilentAfterItsOk",
+     {{GMP_NEWGAME, 0, {GMP_OK}}, {GMP_MOVE, kE5, {GMP_OK, GMP_MOVE}}, {GMP_OK, 0x3FF, {}}},
+     "The serial link is lost"},
+};
+
+void PrintTo(const hang_up_case& c, std::ostream* os) { *os << c.name; }
+
+class GmpHangUp : public GmpLink, public ::testing::WithParamInterface<hang_up_case> {};
+
+TEST_P(GmpHangUp, TheAlertSaysWhatThePeerLastSent) {
+  start(false);
+  for (const auto& s : GetParam().steps) {
+    far_->send(s.command, s.value);
+    for (const int32_t reply : s.replies) ASSERT_EQ(far_->next_command(), reply);
+  }
+  // The loop has nothing more to say before the hang-up.
+  EXPECT_EQ(far_->next_command(200), -1);
+  far_->close();
+  line_.hang_up();
+  EXPECT_EQ(finish(), 1);
+  EXPECT_EQ(alerts, std::vector<std::string>{GetParam().alert});
+}
+
+INSTANTIATE_TEST_SUITE_P(LastPacket, GmpHangUp, ::testing::ValuesIn(kHangUps),
+                         [](const auto& c) { return std::string(c.param.name); });
+
 TEST(SerialPort, RefusesUnknownPortsRatesAndDevices) {
   pty_pair line;
   ASSERT_TRUE(line.ready()) << "socat must be installed";
@@ -365,10 +486,21 @@ std::vector<std::string> engine_moves() {
   return moves;
 }
 
-class GnuGoGame : public ::testing::TestWithParam<bool> {};
+// sgmp asks only the colour and the handicap; full gmp asks the rules, the
+// board size and the handicap too, and gives up on "not known".
+struct gnugo_game {
+  bool engine_black;
+  const char* mode;
+};
+
+void PrintTo(const gnugo_game& g, std::ostream* os) {
+  *os << (g.engine_black ? "engine black, " : "engine white, ") << g.mode;
+}
+
+class GnuGoGame : public ::testing::TestWithParam<gnugo_game> {};
 
 TEST_P(GnuGoGame, WholeGameEndsOnTwoPassesWithTheSameRecord) {
-  const bool engine_black = GetParam();
+  const bool engine_black = GetParam().engine_black;
   const std::string gnugo = gnugo_path();
   if (gnugo.empty()) GTEST_SKIP() << "gnugo is not installed";
   pty_pair line;
@@ -382,7 +514,7 @@ TEST_P(GnuGoGame, WholeGameEndsOnTwoPassesWithTheSameRecord) {
     dup2(fd, 1);
     const int devnull = open("/dev/null", O_WRONLY);
     dup2(devnull, 2);
-    execl(gnugo.c_str(), "gnugo", "--mode", "sgmp", "--boardsize", "9", "--color", engine_black ? "white" : "black",
+    execl(gnugo.c_str(), "gnugo", "--mode", GetParam().mode, "--boardsize", "9", "--color", engine_black ? "white" : "black",
           "--level", "1", "-o", sgf.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -393,8 +525,10 @@ TEST_P(GnuGoGame, WholeGameEndsOnTwoPassesWithTheSameRecord) {
     line.hang_up();
   }
   EXPECT_EQ(result.get(), 0);
-  EXPECT_EQ(wait_child(pid, 20000), 0) << "GNU Go's exit status";
+  // In full GMP GNU Go waits for the line to close after the game.
   close_comms_port();
+  line.hang_up();
+  EXPECT_EQ(wait_child(pid, 20000), 0) << "GNU Go's exit status";
   std::ifstream in(sgf);
   std::stringstream text;
   text << in.rdbuf();
@@ -410,6 +544,11 @@ TEST_P(GnuGoGame, WholeGameEndsOnTwoPassesWithTheSameRecord) {
   key_source = nullptr;
 }
 
-INSTANTIATE_TEST_SUITE_P(EachColour, GnuGoGame, ::testing::Values(true, false),
-                         [](const auto& colour) { return colour.param ? "EngineBlack" : "EngineWhite"; });
+INSTANTIATE_TEST_SUITE_P(EachColour, GnuGoGame,
+                         ::testing::Values(gnugo_game{true, "sgmp"}, gnugo_game{false, "sgmp"},
+                                           gnugo_game{true, "gmp"}, gnugo_game{false, "gmp"}),
+                         [](const auto& g) {
+                           return std::string(g.param.engine_black ? "EngineBlack" : "EngineWhite") +
+                                  (std::string(g.param.mode) == "gmp" ? "FullGmp" : "");
+                         });
 }  // namespace
