@@ -18,18 +18,10 @@
 #include "app/core/game_state_block.h"
 #include "platform/core/host_hooks.h"
 #include "platform/core/prompt.h"
+#include "platform/core/replace_file.h"
 #include "res/resource.h"
 
 namespace {
-
-// A file with every write permission off: the user's "read-only".
-bool IsReadOnlyFile(const std::string& path) {
-  using std::filesystem::perms;
-  std::error_code ec;
-  const std::filesystem::file_status st = std::filesystem::status(path, ec);
-  if (ec || !std::filesystem::is_regular_file(st)) return false;
-  return (st.permissions() & (perms::owner_write | perms::group_write | perms::others_write)) == perms::none;
-}
 
 // The refusal's line for a file over the read limit.
 std::string TooLargeText() {
@@ -209,7 +201,7 @@ bool CZentarDoc::WriteFile(const std::string& path) {
   // Renaming would replace a read-only file as readily as any other. The
   // message says why, as the system does ("No space left on device").
   std::string reason, error;
-  if (IsReadOnlyFile(path)) {
+  if (platform::IsReadOnlyFile(path)) {
     reason = "The file is read-only";
   } else if (!Serialize(ar)) {
     reason = "The game could not be stored";
@@ -226,7 +218,7 @@ bool CZentarDoc::WriteFile(const std::string& path) {
 bool CZentarDoc::DoSave(const std::string& name, bool replace) {
   std::string target = name;
   // A read-only file is kept: the user is asked for another name.
-  if (target.empty() || IsReadOnlyFile(target)) {
+  if (target.empty() || platform::IsReadOnlyFile(target)) {
     if (target.empty()) target = PathName();
     if (target.empty()) {
       const std::string& title = Title();

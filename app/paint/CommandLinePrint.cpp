@@ -17,16 +17,6 @@ namespace {
 
 constexpr char kPrintFailed[] = "The board could not be printed.";
 
-// A file with every write permission off: the user's "read-only", which a
-// rename would replace as readily as any other (as a save refuses it).
-bool IsReadOnlyFile(const std::string& path) {
-  using std::filesystem::perms;
-  std::error_code ec;
-  const std::filesystem::file_status st = std::filesystem::status(path, ec);
-  if (ec || !std::filesystem::is_regular_file(st)) return false;
-  return (st.permissions() & (perms::owner_write | perms::group_write | perms::others_write)) == perms::none;
-}
-
 // A page that was not written, as a save that fails says it: the file as
 // the caller named it, and the system's reason.
 void SayNotWritten(const std::string& name, const std::string& reason) {
@@ -112,7 +102,7 @@ int PrintFromCommandLine(const std::vector<std::string>& args, EngineSeam& engin
     doc->LoadDocSettings();
     // The page in the board picture's colours, as the desktop's view has them.
     std::string error;
-    if (IsReadOnlyFile(page)) {
+    if (platform::IsReadOnlyFile(page)) {
       SayNotWritten(page_name, "The file is read-only");
     } else {
       printed = WriteBoardPage(*doc, doc->m_graphics.BoardBitmap(0).Picture().colours(), page, &error);

@@ -144,6 +144,12 @@ bool WriteFileReplacing(const std::string& path, std::string_view bytes, std::st
   return file.Stage(path, bytes, error, new_mode) && file.Commit(error);
 }
 
+bool IsReadOnlyFile(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
 std::string WriteFailureReason(const std::string& error) {
   static const std::string kSaid = " could not be written: ";
   const size_t at = error.rfind(kSaid);

@@ -30,6 +30,10 @@ bool WriteFileReplacing(const std::string& path, std::string_view bytes, std::st
 bool WriteFileReplacing(const std::string& path, std::span<const uint8_t> bytes, std::string* error = nullptr,
                         mode_t new_mode = 0666);
 
+// A regular file with every write permission off: the user's "read-only",
+// which a rename would replace as readily as any other, so a save refuses it.
+bool IsReadOnlyFile(const std::string& path);
+
 // The reason alone of such an error ("No space left on device"); "" for
 // text of another form.
 std::string WriteFailureReason(const std::string& error);

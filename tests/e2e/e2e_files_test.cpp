@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/e2e/e2e_support.h"
+#include "tests/support/rendered_page.h"
 
 namespace e2e {
 namespace {
@@ -371,33 +372,15 @@ struct RenderedPage {
 };
 
 std::optional<RenderedPage> Render(const fs::path& page) {
-  const fs::path ppm = page.string() + ".ppm";
-  const std::string gs = Shell("gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=ppmraw -r72 -sOutputFile='" + ppm.string() +
-                               "' '" + page.string() + "' >/dev/null 2>&1; echo $?");
-  if (gs != "0\n") return std::nullopt;
-  std::ifstream in(ppm, std::ios::binary);
-  // The header's four words, with ghostscript's comment lines between them.
-  std::vector<std::string> words;
-  for (std::string word; words.size() < 4 && in >> word;) {
-    if (word[0] == '#') {
-      std::getline(in, word);
-      continue;
-    }
-    words.push_back(word);
-  }
-  in.get();
-  if (words.size() != 4 || words[0] != "P6" || words[3] != "255") return std::nullopt;
+  const std::optional<test_support::RenderedPage> picture = test_support::RenderPage(page, 72);
+  if (!picture) return std::nullopt;
   RenderedPage r;
-  r.width = std::stoi(words[1]);
-  r.height = std::stoi(words[2]);
-  if (r.width <= 0 || r.height <= 0 || r.width > 10000 || r.height > 10000) return std::nullopt;
-  std::vector<unsigned char> row(static_cast<size_t>(r.width) * 3);
+  r.width = picture->width;
+  r.height = picture->height;
   for (int y = 0; y < r.height; ++y) {
-    if (!in.read(reinterpret_cast<char*>(row.data()), static_cast<std::streamsize>(row.size()))) return std::nullopt;
     int run = 0, fitting = 0;
     for (int x = 0; x <= r.width; ++x) {
-      const bool dark = x < r.width && row[3 * x] + row[3 * x + 1] + row[3 * x + 2] < 150;
-      if (dark) {
+      if (x < r.width && picture->Grey(x, y) < 50) {
         ++run;
         continue;
       }

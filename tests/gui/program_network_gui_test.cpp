@@ -69,6 +69,19 @@ class ProgramNetworkTest : public test_support::ProgramFixture {
     ProgramFixture::TearDown();
   }
   CNetworkGame& net() { return *program->m_pDoc->NetGame(); }
+  // The peer's white stone at (x, y), arriving through the run loop's check
+  // until the game holds moves moves.
+  void PeerPlaysWhite(uint32_t x, uint32_t y, int moves) {
+    std::vector<uint8_t> move(48, 0);
+    net::SetU32(move.data(), NETMSG_MOVE);
+    net::SetU32(move.data() + 8, make_stone_value(2));
+    net::SetU32(move.data() + 16, make_interface_point(x, y));
+    ASSERT_TRUE(raw->SendFrame(net::FRAME_GAME, move));
+    ASSERT_TRUE(WaitUntil([&] {
+      program->AfterMessage();
+      return program->m_pDoc->m_game.GetMoveCount() == moves;
+    }));
+  }
 
   platform::ScriptedPrompts prompts;
   std::unique_ptr<RawPeer> raw;
@@ -83,16 +96,7 @@ TEST_F(ProgramNetworkTest, MovesGoBothWaysThroughTheProgram) {
   ASSERT_TRUE(raw->NextGame(m));
   EXPECT_EQ(net::GetU32(m.data()), NETMSG_MOVE);
   EXPECT_EQ(net::GetU32(m.data() + 16), make_interface_point(3, 3));
-  // The peer's answer arrives through the run loop's check.
-  std::vector<uint8_t> move(48, 0);
-  net::SetU32(move.data(), NETMSG_MOVE);
-  net::SetU32(move.data() + 8, make_stone_value(2));
-  net::SetU32(move.data() + 16, make_interface_point(4, 4));
-  ASSERT_TRUE(raw->SendFrame(net::FRAME_GAME, move));
-  ASSERT_TRUE(WaitUntil([&] {
-    program->AfterMessage();
-    return g.GetMoveCount() == 2;
-  }));
+  ASSERT_NO_FATAL_FAILURE(PeerPlaysWhite(4, 4, 2));
   EXPECT_EQ(engine.StoneAt(4, 4), make_stone_value(2));
   // Take back from the toolbar's command: the peer hears of it first.
   ASSERT_TRUE(app().Router().Execute(CMD_GAME_TAKE_BACK));
@@ -113,15 +117,7 @@ TEST_F(ProgramNetworkTest, TakeBackOnTheOpponentsTurnSaysWhy) {
     ASSERT_EQ(net::GetU32(m.data()), NETMSG_MOVE);
   };
   play(3, 3);
-  std::vector<uint8_t> move(48, 0);
-  net::SetU32(move.data(), NETMSG_MOVE);
-  net::SetU32(move.data() + 8, make_stone_value(2));
-  net::SetU32(move.data() + 16, make_interface_point(4, 4));
-  ASSERT_TRUE(raw->SendFrame(net::FRAME_GAME, move));
-  ASSERT_TRUE(WaitUntil([&] {
-    program->AfterMessage();
-    return g.GetMoveCount() == 2;
-  }));
+  ASSERT_NO_FATAL_FAILURE(PeerPlaysWhite(4, 4, 2));
   play(5, 5);
   ASSERT_EQ(g.GetSideToMove(), 2);
   ASSERT_TRUE(prompts.messages.empty());
@@ -132,12 +128,7 @@ TEST_F(ProgramNetworkTest, TakeBackOnTheOpponentsTurnSaysWhy) {
   EXPECT_EQ(engine.position, 3);
   EXPECT_FALSE(raw->NextGame(m, 200)) << "sent " << std::hex << net::GetU32(m.data());
   // The opponent's move; now Page Up takes back.
-  net::SetU32(move.data() + 16, make_interface_point(6, 6));
-  ASSERT_TRUE(raw->SendFrame(net::FRAME_GAME, move));
-  ASSERT_TRUE(WaitUntil([&] {
-    program->AfterMessage();
-    return g.GetMoveCount() == 4;
-  }));
+  ASSERT_NO_FATAL_FAILURE(PeerPlaysWhite(6, 6, 4));
   program->m_pBoardView->OnKeyDown(WXK_PAGEUP, 1);
   ASSERT_TRUE(raw->NextGame(m));
   EXPECT_EQ(net::GetU32(m.data()), NETMSG_TAKEBACK);
