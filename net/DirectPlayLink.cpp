@@ -249,10 +249,9 @@ bool CDirectPlayLink::SendLayer(Peer& peer, const std::vector<uint8_t>& payload)
 
 // Waits for one layer frame of the connection (other frames are kept for
 // later); false on time-out, a bad stream or the end. The time is the
-// program's clock (HostSteadyMs), looked at between short waits.
+// program's clock (HostSteadyMs), as the connection's waits read it.
 static bool WaitLayerFrame(platform::TcpConnection& conn, net::FrameDecoder& decoder, int wait_ms,
                            std::vector<uint8_t>& out) {
-  constexpr int64_t kSliceMs = 20;
   const uint32_t start = platform::HostSteadyMs();
   for (;;) {
     uint8_t kind = 0;
@@ -264,7 +263,7 @@ static bool WaitLayerFrame(platform::TcpConnection& conn, net::FrameDecoder& dec
     }
     const int64_t left = wait_ms - static_cast<int64_t>(static_cast<uint32_t>(platform::HostSteadyMs() - start));
     if (left <= 0) return false;
-    conn.WaitReadable(static_cast<int>(std::min(left, kSliceMs)));
+    conn.WaitReadable(static_cast<int>(left));
     std::vector<uint8_t> bytes;
     const int n = conn.Receive(bytes);
     if (n < 0) return false;

@@ -7,6 +7,7 @@
 
 #include "Armies.h"
 #include "Io.h"
+#include "Misc.h"
 #include "Play.h"
 #include "boards.h"
 #include "Comms.h"
@@ -150,7 +151,7 @@ int32_t gmp_answer_to(int32_t query) {
   }
 }
 
-void gmp_send_answer(int32_t query) {
+int32_t gmp_send_answer(int32_t query) {
   const int32_t answer = gmp_answer_to(query);
   if (answer == 0) {
     gmp_send_answer_unknown();
@@ -161,6 +162,7 @@ void gmp_send_answer(int32_t query) {
     send_packet(GMP_ANSWER, answer);
     gmp_say("sent answer\n");
   }
+  return answer;
 }
 
 int32_t select_comms_port(int32_t port, int32_t rate) {
@@ -236,11 +238,10 @@ struct gmp_loop {
   int32_t last_answer = 0;  // to its last query
 };
 
-// "E5" for a move value (columns skip I, rows count from the bottom).
-std::string point_name(int32_t value) {
-  if (boardsize < 1 || boardsize > 25 || value < 1 || value > boardsize * boardsize) return std::to_string(value);
-  static const char kColumns[] = "ABCDEFGHJKLMNOPQRSTUVWXYZ";
-  return kColumns[(value - 1) % boardsize] + std::to_string((value - 1) / boardsize + 1);
+// "E5" for a move value; the value itself when it names no point.
+std::string move_value_name(int32_t value) {
+  const int32_t point = gmp_value_point(value);
+  return point > 0 ? point_name(point) : std::to_string(value);
 }
 
 std::string answer_name(int32_t query, int32_t answer) {
@@ -269,7 +270,7 @@ std::string last_heard_text(const gmp_loop& loop) {
       text += " (" + answer_name(p.value, loop.last_answer) + ")";
       break;
     case GMP_MOVE:
-      text = (p.value & 0x1FF) == 0 ? std::string("its pass") : "its move " + point_name(p.value & 0x1FF);
+      text = (p.value & 0x1FF) == 0 ? std::string("its pass") : "its move " + move_value_name(p.value & 0x1FF);
       break;
     case GMP_TAKEBACK: text = "its take-back"; break;
     case GMP_ANSWER: text = "its answer " + std::to_string(p.value); break;
@@ -396,8 +397,7 @@ int32_t obey_command(gmp_loop& loop, const gmp_packet& p) {
       break;
     case GMP_QUERY:
       gmp_say("received query\n");
-      loop.last_answer = gmp_answer_to(p.value);
-      gmp_send_answer(p.value);
+      loop.last_answer = gmp_send_answer(p.value);
       break;
     case GMP_MOVE:
       gmp_say("received move\n");

@@ -72,7 +72,8 @@ void gmp_send_answer_colour(int32_t colour);
 // handicap (1 for none, else the stones), the board size, and our colour
 // (1 white, 2 black).
 int32_t gmp_answer_to(int32_t query);
-void gmp_send_answer(int32_t query);
+// Sends that answer ("don't know" for 0) and returns it.
+int32_t gmp_send_answer(int32_t query);
 
 // Port 0 opens "COM1", 1 "COM2"; any other gives "Bad port". 1 on success.
 int32_t select_comms_port(int32_t port, int32_t rate);

@@ -26,7 +26,7 @@ cairo_status_t Append(void* closure, const unsigned char* data, unsigned int len
 // A page comment holds one line of printable text.
 std::string CommentText(const std::string& text) {
   std::string out;
-  for (const char c : text.substr(0, 200)) out += c >= ' ' && c != 0x7F ? c : ' ';
+  for (const unsigned char c : text.substr(0, 200)) out += c >= ' ' && c != 0x7F ? static_cast<char>(c) : ' ';
   return out;
 }
 

@@ -109,7 +109,9 @@ bool StagedFile::Stage(const std::string& path, std::string_view bytes, std::str
   }
   int err = 0;
   const mode_t mode = exists ? old.st_mode & 07777 : new_mode & 07777 & ~current_umask();
-  if (::fchmod(fd, mode) != 0) err = errno;
+  // A file system without modes (vfat) may refuse the new file's: it keeps
+  // its own then. The old file's mode must survive, as before.
+  if (::fchmod(fd, mode) != 0 && exists) err = errno;
   size_t done = 0;
   while (!err && done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);

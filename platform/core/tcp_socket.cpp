@@ -193,7 +193,7 @@ int TcpConnection::Receive(std::vector<uint8_t>& out, size_t max_bytes) {
 
 bool TcpConnection::WaitReadable(int timeout_ms) {
   if (fd_ < 0) return true;
-  return PollOne(fd_, POLLIN, timeout_ms) != 0;
+  return PollFor(fd_, POLLIN, timeout_ms) != 0;
 }
 
 // Closes with a reset (a zero linger) instead of the orderly close, so the

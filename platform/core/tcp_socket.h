@@ -41,8 +41,8 @@ class TcpConnection {
   // Appends what has arrived to out. >0 bytes read, 0 none yet, -1 the peer
   // closed it (orderly end), -2 an error (reset).
   int Receive(std::vector<uint8_t>& out, size_t max_bytes = 65536);
-  // Waits up to timeout_ms for bytes to read; true when there are (or the
-  // connection ended).
+  // Waits up to timeout_ms of the program's clock (HostSteadyMs) for bytes
+  // to read; true when there are (or the connection ended).
   bool WaitReadable(int timeout_ms);
   // Closes at once, without an orderly end when linger is off (the peer
   // sees a reset).

@@ -82,7 +82,7 @@ class StartScript(unittest.TestCase):
 
     def test_build_jobs_are_honoured(self):
         for env, jobs in [({"BUILD_JOBS": "3"}, "3"), ({"JOBS": "2"}, "2"),
-                          ({}, str(len(os.sched_getaffinity(0))))]:
+                          ({}, subprocess.run(["nproc"], capture_output=True, text=True, check=True).stdout.strip())]:
             with self.subTest(env=env):
                 if os.path.exists(os.path.join(self.tmp, "cmake.log")):
                     os.remove(os.path.join(self.tmp, "cmake.log"))
