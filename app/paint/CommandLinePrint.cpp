@@ -13,16 +13,12 @@
 #include "platform/core/replace_file.h"
 #include "res/resource.h"
 
-namespace {
-
-constexpr char kPrintFailed[] = "The board could not be printed.";
-
-// A page that was not written, as a save that fails says it: the file as
-// the caller named it, and the system's reason.
-void SayNotWritten(const std::string& name, const std::string& reason) {
+void SayPageNotWritten(const std::string& name, const std::string& reason) {
   if (reason.empty()) std::fprintf(stderr, "%s\n", kPrintFailed);
   else std::fprintf(stderr, "%s could not be written.\n%s.\n", name.c_str(), reason.c_str());
 }
+
+namespace {
 
 // The document's windows when there are none: only the recent-file list.
 class NoWindows : public CDocumentWindows {
@@ -103,10 +99,10 @@ int PrintFromCommandLine(const std::vector<std::string>& args, EngineSeam& engin
     // The page in the board picture's colours, as the desktop's view has them.
     std::string error;
     if (platform::IsReadOnlyFile(page)) {
-      SayNotWritten(page_name, "The file is read-only");
+      SayPageNotWritten(page_name, "The file is read-only");
     } else {
       printed = WriteBoardPage(*doc, doc->m_graphics.BoardBitmap(0).Picture().colours(), page, &error);
-      if (!printed) SayNotWritten(page_name, platform::WriteFailureReason(error));
+      if (!printed) SayPageNotWritten(page_name, platform::WriteFailureReason(error));
     }
     recent.Save(profile);
   }

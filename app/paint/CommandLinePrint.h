@@ -23,6 +23,13 @@ bool IsPrinterCommandLine(const std::vector<std::string>& args);
 inline constexpr char kPrinterNeedsDisplay[] =
     "-p needs an output file (-p FILE.ps), or a printer and a display to print on.";
 
+inline constexpr char kPrintFailed[] = "The board could not be printed.";
+
+// What a print whose page was not written says on standard error, as a
+// save that fails says it: "NAME could not be written." and the system's
+// reason on the next line, or kPrintFailed when no reason is known.
+void SayPageNotWritten(const std::string& name, const std::string& reason);
+
 // Prints as the arguments say: "-p FILE" names the page, the first other
 // argument the game (none: an empty board). Names are the caller's,
 // relative to the folder the program was started in. Nothing is asked:

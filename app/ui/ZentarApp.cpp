@@ -16,6 +16,7 @@
 #include <system_error>
 
 #include "app/paint/BoardPainter.h"
+#include "app/paint/CommandLinePrint.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/MoveList.h"
 #include "app/ui/SplashWnd.h"
@@ -38,8 +39,6 @@
 namespace {
 
 CZentarApp* g_program = nullptr;  // the one program object, for its parts
-
-constexpr char kPrintFailed[] = "The board could not be printed.";
 
 class FileDropTarget : public wxFileDropTarget {
  public:
@@ -204,11 +203,7 @@ bool CZentarApp::LoadBoardPictures() {
 void CZentarApp::PrintFromCommandLine(bool file_read) {
   std::string error;
   const bool printed = file_read && PrintBoardToFile(m_printTo, &error);
-  // As a save that fails says it: the file and the system's reason.
-  const std::string reason = platform::WriteFailureReason(error);
-  if (file_read && !printed && reason.empty()) std::fprintf(stderr, "%s\n", kPrintFailed);
-  if (file_read && !printed && !reason.empty())
-    std::fprintf(stderr, "%s could not be written.\n%s.\n", m_printTo.c_str(), reason.c_str());
+  if (file_read && !printed) SayPageNotWritten(m_printTo, platform::WriteFailureReason(error));
   m_app.Quit(printed ? 0 : 1);
 }
 
